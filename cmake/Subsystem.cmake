@@ -1,0 +1,29 @@
+# add_subsystem(NAME DEPENDS libs... TEST_DEPENDS libs...)
+# Builds every .cpp of the calling folder into the static library NAME and every
+# .cpp of its tests/ folder into NAME_tests, registered with ctest test by test.
+function(add_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    # A subsystem whose sources are still to come.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    add_executable(${name}_tests ${tests})
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock ${ARG_TEST_DEPENDS})
+    target_compile_definitions(${name}_tests PRIVATE CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # Each test runs in a folder of its own so that tests writing files never meet.
+    set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
+    file(MAKE_DIRECTORY ${workdir})
+    gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${workdir} DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "CLIENT_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  endif()
+endfunction()

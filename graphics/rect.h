@@ -1,0 +1,35 @@
+// The kernel's rectangle and point values and the small operations on them.
+#pragma once
+
+#include <cstdint>
+
+// Right and bottom exclusive: the pixel (x, y) is {x, y, x + 1, y + 1}.
+struct rect {
+    int16_t left, top, right, bottom;
+};
+
+struct point {
+    int16_t x, y;
+};
+
+struct grafport;
+
+void SetRect(rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom);
+void DupRect(const rect* source, rect* destination);
+int32_t EqualRect(const rect* a, const rect* b);
+int32_t EmptyRect(const rect* r);
+void NullRect(rect* r);
+void OffsetRect(rect* r, int16_t dx, int16_t dy);
+int32_t InceptRect(const rect* a, const rect* b, rect* out);
+void InsetRect(rect* r, int16_t dx, int16_t dy);
+void UnionRect(const rect* a, const rect* b, rect* out);
+int32_t PtInRect(point p, const rect* r, int16_t w, int16_t h);
+int32_t ShiftRect(rect* r, int16_t dx, int16_t dy, rect* strip1, rect* strip2);
+void SetPt(point* p, int16_t x, int16_t y);
+
+// Local coordinates of the current port <-> grafmap coordinates.
+void RectLocalToGlobal(rect* r);
+void RectGlobalToLocal(rect* r);
+// The same with an explicit port, for the drawing engines.
+void PortRectToGlobal(const grafport* port, rect* r);
+void PortRectToLocal(const grafport* port, rect* r);

@@ -1,0 +1,18 @@
+// The one tick clock of the client: 100 ticks a second, monotonic, as the
+// original run-time's clock() counted wall time. Tests can set it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr int32_t ticksPerSecond = 100;
+
+// Ticks since the clock's first use (or the value a test set).
+int32_t tickCount();
+
+// Tests: freeze the clock at ticks until resumeTickClock().
+void setTickCount(int32_t ticks);
+void resumeTickClock();
+
+} // namespace platform
