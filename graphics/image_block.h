@@ -1,0 +1,28 @@
+// Image blocks: a rectangle of pixels outside any grafmap, with a 12-byte
+// header, read from and written into the current port.
+#pragma once
+
+#include "graphics/rect.h"
+
+#include <cstdint>
+
+// The block's header; the rows follow it at offset imageHeaderSize.
+struct imageHeader {
+    uint16_t width;
+    uint16_t height;
+    uint8_t xOffset; // pixels skipped at the start of every row when written
+    uint8_t zero;
+    uint16_t rowBytes; // width rounded up to even, times bytes per pixel
+    uint16_t bitsPerPixel; // 1 (patterns, cursor shapes), 8, 16 or 24
+    uint16_t planes;
+};
+constexpr int32_t imageHeaderSize = 12;
+static_assert(sizeof(imageHeader) == imageHeaderSize);
+
+// 12 + row bytes x height for r at the current port's depth.
+int32_t ImageSize(const rect* r);
+int32_t QueryColors();
+void ReadImage(const rect* r, void* image);
+void PutImage(const rect* r, const void* image);
+// Does nothing, as the toolkit's partial pixmap drawing expects.
+void WriteImage(const rect* destination, const rect* source, const void* image);
