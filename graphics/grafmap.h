@@ -26,8 +26,8 @@ constexpr int32_t graphicsOutOfMemory = -3;
 // Starts the kernel on the front end's surface (pixel memory may be null: the
 // kernel allocates the block). Answers 1, or -3 when an allocation fails.
 int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void* pixelMemory);
-// Makes the default port current and allocates the work buffers: 0, or -1
-// when StartGraphics has not run (or, here, a buffer cannot be allocated).
+// Makes the default port current and allocates the work buffers: 0, -1 when
+// StartGraphics has not run, -3 when a buffer cannot be allocated.
 int32_t InitGraphics();
 // Allocates the pixel block and row table of a grafmap whose width, height and
 // bits per pixel the caller has set: 0, -1 for null, -3 when out of memory.
@@ -42,4 +42,8 @@ extern grafmap* screenGrafmap;
 
 // Trace of public kernel routines (discarded) and the kernel's log file.
 void GrafTrace(const char* format, ...);
-void GrafLog(const char* format, ...);
+// An address as the trace shows it (%X, a 32-bit word).
+inline unsigned traceAddress(const void* address) {
+    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(address));
+}
+void GrafLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -55,6 +55,16 @@ struct grafport {
 // The current port, and the default port that SetPort(nullptr) selects.
 extern grafport* theGrafPort;
 extern grafport* defaultGrafPort;
+// The port that StartGraphics builds over the screen grafmap; InitPort copies it.
+extern grafport* screenPort;
+// Kept beside the current port by SetPort: its font, pattern set and dash
+// table, and the current grafmap (the screen grafmap).
+extern fontRecord* currentFont;
+extern patternSet* currentPatternSet;
+extern dashEntry* currentDashTable;
+extern grafmap* currentGrafmap;
+// The kernel's copy of the built-in font (null until the fonts are started).
+extern fontRecord* defaultFont;
 
 void InitPort(grafport* port);
 void SetPort(grafport* port);

@@ -1,0 +1,27 @@
+// A console reporter that keeps each benchmark's time per iteration, so that a
+// benchmark's main can print our figure over its baseline's after the run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Nanoseconds per iteration of the named run, 0 when it did not run.
+    double timeOf(const std::string& name) const {
+        const auto found = nanoseconds.find(name);
+        return found == nanoseconds.end() ? 0 : found->second;
+    }
+
+    std::map<std::string, double> nanoseconds;
+};

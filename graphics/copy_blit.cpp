@@ -1,0 +1,190 @@
+// CopyBlit: clips a copy between ports, cuts it into pieces along the
+// destination's clip region, and hands every piece to the row blitters.
+#include "graphics/copy_blit.h"
+
+#include "graphics/blitters.h"
+#include "graphics/region_block.h"
+#include "graphics/regions.h"
+#include "graphics/screen_draw.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace {
+
+int16_t wrap(int32_t value) { return static_cast<int16_t>(value); }
+
+rect moved(rect r, int32_t dx, int32_t dy) {
+    OffsetRect(&r, wrap(dx), wrap(dy));
+    return r;
+}
+
+// A piece is copied only when all of its coordinates are >= 0 and it is not
+// empty; there is no partial clipping at 0.
+bool usable(const rect& r) {
+    return r.left >= 0 && r.top >= 0 && r.right >= 0 && r.bottom >= 0 && !EmptyRect(&r);
+}
+
+// Cuts a copy (grafmap coordinates; the size is the source's, the destination
+// gives its top-left) to what lies inside both grafmaps. Afterwards both
+// rectangles have the same size; false when nothing is left.
+bool clampToGrafmaps(const grafmap& from, const grafmap& to, rect& source, rect& destination) {
+    int32_t sourceLeft = source.left, sourceTop = source.top;
+    int32_t left = destination.left, top = destination.top;
+    int32_t width = source.right - source.left, height = source.bottom - source.top;
+    const int32_t cutLeft = std::max({0, -sourceLeft, -left});
+    const int32_t cutTop = std::max({0, -sourceTop, -top});
+    sourceLeft += cutLeft;
+    left += cutLeft;
+    sourceTop += cutTop;
+    top += cutTop;
+    width = std::min({width - cutLeft, from.width - sourceLeft, to.width - left});
+    height = std::min({height - cutTop, from.height - sourceTop, to.height - top});
+    if (width <= 0 || height <= 0)
+        return false;
+    source = rect{wrap(sourceLeft), wrap(sourceTop), wrap(sourceLeft + width), wrap(sourceTop + height)};
+    destination = rect{wrap(left), wrap(top), wrap(left + width), wrap(top + height)};
+    return true;
+}
+
+// Whether the two grafmaps' pixel blocks share memory, so that the copy's
+// direction matters.
+bool sharePixels(const grafmap& from, const grafmap& to) {
+    if (&from == &to)
+        return true;
+    const auto start = [](const grafmap& map) { return reinterpret_cast<uintptr_t>(map.rows[0]); };
+    const auto end = [&start](const grafmap& map) {
+        return start(map) + static_cast<uintptr_t>(map.rowBytes) * map.height;
+    };
+    return start(from) < end(to) && start(to) < end(from);
+}
+
+// Touching rectangles count as overlapping.
+bool overlap(const rect& source, const rect& destination) {
+    return !(source.right < destination.left || source.top > destination.bottom ||
+             source.left > destination.right || source.bottom < destination.top);
+}
+
+// Pixels added after a row's last pixel for a grafmap of width pixels.
+int32_t rowSkip(int32_t width, int32_t copied, RowWalk walk, bool upwards) {
+    if (walk == RowWalk::leftToRight)
+        return upwards ? -(width + copied) : width - copied;
+    return upwards ? -(width - copied) : width + copied;
+}
+
+// One destination piece in the destination port's local coordinates; its
+// source lies (dx, dy) away in the source port's local coordinates.
+void copyPiece(const grafport* source, grafport* destination, rect piece, int16_t dx, int16_t dy) {
+    rect from = moved(piece, dx, dy);
+    from.right = std::min(from.right, source->clipRect.right);
+    from.bottom = std::min(from.bottom, source->clipRect.bottom);
+    if (!usable(from) || !usable(piece))
+        return;
+    PortRectToGlobal(source, &from);
+    PortRectToGlobal(destination, &piece);
+    if (!clampToGrafmaps(*source->map, *destination->map, from, piece))
+        return;
+    BlitRows(source, destination, &from, &piece);
+    if (destination->map == screenGrafmap)
+        MarkScreenRect(&piece);
+}
+
+} // namespace
+
+void BlitRows(const grafport* source, const grafport* destination, const rect* sourceRect,
+              const rect* destinationRect) {
+    const grafmap* from = source->map;
+    const grafmap* to = destination->map;
+    if (!from || !to || !from->rows || !to->rows)
+        return;
+    rect s = *sourceRect;
+    rect t = *destinationRect;
+    if (!clampToGrafmaps(*from, *to, s, t))
+        return;
+    const int32_t width = s.right - s.left;
+    const int32_t height = s.bottom - s.top;
+
+    RowWalk walk = RowWalk::leftToRight;
+    bool upwards = false;
+    if (sharePixels(*from, *to) && overlap(s, t)) {
+        if (s.left < t.left)
+            walk = RowWalk::rightToLeft;
+        upwards = s.top < t.top;
+    }
+    const BlitterEntry blit = blitterFor(from->bitsPerPixel, to->bitsPerPixel, walk);
+    if (!blit)
+        return;
+
+    const int32_t column = walk == RowWalk::rightToLeft ? width - 1 : 0;
+    const int32_t row = upwards ? height - 1 : 0;
+    const uint8_t* sourcePixel = from->rows[s.top + row] + (s.left + column) * (from->bitsPerPixel / 8);
+    uint8_t* destinationPixel = to->rows[t.top + row] + (t.left + column) * (to->bitsPerPixel / 8);
+    blit(destination->rasterOp, destinationPixel, sourcePixel, width, height,
+         rowSkip(from->width, width, walk, upwards), rowSkip(to->width, width, walk, upwards),
+         destination->blitForeColor, destination->blitBackColor);
+}
+
+void CopyBlit(const grafport* source, grafport* destination, const rect* sourceRect,
+              const rect* destinationRect) {
+    GrafTrace("CopyBlit Called (%X)(%X)", traceAddress(source), traceAddress(destination));
+    if (!source || !destination || !sourceRect || !destinationRect || !source->map || !destination->map)
+        return;
+    rect s;
+    if (!InceptRect(sourceRect, &source->clipRect, &s) || EmptyRect(&s))
+        return;
+    // The destination's edges move as far as clipping moved the source's; it
+    // takes the source's size (no stretching).
+    rect t{wrap(destinationRect->left + (s.left - sourceRect->left)),
+           wrap(destinationRect->top + (s.top - sourceRect->top)), 0, 0};
+    t.right = wrap(t.left + (s.right - s.left));
+    t.bottom = wrap(t.top + (s.bottom - s.top));
+    const int16_t dx = wrap(s.left - t.left);
+    const int16_t dy = wrap(s.top - t.top);
+    if (!InceptRect(&t, &destination->clipRect, &t) || EmptyRect(&t))
+        return;
+
+    if (!(destination->portFlags & portClipRegionOn)) {
+        BeginScreenDraw();
+        copyPiece(source, destination, t, dx, dy);
+        EndScreenDraw();
+        return;
+    }
+
+    const std::span<const rect> areas = activeRects(destination->clipRegion);
+    if (areas.empty())
+        return;
+    BeginScreenDraw();
+    // D: the part of the destination whose source lies inside the destination
+    // rectangle, copied first; F and G: the parts whose source lies outside it.
+    const rect from = moved(t, dx, dy);
+    rect inner;
+    InceptRect(&from, &t, &inner);
+    const rect pieceD = moved(inner, -dx, -dy);
+    rect pieceF{0, 0, 0, 0}, pieceG{0, 0, 0, 0};
+    if (!EqualRect(&t, &from)) {
+        rect shifted = from;
+        ShiftRect(&shifted, wrap(-dx), wrap(-dy), &pieceF, &pieceG);
+        if (!EmptyRect(&pieceF))
+            pieceF = moved(pieceF, -dx, -dy);
+        if (!EmptyRect(&pieceG))
+            pieceG = moved(pieceG, -dx, -dy);
+    }
+    // A source above its destination is copied from the bottom up.
+    const bool upwards = dy < 0;
+    const rect* order[3] = {&pieceD, upwards ? &pieceG : &pieceF, upwards ? &pieceF : &pieceG};
+    auto copyThrough = [&](const rect& area) {
+        rect local = area;
+        PortRectToLocal(destination, &local);
+        for (const rect* piece : order) {
+            rect u;
+            if (!EmptyRect(piece) && InceptRect(piece, &local, &u) && !EmptyRect(&u))
+                copyPiece(source, destination, u, dx, dy);
+        }
+    };
+    if (upwards)
+        std::for_each(areas.rbegin(), areas.rend(), copyThrough);
+    else
+        std::for_each(areas.begin(), areas.end(), copyThrough);
+    EndScreenDraw();
+}

@@ -1,0 +1,185 @@
+// The kernel's start-up on the front end's surface, off-screen grafmaps, the
+// kernel state that lives for the whole run, and the trace and log.
+#include "graphics/grafmap.h"
+
+#include "frontend/services/memory_hooks.h"
+#include "frontend/services/palette.h"
+#include "graphics/colour_lookup.h"
+#include "graphics/cursor.h"
+#include "graphics/grafport.h"
+#include "graphics/pen.h"
+#include "graphics/regions.h"
+#include "platform/dos_path.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+grafmap* screenGrafmap = nullptr;
+fontRecord* defaultFont = nullptr;
+
+namespace {
+
+// A block of the kernel's heap for bytes, or null when that does not fit the
+// hooks' 32-bit size.
+void* allocateBytes(int64_t bytes) {
+    if (bytes < 0 || bytes > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    return BXIMemAlloc(static_cast<int32_t>(bytes));
+}
+
+// The row table of map over block; at least one entry, so that row 0 always
+// holds the block even for a grafmap without rows.
+uint8_t** allocateRows(const grafmap& map, uint8_t* block) {
+    const int32_t entries = map.height > 0 ? map.height : 1;
+    auto** rows = static_cast<uint8_t**>(allocateBytes(int64_t{entries} * int64_t{sizeof(uint8_t*)}));
+    if (!rows)
+        return nullptr;
+    rows[0] = block;
+    for (int32_t row = 1; row < map.height; ++row)
+        rows[row] = block + static_cast<size_t>(row) * map.rowBytes;
+    return rows;
+}
+
+uint16_t rowBytesOf(const grafmap& map) {
+    return static_cast<uint16_t>((map.bitsPerPixel / 8) * map.width);
+}
+
+} // namespace
+
+int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void* pixelMemory) {
+    GrafTrace("StartGraphics Called - (%d, %d, %d, %X)", height, width, bitsPerPixel,
+              traceAddress(pixelMemory));
+    void* mapBlock = BXIMemAlloc(sizeof(grafmap));
+    void* screenBlock = BXIMemAlloc(sizeof(grafport));
+    void* defaultBlock = BXIMemAlloc(sizeof(grafport));
+    if (!mapBlock || !screenBlock || !defaultBlock) {
+        BXIMemFree(mapBlock);
+        BXIMemFree(screenBlock);
+        BXIMemFree(defaultBlock);
+        return graphicsOutOfMemory;
+    }
+    auto* map = new (mapBlock) grafmap{};
+    auto* port = new (screenBlock) grafport{};
+
+    map->width = static_cast<uint16_t>(width);
+    map->height = static_cast<uint16_t>(height);
+    map->bitsPerPixel = bitsPerPixel;
+    map->rowBytes = rowBytesOf(*map);
+    map->unitX = 1;
+    map->unitY = 1;
+    map->planes = 1;
+
+    const rect whole{0, 0, width, height};
+    port->map = map;
+    port->portRect = whole;
+    port->virtualRect = whole;
+    port->clipRect = whole;
+    port->penColor = 0xFFFFFF;
+    port->penPattern = patternPenColor;
+    port->boldAmount = 1;
+
+    uint8_t* pixels = static_cast<uint8_t*>(pixelMemory);
+    if (!pixels)
+        pixels = static_cast<uint8_t*>(allocateBytes(int64_t{map->rowBytes} * map->height));
+    map->rows = pixels ? allocateRows(*map, pixels) : nullptr;
+    if (!map->rows) {
+        if (pixels != pixelMemory)
+            BXIMemFree(pixels);
+        BXIMemFree(mapBlock);
+        BXIMemFree(screenBlock);
+        BXIMemFree(defaultBlock);
+        return graphicsOutOfMemory;
+    }
+    map->rowBytes = rowBytesOf(*map);
+    map->flags = grafmapInitialised;
+
+    BuildDefaultPatternSet();
+    port->patterns = &defaultPatternSet;
+    port->dashTable = builtinDashTable;
+    // Fonts: the copy of the built-in font becomes defaultFont here.
+    port->font = defaultFont;
+
+    ResetCursors();
+
+    screenGrafmap = map;
+    currentGrafmap = map;
+    screenPort = port;
+    defaultGrafPort = new (defaultBlock) grafport{*port};
+    ProtectCursor(nullptr);
+
+    attachKernelColorTable(reinterpret_cast<uint8_t*>(colorTable));
+    return 1;
+}
+
+int32_t InitGraphics() {
+    GrafTrace("InitGraphics Called");
+    if (!screenGrafmap || !screenPort)
+        return -1;
+    SetPort(defaultGrafPort);
+    if (InitRegionPool() != 0)
+        return graphicsOutOfMemory;
+    // Text: the glyph strip and the two width tables are allocated here.
+    return 0;
+}
+
+int32_t InitBitmap(int32_t device, grafmap* map) {
+    GrafTrace("InitBitmap Called - (%d, %X)", device, traceAddress(map));
+    if (!map)
+        return -1;
+    map->rowBytes = rowBytesOf(*map);
+    auto* block = static_cast<uint8_t*>(allocateBytes(int64_t{map->rowBytes} * map->height));
+    if (!block)
+        return graphicsOutOfMemory;
+    map->rows = allocateRows(*map, block);
+    if (!map->rows) {
+        BXIMemFree(block);
+        return graphicsOutOfMemory;
+    }
+    map->flags = grafmapInitialised;
+    return 0;
+}
+
+int32_t CloseBitmap(grafmap* map) {
+    GrafTrace("CloseBitmap Called - (%X)", traceAddress(map));
+    // The screen's pixels belong to the front end.
+    if (!map || map == screenGrafmap || !map->rows)
+        return 0;
+    BXIMemFree(map->rows[0]);
+    BXIMemFree(map->rows);
+    map->rows = nullptr;
+    return 0;
+}
+
+void SetDisplay(int32_t mode) {
+    GrafTrace("SetDisplay Called - (%d)", mode);
+}
+
+void StopGraphics() {
+    GrafTrace("StopGraphics Called");
+}
+
+int32_t QueryError() {
+    return 0;
+}
+
+void GrafTrace(const char*, ...) {}
+
+void GrafLog(const char* format, ...) {
+    char line[256];
+    if (std::strchr(format, '%')) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, sizeof line, format, arguments);
+        va_end(arguments);
+    } else {
+        std::snprintf(line, sizeof line, "%s", format);
+    }
+    std::FILE* log = std::fopen(platform::hostPath("\\qelgfx.log").c_str(), "a");
+    if (!log)
+        return;
+    std::fprintf(log, "%s\n", line);
+    std::fclose(log);
+}

@@ -1,0 +1,155 @@
+// Image blocks: reading a rectangle of the current port into a block and
+// writing a block into the port through the blitter of the two depths.
+#include "graphics/image_block.h"
+
+#include "graphics/blitters.h"
+#include "graphics/grafport.h"
+#include "graphics/pixels.h"
+#include "graphics/regions.h"
+#include "graphics/screen_draw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t highestColorIndex = 255;
+
+// The header is stored little-endian, field by field, as the picture records
+// of the archive hold it.
+void putWord(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+uint16_t getWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+void writeHeader(uint8_t* block, const imageHeader& header) {
+    putWord(block, header.width);
+    putWord(block + 2, header.height);
+    block[4] = header.xOffset;
+    block[5] = header.zero;
+    putWord(block + 6, header.rowBytes);
+    putWord(block + 8, header.bitsPerPixel);
+    putWord(block + 10, header.planes);
+}
+
+imageHeader readHeader(const uint8_t* block) {
+    return {getWord(block), getWord(block + 2), block[4], block[5], getWord(block + 6), getWord(block + 8),
+            getWord(block + 10)};
+}
+
+// Row bytes of a block width pixels wide: an even number of pixels.
+int32_t blockRowBytes(int32_t width, int32_t bytesPerPixel) { return (width + (width & 1)) * bytesPerPixel; }
+
+// Rows of pixels from one buffer to another, a blitter call per row, so that
+// the block's row bytes need not be a whole number of pixels.
+struct RowTransfer {
+    BlitterEntry blit;
+    int32_t mode;
+    uint32_t keyColour, outlineColour;
+
+    void run(uint8_t* destination, int32_t destinationStride, const uint8_t* source, int32_t sourceStride,
+             int32_t width, int32_t rows) const {
+        for (int32_t k = 0; k < rows; ++k, destination += destinationStride, source += sourceStride)
+            blit(mode, destination, source, width, 1, 0, 0, keyColour, outlineColour);
+    }
+};
+
+// Calls transfer(piece) for area (grafmap coordinates, inside the grafmap) cut
+// by the port's clip region when it is on; an empty region gives no piece.
+template <class Transfer>
+void forEachClippedPiece(const grafport* port, const rect& area, Transfer transfer) {
+    if (!(port->portFlags & portClipRegionOn)) {
+        transfer(area);
+        return;
+    }
+    if (EmptyRegion(port->clipRegion))
+        return;
+    for (const rect& clip : regionRects(port->clipRegion)) {
+        rect piece;
+        if (InceptRect(&area, &clip, &piece) && !EmptyRect(&piece))
+            transfer(piece);
+    }
+}
+
+} // namespace
+
+int32_t ImageSize(const rect* r) {
+    const grafport* port = theGrafPort;
+    if (!port || !port->map || !r)
+        return 0;
+    const int32_t width = std::max(r->right - r->left, 0), height = std::max(r->bottom - r->top, 0);
+    return imageHeaderSize + blockRowBytes(width, bytesPerPixel(port->map)) * height;
+}
+
+int32_t QueryColors() { return highestColorIndex; }
+
+void ReadImage(const rect* r, void* image) {
+    const grafport* port = theGrafPort;
+    if (!port || !port->map || !image || EmptyRect(r))
+        return;
+    rect clipped;
+    if (!InceptRect(r, &port->clipRect, &clipped) || EmptyRect(&clipped))
+        return;
+    const grafmap& map = *port->map;
+    const int32_t bytes = bytesPerPixel(&map);
+    const int32_t width = clipped.right - clipped.left, height = clipped.bottom - clipped.top;
+    const int32_t rowBytes = blockRowBytes(width, bytes);
+    uint8_t* block = static_cast<uint8_t*>(image);
+    writeHeader(block, {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
+                        static_cast<uint16_t>(rowBytes), static_cast<uint16_t>(map.bitsPerPixel), 1});
+
+    const BlitterEntry blit = blitterFor(map.bitsPerPixel, map.bitsPerPixel, RowWalk::leftToRight);
+    rect area;
+    if (!blit || !localRectInGrafmap(port, clipped, &area))
+        return;
+    // Pixels sit at their offset from the clipped rectangle's corner.
+    const GrafmapPoint corner = portPointToGrafmap(port, clipped.left, clipped.top);
+    const RowTransfer copy{blit, 0, 0, 0};
+    forEachClippedPiece(port, area, [&](const rect& piece) {
+        uint8_t* destination = block + imageHeaderSize + (piece.top - corner.y) * rowBytes +
+                               (piece.left - corner.x) * bytes;
+        copy.run(destination, rowBytes, map.rows[piece.top] + piece.left * bytes, map.rowBytes,
+                 piece.right - piece.left, piece.bottom - piece.top);
+    });
+}
+
+void PutImage(const rect* r, const void* image) {
+    grafport* port = theGrafPort;
+    if (!port || !port->map || !image || EmptyRect(r))
+        return;
+    rect clipped;
+    if (!InceptRect(r, &port->clipRect, &clipped) || EmptyRect(&clipped))
+        return;
+    const uint8_t* block = static_cast<const uint8_t*>(image);
+    const imageHeader header = readHeader(block);
+    const grafmap& map = *port->map;
+    const int32_t sourceBytes = header.bitsPerPixel / 8;
+    const int32_t bytes = bytesPerPixel(&map);
+    // The image's top-left pixel goes to r's top-left.
+    const GrafmapPoint box = portPointToGrafmap(port, r->left, r->top);
+
+    BeginScreenDraw();
+    rect area;
+    if (localRectInGrafmap(port, clipped, &area)) {
+        // Never read past the pixels the block holds, whatever r says.
+        const int32_t columns = sourceBytes > 0 ? std::min<int32_t>(header.width, header.rowBytes / sourceBytes) : 0;
+        area.right = static_cast<int16_t>(std::min<int32_t>(area.right, box.x + columns - header.xOffset));
+        area.bottom = static_cast<int16_t>(std::min<int32_t>(area.bottom, box.y + header.height));
+        const RowTransfer transfer{blitterFor(header.bitsPerPixel, map.bitsPerPixel, RowWalk::leftToRight),
+                                   port->rasterOp, port->blitForeColor, port->blitBackColor};
+        if (!EmptyRect(&area))
+            forEachClippedPiece(port, area, [&](const rect& piece) {
+                if (transfer.blit) {
+                    const uint8_t* source = block + imageHeaderSize + (piece.top - box.y) * header.rowBytes +
+                                            (piece.left - box.x + header.xOffset) * sourceBytes;
+                    transfer.run(map.rows[piece.top] + piece.left * bytes, map.rowBytes, source, header.rowBytes,
+                                 piece.right - piece.left, piece.bottom - piece.top);
+                }
+                if (&map == screenGrafmap)
+                    MarkScreenRect(&piece);
+            });
+    }
+    EndScreenDraw();
+}
+
+void WriteImage(const rect*, const rect*, const void*) {}

@@ -1,0 +1,35 @@
+// A growable array of rects in kernel memory, for the results of the region
+// algebra and the shapes recorded while a region is open.
+#pragma once
+
+#include "graphics/rect.h"
+
+#include <cstdint>
+
+class RectBuffer {
+public:
+    RectBuffer() = default;
+    RectBuffer(const RectBuffer&) = delete;
+    RectBuffer& operator=(const RectBuffer&) = delete;
+    ~RectBuffer() { release(); }
+
+    // Works on storage it does not own (the kernel's scratch pool) from now on;
+    // growing moves the rects into storage of its own and leaves that block.
+    void borrow(rect* storage, int32_t capacity);
+    // Room for at least capacity rects; false when the memory cannot be had.
+    bool reserve(int32_t capacity);
+    bool append(const rect& r) { return insert(count, r); }
+    bool insert(int32_t index, const rect& r);
+    // Frees owned storage and holds nothing.
+    void release();
+
+    rect* data() const { return rects; }
+    int32_t size() const { return count; }
+    rect& operator[](int32_t index) const { return rects[index]; }
+
+private:
+    rect* rects = nullptr;
+    int32_t count = 0;
+    int32_t room = 0;
+    bool owned = false;
+};

@@ -1,0 +1,329 @@
+// Intersection, union and subtraction of regions, collected in the kernel's
+// scratch pool of rects, which is allocated once and never freed.
+#include "graphics/regions.h"
+
+#include "frontend/services/memory_hooks.h"
+#include "graphics/grafmap.h"
+#include "graphics/rect_buffer.h"
+#include "graphics/region_block.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int32_t scratchPoolRects = 5000;
+rect* scratchPool = nullptr;
+
+// How many result rects end at each (left, right, bottom), hashed: a rect can
+// only continue one of them, so a zero spares the walk that looks for it.
+// Kept beside the pool, cleared by each operation for the rects it leaves.
+constexpr uint32_t endingSlots = 4096;
+uint32_t endingCounts[endingSlots];
+
+uint32_t endingSlot(int16_t left, int16_t right, int16_t bottom) {
+    const uint32_t columns = static_cast<uint16_t>(left) | static_cast<uint32_t>(static_cast<uint16_t>(right)) << 16;
+    return ((columns * 0x9E3779B1u) ^ (static_cast<uint16_t>(bottom) * 0x85EBCA77u)) >> 20;
+}
+
+struct OperationTexts {
+    const char* poolOverflow;
+    const char* overflow;
+};
+constexpr OperationTexts intersectTexts{"IntersectRegion Pool Overflow", "IntersectRegion Overflow"};
+constexpr OperationTexts unionTexts{"UnionRegion Pool Overflow", "UnionRegion Overflow"};
+constexpr OperationTexts subtractTexts{"SubtractRegion Pool Overflow", "SubtractRegion Overflow"};
+
+// The plain tests of the inner loops.
+bool isEmpty(const rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool meets(const rect& a, const rect& b) {
+    return a.right > b.left && a.top < b.bottom && a.left < b.right && a.bottom > b.top;
+}
+
+bool contains(const rect& outer, const rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// r continues e downwards: same columns, r starting where e ends.
+bool continuesDown(const rect& e, const rect& r) {
+    return e.left == r.left && e.right == r.right && e.bottom == r.top;
+}
+
+// The result rects of one operation, sorted by top, then left, in the scratch
+// pool or, when the estimate does not fit it, in a temporary pool of that size.
+class ResultPool {
+public:
+    ResultPool(size_t rectsOfA, size_t rectsOfB, const OperationTexts& texts) : texts(texts) {
+        const int64_t wanted = 4 * static_cast<int64_t>(rectsOfA) + 4 * static_cast<int64_t>(rectsOfB);
+        estimate = static_cast<int32_t>(std::min<int64_t>(wanted, std::numeric_limits<int32_t>::max()));
+        if (estimate > scratchPoolRects) {
+            GrafLog(texts.poolOverflow);
+            failed = !rects.reserve(estimate);
+        } else if (scratchPool) {
+            rects.borrow(scratchPool, scratchPoolRects);
+        } else {
+            failed = !rects.reserve(std::max(estimate, 1));
+        }
+    }
+    ResultPool(const ResultPool&) = delete;
+    ResultPool& operator=(const ResultPool&) = delete;
+    ~ResultPool() {
+        for (int32_t index = 0; index < rects.size(); ++index)
+            endingCounts[endingOf(rects[index])] = 0;
+    }
+
+    // AddPoolRect: keeps the order and merges a rect into the one it continues.
+    void add(const rect& r) {
+        if (failed || isEmpty(r))
+            return;
+        const int32_t count = rects.size();
+        if (count == 0)
+            return append(r);
+        rect& lastRect = rects[count - 1];
+        if (lastRect.top <= r.top) {
+            if (continuesDown(lastRect, r))
+                return replace(lastRect, {lastRect.left, lastRect.top, lastRect.right, r.bottom});
+            if (contains(r, lastRect))
+                return replace(lastRect, r);
+            if (contains(lastRect, r))
+                return;
+            return append(r);
+        }
+        // The walk from the first rect, in two stretches: the pool stays sorted
+        // by top, so the rects above r can only be continued by it, and from the
+        // first rect at r's top on r goes before the first rect that follows it.
+        rect* pool = rects.data();
+        const int32_t atTop = static_cast<int32_t>(
+            std::lower_bound(pool, pool + count, r.top, [](const rect& e, int16_t top) { return e.top < top; }) -
+            pool);
+        if (endingCounts[endingSlot(r.left, r.right, r.top)] != 0) {
+            for (int32_t index = 0; index < atTop; ++index) {
+                rect& e = pool[index];
+                if (continuesDown(e, r))
+                    return replace(e, {e.left, e.top, e.right, r.bottom});
+            }
+        }
+        for (int32_t index = atTop; index < count; ++index) {
+            const rect& e = pool[index];
+            if (e.top > r.top || e.left > r.left)
+                return insert(index, r);
+            if (e.right == r.right && e.bottom == r.bottom && e.left == r.left)
+                return;
+        }
+        append(r);
+    }
+
+    bool usable() const { return !failed; }
+    int32_t count() const { return rects.size(); }
+    bool pastEstimate() const { return rects.size() > estimate; }
+
+    region* build() const {
+        if (failed)
+            return nullptr;
+        if (pastEstimate())
+            GrafLog(texts.overflow);
+        region* result = allocateRegion(rects.size());
+        if (!result)
+            return nullptr;
+        result->boundingBox = box;
+        std::memcpy(result->first, rects.data(), static_cast<size_t>(rects.size()) * sizeof(rect));
+        return result;
+    }
+
+private:
+    void append(const rect& r) { insert(rects.size(), r); }
+
+    void insert(int32_t index, const rect& r) {
+        if (!rects.insert(index, r)) {
+            failed = true;
+            return;
+        }
+        ++endingCounts[endingOf(r)];
+        unite(r);
+    }
+
+    void replace(rect& stored, const rect& r) {
+        --endingCounts[endingOf(stored)];
+        stored = r;
+        ++endingCounts[endingOf(stored)];
+        unite(stored);
+    }
+
+    static uint32_t endingOf(const rect& r) { return endingSlot(r.left, r.right, r.bottom); }
+
+    // The box starts inverted on both ends so that regions lying at negative
+    // coordinates get their own extent.
+    void unite(const rect& r) {
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+
+    const OperationTexts& texts;
+    RectBuffer rects;
+    int32_t estimate = 0;
+    rect box{32767, 32767, -32768, -32768};
+    bool failed = false;
+};
+
+region* copyWithClearedBox(const region* rgn) {
+    region* copy = DupRegion(rgn);
+    NullRegion(copy);
+    return copy;
+}
+
+region* buildOrEmpty(const ResultPool& pool) {
+    if (pool.usable() && pool.count() == 0)
+        return emptyResultRegion();
+    return pool.build();
+}
+
+// The rects of b from index start on that may meet a rect: all of them, or,
+// when b is sorted by top, those above the rect's bottom.
+class Subtrahend {
+public:
+    explicit Subtrahend(std::span<const rect> rects)
+        : rects(rects), sorted(std::is_sorted(rects.begin(), rects.end(),
+                                              [](const rect& a, const rect& b) { return a.top < b.top; })) {}
+    size_t size() const { return rects.size(); }
+    const rect& operator[](size_t index) const { return rects[index]; }
+    bool pastBottomOf(const rect& r, size_t index) const { return sorted && rects[index].top >= r.bottom; }
+
+private:
+    std::span<const rect> rects;
+    bool sorted;
+};
+
+// The union of two meeting rects as the part of the upper one above the
+// lower one, the band where both lie, and the part of the longer one below.
+void addUnionPieces(ResultPool& pool, const rect& a, const rect& b) {
+    const rect& upper = a.top <= b.top ? a : b;
+    const rect& lower = a.top <= b.top ? b : a;
+    const rect& longer = a.bottom >= b.bottom ? a : b;
+    const rect& shorter = a.bottom >= b.bottom ? b : a;
+    pool.add({upper.left, upper.top, upper.right, lower.top});
+    pool.add({std::min(a.left, b.left), lower.top, std::max(a.right, b.right), shorter.bottom});
+    pool.add({longer.left, shorter.bottom, longer.right, longer.bottom});
+}
+
+// Adds what is left of piece after taking away b's rects from index start on;
+// false when none of them meets it (the caller keeps the piece whole).
+bool subtractFromRect(ResultPool& pool, const rect& piece, const Subtrahend& b, size_t start) {
+    for (size_t index = start; index < b.size(); ++index) {
+        if (b.pastBottomOf(piece, index))
+            return false;
+        const rect& cut = b[index];
+        if (!meets(piece, cut))
+            continue;
+        const int16_t middleBottom = std::min(piece.bottom, cut.bottom);
+        rect outside[4];
+        if (piece.top <= cut.top) {
+            outside[0] = {piece.left, piece.top, piece.right, cut.top};
+            outside[1] = {piece.left, cut.top, cut.left, middleBottom};
+            outside[2] = {cut.right, cut.top, piece.right, middleBottom};
+            outside[3] = {piece.left, cut.bottom, piece.right, piece.bottom};
+        } else {
+            outside[0] = {piece.left, piece.top, cut.left, middleBottom};
+            outside[1] = {cut.right, piece.top, piece.right, middleBottom};
+            outside[2] = {piece.left, middleBottom, piece.right, piece.bottom};
+            outside[3] = {0, 0, 0, 0};
+        }
+        // The rects before this one missed the whole piece, so they miss its parts.
+        for (const rect& part : outside) {
+            if (!isEmpty(part) && !subtractFromRect(pool, part, b, index + 1))
+                pool.add(part);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t InitRegionPool() {
+    if (scratchPool)
+        return 0;
+    scratchPool = static_cast<rect*>(BXIMemAlloc(scratchPoolRects * static_cast<int32_t>(sizeof(rect))));
+    return scratchPool ? 0 : graphicsOutOfMemory;
+}
+
+region* IntersectRegion(const region* a, const region* b) {
+    if (EmptyRegion(a))
+        return DupRegion(a);
+    if (EmptyRegion(b))
+        return DupRegion(b);
+    rect meet;
+    if (!InceptRect(&a->boundingBox, &b->boundingBox, &meet))
+        return copyWithClearedBox(a);
+    const auto rectsOfA = activeRects(a);
+    const auto rectsOfB = activeRects(b);
+    ResultPool pool(rectsOfA.size(), rectsOfB.size(), intersectTexts);
+    const Subtrahend others(rectsOfB);
+    for (const rect& fromA : rectsOfA) {
+        for (size_t index = 0; index < others.size() && !others.pastBottomOf(fromA, index); ++index) {
+            if (meets(fromA, others[index]) && InceptRect(&fromA, &others[index], &meet))
+                pool.add(meet);
+        }
+    }
+    if (pool.usable() && pool.count() == 0)
+        return copyWithClearedBox(a);
+    return pool.build();
+}
+
+region* UnionRegion(const region* a, const region* b) {
+    if (!a || !b)
+        return DupRegion(a ? a : b);
+    const auto rectsOfA = activeRects(a);
+    const auto rectsOfB = activeRects(b);
+    ResultPool pool(rectsOfA.size(), rectsOfB.size(), unionTexts);
+    rect meet;
+    if (rectsOfA.empty() || rectsOfB.empty() || !InceptRect(&a->boundingBox, &b->boundingBox, &meet)) {
+        for (const rect& fromA : rectsOfA)
+            pool.add(fromA);
+        for (const rect& fromB : rectsOfB)
+            pool.add(fromB);
+        return buildOrEmpty(pool);
+    }
+    // The search position in b only moves forward: every rect of b is still
+    // walked by the first rect of a, so nothing of b is lost.
+    size_t position = 0;
+    for (const rect& fromA : rectsOfA) {
+        bool addedA = false;
+        for (size_t index = position; index < rectsOfB.size(); ++index) {
+            const rect& fromB = rectsOfB[index];
+            if (meets(fromA, fromB)) {
+                addUnionPieces(pool, fromA, fromB);
+                position = index;
+                continue;
+            }
+            if (!addedA) {
+                pool.add(fromA);
+                addedA = true;
+            }
+            pool.add(fromB);
+        }
+    }
+    return buildOrEmpty(pool);
+}
+
+// Every rect of a is compared with every rect of b.
+region* SubtractRegion(const region* a, const region* b) {
+    if (!a)
+        return nullptr;
+    if (!b)
+        return DupRegion(a);
+    const auto rectsOfA = activeRects(a);
+    const auto rectsOfB = activeRects(b);
+    ResultPool pool(rectsOfA.size(), rectsOfB.size(), subtractTexts);
+    const Subtrahend cuts(rectsOfB);
+    for (const rect& fromA : rectsOfA) {
+        if (!subtractFromRect(pool, fromA, cuts, 0))
+            pool.add(fromA);
+        if (pool.pastEstimate())
+            GrafLog("SubtractRegion Error");
+    }
+    return buildOrEmpty(pool);
+}

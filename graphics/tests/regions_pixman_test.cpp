@@ -1,0 +1,188 @@
+// The region algebra against pixman's region16 on seeded random regions of
+// many rects, compared by covered pixels and bounding box.
+#include "graphics/regions.h"
+
+#include "graphics/grafport.h"
+#include "graphics/tests/kernel_fixture.h"
+#include "graphics/tests/region_test_support.h"
+
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using kernel_test::coverageOf;
+using kernel_test::OwnedRegion;
+using kernel_test::regionOf;
+
+// Every random rect lies inside, negative coordinates included.
+constexpr rect canvas{-48, -48, 208, 208};
+
+class PixmanRegion {
+public:
+    PixmanRegion() { pixman_region_init(&value); }
+    explicit PixmanRegion(const std::vector<rect>& rects) {
+        std::vector<pixman_box16_t> boxes;
+        for (const rect& r : rects)
+            boxes.push_back({r.left, r.top, r.right, r.bottom});
+        pixman_region_init_rects(&value, boxes.data(), static_cast<int>(boxes.size()));
+    }
+    PixmanRegion(const PixmanRegion&) = delete;
+    PixmanRegion& operator=(const PixmanRegion&) = delete;
+    ~PixmanRegion() { pixman_region_fini(&value); }
+
+    pixman_region16_t* get() { return &value; }
+    std::vector<rect> rects() {
+        int count = 0;
+        const pixman_box16_t* boxes = pixman_region_rectangles(&value, &count);
+        std::vector<rect> result;
+        for (int i = 0; i < count; ++i)
+            result.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+        return result;
+    }
+
+private:
+    pixman_region16_t value;
+};
+
+enum class Operation { intersect, unite, subtract };
+constexpr Operation operations[] = {Operation::intersect, Operation::unite, Operation::subtract};
+const char* nameOf(Operation operation) {
+    return operation == Operation::intersect ? "intersect" : operation == Operation::unite ? "union" : "subtract";
+}
+
+region* applyKernel(Operation operation, const region* a, const region* b) {
+    switch (operation) {
+    case Operation::intersect:
+        return IntersectRegion(a, b);
+    case Operation::unite:
+        return UnionRegion(a, b);
+    case Operation::subtract:
+        return SubtractRegion(a, b);
+    }
+    return nullptr;
+}
+
+void applyPixman(Operation operation, PixmanRegion& out, PixmanRegion& a, PixmanRegion& b) {
+    switch (operation) {
+    case Operation::intersect:
+        pixman_region_intersect(out.get(), a.get(), b.get());
+        break;
+    case Operation::unite:
+        pixman_region_union(out.get(), a.get(), b.get());
+        break;
+    case Operation::subtract:
+        pixman_region_subtract(out.get(), a.get(), b.get());
+        break;
+    }
+}
+
+// Overlapping rects in no order; small ones and ones sharing edges are common.
+std::vector<rect> randomRects(std::mt19937& random, int most) {
+    std::uniform_int_distribution<int> count(1, most), corner(-40, 180), size(1, 60), grid(0, 1);
+    std::vector<rect> rects(static_cast<size_t>(count(random)));
+    for (rect& r : rects) {
+        int left = corner(random), top = corner(random);
+        if (grid(random)) {
+            left -= left % 10;
+            top -= top % 10;
+        }
+        r = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(left + size(random)),
+             static_cast<int16_t>(top + size(random))};
+    }
+    return rects;
+}
+
+class RegionsAgainstPixman : public StartedKernel {
+protected:
+    void SetUp() override {
+        StartedKernel::SetUp();
+        ASSERT_EQ(InitRegionPool(), 0);
+        SetPort(nullptr);
+    }
+
+    // Same pixels and, when not empty, the same bounding box. The rects of an
+    // empty region cover nothing.
+    static void expectSame(const region* ours, PixmanRegion& theirs) {
+        ASSERT_NE(ours, nullptr);
+        const auto covering = EmptyRegion(ours) ? std::span<const rect>{} : regionRects(ours);
+        EXPECT_EQ(coverageOf(covering, canvas), coverageOf(theirs.rects(), canvas));
+        if (!pixman_region_not_empty(theirs.get())) {
+            EXPECT_EQ(EmptyRegion(ours), 1);
+            return;
+        }
+        const pixman_box16_t* extents = pixman_region_extents(theirs.get());
+        EXPECT_EQ(ours->boundingBox.left, extents->x1);
+        EXPECT_EQ(ours->boundingBox.top, extents->y1);
+        EXPECT_EQ(ours->boundingBox.right, extents->x2);
+        EXPECT_EQ(ours->boundingBox.bottom, extents->y2);
+    }
+};
+
+TEST_F(RegionsAgainstPixman, Algebra_OfRandomRectListsCoversThePixelsPixmanCovers) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const auto rectsOfA = randomRects(random, 25), rectsOfB = randomRects(random, 25);
+        const OwnedRegion a = regionOf(rectsOfA), b = regionOf(rectsOfB);
+        PixmanRegion pixmanA(rectsOfA), pixmanB(rectsOfB);
+        for (Operation operation : operations) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << nameOf(operation));
+            const OwnedRegion ours(applyKernel(operation, a.get(), b.get()));
+            PixmanRegion theirs;
+            applyPixman(operation, theirs, pixmanA, pixmanB);
+            expectSame(ours.get(), theirs);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Results fed back in: the algebra's own lists, sorted but overlapping and
+// with repeated rects, as operands of the next step.
+TEST_F(RegionsAgainstPixman, Algebra_ChainedOnItsOwnResultsStaysWithPixman) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pick(0, 2);
+        const auto first = randomRects(random, 20);
+        OwnedRegion ours = regionOf(first);
+        auto theirs = std::make_unique<PixmanRegion>(first);
+        for (int step = 0; step < 40; ++step) {
+            const Operation operation = operations[pick(random)];
+            const auto operandRects = randomRects(random, 20);
+            // Half the operands are themselves results of the algebra.
+            const OwnedRegion listed = regionOf(operandRects);
+            const OwnedRegion operand(pick(random) == 0 ? UnionRegion(listed.get(), listed.get())
+                                                        : DupRegion(listed.get()));
+            PixmanRegion pixmanOperand(operandRects);
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", " << nameOf(operation));
+            ours.reset(applyKernel(operation, ours.get(), operand.get()));
+            auto next = std::make_unique<PixmanRegion>();
+            applyPixman(operation, *next, *theirs, pixmanOperand);
+            theirs = std::move(next);
+            expectSame(ours.get(), *theirs);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(RegionsAgainstPixman, PtInRegion_AgreesWithPixmanContainsPoint) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(canvas.left, canvas.right - 1);
+    for (int trial = 0; trial < 50; ++trial) {
+        const auto rects = randomRects(random, 25);
+        const OwnedRegion ours = regionOf(rects);
+        PixmanRegion theirs(rects);
+        for (int probe = 0; probe < 200; ++probe) {
+            const point p{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+            EXPECT_EQ(PtInRegion(p, ours.get(), 1, 1) == 1,
+                      pixman_region_contains_point(theirs.get(), p.x, p.y, nullptr) != 0)
+                << "trial " << trial << " at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+} // namespace

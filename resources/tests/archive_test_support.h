@@ -1,0 +1,53 @@
+// Helpers of the archive tests: a clean folder per test and whole-file bytes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace archive_test {
+
+// A base name inside an empty folder of the running test's own.
+inline std::string freshBase(const std::string& name = "base") {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string folder = std::string("archive-") + test->test_suite_name() + "-" + test->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder + "/" + name;
+}
+
+inline std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Record contents that differ with every seed and size.
+inline std::vector<uint8_t> recordBytes(uint32_t seed, uint32_t size) {
+    std::vector<uint8_t> bytes(size);
+    uint32_t state = seed * 2654435761u + size;
+    for (uint8_t& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 16);
+    }
+    return bytes;
+}
+
+inline uint16_t u16At(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
+}
+
+inline uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<uint32_t>(u16At(bytes, offset)) | static_cast<uint32_t>(u16At(bytes, offset + 2)) << 16;
+}
+
+} // namespace archive_test

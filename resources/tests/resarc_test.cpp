@@ -1,0 +1,102 @@
+// The resarc tool, run as built: a create, put, list and get round trip and its errors.
+#include "archive_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using archive_test::fileBytes;
+using archive_test::freshBase;
+using archive_test::recordBytes;
+using archive_test::writeFileBytes;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+// Runs resarc with the arguments; standard error goes to errorFile.
+ToolRun resarc(const std::string& arguments, const std::string& errorFile) {
+    const char* binaries = std::getenv("CLIENT_BIN_DIR");
+    const std::string command =
+        std::string(binaries ? binaries : ".") + "/resarc " + arguments + " 2>" + errorFile;
+    ToolRun run{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[256];
+    while (size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+        run.output.append(chunk, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string textOf(const std::string& path) {
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+TEST(Resarc, CreatePutListGetRoundTrip) {
+    const std::string base = freshBase();
+    const std::string errors = base + ".err";
+    writeFileBytes(base + "-a", recordBytes(1, 5000));
+    writeFileBytes(base + "-b", recordBytes(2, 12));
+    writeFileBytes(base + "-c", recordBytes(3, 7));
+
+    ASSERT_EQ(resarc("create " + base, errors).status, 0) << textOf(errors);
+    EXPECT_EQ(fileBytes(base + ".dat").size(), 16u);
+    EXPECT_EQ(fileBytes(base + ".ndx").size(), 264u);
+    for (const char* put : {"put %s SNDS 300 %s-a", "put %s MV64 65535 %s-b", "put %s MV64 2 %s-a",
+                            "put %s MV64 2 %s-c"}) { // the last replaces
+        char arguments[512];
+        std::snprintf(arguments, sizeof arguments, put, base.c_str(), base.c_str());
+        ASSERT_EQ(resarc(arguments, errors).status, 0) << arguments << textOf(errors);
+    }
+
+    const ToolRun listing = resarc("list " + base, errors);
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_EQ(listing.output, "MV64 2 7\nMV64 65535 12\nSNDS 300 5000\n");
+
+    ASSERT_EQ(resarc("get " + base + " SNDS 300 " + base + "-out", errors).status, 0) << textOf(errors);
+    EXPECT_EQ(fileBytes(base + "-out"), recordBytes(1, 5000));
+    ASSERT_EQ(resarc("get " + base + " MV64 2 " + base + "-out", errors).status, 0) << textOf(errors);
+    EXPECT_EQ(fileBytes(base + "-out"), recordBytes(3, 7));
+}
+
+TEST(Resarc, ErrorsGoToStandardErrorWithFailingStatus) {
+    const std::string base = freshBase();
+    const std::string errors = base + ".err";
+    writeFileBytes(base + "-a", recordBytes(1, 10));
+    writeFileBytes(base + "-empty", {});
+    ASSERT_EQ(resarc("create " + base, errors).status, 0);
+
+    struct Case {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"", "usage: resarc create BASE"},
+        {"create " + base, "resarc: " + base + ".dat already exists"},
+        {"get " + base + " SNDS 1 " + base + "-out", "resarc: no record SNDS 1 in " + base},
+        {"put " + base + " SND 1 " + base + "-a", "resarc: a tag has four characters: SND"},
+        {"put " + base + " SNDS 65536 " + base + "-a", "resarc: an id is a number from 0 to 65535: 65536"},
+        {"put " + base + " SNDS 1 " + base + "-missing", "resarc: cannot read " + base + "-missing"},
+        {"put " + base + " SNDS 1 " + base + "-empty", "resarc: " + base + "-empty is empty"},
+        {"put " + base + "-none SNDS 1 " + base + "-a", "resarc: no archive " + base + "-none"},
+        {"list " + base + "-none", "resarc: cannot open " + base + "-none"},
+    };
+    for (const Case& row : cases) {
+        const ToolRun run = resarc(row.arguments, errors);
+        EXPECT_NE(run.status, 0) << row.arguments;
+        EXPECT_EQ(run.output, "") << row.arguments;
+        EXPECT_EQ(textOf(errors).rfind(row.message, 0), 0u) << row.arguments << ": " << textOf(errors);
+    }
+}
