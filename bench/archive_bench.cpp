@@ -114,46 +114,47 @@ Stores& stores() {
 
 const std::vector<uint16_t> ids = scatteredIds();
 
-void archiveCachedLookup(benchmark::State& state) {
-    Stores& s = stores();
+// Runs one lookup an iteration, through the ids in their scattered order.
+template <typename Lookup> void overIds(benchmark::State& state, Lookup lookup) {
     size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s.archive->dataOffset(ids[next], s.handle));
+        lookup(ids[next]);
         next = next + 1 == ids.size() ? 0 : next + 1;
     }
+}
+
+// The record's value in LMDB's map; an empty value when it is not there.
+MDB_val lmdbValue(Stores& s, uint16_t id) {
+    LmdbKey key(id);
+    MDB_val keyValue = key.value(), data{0, nullptr};
+    if (mdb_get(s.reading, s.database, &keyValue, &data) != 0)
+        return {0, nullptr};
+    return data;
+}
+
+void archiveCachedLookup(benchmark::State& state) {
+    Stores& s = stores();
+    overIds(state, [&](uint16_t id) { benchmark::DoNotOptimize(s.archive->dataOffset(id, s.handle)); });
 }
 
 void archiveUncachedLookup(benchmark::State& state) {
     Stores& s = stores();
-    size_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.uncachedIndex->lookup(ids[next], 0));
-        next = next + 1 == ids.size() ? 0 : next + 1;
-    }
+    overIds(state, [&](uint16_t id) { benchmark::DoNotOptimize(s.uncachedIndex->lookup(id, 0)); });
 }
 
 void lmdbGet(benchmark::State& state) {
     Stores& s = stores();
-    size_t next = 0;
-    for (auto _ : state) {
-        LmdbKey key(ids[next]);
-        MDB_val keyValue = key.value(), data;
-        benchmark::DoNotOptimize(mdb_get(s.reading, s.database, &keyValue, &data));
-        benchmark::DoNotOptimize(data.mv_data);
-        next = next + 1 == ids.size() ? 0 : next + 1;
-    }
+    overIds(state, [&](uint16_t id) { benchmark::DoNotOptimize(lmdbValue(s, id).mv_data); });
 }
 
 void archiveLocateRead(benchmark::State& state) {
     Stores& s = stores();
     std::vector<uint8_t> buffer(recordSize);
-    size_t next = 0;
-    for (auto _ : state) {
-        const uint32_t size = s.archive->locate(ids[next], s.handle);
+    overIds(state, [&](uint16_t id) {
+        const uint32_t size = s.archive->locate(id, s.handle);
         benchmark::DoNotOptimize(s.archive->read(buffer.data(), size));
         benchmark::ClobberMemory();
-        next = next + 1 == ids.size() ? 0 : next + 1;
-    }
+    });
 }
 
 // LMDB hands out a pointer into its map; the copy brings the record into the
@@ -161,15 +162,12 @@ void archiveLocateRead(benchmark::State& state) {
 void lmdbGetCopy(benchmark::State& state) {
     Stores& s = stores();
     std::vector<uint8_t> buffer(recordSize);
-    size_t next = 0;
-    for (auto _ : state) {
-        LmdbKey key(ids[next]);
-        MDB_val keyValue = key.value(), data;
-        if (mdb_get(s.reading, s.database, &keyValue, &data) == 0)
+    overIds(state, [&](uint16_t id) {
+        const MDB_val data = lmdbValue(s, id);
+        if (data.mv_data)
             std::memcpy(buffer.data(), data.mv_data, data.mv_size);
         benchmark::ClobberMemory();
-        next = next + 1 == ids.size() ? 0 : next + 1;
-    }
+    });
 }
 
 BENCHMARK(archiveCachedLookup);

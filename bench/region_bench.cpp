@@ -1,5 +1,6 @@
 // Union, intersection and subtraction of two regions of 20 rects each, beside
 // pixman's region16 on the same rects; prints our time over pixman's.
+#include "bench/ratio_reporter.h"
 #include "frontend/services/memory_hooks.h"
 #include "graphics/regions.h"
 
@@ -7,19 +8,20 @@
 #include <pixman.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 // Four bands of five rects, as a window's visible region cut by the windows
-// above it; the second region is offset so that most rects meet some other.
+// above it; the second region is offset so that most rects meet some other,
+// and no result passes its estimate (which would write a log line per call).
 std::vector<rect> bandedRects(int16_t originX, int16_t originY, int16_t cellWidth, int16_t cellHeight) {
     std::vector<rect> rects;
     for (int16_t row = 0; row < 4; ++row) {
         for (int16_t column = 0; column < 5; ++column) {
-            const auto left = static_cast<int16_t>(originX + column * cellWidth + (row * 7 + column * 3) % 11);
+            const auto left =
+                static_cast<int16_t>(originX + column * cellWidth + (row * 7 + column * 3) % 11);
             const auto top = static_cast<int16_t>(originY + row * cellHeight);
             rects.push_back({left, top, static_cast<int16_t>(left + cellWidth - 14),
                              static_cast<int16_t>(top + cellHeight - 9)});
@@ -86,19 +88,6 @@ BENCHMARK_CAPTURE(pixmanOperation, intersect, intersect);
 BENCHMARK_CAPTURE(kernelOperation, subtract, subtract);
 BENCHMARK_CAPTURE(pixmanOperation, subtract, subtract);
 
-// Keeps the time per iteration of every run for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +95,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : {"union", "intersect", "subtract"}) {
-        const double ours = reporter.nanoseconds["kernelOperation/" + std::string(name)];
-        const double pixman = reporter.nanoseconds["pixmanOperation/" + std::string(name)];
+        const double ours = reporter.timeOf("kernelOperation/" + std::string(name));
+        const double pixman = reporter.timeOf("pixmanOperation/" + std::string(name));
         if (ours > 0 && pixman > 0)
-            std::printf("%-9s kernel %8.0f ns  pixman %8.0f ns  ratio %.2f\n", name, ours, pixman, ours / pixman);
+            std::printf("%-9s kernel %8.0f ns  pixman %8.0f ns  ratio %.2f\n", name, ours, pixman,
+                        ours / pixman);
     }
     benchmark::Shutdown();
     return 0;

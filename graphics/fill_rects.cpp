@@ -2,6 +2,7 @@
 // marking around the fill engines, and the frame drawn with the pen.
 #include "graphics/fill_rects.h"
 
+#include "graphics/clip_pieces.h"
 #include "graphics/fill_runs.h"
 #include "graphics/grafport.h"
 #include "graphics/lines.h"
@@ -16,8 +17,7 @@ namespace {
 
 // Runs engine (port, piece, px, py) on every piece of r that the clip leaves,
 // the pattern anchored at r's top-left; marks the whole of r on the screen.
-template <class Engine>
-void drawRect(const rect* r, Engine engine) {
+template <class Engine> void drawRect(const rect* r, Engine engine) {
     grafport* port = theGrafPort;
     if (!port || !port->map || EmptyRect(r))
         return;
@@ -29,22 +29,14 @@ void drawRect(const rect* r, Engine engine) {
     if (!InceptRect(r, &port->clipRect, &clipped) || EmptyRect(&clipped) ||
         !localRectInGrafmap(port, clipped, &piece))
         return;
-    const bool regionOn = port->portFlags & portClipRegionOn;
-    if (regionOn && EmptyRegion(port->clipRegion))
+    // An empty clip region draws and marks nothing.
+    if ((port->portFlags & portClipRegionOn) && EmptyRegion(port->clipRegion))
         return;
     const GrafmapPoint anchor = portPointToGrafmap(port, r->left, r->top);
     auto run = [&](const rect& part) { engine(port, part, part.left - anchor.x, part.top - anchor.y); };
 
     BeginScreenDraw();
-    if (regionOn) {
-        for (const rect& clip : regionRects(port->clipRegion)) {
-            rect part;
-            if (InceptRect(&piece, &clip, &part) && !EmptyRect(&part))
-                run(part);
-        }
-    } else {
-        run(piece);
-    }
+    forEachClipPiece(port, piece, run);
     if (port->map == screenGrafmap) {
         rect marked = *r;
         PortRectToGlobal(port, &marked);
@@ -55,12 +47,12 @@ void drawRect(const rect* r, Engine engine) {
 
 // Runs engine on every rect of the region cut to the grafmap, the pattern
 // anchored at the port's local origin, and marks what it drew on the screen.
-template <class Engine>
-void drawRegion(const region* rgn, Engine engine) {
+template <class Engine> void drawRegion(const region* rgn, Engine engine) {
     grafport* port = theGrafPort;
     if (!port || !port->map || EmptyRegion(rgn))
         return;
-    const rect whole = {0, 0, static_cast<int16_t>(port->map->width), static_cast<int16_t>(port->map->height)};
+    const rect whole = {0, 0, static_cast<int16_t>(port->map->width),
+                        static_cast<int16_t>(port->map->height)};
     const GrafmapPoint origin = portPointToGrafmap(port, 0, 0);
     BeginScreenDraw();
     for (const rect& r : regionRects(rgn)) {
@@ -74,19 +66,35 @@ void drawRegion(const region* rgn, Engine engine) {
     EndScreenDraw();
 }
 
-void erase(grafport* port, const rect& r, int32_t, int32_t) { EraseRun(port, &r); }
-void paint(grafport* port, const rect& r, int32_t px, int32_t py) { PaintRun(port, &r, px, py); }
-void invert(grafport* port, const rect& r, int32_t, int32_t) { InvertRun(port, &r); }
+void erase(grafport* port, const rect& r, int32_t, int32_t) {
+    EraseRun(port, &r);
+}
+void paint(grafport* port, const rect& r, int32_t px, int32_t py) {
+    PaintRun(port, &r, px, py);
+}
+void invert(grafport* port, const rect& r, int32_t, int32_t) {
+    InvertRun(port, &r);
+}
 auto fillWith(int16_t pattern) {
-    return [pattern](grafport* port, const rect& r, int32_t px, int32_t py) { FillRun(port, &r, pattern, px, py); };
+    return [pattern](grafport* port, const rect& r, int32_t px, int32_t py) {
+        FillRun(port, &r, pattern, px, py);
+    };
 }
 
 } // namespace
 
-void EraseRect(const rect* r) { drawRect(r, erase); }
-void FillRect(const rect* r, int16_t pattern) { drawRect(r, fillWith(pattern)); }
-void PaintRect(const rect* r) { drawRect(r, paint); }
-void InvertRect(const rect* r) { drawRect(r, invert); }
+void EraseRect(const rect* r) {
+    drawRect(r, erase);
+}
+void FillRect(const rect* r, int16_t pattern) {
+    drawRect(r, fillWith(pattern));
+}
+void PaintRect(const rect* r) {
+    drawRect(r, paint);
+}
+void InvertRect(const rect* r) {
+    drawRect(r, invert);
+}
 
 void EraseRegion(const region* rgn) {
     GrafTrace("EraseRegion Called (%X)", traceAddress(rgn));
@@ -103,7 +111,9 @@ void PaintRegion(const region* rgn) {
     drawRegion(rgn, paint);
 }
 
-void InvertRegion(const region* rgn) { drawRegion(rgn, invert); }
+void InvertRegion(const region* rgn) {
+    drawRegion(rgn, invert);
+}
 
 void FrameRect(const rect* r) {
     grafport* port = theGrafPort;

@@ -56,7 +56,8 @@ struct RunArea {
     bool oneSpan(int32_t bytes) const {
         if (left != 0 || width != map->width || map->rowBytes != width * bytes)
             return false;
-        return map->rows[top + height - 1] == map->rows[top] + static_cast<ptrdiff_t>(height - 1) * map->rowBytes;
+        return map->rows[top + height - 1] ==
+               map->rows[top] + static_cast<ptrdiff_t>(height - 1) * map->rowBytes;
     }
 };
 
@@ -80,13 +81,16 @@ void storePatternRows(const RunArea& area, const uint8_t* rows, int32_t px, int3
 }
 
 // The paint modes; they differ from the blitters' at 4, 10 and 11.
-template <int32_t op>
-constexpr uint32_t paintCombine(uint32_t s, uint32_t d) {
+template <int32_t op> constexpr uint32_t paintCombine(uint32_t s, uint32_t d) {
     constexpr int32_t base = op & 15;
-    if constexpr (base == 4) return rasterCombineOp<14>(s, d);
-    else if constexpr (base == 10) return rasterCombineOp<0>(s, d);
-    else if constexpr (base == 11) return rasterCombineOp<7>(s, d);
-    else return rasterCombineOp<base>(s, d);
+    if constexpr (base == 4)
+        return rasterCombineOp<14>(s, d);
+    else if constexpr (base == 10)
+        return rasterCombineOp<0>(s, d);
+    else if constexpr (base == 11)
+        return rasterCombineOp<7>(s, d);
+    else
+        return rasterCombineOp<base>(s, d);
 }
 
 // Every pixel combined with its pattern colour; from op 16 on only the pixels
@@ -125,7 +129,8 @@ void storeWhereSet(const RunArea& area, const uint8_t* rows, int32_t px, int32_t
 using PaintLoop = void (*)(const RunArea&, const uint8_t*, int32_t, int32_t, uint32_t, uint32_t);
 
 template <class Pixel, int32_t op>
-void paintLoop(const RunArea& area, const uint8_t* rows, int32_t px, int32_t py, uint32_t pen, uint32_t back) {
+void paintLoop(const RunArea& area, const uint8_t* rows, int32_t px, int32_t py, uint32_t pen,
+               uint32_t back) {
     if constexpr (op == 0 || op == 10)
         storePatternRows<Pixel>(area, rows, px, py, pen, back);
     else if constexpr (op == 24 || op == 26)
@@ -144,17 +149,25 @@ template <class Pixel>
 constexpr std::array<PaintLoop, 32> paintLoops = paintTable<Pixel>(std::make_index_sequence<32>());
 
 // Runs action with the pixel type of the grafmap's depth; other depths draw nothing.
-template <class Action>
-void atDepth(const grafmap* map, Action&& action) {
+template <class Action> void atDepth(const grafmap* map, Action&& action) {
     switch (map->bitsPerPixel) {
-    case 8: action(Pixels8{}); break;
-    case 16: action(Pixels16{}); break;
-    case 24: action(Pixels24{}); break;
-    default: break;
+    case 8:
+        action(Pixels8{});
+        break;
+    case 16:
+        action(Pixels16{});
+        break;
+    case 24:
+        action(Pixels24{});
+        break;
+    default:
+        break;
     }
 }
 
-bool transparentMode(const grafport* port) { return port->rasterOp >= 16; }
+bool transparentMode(const grafport* port) {
+    return port->rasterOp >= 16;
+}
 
 } // namespace
 

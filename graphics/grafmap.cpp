@@ -6,6 +6,8 @@
 #include "frontend/services/palette.h"
 #include "graphics/colour_lookup.h"
 #include "graphics/cursor.h"
+#include "graphics/font_record.h"
+#include "graphics/glyph_engine.h"
 #include "graphics/grafport.h"
 #include "graphics/pen.h"
 #include "graphics/regions.h"
@@ -99,7 +101,8 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     BuildDefaultPatternSet();
     port->patterns = &defaultPatternSet;
     port->dashTable = builtinDashTable;
-    // Fonts: the copy of the built-in font becomes defaultFont here.
+    if (!defaultFont)
+        defaultFont = CopyBuiltinFont();
     port->font = defaultFont;
 
     ResetCursors();
@@ -121,8 +124,7 @@ int32_t InitGraphics() {
     SetPort(defaultGrafPort);
     if (InitRegionPool() != 0)
         return graphicsOutOfMemory;
-    // Text: the glyph strip and the two width tables are allocated here.
-    return 0;
+    return InitTextBuffers();
 }
 
 int32_t InitBitmap(int32_t device, grafmap* map) {

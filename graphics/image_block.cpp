@@ -3,9 +3,9 @@
 #include "graphics/image_block.h"
 
 #include "graphics/blitters.h"
+#include "graphics/clip_pieces.h"
 #include "graphics/grafport.h"
 #include "graphics/pixels.h"
-#include "graphics/regions.h"
 #include "graphics/screen_draw.h"
 
 #include <algorithm>
@@ -20,7 +20,9 @@ void putWord(uint8_t* p, uint16_t value) {
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
-uint16_t getWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t getWord(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void writeHeader(uint8_t* block, const imageHeader& header) {
     putWord(block, header.width);
@@ -33,12 +35,14 @@ void writeHeader(uint8_t* block, const imageHeader& header) {
 }
 
 imageHeader readHeader(const uint8_t* block) {
-    return {getWord(block), getWord(block + 2), block[4], block[5], getWord(block + 6), getWord(block + 8),
-            getWord(block + 10)};
+    return {getWord(block),     getWord(block + 2), block[4],           block[5],
+            getWord(block + 6), getWord(block + 8), getWord(block + 10)};
 }
 
 // Row bytes of a block width pixels wide: an even number of pixels.
-int32_t blockRowBytes(int32_t width, int32_t bytesPerPixel) { return (width + (width & 1)) * bytesPerPixel; }
+int32_t blockRowBytes(int32_t width, int32_t bytesPerPixel) {
+    return (width + (width & 1)) * bytesPerPixel;
+}
 
 // Rows of pixels from one buffer to another, a blitter call per row, so that
 // the block's row bytes need not be a whole number of pixels.
@@ -54,23 +58,6 @@ struct RowTransfer {
     }
 };
 
-// Calls transfer(piece) for area (grafmap coordinates, inside the grafmap) cut
-// by the port's clip region when it is on; an empty region gives no piece.
-template <class Transfer>
-void forEachClippedPiece(const grafport* port, const rect& area, Transfer transfer) {
-    if (!(port->portFlags & portClipRegionOn)) {
-        transfer(area);
-        return;
-    }
-    if (EmptyRegion(port->clipRegion))
-        return;
-    for (const rect& clip : regionRects(port->clipRegion)) {
-        rect piece;
-        if (InceptRect(&area, &clip, &piece) && !EmptyRect(&piece))
-            transfer(piece);
-    }
-}
-
 } // namespace
 
 int32_t ImageSize(const rect* r) {
@@ -81,7 +68,9 @@ int32_t ImageSize(const rect* r) {
     return imageHeaderSize + blockRowBytes(width, bytesPerPixel(port->map)) * height;
 }
 
-int32_t QueryColors() { return highestColorIndex; }
+int32_t QueryColors() {
+    return highestColorIndex;
+}
 
 void ReadImage(const rect* r, void* image) {
     const grafport* port = theGrafPort;
@@ -105,9 +94,9 @@ void ReadImage(const rect* r, void* image) {
     // Pixels sit at their offset from the clipped rectangle's corner.
     const GrafmapPoint corner = portPointToGrafmap(port, clipped.left, clipped.top);
     const RowTransfer copy{blit, 0, 0, 0};
-    forEachClippedPiece(port, area, [&](const rect& piece) {
-        uint8_t* destination = block + imageHeaderSize + (piece.top - corner.y) * rowBytes +
-                               (piece.left - corner.x) * bytes;
+    forEachClipPiece(port, area, [&](const rect& piece) {
+        uint8_t* destination =
+            block + imageHeaderSize + (piece.top - corner.y) * rowBytes + (piece.left - corner.x) * bytes;
         copy.run(destination, rowBytes, map.rows[piece.top] + piece.left * bytes, map.rowBytes,
                  piece.right - piece.left, piece.bottom - piece.top);
     });
@@ -132,18 +121,19 @@ void PutImage(const rect* r, const void* image) {
     rect area;
     if (localRectInGrafmap(port, clipped, &area)) {
         // Never read past the pixels the block holds, whatever r says.
-        const int32_t columns = sourceBytes > 0 ? std::min<int32_t>(header.width, header.rowBytes / sourceBytes) : 0;
+        const int32_t columns =
+            sourceBytes > 0 ? std::min<int32_t>(header.width, header.rowBytes / sourceBytes) : 0;
         area.right = static_cast<int16_t>(std::min<int32_t>(area.right, box.x + columns - header.xOffset));
         area.bottom = static_cast<int16_t>(std::min<int32_t>(area.bottom, box.y + header.height));
         const RowTransfer transfer{blitterFor(header.bitsPerPixel, map.bitsPerPixel, RowWalk::leftToRight),
                                    port->rasterOp, port->blitForeColor, port->blitBackColor};
         if (!EmptyRect(&area))
-            forEachClippedPiece(port, area, [&](const rect& piece) {
+            forEachClipPiece(port, area, [&](const rect& piece) {
                 if (transfer.blit) {
                     const uint8_t* source = block + imageHeaderSize + (piece.top - box.y) * header.rowBytes +
                                             (piece.left - box.x + header.xOffset) * sourceBytes;
-                    transfer.run(map.rows[piece.top] + piece.left * bytes, map.rowBytes, source, header.rowBytes,
-                                 piece.right - piece.left, piece.bottom - piece.top);
+                    transfer.run(map.rows[piece.top] + piece.left * bytes, map.rowBytes, source,
+                                 header.rowBytes, piece.right - piece.left, piece.bottom - piece.top);
                 }
                 if (&map == screenGrafmap)
                     MarkScreenRect(&piece);

@@ -24,16 +24,21 @@ struct EdgeWalk {
 // The square of a wide pen around a point, right and bottom exclusive.
 struct PenSquare {
     int32_t left, top, right, bottom;
-    PenSquare(int32_t x, int32_t y, int32_t half) : left(x - half), top(y - half), right(x + half), bottom(y + half) {}
+    PenSquare(int32_t x, int32_t y, int32_t half)
+        : left(x - half), top(y - half), right(x + half), bottom(y + half) {}
 
     // Point i of count along one edge.
     point along(EdgeWalk walk, int32_t i, int32_t count) const {
         const int32_t k = walk.reversed ? count - 1 - i : i;
         switch (walk.side) {
-        case Side::top: return at(left + k, top);
-        case Side::right: return at(right - 1, top + k);
-        case Side::bottom: return at(left + k, bottom - 1);
-        case Side::left: break;
+        case Side::top:
+            return at(left + k, top);
+        case Side::right:
+            return at(right - 1, top + k);
+        case Side::bottom:
+            return at(left + k, bottom - 1);
+        case Side::left:
+            break;
         }
         return at(left, top + k);
     }
@@ -55,7 +60,8 @@ constexpr Pairing pairings[] = {
 using PointList = std::unique_ptr<point[], void (*)(void*)>;
 
 PointList allocatePoints(int32_t count) {
-    return PointList(static_cast<point*>(BXIMemAlloc(count * static_cast<int32_t>(sizeof(point)))), BXIMemFree);
+    return PointList(static_cast<point*>(BXIMemAlloc(count * static_cast<int32_t>(sizeof(point)))),
+                     BXIMemFree);
 }
 
 int32_t penDiameter(point size) {
@@ -65,7 +71,9 @@ int32_t penDiameter(point size) {
 }
 
 // The pen is thin while both of its sides are at most 1.
-bool thinPen(const grafport* port) { return port->penSize.x <= 1 && port->penSize.y <= 1; }
+bool thinPen(const grafport* port) {
+    return port->penSize.x <= 1 && port->penSize.y <= 1;
+}
 
 } // namespace
 
@@ -101,19 +109,20 @@ void WideLine(grafport* port, int32_t x1, int32_t y1, rect* bounds) {
     const int32_t x0 = port->penPosition.x, y0 = port->penPosition.y;
     const int32_t half = penDiameter(port->penSize) / 2;
     const PenSquare start(x0, y0, half), end(x1, y1, half);
-    *bounds = {static_cast<int16_t>(std::min(start.left, end.left)), static_cast<int16_t>(std::min(start.top, end.top)),
+    *bounds = {static_cast<int16_t>(std::min(start.left, end.left)),
+               static_cast<int16_t>(std::min(start.top, end.top)),
                static_cast<int16_t>(std::max(start.right, end.right)),
                static_cast<int16_t>(std::max(start.bottom, end.bottom))};
 
     // Start edges trail the direction of travel, end edges lead it.
-    const bool down = y0 < y1, up = y0 > y1, right = x0 < x1, left = x0 > x1;
+    const bool down = y0<y1, up = y0> y1, right = x0<x1, left = x0> x1;
     auto startUsed = [&](Side side) {
         return (side == Side::top && down) || (side == Side::right && left) || (side == Side::bottom && up) ||
                (side == Side::left && right);
     };
     auto endAllowed = [&](Side side) {
-        return (side == Side::right && right) || (side == Side::left && left) || (side == Side::bottom && down) ||
-               (side == Side::top && up);
+        return (side == Side::right && right) || (side == Side::left && left) ||
+               (side == Side::bottom && down) || (side == Side::top && up);
     };
 
     const int32_t edgePoints = half > 0 ? 2 * half : 0;
@@ -128,8 +137,9 @@ void WideLine(grafport* port, int32_t x1, int32_t y1, rect* bounds) {
         for (const Pairing& pairing : pairings) {
             if (!startUsed(pairing.start))
                 continue;
-            const EdgeWalk* endWalk = std::find_if(std::begin(pairing.ends), std::end(pairing.ends),
-                                                   [&](const EdgeWalk& walk) { return endAllowed(walk.side); });
+            const EdgeWalk* endWalk =
+                std::find_if(std::begin(pairing.ends), std::end(pairing.ends),
+                             [&](const EdgeWalk& walk) { return endAllowed(walk.side); });
             for (int32_t i = 0; i < edgePoints; ++i, ++n) {
                 from[n] = start.along({pairing.start, false}, i, edgePoints);
                 to[n] = end.along(*endWalk, i, edgePoints);

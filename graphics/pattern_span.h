@@ -9,10 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-template <class Pixel>
-struct PatternPeriod {
-    uint8_t bytes[8 * Pixel::bytes];
-};
+template <class Pixel> struct PatternPeriod { uint8_t bytes[8 * Pixel::bytes]; };
 
 // Pixel j of the period is setColour where bit j of bits is set, else clearColour.
 template <class Pixel>
@@ -23,14 +20,14 @@ PatternPeriod<Pixel> patternPeriod(uint32_t bits, uint32_t setColour, uint32_t c
     return period;
 }
 
-template <class Pixel>
-PatternPeriod<Pixel> solidPeriod(uint32_t colour) {
+template <class Pixel> PatternPeriod<Pixel> solidPeriod(uint32_t colour) {
     return patternPeriod<Pixel>(0xFF, colour, colour);
 }
 
-// count pixels from out, the first taking pixel 0 of the period.
+// count pixels from out, the first taking pixel 0 of the period, stored a
+// word at a time.
 template <class Pixel>
-void storePatternSpan(uint8_t* out, size_t count, const PatternPeriod<Pixel>& period) {
+void storePatternWords(uint8_t* out, size_t count, const PatternPeriod<Pixel>& period) {
     constexpr int32_t words = Pixel::bytes;
     uint64_t word[words];
     std::memcpy(word, period.bytes, sizeof word);
@@ -38,4 +35,22 @@ void storePatternSpan(uint8_t* out, size_t count, const PatternPeriod<Pixel>& pe
         for (int32_t k = 0; k < words; ++k)
             std::memcpy(out + 8 * k, &word[k], 8);
     std::memcpy(out, period.bytes, count * Pixel::bytes);
+}
+
+// The same for any length: a long span stores its first block of pixels and
+// copies the rest from it a block at a time, which the library's block move
+// does faster than single stores. A block is a whole number of periods.
+template <class Pixel> void storePatternSpan(uint8_t* out, size_t count, const PatternPeriod<Pixel>& period) {
+    constexpr size_t blockPixels = 1024;
+    constexpr size_t blockBytes = blockPixels * Pixel::bytes;
+    if (count < 2 * blockPixels) {
+        storePatternWords(out, count, period);
+        return;
+    }
+    storePatternWords(out, blockPixels, period);
+    const uint8_t* first = out;
+    for (out += blockBytes, count -= blockPixels; count >= blockPixels;
+         out += blockBytes, count -= blockPixels)
+        std::memcpy(out, first, blockBytes);
+    std::memcpy(out, first, count * Pixel::bytes);
 }

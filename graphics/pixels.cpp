@@ -14,7 +14,9 @@ namespace {
 
 // Ops 16 to 31 on a pen colour that is not the back colour: a colour of 0
 // leaves the destination, and so does op 24 for every colour.
-bool transparentSkips(int32_t op, uint32_t colour) { return op == 24 || colour == 0; }
+bool transparentSkips(int32_t op, uint32_t colour) {
+    return op == 24 || colour == 0;
+}
 
 // Counts one pixel of the dash; at a segment's end the phase flips and the
 // next segment's length is loaded.
@@ -59,7 +61,9 @@ bool localRectInGrafmap(const grafport* port, const rect& local, rect* inGrafmap
     return true;
 }
 
-int32_t bytesPerPixel(const grafmap* map) { return map->bitsPerPixel / 8; }
+int32_t bytesPerPixel(const grafmap* map) {
+    return map->bitsPerPixel / 8;
+}
 
 uint8_t* PixelPointer(const grafport* port, int32_t x, int32_t y) {
     return port->map->rows[y] + static_cast<ptrdiff_t>(x) * bytesPerPixel(port->map);
@@ -68,20 +72,31 @@ uint8_t* PixelPointer(const grafport* port, int32_t x, int32_t y) {
 void PutPixelRaw(grafport* port, int32_t x, int32_t y, uint32_t value) {
     uint8_t* p = PixelPointer(port, x, y);
     switch (port->map->bitsPerPixel) {
-    case 8: Pixels8::store(p, value); break;
-    case 16: Pixels16::store(p, value); break;
-    case 24: Pixels24::store(p, value); break;
-    default: break;
+    case 8:
+        Pixels8::store(p, value);
+        break;
+    case 16:
+        Pixels16::store(p, value);
+        break;
+    case 24:
+        Pixels24::store(p, value);
+        break;
+    default:
+        break;
     }
 }
 
 uint32_t GetPixelRaw(const grafport* port, int32_t x, int32_t y) {
     const uint8_t* p = PixelPointer(port, x, y);
     switch (port->map->bitsPerPixel) {
-    case 8: return Pixels8::load(p);
-    case 16: return Pixels16::load(p);
-    case 24: return Pixels24::load(p);
-    default: return 0;
+    case 8:
+        return Pixels8::load(p);
+    case 16:
+        return Pixels16::load(p);
+    case 24:
+        return Pixels24::load(p);
+    default:
+        return 0;
     }
 }
 
@@ -91,10 +106,17 @@ void FillSpanRaw(grafport* port, int32_t x, int32_t y, int32_t count, uint32_t v
     uint8_t* p = PixelPointer(port, x, y);
     const size_t pixels = static_cast<size_t>(count);
     switch (port->map->bitsPerPixel) {
-    case 8: storePatternSpan(p, pixels, solidPeriod<Pixels8>(value)); break;
-    case 16: storePatternSpan(p, pixels, solidPeriod<Pixels16>(value)); break;
-    case 24: storePatternSpan(p, pixels, solidPeriod<Pixels24>(value)); break;
-    default: break;
+    case 8:
+        storePatternSpan(p, pixels, solidPeriod<Pixels8>(value));
+        break;
+    case 16:
+        storePatternSpan(p, pixels, solidPeriod<Pixels16>(value));
+        break;
+    case 24:
+        storePatternSpan(p, pixels, solidPeriod<Pixels24>(value));
+        break;
+    default:
+        break;
     }
 }
 

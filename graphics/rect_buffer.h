@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class RectBuffer {
-public:
+  public:
     RectBuffer() = default;
     RectBuffer(const RectBuffer&) = delete;
     RectBuffer& operator=(const RectBuffer&) = delete;
@@ -27,7 +27,7 @@ public:
     int32_t size() const { return count; }
     rect& operator[](int32_t index) const { return rects[index]; }
 
-private:
+  private:
     rect* rects = nullptr;
     int32_t count = 0;
     int32_t room = 0;

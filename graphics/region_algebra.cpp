@@ -23,7 +23,8 @@ constexpr uint32_t endingSlots = 4096;
 uint32_t endingCounts[endingSlots];
 
 uint32_t endingSlot(int16_t left, int16_t right, int16_t bottom) {
-    const uint32_t columns = static_cast<uint16_t>(left) | static_cast<uint32_t>(static_cast<uint16_t>(right)) << 16;
+    const uint32_t columns = static_cast<uint16_t>(left) | static_cast<uint32_t>(static_cast<uint16_t>(right))
+                                                               << 16;
     return ((columns * 0x9E3779B1u) ^ (static_cast<uint16_t>(bottom) * 0x85EBCA77u)) >> 20;
 }
 
@@ -36,7 +37,9 @@ constexpr OperationTexts unionTexts{"UnionRegion Pool Overflow", "UnionRegion Ov
 constexpr OperationTexts subtractTexts{"SubtractRegion Pool Overflow", "SubtractRegion Overflow"};
 
 // The plain tests of the inner loops.
-bool isEmpty(const rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool isEmpty(const rect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 bool meets(const rect& a, const rect& b) {
     return a.right > b.left && a.top < b.bottom && a.left < b.right && a.bottom > b.top;
 }
@@ -51,10 +54,11 @@ bool continuesDown(const rect& e, const rect& r) {
     return e.left == r.left && e.right == r.right && e.bottom == r.top;
 }
 
-// The result rects of one operation, sorted by top, then left, in the scratch
-// pool or, when the estimate does not fit it, in a temporary pool of that size.
+// The result rects of one operation, sorted by top (and mostly by left), in the
+// scratch pool or, when the estimate does not fit it, in a temporary pool of
+// that size; either grows when the rects do not fit.
 class ResultPool {
-public:
+  public:
     ResultPool(size_t rectsOfA, size_t rectsOfB, const OperationTexts& texts) : texts(texts) {
         const int64_t wanted = 4 * static_cast<int64_t>(rectsOfA) + 4 * static_cast<int64_t>(rectsOfB);
         estimate = static_cast<int32_t>(std::min<int64_t>(wanted, std::numeric_limits<int32_t>::max()));
@@ -95,9 +99,10 @@ public:
         // by top, so the rects above r can only be continued by it, and from the
         // first rect at r's top on r goes before the first rect that follows it.
         rect* pool = rects.data();
-        const int32_t atTop = static_cast<int32_t>(
-            std::lower_bound(pool, pool + count, r.top, [](const rect& e, int16_t top) { return e.top < top; }) -
-            pool);
+        const int32_t atTop =
+            static_cast<int32_t>(std::lower_bound(pool, pool + count, r.top,
+                                                  [](const rect& e, int16_t top) { return e.top < top; }) -
+                                 pool);
         if (endingCounts[endingSlot(r.left, r.right, r.top)] != 0) {
             for (int32_t index = 0; index < atTop; ++index) {
                 rect& e = pool[index];
@@ -132,7 +137,7 @@ public:
         return result;
     }
 
-private:
+  private:
     void append(const rect& r) { insert(rects.size(), r); }
 
     void insert(int32_t index, const rect& r) {
@@ -181,18 +186,18 @@ region* buildOrEmpty(const ResultPool& pool) {
     return pool.build();
 }
 
-// The rects of b from index start on that may meet a rect: all of them, or,
-// when b is sorted by top, those above the rect's bottom.
-class Subtrahend {
-public:
-    explicit Subtrahend(std::span<const rect> rects)
+// The rects of b as the pair loops search them: when b is sorted by top, the
+// search for rects meeting a rect ends at the first one below its bottom.
+class SearchedRects {
+  public:
+    explicit SearchedRects(std::span<const rect> rects)
         : rects(rects), sorted(std::is_sorted(rects.begin(), rects.end(),
                                               [](const rect& a, const rect& b) { return a.top < b.top; })) {}
     size_t size() const { return rects.size(); }
     const rect& operator[](size_t index) const { return rects[index]; }
     bool pastBottomOf(const rect& r, size_t index) const { return sorted && rects[index].top >= r.bottom; }
 
-private:
+  private:
     std::span<const rect> rects;
     bool sorted;
 };
@@ -211,7 +216,7 @@ void addUnionPieces(ResultPool& pool, const rect& a, const rect& b) {
 
 // Adds what is left of piece after taking away b's rects from index start on;
 // false when none of them meets it (the caller keeps the piece whole).
-bool subtractFromRect(ResultPool& pool, const rect& piece, const Subtrahend& b, size_t start) {
+bool subtractFromRect(ResultPool& pool, const rect& piece, const SearchedRects& b, size_t start) {
     for (size_t index = start; index < b.size(); ++index) {
         if (b.pastBottomOf(piece, index))
             return false;
@@ -261,9 +266,10 @@ region* IntersectRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), intersectTexts);
-    const Subtrahend others(rectsOfB);
+    const SearchedRects others(rectsOfB);
     for (const rect& fromA : rectsOfA) {
         for (size_t index = 0; index < others.size() && !others.pastBottomOf(fromA, index); ++index) {
+            // The inline test spares the call for most pairs.
             if (meets(fromA, others[index]) && InceptRect(&fromA, &others[index], &meet))
                 pool.add(meet);
         }
@@ -318,7 +324,7 @@ region* SubtractRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), subtractTexts);
-    const Subtrahend cuts(rectsOfB);
+    const SearchedRects cuts(rectsOfB);
     for (const rect& fromA : rectsOfA) {
         if (!subtractFromRect(pool, fromA, cuts, 0))
             pool.add(fromA);

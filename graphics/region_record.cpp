@@ -34,7 +34,9 @@ region* CloseRegion() {
     return result;
 }
 
-bool RegionRecording() { return recording; }
+bool RegionRecording() {
+    return recording;
+}
 
 void RecordRegionRect(const rect* r) {
     if (recording && !EmptyRect(r))

@@ -90,7 +90,9 @@ region* DupRegion(const region* rgn) {
     return copy;
 }
 
-int32_t EmptyRegion(const region* rgn) { return !rgn || EmptyRect(&rgn->boundingBox) ? 1 : 0; }
+int32_t EmptyRegion(const region* rgn) {
+    return !rgn || EmptyRect(&rgn->boundingBox) ? 1 : 0;
+}
 
 void NullRegion(region* rgn) {
     if (rgn)

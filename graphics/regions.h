@@ -16,7 +16,7 @@ struct region {
     uint32_t kind;     // 0 made empty by CreateRegion, 1 built from rects
     rect boundingBox;  // the region is empty when this is
     rect* first;
-    rect* last;        // the last rect itself, not the place after it
+    rect* last; // the last rect itself, not the place after it
 };
 
 constexpr uint32_t regionHeaderBytes = sizeof(region);

@@ -142,7 +142,7 @@ int32_t readBmp(const char* fileName, const rect* destination) {
 
     const imageHeader rowHeader{static_cast<uint16_t>(layout.width), 1, 0, 0, static_cast<uint16_t>(rowBytes),
                                 static_cast<uint16_t>(info.bitsPerPixel), 0};
-    std::memcpy(block.get(), &rowHeader, sizeof rowHeader);
+    storeImageHeader(block.get(), rowHeader);
     uint8_t* row = block.get() + imageHeaderSize;
     std::memset(row, 0, static_cast<size_t>(rowBytes));
     const size_t pixelBytes = static_cast<size_t>(layout.width) * layout.bytesPerPixel;

@@ -1,6 +1,7 @@
 // Search, insertion, split and the page layout of index nodes.
 #include "resources/index_node.h"
 
+#include "resources/key_search.h"
 #include "resources/little_endian.h"
 
 #include <algorithm>
@@ -20,15 +21,12 @@ IndexNode::IndexNode(int16_t order)
       children(allocateArray<uint16_t>(order, noPage)), data(allocateArray<uint32_t>(order - 1, 0)) {}
 
 IndexNode::SearchResult IndexNode::search(uint16_t id) const {
-    int16_t position = 0;
-    while (position < count && keys[position] < id)
-        ++position;
+    const int16_t position = firstKeyNotBelow(keys.get(), count, id);
     return {position, position < count && keys[position] == id};
 }
 
-void IndexNode::insertKey(uint16_t id, uint32_t dataWord, uint16_t rightChild) {
-    int16_t position = search(id).position;
-    for (int16_t from = count; from > position; --from) {
+void IndexNode::placeKey(int16_t position, int16_t top, uint16_t id, uint32_t dataWord, uint16_t rightChild) {
+    for (int16_t from = top; from > position; --from) {
         keys[from] = keys[from - 1];
         data[from] = data[from - 1];
         children[from + 1] = children[from];
@@ -36,6 +34,10 @@ void IndexNode::insertKey(uint16_t id, uint32_t dataWord, uint16_t rightChild) {
     keys[position] = id;
     data[position] = dataWord;
     children[position + 1] = rightChild;
+}
+
+void IndexNode::insertKey(uint16_t id, uint32_t dataWord, uint16_t rightChild) {
+    placeKey(search(id).position, count, id, dataWord, rightChild);
     ++count;
 }
 
@@ -61,16 +63,8 @@ IndexNode::RaisedKey IndexNode::split(uint16_t id, uint32_t dataWord, uint16_t r
     const RaisedKey raised{keyAt(kept), dataAt(kept)};
 
     // The lower half differs from the old keys only when the incoming key lands in it.
-    if (position < kept) {
-        for (int16_t i = static_cast<int16_t>(kept - 1); i > position; --i) {
-            keys[i] = keys[i - 1];
-            data[i] = data[i - 1];
-            children[i + 1] = children[i];
-        }
-        keys[position] = id;
-        data[position] = dataWord;
-        children[position + 1] = rightChild;
-    }
+    if (position < kept)
+        placeKey(position, static_cast<int16_t>(kept - 1), id, dataWord, rightChild);
     for (int16_t i = kept; i < maxKeys(); ++i) {
         keys[i] = noPage;
         data[i] = 0;

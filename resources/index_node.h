@@ -14,7 +14,9 @@ constexpr int16_t minimumIndexOrder = 3;
 constexpr int16_t maximumIndexOrder = 0x7fff;
 
 // Bytes of one page of a tree of order m: count, m - 1 keys, m children, m - 1 data words.
-constexpr int32_t indexPageSize(int32_t order) { return 2 + 2 * (order - 1) + 2 * order + 4 * (order - 1); }
+constexpr int32_t indexPageSize(int32_t order) {
+    return 2 + 2 * (order - 1) + 2 * order + 4 * (order - 1);
+}
 static_assert(indexPageSize(450) == 3596);
 
 // Owner of an array that came from the game's allocator.
@@ -24,7 +26,7 @@ struct GameFree {
 template <typename T> using GameArray = std::unique_ptr<T[], GameFree>;
 
 class IndexNode {
-public:
+  public:
     // A node with no keys, every key and child "none" and every data word 0.
     explicit IndexNode(int16_t order);
 
@@ -60,4 +62,9 @@ public:
     GameArray<uint16_t> keys;
     GameArray<uint16_t> children;
     GameArray<uint32_t> data;
+
+  private:
+    // Moves the keys from position up to top - 1 one place up, with their data
+    // words and right children, and puts the id at position.
+    void placeKey(int16_t position, int16_t top, uint16_t id, uint32_t dataWord, uint16_t rightChild);
 };

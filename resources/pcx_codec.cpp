@@ -149,7 +149,7 @@ int32_t drawRows(const pcxHeader& header, const PcxLayout& layout, PcxByteSource
         return 0;
     const imageHeader rowHeader{static_cast<uint16_t>(layout.width), 1, 0, 0, header.bytesPerLine,
                                 header.bitsPerPixel, header.planes};
-    std::memcpy(block.get(), &rowHeader, sizeof rowHeader);
+    storeImageHeader(block.get(), rowHeader);
     uint8_t* row = block.get() + imageHeaderSize;
 
     putImageRows(destination ? *destination : port->clipRect, block.get(), layout.width, layout.rows,
@@ -296,8 +296,7 @@ int32_t writePcx(const char* fileName, const rect* area, const pcxPalette* color
     if (!block)
         return 0;
     ReadImage(&row, block.get());
-    imageHeader rowHeader;
-    std::memcpy(&rowHeader, block.get(), sizeof rowHeader);
+    const imageHeader rowHeader = loadImageHeader(block.get());
     const int32_t width = local.right - local.left;
     if (rowHeader.width != width || rowHeader.height != 1 || rowHeader.planes != 1 ||
         imageHeaderSize + int32_t{rowHeader.rowBytes} > blockBytes || rowHeader.rowBytes == 0)

@@ -80,7 +80,9 @@ bool ResourceFile::openData(const std::string& path, int flags) {
     return true;
 }
 
-void ResourceFile::noteWrittenUpTo(int64_t offset) { dataEnd = std::max(dataEnd, offset); }
+void ResourceFile::noteWrittenUpTo(int64_t offset) {
+    dataEnd = std::max(dataEnd, offset);
+}
 
 int32_t ResourceFile::findType(const char* tag) const {
     return index && tag ? index->findSlot(resourceTag(tag)) : -1;
@@ -97,8 +99,7 @@ int32_t ResourceFile::addType(const char* tag) {
 }
 
 bool ResourceFile::readBlockHeader(uint32_t offset) {
-    if (offset < dataHeaderSize || offset + int64_t{blockHeaderSize} > dataEnd ||
-        seek(offset, 0) != offset)
+    if (offset < dataHeaderSize || offset + int64_t{blockHeaderSize} > dataEnd || seek(offset, 0) != offset)
         return false;
     uint8_t bytes[blockHeaderSize];
     if (read(bytes, blockHeaderSize) != blockHeaderSize)
@@ -128,7 +129,9 @@ uint32_t ResourceFile::locate(uint16_t id, int32_t handle) {
     return block.dataSize;
 }
 
-uint32_t ResourceFile::locateByTag(uint16_t id, const char* tag) { return locate(id, findType(tag)); }
+uint32_t ResourceFile::locateByTag(uint16_t id, const char* tag) {
+    return locate(id, findType(tag));
+}
 
 int32_t ResourceFile::read(void* buffer, uint32_t count) {
     if (handle < 0 || count > INT32_MAX)
@@ -167,13 +170,17 @@ int64_t ResourceFile::seek(int64_t offset, int32_t origin) {
     return reached < 0 ? -1 : reached;
 }
 
-int64_t ResourceFile::seekEnd() { return seek(0, 2); }
+int64_t ResourceFile::seekEnd() {
+    return seek(0, 2);
+}
 
 uint32_t ResourceFile::dataOffset(uint16_t id, int32_t handle) {
     return (index ? index->lookup(id, handle) : noBlock) + blockHeaderSize;
 }
 
-uint32_t ResourceFile::dataOffsetByTag(uint16_t id, const char* tag) { return dataOffset(id, findType(tag)); }
+uint32_t ResourceFile::dataOffsetByTag(uint16_t id, const char* tag) {
+    return dataOffset(id, findType(tag));
+}
 
 int32_t ResourceFile::write(const void* buffer, uint32_t count) {
     if (handle < 0 || count > INT32_MAX)

@@ -29,7 +29,7 @@ struct ResourceFileHeader {
 };
 
 class ResourceFile {
-public:
+  public:
     // Opens base name + ".dat" and + ".ndx"; a writable archive whose data
     // file does not exist is created empty.
     ResourceFile(const std::string& baseName, ArchiveAccess access);
@@ -69,8 +69,8 @@ public:
     // 0 new record, 1 replaced, -1 present without replace or written short.
     int32_t writeRecord(uint16_t id, const void* buffer, uint32_t size, int32_t handle, WriteMode mode,
                         uint16_t mark);
-    int32_t writeRecordByTag(uint16_t id, const void* buffer, uint32_t size, const char* tag,
-                             WriteMode mode, uint16_t mark);
+    int32_t writeRecordByTag(uint16_t id, const void* buffer, uint32_t size, const char* tag, WriteMode mode,
+                             uint16_t mark);
 
     bool writeHeader();
     bool readHeader();
@@ -84,7 +84,7 @@ public:
     resourceBlockHeader block;
     int32_t handle = -1;
 
-private:
+  private:
     // Reads the block header at offset into block; false when it is not a
     // whole block inside the file.
     bool readBlockHeader(uint32_t offset);

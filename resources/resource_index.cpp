@@ -14,9 +14,13 @@
 
 namespace {
 
-bool isUsableOrder(int16_t order) { return order >= minimumIndexOrder && order <= maximumIndexOrder; }
+bool isUsableOrder(int16_t order) {
+    return order >= minimumIndexOrder && order <= maximumIndexOrder;
+}
 
-bool transferWhole(ssize_t transferred, int64_t expected) { return transferred == expected; }
+bool transferWhole(ssize_t transferred, int64_t expected) {
+    return transferred == expected;
+}
 
 } // namespace
 
@@ -135,7 +139,9 @@ TypeTree* ResourceIndex::treeOf(int32_t slot) const {
     return slot >= 0 && slot < indexSlotCount ? trees[slot].get() : nullptr;
 }
 
-bool ResourceIndex::hasUsableOrder() const { return isUsableOrder(header.order); }
+bool ResourceIndex::hasUsableOrder() const {
+    return isUsableOrder(header.order);
+}
 
 uint32_t ResourceIndex::lookup(uint16_t id, int32_t slot) {
     TypeTree* tree = treeOf(slot);
@@ -230,7 +236,8 @@ int32_t ResourceIndex::insert(uint16_t id, uint32_t dataWord, int32_t slot, Writ
     // An insert appends at most one page a level and one root; refuse it
     // rather than let page numbers run into "none".
     const uint16_t nextPage = allocPage();
-    if (!tree || access != ArchiveAccess::writable || nextPage == noPage || noPage - nextPage <= maximumTreeDepth)
+    if (!tree || access != ArchiveAccess::writable || nextPage == noPage ||
+        noPage - nextPage <= maximumTreeDepth)
         return insertStatus = -1;
     const uint16_t root = header.slots[slot].rootPage;
     if (root == noPage) {
@@ -299,7 +306,8 @@ void ResourceIndex::makeRoot(int32_t slot, uint16_t id, uint32_t dataWord, uint1
     header.slots[slot].rootPage = page;
 }
 
-void ResourceIndex::walkPages(uint16_t root, const std::function<void(const IndexNode&, uint16_t page)>& enter,
+void ResourceIndex::walkPages(uint16_t root,
+                              const std::function<void(const IndexNode&, uint16_t page)>& enter,
                               const std::function<void(uint16_t page)>& leave) {
     if (!hasUsableOrder())
         return;
@@ -331,9 +339,12 @@ void ResourceIndex::dumpPage(uint16_t page) {
         [](uint16_t number) { std::printf("\nend of page (%d)", number); });
 }
 
-void ResourceIndex::dumpTree(int32_t slot) { dumpPage(rootPage(slot)); }
+void ResourceIndex::dumpTree(int32_t slot) {
+    dumpPage(rootPage(slot));
+}
 
-void ResourceIndex::visitKeys(int32_t slot, const std::function<void(uint16_t id, uint32_t dataWord)>& visitor) {
+void ResourceIndex::visitKeys(int32_t slot,
+                              const std::function<void(uint16_t id, uint32_t dataWord)>& visitor) {
     if (!treeOf(slot))
         return;
     walkPages(

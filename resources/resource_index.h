@@ -45,7 +45,7 @@ struct IndexHeader {
 };
 
 class ResourceIndex {
-public:
+  public:
     // Opens base name + ".ndx"; order 0 opens an existing file, any other
     // order creates a new one (only when writable). A file that cannot be
     // opened or read leaves an index without types.
@@ -89,7 +89,7 @@ public:
     int32_t insertStatus = 0;
     std::array<std::unique_ptr<TypeTree>, indexSlotCount> trees;
 
-private:
+  private:
     TypeTree* treeOf(int32_t slot) const;
     bool hasUsableOrder() const;
     // The page as cached (or as read into scratch when the tree has no

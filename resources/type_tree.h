@@ -20,7 +20,7 @@ struct NodeCacheEntry {
 };
 
 class TypeTree {
-public:
+  public:
     static constexpr int16_t maximumCacheEntries = 20;
 
     // A tree of the type in slot with cacheEntries entries (clamped to 0 to 20).

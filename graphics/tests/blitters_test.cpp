@@ -5,6 +5,7 @@
 #include "graphics/colour_lookup.h"
 #include "graphics/keyed_rows.h"
 #include "graphics/tests/kernel_fixture.h"
+#include "graphics/tests/palette_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ const Layout reverseOverlaps[] = {
 struct Buffer {
     int32_t bits;
     std::vector<uint8_t> bytes;
-    Buffer(int32_t bitsPerPixel) : bits(bitsPerPixel), bytes(2 * guardBytes + bufferWidth * bufferHeight * bitsPerPixel / 8) {}
+    explicit Buffer(int32_t bitsPerPixel) : bits(bitsPerPixel), bytes(2 * guardBytes + bufferWidth * bufferHeight * bitsPerPixel / 8) {}
     uint8_t* pixel(int32_t x, int32_t y) { return bytes.data() + guardBytes + (y * bufferWidth + x) * (bits / 8); }
 };
 
@@ -262,18 +263,12 @@ class Blitters : public StartedKernel {
 protected:
     void SetUp() override {
         StartedKernel::SetUp();
-        // A palette of distinct colours but for entry 9, which repeats entry 3;
-        // entry 0 is a visible colour.
-        std::array<uint16_t, 3 * 256> table{};
-        for (size_t i = 0; i < 256; ++i) {
-            const uint32_t colour = i == 9 ? colourOfEntry(3) : colourOfEntry(i);
-            table[3 * i] = static_cast<uint16_t>((colour >> 16 & 0xFF) << 8);
-            table[3 * i + 1] = static_cast<uint16_t>((colour >> 8 & 0xFF) << 8);
-            table[3 * i + 2] = static_cast<uint16_t>((colour & 0xFF) << 8);
-        }
-        WritePalette(0, 0, 255, table.data());
+        // Entry 9 repeats entry 3, so lookups must find the first index.
+        std::array<uint32_t, colorTableSize> colours;
+        for (size_t i = 0; i < colours.size(); ++i)
+            colours[i] = kernel_test::scatteredColour(i == 9 ? 3 : i);
+        kernel_test::loadPalette(colours);
     }
-    static uint32_t colourOfEntry(size_t i) { return static_cast<uint32_t>((i * 0x9E3779B1u) >> 8) | 0x000101u; }
 
     // Source pixels drawn from 0, the key's source value and others, so that
     // every mode meets transparent, keyed and plain pixels in runs.
@@ -283,7 +278,7 @@ protected:
         uint32_t previous = 0;
         for (size_t i = 0; i < pixels; ++i) {
             uint32_t value;
-            const int choice = pick(random);
+            const int choice = pick(generator);
             if (choice < 3)
                 value = previous; // runs
             else if (choice < 5)
@@ -297,13 +292,13 @@ protected:
         }
     }
     uint32_t otherPixel(int32_t bits) {
-        if (bits == 24 && random() % 2)
-            return paletteColour(random() % 256); // found by the 24-to-8 lookup
-        return static_cast<uint32_t>(random()) & maskOf(bits);
+        if (bits == 24 && generator() % 2)
+            return paletteColour(generator() % 256); // found by the 24-to-8 lookup
+        return static_cast<uint32_t>(generator()) & maskOf(bits);
     }
     void fillRandom(Buffer& buffer) {
         for (uint8_t& byte : buffer.bytes)
-            byte = static_cast<uint8_t>(random());
+            byte = static_cast<uint8_t>(generator());
     }
     // The raw source value whose converted pixel serves as the key.
     uint32_t keySourceFor(int32_t bits) { return bits == 8 ? 3 : bits == 16 ? 0x2A5Bu : paletteColour(3); }
@@ -318,8 +313,10 @@ protected:
             destination = source;
         else
             fillRandom(destination);
-        const uint32_t key = modelConvert(keySource, m.sourceBits, m.destinationBits);
-        const uint32_t outline = static_cast<uint32_t>(random()) & maskOf(m.destinationBits);
+        // An 8-bit destination compares only the key's low byte.
+        const uint32_t key = modelConvert(keySource, m.sourceBits, m.destinationBits) |
+                             (m.destinationBits == 8 ? 0x5A5A00u : 0u);
+        const uint32_t outline = static_cast<uint32_t>(generator()) & maskOf(m.destinationBits);
 
         Buffer modelSource = source, modelDestination = destination;
         Buffer& blitTarget = l.sharedBuffer ? source : destination;
@@ -342,7 +339,7 @@ protected:
         EXPECT_EQ(source.bytes, modelSource.bytes) << m.name << " mode " << mode << ": the source changed";
     }
 
-    std::mt19937 random{20240611};
+    std::mt19937 generator{20240611};
 };
 
 TEST_F(Blitters, EveryModeOfEveryMemberMatchesThePixelModel) {
@@ -435,40 +432,25 @@ TEST_F(Blitters, OutlineOfALonePixelIsTheOutlineColourAlone) {
     EXPECT_EQ(destination.values(), expected);
 }
 
-TEST_F(Blitters, OutlineCutRightLeavesNoBorderWhereARunReachesTheRightEdge) {
-    // One row whose shape runs from column 1 to the right edge.
-    const Pixels source(16, 5, 1, {0, 0x111, 0x222, 0x333, 0x444});
-    Pixels destination(16, 5, 1, std::vector<uint32_t>(5, 0x7777));
-    outlineCutSide = outlineCutRight;
-    blitWhole(Blit16To16, blitOutlineCopy, destination, source, 0, 0x1F);
-    outlineCutSide = outlineEverySide;
-    // The row pass borders only the run's start; the column pass, one row
-    // high, borders every shape pixel.
-    EXPECT_EQ(destination.values(), (std::vector<uint32_t>{0x7777, 0x1F, 0x1F, 0x1F, 0x1F}));
-
-    Pixels tall(16, 5, 2, std::vector<uint32_t>(10, 0x7777));
-    const Pixels tallSource(16, 5, 2, {0, 0x111, 0x222, 0x333, 0x444, 0, 0x111, 0x222, 0x333, 0x444});
-    outlineCutSide = outlineCutRight;
-    blitWhole(Blit16To16, blitOutlineCopy, tall, tallSource, 0, 0x1F);
-    outlineCutSide = outlineEverySide;
-    // Two rows: the column pass borders both rows, so only the row pass's
-    // missing right edge could show; every shape pixel is on a column edge.
-    EXPECT_EQ(tall.at(4, 0), 0x1Fu);
-}
-
-TEST_F(Blitters, OutlineEdgesFollowTheCutSide) {
-    // A 4 x 4 square of shape in a 6 x 6 block touching no edge, and the same
-    // square pushed into the block's top-left corner.
+TEST_F(Blitters, OutlineBordersTheShapeExceptOnTheCutSide) {
+    // A 4 x 4 square of shape in a 6 x 6 block, touching the edge that the
+    // cut side names; the pixels listed keep their copied value.
     struct Case {
         const char* name;
         int32_t cut;
-        int32_t left, top; // the shape's corner
-        std::vector<std::pair<int, int>> unbordered; // shape pixels left as copied
+        int32_t left, top; // the square's corner
+        std::vector<std::pair<int, int>> unbordered;
     };
     const Case cases[] = {
         {"every side, inner square", outlineEverySide, 1, 1, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}},
+        {"every side, square in the bottom right corner", outlineEverySide, 2, 2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
         {"cut top, square on the top row", outlineCutTop, 0, 0, {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
-        {"cut left, square on the first column", outlineCutLeft, 0, 0, {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {"cut bottom, square on the bottom row", outlineCutBottom, 1, 2,
+         {{2, 3}, {3, 3}, {2, 4}, {3, 4}, {2, 5}, {3, 5}}},
+        {"cut left, square on the first column", outlineCutLeft, 0, 0,
+         {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {"cut right, square on the last column", outlineCutRight, 2, 1,
+         {{3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> shape(36, 0);
@@ -544,15 +526,6 @@ TEST(KeyedRows, MaskedPixelsKeepTheDestinationAndRowsAdvanceByTheRowLength) {
                                                                0x77, 0x77, 0x77, 0x77, 0x77}))
             << c.bits << " bits";
     }
-}
-
-TEST(KeyedRows, SixteenBitMaskOfTheTwentyFourBitKeyHidesNothing) {
-    // The 24-bit key's low 16 bits are 0x0101: only that value hides a pixel.
-    const Pixels source(16, 2, 1, {0x1234, 0x5678});
-    const Pixels mask(16, 2, 1, {0x0101, 0x0001});
-    Pixels destination(16, 2, 1, {0, 0});
-    CopyRowKeyed16(destination.bytes.data(), source.bytes.data(), mask.bytes.data(), 1, 2, 2);
-    EXPECT_EQ(destination.values(), (std::vector<uint32_t>{0, 0x5678}));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace kernel_test {
 // A cleared grafmap of its own and a port over all of it, made current. The
 // kernel must be started.
 class Canvas {
-public:
+  public:
     Canvas(int16_t width, int16_t height, int16_t bitsPerPixel) {
         map.width = static_cast<uint16_t>(width);
         map.height = static_cast<uint16_t>(height);
@@ -66,11 +68,12 @@ public:
     grafport port{};
 };
 
-// A started kernel whose presentations are recorded.
+// A started kernel on a cleared screen whose presentations are recorded.
 class ScreenKernel : public StartedKernel {
-protected:
+  protected:
     void SetUp() override {
         StartedKernel::SetUp();
+        std::fill_n(screenGrafmap->rows[0], size_t{screenGrafmap->rowBytes} * screenGrafmap->height, 0);
         setSurfacePresenter(&presenter);
     }
     void TearDown() override { setSurfacePresenter(nullptr); }

@@ -84,11 +84,10 @@ struct TransparentCase {
 
 TEST_F(Fills, TransparentEraseAndFillSetOnlyTheBackColour) {
     const TransparentCase cases[] = {
-        {true, 0, true, true},   // nothing drawn: pattern 0 has no set bits
-        {true, 1, true, true},   // every pixel the back colour
-        {true, 3, true, true},   // the back colour where set, the rest kept
-        {false, 0, true, true},
-        {false, 1, true, true},
+        {true, 0, true, true}, // nothing drawn: pattern 0 has no set bits
+        {true, 1, true, true}, // every pixel the back colour
+        {true, 3, true, true}, // the back colour where set, the rest kept
+        {false, 0, true, true},   {false, 1, true, true},
         {false, 3, false, false}, // other patterns stay opaque
     };
     constexpr uint32_t before = 0x445566;
@@ -107,8 +106,8 @@ TEST_F(Fills, TransparentEraseAndFillSetOnlyTheBackColour) {
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const bool set = builtinPatterns[c.pattern].rows[y] >> (x & 7) & 1;
-                const uint32_t expected = set ? (c.setBitsBack ? back24 : pen24)
-                                              : (c.clearBitsKept ? before : back24);
+                const uint32_t expected =
+                    set ? (c.setBitsBack ? back24 : pen24) : (c.clearBitsKept ? before : back24);
                 ASSERT_EQ(canvas.at(x, y), expected)
                     << x << "," << y << (c.erase ? " erase " : " fill ") << c.pattern;
             }
@@ -125,9 +124,9 @@ TEST_F(Fills, PaintRectCombinesThePatternColoursByThePaintModes) {
     const PaintCase cases[] = {
         {0, pen24, back24},
         {2, pen24 ^ d, back24 ^ d},
-        {4, ~d & 0xFFFFFF, ~d & 0xFFFFFF},  // not D, unlike the blitters' not S
-        {10, pen24, back24},                // the pattern, not a no-op
-        {11, pen24 & d, back24 & d},        // S and D
+        {4, ~d & 0xFFFFFF, ~d & 0xFFFFFF}, // not D, unlike the blitters' not S
+        {10, pen24, back24},               // the pattern, not a no-op
+        {11, pen24 & d, back24 & d},       // S and D
         {12, 0xFFFFFF, 0xFFFFFF},
         {18, pen24 ^ d, d},
         {20, ~d & 0xFFFFFF, d},
@@ -146,7 +145,8 @@ TEST_F(Fills, PaintRectCombinesThePatternColoursByThePaintModes) {
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const bool set = builtinPatterns[3].rows[y] >> (x & 7) & 1;
-                ASSERT_EQ(canvas.at(x, y), set ? c.whereSet : c.whereClear) << x << "," << y << " op " << c.op;
+                ASSERT_EQ(canvas.at(x, y), set ? c.whereSet : c.whereClear)
+                    << x << "," << y << " op " << c.op;
             }
     }
 }

@@ -42,11 +42,8 @@ struct SizeCase {
 
 TEST_F(ImageBlocks, ImageSizeCountsRowsOfAnEvenNumberOfPixels) {
     const SizeCase cases[] = {
-        {24, {0, 0, 3, 2}, 12 + 12 * 2},
-        {24, {5, 5, 9, 6}, 12 + 12},
-        {16, {0, 0, 3, 2}, 12 + 8 * 2},
-        {8, {0, 0, 3, 2}, 12 + 4 * 2},
-        {24, {4, 4, 2, 2}, 12},
+        {24, {0, 0, 3, 2}, 12 + 12 * 2}, {24, {5, 5, 9, 6}, 12 + 12}, {16, {0, 0, 3, 2}, 12 + 8 * 2},
+        {8, {0, 0, 3, 2}, 12 + 4 * 2},   {24, {4, 4, 2, 2}, 12},
     };
     for (const SizeCase& c : cases) {
         Canvas canvas(4, 4, c.depth);
@@ -97,12 +94,9 @@ struct ConversionCase {
 TEST_F(ImageBlocks, PutImageConvertsBetweenDepthsThroughTheBlitters) {
     loadGreyPalette();
     const ConversionCase cases[] = {
-        {24, 16, 0xFF8000, 0x7E00},
-        {16, 24, 0x7E00, 0xF88000},
-        {8, 24, 0x40, 0x404040},
-        {24, 8, 0x404040, 0x40},
-        {24, 8, 0x404041, 0},   // missing from the palette
-        {8, 16, 0x40, 0x1234},  // no converter: nothing is drawn
+        {24, 16, 0xFF8000, 0x7E00}, {16, 24, 0x7E00, 0xF88000}, {8, 24, 0x40, 0x404040},
+        {24, 8, 0x404040, 0x40},    {24, 8, 0x404041, 0}, // missing from the palette
+        {8, 16, 0x40, 0x1234},                            // no converter: nothing is drawn
         {16, 8, 0x7E00, 0x12},
     };
     for (const ConversionCase& c : cases) {

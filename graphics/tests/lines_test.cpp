@@ -152,12 +152,10 @@ struct WideCase {
 
 TEST_F(Lines, WidePenSweepsASquareOfTwiceHalfItsDiameter) {
     const WideCase cases[] = {
-        {{3, 3}, {5, 5}, {10, 5}, {4, 4, 11, 6}},   // diameter 3 loses a pixel
-        {{2, 3}, {5, 5}, {10, 5}, {4, 4, 11, 6}},   // the square root of 13, truncated
-        {{4, 4}, {5, 5}, {10, 5}, {3, 3, 12, 7}},
-        {{4, 4}, {10, 5}, {5, 5}, {3, 3, 12, 7}},
-        {{4, 4}, {6, 3}, {6, 12}, {4, 1, 8, 14}},
-        {{4, 4}, {6, 12}, {6, 3}, {4, 1, 8, 14}},
+        {{3, 3}, {5, 5}, {10, 5}, {4, 4, 11, 6}}, // diameter 3 loses a pixel
+        {{2, 3}, {5, 5}, {10, 5}, {4, 4, 11, 6}}, // the square root of 13, truncated
+        {{4, 4}, {5, 5}, {10, 5}, {3, 3, 12, 7}}, {{4, 4}, {10, 5}, {5, 5}, {3, 3, 12, 7}},
+        {{4, 4}, {6, 3}, {6, 12}, {4, 1, 8, 14}}, {{4, 4}, {6, 12}, {6, 3}, {4, 1, 8, 14}},
     };
     for (const WideCase& c : cases) {
         Canvas canvas(16, 16, 24);

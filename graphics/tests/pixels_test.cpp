@@ -94,12 +94,11 @@ TEST_F(Pixels, VisibilityTestsTheClipRectLocallyAndGrafmapAndRegionInGrafmapCoor
         int32_t visible;
     };
     const Case cases[] = {
-        {19, 0, false, 0},  // grafmap (39, 10) lies inside, but outside the local clip
-        {14, 0, false, 1},  // grafmap (34, 10)
-        {-21, 0, false, 0}, // grafmap (-1, 10) lies left of the grafmap
-        {-20, -10, false, 1},
-        {14, 14, true, 1},  // grafmap (34, 24) lies in the region
-        {1, 1, true, 0},    // grafmap (21, 11) does not
+        {19, 0, false, 0},                       // grafmap (39, 10) lies inside, but outside the local clip
+        {14, 0, false, 1},                       // grafmap (34, 10)
+        {-21, 0, false, 0},                      // grafmap (-1, 10) lies left of the grafmap
+        {-20, -10, false, 1}, {14, 14, true, 1}, // grafmap (34, 24) lies in the region
+        {1, 1, true, 0},                         // grafmap (21, 11) does not
     };
     for (const Case& c : cases) {
         ClipRegion(c.regionOn ? clip.get() : nullptr);
@@ -125,6 +124,43 @@ TEST_F(Pixels, PatternColourReadsOneBytePerColumnFromThePatternsOrigin) {
     EXPECT_EQ(PatternPixel(&canvas.port, 18, -6, 1), 0xAAAAAAu);
     EXPECT_EQ(PatternPixel(&canvas.port, 0, 3, 1), 0x555555u);
     EXPECT_EQ(PatternPixel(&canvas.port, 1, 1, 3), 0xAAAAAAu);
+}
+
+TEST_F(Pixels, FillSpanRawStoresCountPixelsOfOneRowAndNoMore) {
+    for (const int16_t depth : {24, 16, 8}) {
+        // Long spans are copied in blocks of 1024 pixels from their first block.
+        for (const int32_t count : {1, 7, 8, 9, 23, 2047, 2048, 3077}) {
+            Canvas canvas(3100, 3, depth);
+            FillSpanRaw(&canvas.port, 5, 1, count, 0x5A);
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 3100; ++x)
+                    ASSERT_EQ(canvas.at(x, y), y == 1 && x >= 5 && x < 5 + count ? 0x5Au : 0u)
+                        << x << "," << y << " depth " << depth << " count " << count;
+        }
+    }
+}
+
+struct ClipCase {
+    rect a, b;
+    int32_t result;
+    rect out;
+};
+
+TEST(ClipIntersect, AnswersAllOnesWithTheOverlapOrZeroWithACleared) {
+    const ClipCase cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 20, 20}, ~0, {5, 5, 10, 10}},
+        {{5, 5, 20, 20}, {0, 0, 10, 10}, ~0, {5, 5, 10, 10}},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, 0, {0, 0, 0, 0}}, // touching edges do not meet
+        {{0, 0, 10, 10}, {2, -8, 4, 0}, 0, {0, 0, 0, 0}},
+    };
+    for (const ClipCase& c : cases) {
+        rect out = {9, 9, 9, 9};
+        EXPECT_EQ(ClipIntersect(&c.a, &c.b, &out), c.result);
+        EXPECT_EQ(out.left, c.out.left);
+        EXPECT_EQ(out.top, c.out.top);
+        EXPECT_EQ(out.right, c.out.right);
+        EXPECT_EQ(out.bottom, c.out.bottom);
+    }
 }
 
 } // namespace

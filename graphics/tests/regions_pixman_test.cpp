@@ -22,7 +22,7 @@ using kernel_test::regionOf;
 constexpr rect canvas{-48, -48, 208, 208};
 
 class PixmanRegion {
-public:
+  public:
     PixmanRegion() { pixman_region_init(&value); }
     explicit PixmanRegion(const std::vector<rect>& rects) {
         std::vector<pixman_box16_t> boxes;
@@ -44,14 +44,16 @@ public:
         return result;
     }
 
-private:
+  private:
     pixman_region16_t value;
 };
 
 enum class Operation { intersect, unite, subtract };
 constexpr Operation operations[] = {Operation::intersect, Operation::unite, Operation::subtract};
 const char* nameOf(Operation operation) {
-    return operation == Operation::intersect ? "intersect" : operation == Operation::unite ? "union" : "subtract";
+    return operation == Operation::intersect ? "intersect"
+           : operation == Operation::unite   ? "union"
+                                             : "subtract";
 }
 
 region* applyKernel(Operation operation, const region* a, const region* b) {
@@ -97,7 +99,7 @@ std::vector<rect> randomRects(std::mt19937& random, int most) {
 }
 
 class RegionsAgainstPixman : public StartedKernel {
-protected:
+  protected:
     void SetUp() override {
         StartedKernel::SetUp();
         ASSERT_EQ(InitRegionPool(), 0);
@@ -157,7 +159,8 @@ TEST_F(RegionsAgainstPixman, Algebra_ChainedOnItsOwnResultsStaysWithPixman) {
             const OwnedRegion operand(pick(random) == 0 ? UnionRegion(listed.get(), listed.get())
                                                         : DupRegion(listed.get()));
             PixmanRegion pixmanOperand(operandRects);
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ", " << nameOf(operation));
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << ", step " << step << ", " << nameOf(operation));
             ours.reset(applyKernel(operation, ours.get(), operand.get()));
             auto next = std::make_unique<PixmanRegion>();
             applyPixman(operation, *next, *theirs, pixmanOperand);

@@ -29,7 +29,7 @@ using Rects = std::vector<rect>;
 // A started kernel with the default port (at the origin) current; each test
 // runs in a folder of its own so that its kernel log holds only its lines.
 class Regions : public StartedKernel {
-protected:
+  protected:
     void SetUp() override {
         StartedKernel::SetUp();
         ASSERT_EQ(InitRegionPool(), 0);
@@ -53,7 +53,7 @@ protected:
         return lines;
     }
 
-private:
+  private:
     fs::path home;
 };
 
@@ -79,7 +79,9 @@ struct ExactCase {
     rect box;
 };
 
-void PrintTo(const ExactCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ExactCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RegionAlgebra : public Regions, public ::testing::WithParamInterface<ExactCase> {};
 
@@ -98,39 +100,78 @@ TEST_P(RegionAlgebra, GivesTheExactRectList) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, RegionAlgebra,
-    ::testing::Values(
-        ExactCase{"IntersectOverlap", Operation::intersect, {{0, 0, 10, 10}}, {{5, 5, 20, 20}},
-                  {{5, 5, 10, 10}}, {5, 5, 10, 10}},
-        ExactCase{"UnionOverlapInThreePieces", Operation::unite, {{0, 0, 10, 10}}, {{5, 5, 20, 20}},
-                  {{0, 0, 10, 5}, {0, 5, 20, 10}, {5, 10, 20, 20}}, {0, 0, 20, 20}},
-        ExactCase{"SubtractHoleSortedByTopThenLeft", Operation::subtract, {{0, 0, 10, 10}}, {{3, 3, 6, 6}},
-                  {{0, 0, 10, 3}, {0, 3, 3, 6}, {6, 3, 10, 6}, {0, 6, 10, 10}}, {0, 0, 10, 10}},
-        ExactCase{"SubtractEverythingLeavesOneNullRect", Operation::subtract, {{2, 2, 8, 8}}, {{0, 0, 10, 10}},
-                  {{0, 0, 0, 0}}, {0, 0, 0, 0}},
-        ExactCase{"UnionMergesVerticallyAdjacentEqualColumns", Operation::unite, {{0, 0, 10, 5}},
-                  {{0, 5, 10, 9}}, {{0, 0, 10, 9}}, {0, 0, 10, 9}},
-        // A rect that belongs above the last one is inserted in order or merged into the
-        // rect it continues.
-        ExactCase{"UnionInsertsEarlierRectsInOrder", Operation::unite, {{0, 10, 5, 20}, {30, 0, 40, 4}},
-                  {{50, 4, 60, 8}},
-                  {{30, 0, 40, 4}, {50, 4, 60, 8}, {0, 10, 5, 20}}, {0, 0, 60, 20}},
-        ExactCase{"UnionOfDisjointBoxesKeepsOrderAndDropsContained", Operation::unite,
-                  {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{20, 20, 30, 30}},
-                  {{0, 0, 10, 10}, {20, 20, 30, 30}}, {0, 0, 30, 30}},
-        // The box grows from the rects themselves, also wholly left of and above 0.
-        ExactCase{"UnionAtNegativeCoordinatesHasItsOwnBox", Operation::unite, {{-30, -30, -20, -20}},
-                  {{-15, -15, -10, -10}}, {{-30, -30, -20, -20}, {-15, -15, -10, -10}}, {-30, -30, -10, -10}},
-        // b = {B1 right of a's first rect, B2 inside a's first rect}. A search position kept
-        // from one rect of a to the next would start a's second rect at B2 and skip B1: the
-        // result would hold {20, 0, 30, 10} whole in place of its last three pieces.
-        ExactCase{"SubtractComparesEveryRectOfBWithEveryRectOfA", Operation::subtract,
-                  {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{25, 0, 28, 5}, {2, 2, 5, 5}},
-                  {{0, 0, 10, 2}, {20, 0, 25, 5}, {28, 0, 30, 5}, {0, 2, 2, 5}, {5, 2, 10, 5}, {0, 5, 10, 10},
-                   {20, 5, 30, 10}},
-                  {0, 0, 30, 10}},
-        ExactCase{"IntersectCollectsEveryPairInListOrder", Operation::intersect,
-                  {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{5, 5, 25, 8}},
-                  {{5, 5, 10, 8}, {20, 5, 25, 8}}, {5, 5, 25, 8}}),
+    ::testing::Values(ExactCase{"IntersectOverlap",
+                                Operation::intersect,
+                                {{0, 0, 10, 10}},
+                                {{5, 5, 20, 20}},
+                                {{5, 5, 10, 10}},
+                                {5, 5, 10, 10}},
+                      ExactCase{"UnionOverlapInThreePieces",
+                                Operation::unite,
+                                {{0, 0, 10, 10}},
+                                {{5, 5, 20, 20}},
+                                {{0, 0, 10, 5}, {0, 5, 20, 10}, {5, 10, 20, 20}},
+                                {0, 0, 20, 20}},
+                      ExactCase{"SubtractHoleSortedByTopThenLeft",
+                                Operation::subtract,
+                                {{0, 0, 10, 10}},
+                                {{3, 3, 6, 6}},
+                                {{0, 0, 10, 3}, {0, 3, 3, 6}, {6, 3, 10, 6}, {0, 6, 10, 10}},
+                                {0, 0, 10, 10}},
+                      ExactCase{"SubtractEverythingLeavesOneNullRect",
+                                Operation::subtract,
+                                {{2, 2, 8, 8}},
+                                {{0, 0, 10, 10}},
+                                {{0, 0, 0, 0}},
+                                {0, 0, 0, 0}},
+                      ExactCase{"UnionMergesVerticallyAdjacentEqualColumns",
+                                Operation::unite,
+                                {{0, 0, 10, 5}},
+                                {{0, 5, 10, 9}},
+                                {{0, 0, 10, 9}},
+                                {0, 0, 10, 9}},
+                      // A rect that belongs above the last one is inserted in order or merged into the
+                      // rect it continues.
+                      ExactCase{"UnionInsertsEarlierRectsInOrder",
+                                Operation::unite,
+                                {{0, 10, 5, 20}, {30, 0, 40, 4}},
+                                {{50, 4, 60, 8}},
+                                {{30, 0, 40, 4}, {50, 4, 60, 8}, {0, 10, 5, 20}},
+                                {0, 0, 60, 20}},
+                      ExactCase{"UnionOfDisjointBoxesKeepsOrderAndDropsContained",
+                                Operation::unite,
+                                {{0, 0, 10, 10}, {2, 2, 4, 4}},
+                                {{20, 20, 30, 30}},
+                                {{0, 0, 10, 10}, {20, 20, 30, 30}},
+                                {0, 0, 30, 30}},
+                      // The box grows from the rects themselves, also wholly left of and above 0.
+                      ExactCase{"UnionAtNegativeCoordinatesHasItsOwnBox",
+                                Operation::unite,
+                                {{-30, -30, -20, -20}},
+                                {{-15, -15, -10, -10}},
+                                {{-30, -30, -20, -20}, {-15, -15, -10, -10}},
+                                {-30, -30, -10, -10}},
+                      // b = {B1 right of a's first rect, B2 inside a's first rect}. A search position kept
+                      // from one rect of a to the next would start a's second rect at B2 and skip B1: the
+                      // result would hold {20, 0, 30, 10} whole in place of its last three pieces.
+                      ExactCase{"SubtractComparesEveryRectOfBWithEveryRectOfA",
+                                Operation::subtract,
+                                {{0, 0, 10, 10}, {20, 0, 30, 10}},
+                                {{25, 0, 28, 5}, {2, 2, 5, 5}},
+                                {{0, 0, 10, 2},
+                                 {20, 0, 25, 5},
+                                 {28, 0, 30, 5},
+                                 {0, 2, 2, 5},
+                                 {5, 2, 10, 5},
+                                 {0, 5, 10, 10},
+                                 {20, 5, 30, 10}},
+                                {0, 0, 30, 10}},
+                      ExactCase{"IntersectCollectsEveryPairInListOrder",
+                                Operation::intersect,
+                                {{0, 0, 10, 10}, {20, 0, 30, 10}},
+                                {{5, 5, 25, 8}},
+                                {{5, 5, 10, 8}, {20, 5, 25, 8}},
+                                {5, 5, 25, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Regions, IntersectRegion_OfBoxesThatDoNotMeetIsACopyOfAWithAnEmptyBox) {
@@ -139,7 +180,8 @@ TEST_F(Regions, IntersectRegion_OfBoxesThatDoNotMeetIsACopyOfAWithAnEmptyBox) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(EmptyRegion(result.get()), 1);
     EXPECT_THAT(rectListOf(result.get()), RectListIs(Rects{{0, 0, 10, 10}}));
-    EXPECT_EQ(result->first, reinterpret_cast<rect*>(reinterpret_cast<uint8_t*>(result.get()) + regionHeaderBytes));
+    EXPECT_EQ(result->first,
+              reinterpret_cast<rect*>(reinterpret_cast<uint8_t*>(result.get()) + regionHeaderBytes));
 }
 
 TEST_F(Regions, IntersectRegion_WithoutAMeetingPairIsACopyOfAWithAnEmptyBox) {
@@ -157,7 +199,9 @@ struct MissingCase {
     enum { none, copyOfA, copyOfB } expected;
 };
 
-void PrintTo(const MissingCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MissingCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class MissingOperand : public Regions, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -249,7 +293,9 @@ bool expectedPixel(Operation operation, const Rects& a, const Rects& b, int x, i
     return false;
 }
 
-void PrintTo(const OverflowCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const OverflowCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RegionOverflow : public Regions, public ::testing::WithParamInterface<OverflowCase> {};
 
@@ -274,26 +320,53 @@ INSTANTIATE_TEST_SUITE_P(
     PoolAndEstimate, RegionOverflow,
     ::testing::Values(
         // 4 x (1300 + 1) rects do not fit the pool of 5000.
-        OverflowCase{"IntersectBeyondThePool", Operation::intersect, strips(1300, true, 1, 2, 10),
-                     {{0, 0, 3000, 5}}, {0, 0, 2700, 12}, {"IntersectRegion Pool Overflow"}},
+        OverflowCase{"IntersectBeyondThePool",
+                     Operation::intersect,
+                     strips(1300, true, 1, 2, 10),
+                     {{0, 0, 3000, 5}},
+                     {0, 0, 2700, 12},
+                     {"IntersectRegion Pool Overflow"}},
         // 10 x 10 crossings give 100 rects against an estimate of 80.
-        OverflowCase{"IntersectBeyondTheEstimate", Operation::intersect, strips(10, true, 1, 3, 40),
-                     strips(10, false, 1, 3, 40), {0, 0, 40, 40}, {"IntersectRegion Overflow"}},
+        OverflowCase{"IntersectBeyondTheEstimate",
+                     Operation::intersect,
+                     strips(10, true, 1, 3, 40),
+                     strips(10, false, 1, 3, 40),
+                     {0, 0, 40, 40},
+                     {"IntersectRegion Overflow"}},
         // 80 x 80 crossings give 6400 rects, more than the whole pool holds.
-        OverflowCase{"IntersectBeyondEstimateAndPool", Operation::intersect, strips(80, true, 1, 3, 250),
-                     strips(80, false, 1, 3, 250), {0, 0, 250, 250}, {"IntersectRegion Overflow"}},
-        OverflowCase{"UnionBeyondThePool", Operation::unite, strips(700, true, 1, 2, 10),
-                     strips(700, true, 2000, 2, 10), {0, 0, 3500, 12}, {"UnionRegion Pool Overflow"}},
+        OverflowCase{"IntersectBeyondEstimateAndPool",
+                     Operation::intersect,
+                     strips(80, true, 1, 3, 250),
+                     strips(80, false, 1, 3, 250),
+                     {0, 0, 250, 250},
+                     {"IntersectRegion Overflow"}},
+        OverflowCase{"UnionBeyondThePool",
+                     Operation::unite,
+                     strips(700, true, 1, 2, 10),
+                     strips(700, true, 2000, 2, 10),
+                     {0, 0, 3500, 12},
+                     {"UnionRegion Pool Overflow"}},
         // Boxes that meet, rects that do not: every rect of b is added again after each
         // rect of a, 10 x 11 rects against an estimate of 80.
-        OverflowCase{"UnionBeyondTheEstimate", Operation::unite, strips(10, true, 1, 4, 10),
-                     strips(10, true, 3, 4, 10), {0, 0, 44, 12}, {"UnionRegion Overflow"}},
+        OverflowCase{"UnionBeyondTheEstimate",
+                     Operation::unite,
+                     strips(10, true, 1, 4, 10),
+                     strips(10, true, 3, 4, 10),
+                     {0, 0, 44, 12},
+                     {"UnionRegion Overflow"}},
         // One rect cut by a grid of 10 + 10 lines leaves 121 cells against an estimate of 84.
-        OverflowCase{"SubtractBeyondTheEstimate", Operation::subtract, {{0, 0, 40, 40}},
-                     joined(strips(10, true, 1, 3, 40), strips(10, false, 1, 3, 40)), {0, 0, 40, 40},
+        OverflowCase{"SubtractBeyondTheEstimate",
+                     Operation::subtract,
+                     {{0, 0, 40, 40}},
+                     joined(strips(10, true, 1, 3, 40), strips(10, false, 1, 3, 40)),
+                     {0, 0, 40, 40},
                      {"SubtractRegion Error", "SubtractRegion Overflow"}},
-        OverflowCase{"SubtractBeyondThePool", Operation::subtract, strips(1300, true, 1, 2, 10),
-                     {{0, 3, 3000, 5}}, {0, 0, 2700, 12}, {"SubtractRegion Pool Overflow"}}),
+        OverflowCase{"SubtractBeyondThePool",
+                     Operation::subtract,
+                     strips(1300, true, 1, 2, 10),
+                     {{0, 3, 3000, 5}},
+                     {0, 0, 2700, 12},
+                     {"SubtractRegion Pool Overflow"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Regions, CreateRegion_IsEmptyWithAnEmptyList) {
@@ -352,7 +425,7 @@ TEST_F(Regions, EmptyRegion_HoldsForNullAndAnEmptyBoxOnly) {
 
 // A port whose local (0, 0) lies at grafmap (100, 50).
 class PortRegions : public Regions {
-protected:
+  protected:
     void SetUp() override {
         Regions::SetUp();
         InitPort(&port);
@@ -458,6 +531,8 @@ TEST_F(PortRegions, CloseRegion_WithNothingRecordedGivesAnEmptyOneRectRegion) {
     EXPECT_EQ(EmptyRegion(recorded.get()), 1);
 }
 
-TEST_F(Regions, InitRegionPool_AllocatesOnce) { EXPECT_EQ(InitRegionPool(), 0); }
+TEST_F(Regions, InitRegionPool_AllocatesOnce) {
+    EXPECT_EQ(InitRegionPool(), 0);
+}
 
 } // namespace

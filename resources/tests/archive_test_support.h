@@ -47,7 +47,8 @@ inline uint16_t u16At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 inline uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset) {
-    return static_cast<uint32_t>(u16At(bytes, offset)) | static_cast<uint32_t>(u16At(bytes, offset + 2)) << 16;
+    return static_cast<uint32_t>(u16At(bytes, offset)) | static_cast<uint32_t>(u16At(bytes, offset + 2))
+                                                             << 16;
 }
 
 } // namespace archive_test

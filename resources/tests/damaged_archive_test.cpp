@@ -20,13 +20,25 @@ namespace {
 // record i has its block at 16 + 20 (i - 1).
 constexpr uint16_t recordCount = 1000;
 constexpr size_t rootPage = 2, firstLeaf = 0;
-constexpr size_t pageAt(size_t page) { return 264 + page * 3596; }
-constexpr size_t countOf(size_t page) { return pageAt(page); }
-constexpr size_t childOf(size_t page, size_t i) { return pageAt(page) + 900 + 2 * i; }
-constexpr size_t dataOf(size_t page, size_t i) { return pageAt(page) + 1800 + 4 * i; }
-constexpr size_t blockOf(uint16_t id) { return 16 + 20 * (id - 1u); }
+constexpr size_t pageAt(size_t page) {
+    return 264 + page * 3596;
+}
+constexpr size_t countOf(size_t page) {
+    return pageAt(page);
+}
+constexpr size_t childOf(size_t page, size_t i) {
+    return pageAt(page) + 900 + 2 * i;
+}
+constexpr size_t dataOf(size_t page, size_t i) {
+    return pageAt(page) + 1800 + 4 * i;
+}
+constexpr size_t blockOf(uint16_t id) {
+    return 16 + 20 * (id - 1u);
+}
 
-std::vector<uint8_t> contentsOf(uint16_t id) { return archive_test::recordBytes(id, 8); }
+std::vector<uint8_t> contentsOf(uint16_t id) {
+    return archive_test::recordBytes(id, 8);
+}
 
 struct Damage {
     const char* what;
@@ -37,27 +49,33 @@ struct Damage {
     bool found;
 };
 
-void set16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) { storeU16(bytes.data() + at, value); }
-void set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { storeU32(bytes.data() + at, value); }
+void set16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    storeU16(bytes.data() + at, value);
+}
+void set32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    storeU32(bytes.data() + at, value);
+}
 
 const Damage damages[] = {
     {"data file shorter than its header", [](auto& data, auto&) { data.resize(10); }, 5, false, false, false},
     {"empty data file", [](auto& data, auto&) { data.clear(); }, 5, false, false, false},
-    {"index file shorter than its header", [](auto&, auto& index) { index.resize(100); }, 5, true, false, false},
+    {"index file shorter than its header", [](auto&, auto& index) { index.resize(100); }, 5, true, false,
+     false},
     {"empty index file", [](auto&, auto& index) { index.clear(); }, 5, true, false, false},
     {"order 0", [](auto&, auto& index) { set16(index, 0, 0); }, 5, true, false, false},
-    {"order 2, whose split would empty a page", [](auto&, auto& index) { set16(index, 0, 2); }, 5, true, false,
-     false},
+    {"order 2, whose split would empty a page", [](auto&, auto& index) { set16(index, 0, 2); }, 5, true,
+     false, false},
     {"negative order", [](auto&, auto& index) { set16(index, 0, 0x8000); }, 5, true, false, false},
     {"order larger than the file's pages", [](auto&, auto& index) { set16(index, 0, 0x7fff); }, 5, true, true,
      false},
-    {"root page past the end of the file", [](auto&, auto& index) { set16(index, 8, 500); }, 5, true, true, false},
-    {"root count above the keys a page holds", [](auto&, auto& index) { set16(index, countOf(rootPage), 450); },
-     5, true, true, false},
-    {"negative root count", [](auto&, auto& index) { set16(index, countOf(rootPage), 0xffff); }, 5, true, true,
+    {"root page past the end of the file", [](auto&, auto& index) { set16(index, 8, 500); }, 5, true, true,
      false},
-    {"root whose first child is the root", [](auto&, auto& index) { set16(index, childOf(rootPage, 0), 2); }, 5,
-     true, true, false},
+    {"root count above the keys a page holds",
+     [](auto&, auto& index) { set16(index, countOf(rootPage), 450); }, 5, true, true, false},
+    {"negative root count", [](auto&, auto& index) { set16(index, countOf(rootPage), 0xffff); }, 5, true,
+     true, false},
+    {"root whose first child is the root", [](auto&, auto& index) { set16(index, childOf(rootPage, 0), 2); },
+     5, true, true, false},
     {"leaf whose children lead back to the root",
      [](auto&, auto& index) {
          for (size_t i = 0; i < 450; ++i)
@@ -66,24 +84,24 @@ const Damage damages[] = {
      0, true, true, false}, // id 0 is absent: its descent would loop
     {"data word past the end of the data file",
      [](auto&, auto& index) { set32(index, dataOf(firstLeaf, 4), 0x7fffffff); }, 5, true, true, false},
-    {"data word inside the data file's header", [](auto&, auto& index) { set32(index, dataOf(firstLeaf, 4), 4); },
-     5, true, true, false},
-    {"block size past the end of the file", [](auto& data, auto&) { set32(data, blockOf(5) + 4, 0xffffffff); }, 5,
-     true, true, false},
-    {"data file cut inside the last record", [](auto& data, auto&) { data.erase(data.end() - 3, data.end()); }, recordCount,
-     true, true, false},
+    {"data word inside the data file's header",
+     [](auto&, auto& index) { set32(index, dataOf(firstLeaf, 4), 4); }, 5, true, true, false},
+    {"block size past the end of the file",
+     [](auto& data, auto&) { set32(data, blockOf(5) + 4, 0xffffffff); }, 5, true, true, false},
+    {"data file cut inside the last record",
+     [](auto& data, auto&) { data.erase(data.end() - 3, data.end()); }, recordCount, true, true, false},
     {"released list that loops",
      [](auto& data, auto&) {
          set32(data, 0, blockOf(5));
          set32(data, blockOf(5) + 8, blockOf(5));
      },
      5, true, true, true},
-    {"released list leading past the end", [](auto& data, auto&) { set32(data, 0, 0x7ffffff0); }, 5, true, true,
-     true},
+    {"released list leading past the end", [](auto& data, auto&) { set32(data, 0, 0x7ffffff0); }, 5, true,
+     true, true},
 };
 
 class DamagedArchiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResourceFile archive(goodBase, ArchiveAccess::writable);
         const int32_t handle = archive.addType("MV64");
@@ -110,7 +128,8 @@ protected:
 } // namespace
 
 TEST_F(DamagedArchiveTest, DamagedFilesGiveFailedOpenOrAbsentRecord) {
-    const std::vector<uint8_t> goodData = fileBytes(goodBase + ".dat"), goodIndex = fileBytes(goodBase + ".ndx");
+    const std::vector<uint8_t> goodData = fileBytes(goodBase + ".dat"),
+                               goodIndex = fileBytes(goodBase + ".ndx");
     ASSERT_EQ(goodData.size(), 16u + 20 * recordCount);
     ASSERT_EQ(archive_test::u16At(goodIndex, 8), rootPage);
 

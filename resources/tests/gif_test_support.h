@@ -4,14 +4,11 @@
 #pragma once
 
 #include "resources/gif_decoder.h"
+#include "resources/tests/image_test_support.h"
 
-#include <unistd.h>
-
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +17,9 @@
 namespace gif_test {
 
 using Bytes = std::vector<uint8_t>;
+using image_test::fileBytes;
+using image_test::run;
+using image_test::writeFileBytes;
 
 // Codes of any width, least significant bit first, cut into data sub-blocks.
 class CodeWriter {
@@ -147,8 +147,8 @@ inline Bytes rowsInInterlaceOrder(const FrameSpec& frame) {
 }
 
 inline Bytes buildGif(const GifSpec& spec) {
-    Bytes bytes{'G', 'I', 'F'};
-    bytes.insert(bytes.end(), spec.version, spec.version + 3);
+    Bytes bytes{'G', 'I', 'F', static_cast<uint8_t>(spec.version[0]), static_cast<uint8_t>(spec.version[1]),
+                static_cast<uint8_t>(spec.version[2])};
     putU16(bytes, spec.width);
     putU16(bytes, spec.height);
     const bool global = !spec.globalTable.empty();
@@ -247,27 +247,8 @@ inline std::unique_ptr<LoadedGif> loadGif(const Bytes& bytes, uint8_t flags, con
     return gif;
 }
 
-inline Bytes readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-inline bool haveImageMagick() { return run("command -v convert-im6.q16"); }
-inline bool havePillow() { return run("/usr/bin/python3 -c 'import PIL'"); }
-inline bool haveGifsicle() { return run("command -v gifsicle"); }
-
-// Runs a Python script (with Pillow) given as text; true when it succeeded.
-inline bool runPython(const std::string& name, const std::string& script) {
-    const std::string path = name + ".py";
-    writeFile(path, Bytes(script.begin(), script.end()));
-    return run("/usr/bin/python3 " + path);
-}
+inline bool haveImageMagick() { return image_test::run("command -v convert-im6.q16 >/dev/null 2>&1"); }
+inline bool havePillow() { return image_test::run("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1"); }
+inline bool haveGifsicle() { return image_test::run("command -v gifsicle >/dev/null 2>&1"); }
 
 } // namespace gif_test

@@ -2,10 +2,13 @@
 // programs that make and decode the fixtures, and binary PPM pictures.
 #pragma once
 
+#include "graphics/grafmap.h"
+#include "resources/little_endian.h"
 #include "resources/tests/archive_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +25,10 @@ using archive_test::writeFileBytes;
 // as the system's file names are; its path ends in a slash.
 inline std::string scratchFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string folder = std::string("image-") + test->test_suite_name() + "-" + test->name();
+    std::string folder = std::string("image-") + test->test_suite_name() + "-" + test->name();
+    for (char& c : folder)
+        if (c == '/')
+            c = '-';
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder + "/";
@@ -65,9 +71,45 @@ inline RgbPicture readPpm(const std::string& path) {
     return file ? picture : RgbPicture{};
 }
 
+// A 24-bit grafmap's pixels as red, green, blue, rows top to bottom.
+inline std::vector<uint8_t> grafmapRgb(const grafmap& map) {
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < map.height; ++y)
+        for (int32_t x = 0; x < map.width; ++x)
+            for (int32_t channel = 2; channel >= 0; --channel)
+                rgb.push_back(map.rows[y][x * 3 + channel]);
+    return rgb;
+}
+
+// The pixel bytes of a grafmap, rows top to bottom.
+inline std::vector<uint8_t> grafmapBytes(const grafmap& map) {
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < map.height; ++y)
+        bytes.insert(bytes.end(), map.rows[y], map.rows[y] + map.rowBytes);
+    return bytes;
+}
+
 // A picture of varied colours that differs with the seed.
 inline std::vector<uint8_t> patternBytes(uint32_t seed, size_t size) {
     return archive_test::recordBytes(seed, static_cast<uint32_t>(size));
+}
+
+// A bitmap file: the two headers (no colour table) and the stored rows as
+// given; height as stored (negative for top-down).
+inline std::vector<uint8_t> bmpFileBytes(int32_t width, int32_t height, uint16_t bitsPerPixel,
+                                         const std::vector<uint8_t>& rows) {
+    std::vector<uint8_t> file(54 + rows.size(), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    storeU32(&file[2], static_cast<uint32_t>(file.size()));
+    storeU32(&file[10], 54);
+    storeU32(&file[14], 40);
+    storeU32(&file[18], static_cast<uint32_t>(width));
+    storeU32(&file[22], static_cast<uint32_t>(height));
+    storeU16(&file[26], 1);
+    storeU16(&file[28], bitsPerPixel);
+    std::copy(rows.begin(), rows.end(), file.begin() + 54);
+    return file;
 }
 
 } // namespace image_test

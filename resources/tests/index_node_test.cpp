@@ -20,7 +20,9 @@ IndexNode nodeWith(int16_t order, const std::vector<uint16_t>& keys) {
     return node;
 }
 
-std::vector<uint16_t> keysOf(const IndexNode& node) { return {node.keys.get(), node.keys.get() + node.count}; }
+std::vector<uint16_t> keysOf(const IndexNode& node) {
+    return {node.keys.get(), node.keys.get() + node.count};
+}
 
 } // namespace
 
@@ -42,7 +44,7 @@ TEST(IndexNode, SearchFindsFirstKeyNotBelowUnsigned) {
         int16_t position;
         bool found;
     } cases[] = {
-        {0, 0, false}, {3, 0, true}, {4, 1, false}, {10, 1, true}, {0x7fff, 2, false},
+        {0, 0, false},     {3, 0, true},       {4, 1, false},     {10, 1, true}, {0x7fff, 2, false},
         {0x8000, 2, true}, {0x8001, 3, false}, {0xffff, 3, true}, // 0xffff is an ordinary id
     };
     for (const Case& row : cases) {

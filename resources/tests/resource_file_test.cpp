@@ -17,7 +17,7 @@ using archive_test::u32At;
 namespace {
 
 class ResourceFileTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<uint8_t> dat() const { return fileBytes(base + ".dat"); }
     std::vector<uint8_t> ndx() const { return fileBytes(base + ".ndx"); }
 
@@ -113,7 +113,8 @@ TEST_F(ResourceFileTest, RecordsReadWholeSequentiallyOrInPiecesAtOffsets) {
     ASSERT_EQ(archive.seek(start + 60, 0), start + 60);
     uint8_t piece[8];
     EXPECT_EQ(archive.read(piece, 8), 8);
-    EXPECT_EQ(std::vector<uint8_t>(piece, piece + 8), std::vector<uint8_t>(first.begin() + 60, first.begin() + 68));
+    EXPECT_EQ(std::vector<uint8_t>(piece, piece + 8),
+              std::vector<uint8_t>(first.begin() + 60, first.begin() + 68));
     EXPECT_EQ(archive.seekEnd(), 16 + 112 + 42);
     EXPECT_EQ(archive.seek(0, 3), -1);
 }
@@ -157,7 +158,7 @@ TEST_F(ResourceFileTest, ResizingReplaceAppendsAndHeadsTheReleasedList) {
     EXPECT_EQ(put(archive, 1, recordBytes(2, 80), handle, WriteMode::replaceExisting), 1);
     std::vector<uint8_t> bytes = dat();
     EXPECT_EQ(bytes.size(), 16u + 76 + 92);
-    EXPECT_EQ(u32At(bytes, 0), 16u);      // the old block heads the list
+    EXPECT_EQ(u32At(bytes, 0), 16u);          // the old block heads the list
     EXPECT_EQ(u32At(bytes, 16 + 8), 0xffffu); // and ends it
     EXPECT_EQ(archive.dataOffset(1, handle), 16u + 76 + 12);
 
@@ -222,7 +223,8 @@ TEST_F(ResourceFileTest, TwentyThousandRecordsOverAllTypesReadBackAfterReopening
         ASSERT_EQ(handle, type);
         for (int j = 0; j < perType; ++j) {
             const std::vector<uint8_t> expected = contents(type, j);
-            ASSERT_EQ(archive.readRecord(idOf(j), buffer.data(), 300, handle), static_cast<int32_t>(expected.size()));
+            ASSERT_EQ(archive.readRecord(idOf(j), buffer.data(), 300, handle),
+                      static_cast<int32_t>(expected.size()));
             ASSERT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + expected.size()), expected);
         }
         EXPECT_EQ(archive.locate(1, handle), 0u);

@@ -22,7 +22,7 @@ using archive_test::freshBase;
 namespace {
 
 class ResourceIndexTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { platform::resumeTickClock(); }
 
     // An index of the given order with one type holding ids in the order given, data word id * 10.
@@ -193,11 +193,10 @@ TEST_F(ResourceIndexTest, DumpShowsEachPageThenItsSubtreesInOrder) {
     ::testing::internal::CaptureStdout();
     index.dumpTree(0);
     index.dumpPage(noPage);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\n\nshowing page (2)\n2"
-              "\n\nshowing page (0)\n1\nend of page (0)"
-              "\n\nshowing page (1)\n3\n4\nend of page (1)"
-              "\nend of page (2)");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n\nshowing page (2)\n2"
+                                                        "\n\nshowing page (0)\n1\nend of page (0)"
+                                                        "\n\nshowing page (1)\n3\n4\nend of page (1)"
+                                                        "\nend of page (2)");
 
     std::map<uint16_t, uint32_t> visited;
     index.visitKeys(0, [&](uint16_t id, uint32_t dataWord) { visited[id] = dataWord; });

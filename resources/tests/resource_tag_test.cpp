@@ -13,7 +13,7 @@ TEST(ResourceTag, PacksFirstCharacterLowestAsRawBytes) {
         uint32_t packed;
     } cases[] = {
         {"SNDS", 0x53444e53u},
-        {"snds", 0x73646e73u},          // lower case is another type
+        {"snds", 0x73646e73u}, // lower case is another type
         {"MV64", 0x3436564du},
         {"\xff\x80\x01\x00", 0x0001'80ffu}, // bytes taken unsigned, a zero byte kept
     };

@@ -54,7 +54,8 @@ bool parseTag(const std::string& text, std::string& tag) {
 }
 
 bool parseId(const std::string& text, uint16_t& id) {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return false;
     const unsigned long value = std::stoul(text);
     if (value > 0xffff)
@@ -120,9 +121,8 @@ int list(const std::string& base) {
     if (!archive.isOpen())
         return fail("cannot open " + base);
     std::vector<std::pair<std::string, int32_t>> types;
-    for (int32_t slot = 0; slot < indexSlotCount && archive.typeTag(slot) != 0 &&
-                           archive.typeTag(slot) != invalidTag;
-         ++slot)
+    for (int32_t slot = 0;
+         slot < indexSlotCount && archive.typeTag(slot) != 0 && archive.typeTag(slot) != invalidTag; ++slot)
         types.emplace_back(tagText(archive.typeTag(slot)), slot);
     std::sort(types.begin(), types.end());
     for (const auto& [tag, slot] : types) {
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
             return fail("a tag has four characters: " + arguments[2]);
         if (!parseId(arguments[3], id))
             return fail("an id is a number from 0 to 65535: " + arguments[3]);
-        return command == "put" ? put(arguments[1], tag, id, arguments[4]) : get(arguments[1], tag, id, arguments[4]);
+        return command == "put" ? put(arguments[1], tag, id, arguments[4])
+                                : get(arguments[1], tag, id, arguments[4]);
     }
     return usage();
 }

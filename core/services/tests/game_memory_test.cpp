@@ -18,6 +18,11 @@ TEST(GameMemory, AllocatesWritableBlocksAndAcceptsNullRelease) {
     gameLog("a trace line goes nowhere");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CLIENT_UNDER_ASAN 1
+#endif
+
+#ifndef CLIENT_UNDER_ASAN
 namespace {
 
 // Caps the address space so that the heap cannot supply a large block.
@@ -29,9 +34,6 @@ void allocateBeyondTheAddressSpace() {
 }
 
 } // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CLIENT_UNDER_ASAN 1
 #endif
 
 TEST(GameMemoryDeathTest, ExhaustedMemoryReportsAndEndsWithAFailureStatus) {

@@ -1,0 +1,189 @@
+// imgconv: decodes a PCX, BMP, GIF, GIF cache form or FLIC file through the
+// client's own codecs into a 24-bit grafmap and writes one frame as a PPM.
+#include "graphics/colour_lookup.h"
+#include "graphics/grafmap.h"
+#include "graphics/image_block.h"
+#include "resources/bmp_reader.h"
+#include "resources/flic_player.h"
+#include "resources/image_rows.h"
+#include "resources/little_endian.h"
+#include "resources/pcx_codec.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* usage = "usage: imgconv INPUT OUTPUT.ppm [--frame N]\n";
+
+enum class Kind { unknown, pcx, bmp, flic };
+
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+Kind kindOf(const std::string& path) {
+    uint8_t bytes[8] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return Kind::unknown;
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    if (got >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return Kind::bmp;
+    if (got >= 6 && (loadU16(bytes + 4) == flicMagicFli || loadU16(bytes + 4) == flicMagicFlc))
+        return Kind::flic;
+    if (got >= 1 && bytes[0] == pcxManufacturer)
+        return Kind::pcx;
+    return Kind::unknown;
+}
+
+// The screen grafmap of the kernel, at the picture's size, receives it.
+bool startScreen(int32_t width, int32_t height) {
+    return StartGraphics(static_cast<int16_t>(height), static_cast<int16_t>(width), 24, nullptr) == 1 &&
+           InitGraphics() == 0;
+}
+
+void loadPalette(const pcxPalette& palette, int32_t count) {
+    if (count > 0)
+        WritePalette(0, 0, count - 1, palette.components);
+}
+
+bool fail(const std::string& input, const std::string& reason) {
+    std::fprintf(stderr, "imgconv: %s: %s\n", input.c_str(), reason.c_str());
+    return false;
+}
+
+bool decodePcx(const std::string& input, const std::string& name, Picture* picture) {
+    pcxHeader header;
+    pcxPalette palette{};
+    if (readPcxHeader(name.c_str(), &header, &palette) != 1)
+        return fail(input, "invalid pcx");
+    *picture = Picture{header.xMax - header.xMin + 1, header.yMax - header.yMin + 1};
+    if (!startScreen(picture->width, picture->height))
+        return fail(input, "out of memory");
+    loadPalette(palette, pcxPaletteColors);
+    return readPcx(name.c_str(), nullptr) == 1 || fail(input, "invalid pcx");
+}
+
+bool decodeBmp(const std::string& input, const std::string& name, Picture* picture) {
+    bmpInfoHeader info;
+    if (checkBmpFile(name.c_str(), &info) != 1)
+        return fail(input, "not a bitmap this reader takes");
+    *picture = Picture{info.width, info.height < 0 ? -info.height : info.height};
+    if (!startScreen(picture->width, picture->height))
+        return fail(input, "out of memory");
+    pcxPalette palette{};
+    loadPalette(palette, readBmpColorTable(name.c_str(), &palette));
+    return readBmp(name.c_str(), nullptr) == 1 || fail(input, "cannot read the bitmap");
+}
+
+void collectColours(void* context, int32_t first, int32_t count, const uint8_t* colours, int32_t levels) {
+    auto* palette = static_cast<pcxPalette*>(context);
+    for (int32_t component = 0; component < count * 3; ++component)
+        palette->components[first * 3 + component] =
+            static_cast<uint16_t>(flicColorComponent(colours[component], levels) << 8);
+}
+
+// Plays frames 0 to frame into an 8-bit screen, then puts it through the palette.
+bool decodeFlic(const std::string& input, const std::string& name, int32_t frame, Picture* picture) {
+    flicFile flic;
+    const int32_t opened = flicOpenFile(&flic, name.c_str());
+    if (opened < 0)
+        return fail(input, flicErrorText(opened));
+    *picture = Picture{flic.header.width, flic.header.height};
+    // Rows of the image block hold an even number of pixels.
+    const int32_t rowBytes = picture->width + (picture->width & 1);
+    std::vector<uint8_t> block(imageHeaderSize + size_t(rowBytes) * picture->height, 0);
+    std::vector<uint8_t> pixels(size_t(picture->width) * picture->height, 0);
+    pcxPalette palette{};
+    flicScreen screen;
+    flicScreenInit(&screen, pixels.data(), picture->width, picture->height);
+    screen.colorSetter = collectColours;
+    screen.colorContext = &palette;
+    for (int32_t index = 0; index <= frame; ++index) {
+        const int32_t result = flicReadFrame(&flic, &screen);
+        if (result < 0) {
+            flicClose(&flic);
+            return fail(input, "frame " + std::to_string(index) + ": " + flicErrorText(result));
+        }
+    }
+    flicClose(&flic);
+    if (!startScreen(picture->width, picture->height))
+        return fail(input, "out of memory");
+    loadPalette(palette, pcxPaletteColors);
+    const imageHeader header{static_cast<uint16_t>(picture->width), static_cast<uint16_t>(picture->height), 0, 0,
+                             static_cast<uint16_t>(rowBytes), 8, 1};
+    storeImageHeader(block.data(), header);
+    for (int32_t y = 0; y < picture->height; ++y)
+        std::memcpy(block.data() + imageHeaderSize + size_t(y) * rowBytes, pixels.data() + size_t(y) * picture->width,
+                    size_t(picture->width));
+    const rect whole{0, 0, static_cast<int16_t>(picture->width), static_cast<int16_t>(picture->height)};
+    PutImage(&whole, block.data());
+    return true;
+}
+
+// The screen grafmap's pixels (blue, green, red) as a binary PPM.
+bool writePpm(const std::string& output, const Picture& picture) {
+    FILE* file = std::fopen(output.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+    std::vector<uint8_t> row(size_t(picture.width) * 3);
+    bool written = true;
+    for (int32_t y = 0; y < picture.height && written; ++y) {
+        const uint8_t* pixels = screenGrafmap->rows[y];
+        for (int32_t x = 0; x < picture.width; ++x) {
+            row[size_t(x) * 3 + 0] = pixels[x * 3 + 2];
+            row[size_t(x) * 3 + 1] = pixels[x * 3 + 1];
+            row[size_t(x) * 3 + 2] = pixels[x * 3 + 0];
+        }
+        written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--frame") == 0)) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const std::string input = argv[1];
+    const std::string output = argv[2];
+    char* end = nullptr;
+    const long frame = argc == 5 ? std::strtol(argv[4], &end, 10) : 0;
+    if (argc == 5 && (*end != '\0' || end == argv[4] || frame < 0 || frame > INT32_MAX)) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    // The codecs take the system's file names, which are relative to the working folder.
+    const std::string name = std::filesystem::relative(std::filesystem::absolute(input)).string();
+
+    Picture picture;
+    bool decoded = false;
+    const Kind kind = kindOf(input);
+    if ((kind == Kind::pcx || kind == Kind::bmp) && frame != 0)
+        decoded = fail(input, "has only frame 0");
+    else if (kind == Kind::pcx)
+        decoded = decodePcx(input, name, &picture);
+    else if (kind == Kind::bmp)
+        decoded = decodeBmp(input, name, &picture);
+    else if (kind == Kind::flic)
+        decoded = decodeFlic(input, name, static_cast<int32_t>(frame), &picture);
+    else
+        decoded = fail(input, "not a PCX, BMP, GIF or FLIC file");
+    if (!decoded)
+        return 1;
+    if (!writePpm(output, picture)) {
+        std::fprintf(stderr, "imgconv: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}
