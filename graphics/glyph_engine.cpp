@@ -86,10 +86,12 @@ void buildMask(uint8_t* mask, int64_t total, int32_t height, const uint8_t* reco
     int64_t column = 0;
     for (int32_t glyph = 0; glyph < glyphs; ++glyph) {
         const int32_t width = static_cast<int32_t>(widths[glyph]);
+        if (width == 0)
+            continue;
         const int32_t lastByte = (width - 1) >> 3;
         // Bits beyond the glyph's own width are never drawn.
         const uint8_t lastBits = static_cast<uint8_t>(0xFF00 >> ((width - 1) % 8 + 1));
-        for (int32_t row = 0; row < height && width > 0; ++row) {
+        for (int32_t row = 0; row < height; ++row) {
             const uint8_t* bits = record + bitmaps[glyph] + static_cast<size_t>(row) * rowBytes;
             uint8_t* out = mask + row * total + column;
             for (int32_t byte = 0; byte < lastByte; ++byte)
@@ -100,13 +102,15 @@ void buildMask(uint8_t* mask, int64_t total, int32_t height, const uint8_t* reco
     }
     if (bold <= 0)
         return;
-    // Right to left, so that each byte gathers the ink of the original bytes
-    // to its left.
+    // A byte is ink when an ink byte of the plain glyphs lies at most bold
+    // bytes to its left (or is the byte itself).
     for (int32_t row = 0; row < height; ++row) {
         uint8_t* out = mask + row * total;
-        for (int64_t x = total - 1; x > 0; --x)
-            for (int64_t from = std::max<int64_t>(x - bold, 0); from < x; ++from)
-                out[x] |= out[from];
+        int64_t lastInk = -int64_t{bold} - 1;
+        for (int64_t x = 0; x < total; ++x) {
+            lastInk = out[x] ? x : lastInk;
+            out[x] = x - lastInk <= bold;
+        }
     }
 }
 

@@ -115,7 +115,10 @@ void WideLine(grafport* port, int32_t x1, int32_t y1, rect* bounds) {
                static_cast<int16_t>(std::max(start.bottom, end.bottom))};
 
     // Start edges trail the direction of travel, end edges lead it.
-    const bool down = y0<y1, up = y0> y1, right = x0<x1, left = x0> x1;
+    const bool down = y0 < y1;
+    const bool up = y0 > y1;
+    const bool right = x0 < x1;
+    const bool left = x0 > x1;
     auto startUsed = [&](Side side) {
         return (side == Side::top && down) || (side == Side::right && left) || (side == Side::bottom && up) ||
                (side == Side::left && right);

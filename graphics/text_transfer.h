@@ -110,13 +110,13 @@ template <class Pixel, class Mode> void transferPieceWords(const MaskPiece& piec
             // Mask bytes of 0 or 1 gather into one bit each: bit i for pixel i.
             const uint32_t bits = static_cast<uint32_t>((maskBytes * 0x0102040810204080u) >> 56);
             const auto& select = inkSelection<Pixel>.words[bits];
-            uint64_t pixels[words];
-            std::memcpy(pixels, out, sizeof pixels);
             for (int32_t k = 0; k < words; ++k) {
-                const uint64_t under = keepPaper ? pixels[k] : paper[k];
-                pixels[k] = under ^ ((ink[k] ^ under) & select[k]);
+                uint64_t under = paper[k];
+                if constexpr (keepPaper)
+                    std::memcpy(&under, out + 8 * k, sizeof under);
+                const uint64_t pixels = under ^ ((ink[k] ^ under) & select[k]);
+                std::memcpy(out + 8 * k, &pixels, sizeof pixels);
             }
-            std::memcpy(out, pixels, sizeof pixels);
         }
     }
     if (grouped < piece.width) {

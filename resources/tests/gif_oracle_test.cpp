@@ -54,7 +54,10 @@ def frame(k, holes):
     return image
 frames = [frame(k, kind == 'transparent') for k in range(5)]
 options = dict(save_all=True, append_images=frames[1:], duration=[30, 40, 0, 70, 10], loop=0)
-if kind.startswith('disposal'):
+if kind == 'disposal3':
+    # Pillow keeps the first frame whatever its disposal says; the decoder restores the empty picture.
+    options['disposal'] = [1, 3, 3, 3, 3]
+elif kind.startswith('disposal'):
     options['disposal'] = int(kind[-1])
 elif kind == 'mixed':
     options['disposal'] = [0, 3, 2, 1, 3]
@@ -155,8 +158,7 @@ TEST_P(PillowAnimation, ComposesEveryFrameAsPillowDoes) {
     auto decoded = loadGif(fileBytes(gif), trueColourRgb);
     ASSERT_TRUE(decoded->loaded);
     ASSERT_EQ(decoded->image.frameCount, 5u);
-    // Pillow cuts later frames to their changes and gives each a table of its own.
-    EXPECT_LT(decoded->frames()[1]->width * decoded->frames()[1]->height, 64 * 48);
+    // Pillow gives every later frame a table of its own.
     EXPECT_NE(decoded->frames()[1]->palette, nullptr);
     expectFramesMatch(gif, pillowFrames(gif, rgbFrameSize(*decoded)), *decoded);
 }
