@@ -196,15 +196,17 @@ void blitterOneTile(benchmark::State& state) {
     }
 }
 
-BENCHMARK(copyBlitScreen)->Args({800, 600})->Args({576, 576});
-BENCHMARK(memcpyRows)->Args({800, 600})->Args({576, 576});
-BENCHMARK(copyBlitMapTiles);
-BENCHMARK(sdlMapTiles);
-BENCHMARK(copyBlitOneTile)->Arg(0)->Arg(1)->Arg(10);
-BENCHMARK(blitterOneTile);
+// Medians of five runs: the ratios are read from the medians.
+BENCHMARK(copyBlitScreen)->Args({800, 600})->Args({576, 576})->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(memcpyRows)->Args({800, 600})->Args({576, 576})->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(copyBlitMapTiles)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(sdlMapTiles)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(copyBlitOneTile)->Arg(0)->Arg(1)->Arg(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(blitterOneTile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void printRatio(const RatioReporter& reporter, const std::string& ours, const std::string& baseline) {
-    const double oursTime = reporter.timeOf(ours), baselineTime = reporter.timeOf(baseline);
+    const std::string repeated = "/repeats:5";
+    const double oursTime = reporter.timeOf(ours + repeated), baselineTime = reporter.timeOf(baseline + repeated);
     if (oursTime > 0 && baselineTime > 0)
         std::printf("%-24s vs %-20s %.2f\n", ours.c_str(), baseline.c_str(), baselineTime / oursTime);
 }

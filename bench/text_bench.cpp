@@ -51,8 +51,13 @@ struct BenchFont {
                     ink[index][y * width + x] = 0xFF;
                 }
         }
-        const fontDescription description{static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                                          static_cast<uint16_t>(height - scale), first, last, widths, bitmaps};
+        const fontDescription description{static_cast<uint16_t>(width),
+                                          static_cast<uint16_t>(height),
+                                          static_cast<uint16_t>(height - scale),
+                                          first,
+                                          last,
+                                          widths,
+                                          bitmaps};
         record.resize(fontRecordSize(description));
         writeFontRecord(description, record.data());
     }
@@ -125,7 +130,8 @@ void pixmanLine(benchmark::State& state, bool combinedMask) {
     std::vector<pixman_glyph_t> glyphs;
     for (int32_t i = 0; i < 80; ++i) {
         const size_t index = static_cast<uint8_t>(line[i]) - font.first;
-        glyphs.push_back({i * font.width, 0, pixman_glyph_cache_lookup(cache, target, reinterpret_cast<void*>(index + 1))});
+        glyphs.push_back({i * font.width, 0,
+                          pixman_glyph_cache_lookup(cache, target, reinterpret_cast<void*>(index + 1))});
     }
 
     for (auto _ : state) {
@@ -133,7 +139,8 @@ void pixmanLine(benchmark::State& state, bool combinedMask) {
             pixman_composite_glyphs(PIXMAN_OP_OVER, solid, target, PIXMAN_a8, 0, 0, 0, 0, 0, 0, targetWidth,
                                     targetHeight, cache, 80, glyphs.data());
         else
-            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid, target, 0, 0, 0, 0, cache, 80, glyphs.data());
+            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, solid, target, 0, 0, 0, 0, cache, 80,
+                                            glyphs.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 80);
@@ -142,8 +149,12 @@ void pixmanLine(benchmark::State& state, bool combinedMask) {
     pixman_image_unref(target);
 }
 
-void pixmanGlyphs(benchmark::State& state) { pixmanLine(state, false); }
-void pixmanMaskedGlyphs(benchmark::State& state) { pixmanLine(state, true); }
+void pixmanGlyphs(benchmark::State& state) {
+    pixmanLine(state, false);
+}
+void pixmanMaskedGlyphs(benchmark::State& state) {
+    pixmanLine(state, true);
+}
 
 // Scale 1 is the built-in 5 x 8 font, scale 2 the same glyphs at 10 x 16.
 BENCHMARK(kernelLine)->Arg(1)->Arg(2);
@@ -161,9 +172,10 @@ int main(int argc, char** argv) {
         const double glyphs = reporter.timeOf("pixmanGlyphs/" + std::string(scale));
         const double masked = reporter.timeOf("pixmanMaskedGlyphs/" + std::string(scale));
         if (ours > 0 && glyphs > 0 && masked > 0)
-            std::printf("scale %s: kernel %7.0f ns  pixman glyphs %7.0f ns (ratio %.2f)  pixman masked glyphs "
-                        "%7.0f ns (ratio %.2f)\n",
-                        scale, ours, glyphs, ours / glyphs, masked, ours / masked);
+            std::printf(
+                "scale %s: kernel %7.0f ns  pixman glyphs %7.0f ns (ratio %.2f)  pixman masked glyphs "
+                "%7.0f ns (ratio %.2f)\n",
+                scale, ours, glyphs, ours / glyphs, masked, ours / masked);
     }
     benchmark::Shutdown();
     return 0;

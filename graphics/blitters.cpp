@@ -44,8 +44,7 @@ struct SixteenToColour {
     }
 };
 
-template <class From, class To, class Convert>
-struct FormatPair {
+template <class From, class To, class Convert> struct FormatPair {
     using Source = From;
     using Destination = To;
     static constexpr bool identity = Convert::identity;
@@ -109,48 +108,39 @@ void combineRun(uint8_t* destination, const uint8_t* source, int32_t count) {
 }
 
 template <class Pair, int32_t mode, RowWalk walk>
-void blitRow(uint8_t* destination, const uint8_t* source, int32_t width, uint32_t key) {
+void blitRow(uint8_t* destination, const uint8_t* source, int32_t width, uint32_t key,
+             const RunFinder<typename Pair::Source>& runs) {
     using Source = typename Pair::Source;
     using Destination = typename Pair::Destination;
     if constexpr (mode < 16) {
         combineRun<Pair, mode, walk>(destination, source, width);
     } else if constexpr (mode < 32) {
-        // Transparent forms: source pixels of raw value 0 are left out; 24 and
-        // 26 write nothing at all.
-        if constexpr (mode != 24 && mode != 26) {
-            forEachRun<walk>(
-                width, [source](int32_t i) { return Source::load(source + i * Source::bytes) != 0; },
-                [&](int32_t first, int32_t count) {
-                    combineRun<Pair, mode - 16, walk>(destination + first * Destination::bytes,
-                                                      source + first * Source::bytes, count);
-                });
-        }
-    } else if constexpr (mode == blitKeyedCopy || mode == blitKeyOnlyCopy) {
-        constexpr bool keyOnly = mode == blitKeyOnlyCopy;
-        if constexpr (Pair::identity) {
-            forEachRun<walk>(
-                width,
-                [source, key](int32_t i) { return (Source::load(source + i * Source::bytes) == key) == keyOnly; },
-                [&](int32_t first, int32_t count) {
-                    std::memmove(destination + first * Destination::bytes, source + first * Source::bytes,
-                                 static_cast<size_t>(count) * Destination::bytes);
-                });
-        } else {
-            // The key is compared after conversion, so each pixel converts once.
-            for (int32_t k = 0; k < width; ++k) {
-                const int32_t i = walk == RowWalk::leftToRight ? k : width - 1 - k;
-                const uint32_t s = Pair::convert(Source::load(source + i * Source::bytes));
-                if ((s == key) == keyOnly)
-                    Destination::store(destination + i * Destination::bytes, s);
-            }
+        // Transparent forms: source pixels of raw value 0 are left out.
+        runs.template forEachRun<walk>(source, width, RunOf::otherPixels, [&](int32_t first, int32_t count) {
+            combineRun<Pair, mode - 16, walk>(destination + first * Destination::bytes,
+                                              source + first * Source::bytes, count);
+        });
+    } else if constexpr (Pair::identity) {
+        runs.template forEachRun<walk>(
+            source, width, mode == blitKeyOnlyCopy ? RunOf::keyPixels : RunOf::otherPixels,
+            [&](int32_t first, int32_t count) {
+                std::memmove(destination + first * Destination::bytes, source + first * Source::bytes,
+                             static_cast<size_t>(count) * Destination::bytes);
+            });
+    } else {
+        // The key is compared after conversion, so each pixel converts once.
+        for (int32_t k = 0; k < width; ++k) {
+            const int32_t i = walk == RowWalk::leftToRight ? k : width - 1 - k;
+            const uint32_t s = Pair::convert(Source::load(source + i * Source::bytes));
+            if ((s == key) == (mode == blitKeyOnlyCopy))
+                Destination::store(destination + i * Destination::bytes, s);
         }
     }
 }
 
 // Mode 36: the keyed copy, then a one-pixel border in the outline colour on
 // the outermost pixels of the copied shape, first along rows, then columns.
-template <class Pixel>
-void outlineRows(const RowBlock& block) {
+template <class Pixel> void outlineRows(const RowBlock& block) {
     constexpr int32_t bytes = Pixel::bytes;
     const int32_t width = block.width;
     const int32_t cut = outlineCutSide;
@@ -206,8 +196,7 @@ void outlineRows(const RowBlock& block) {
     }
 }
 
-template <class Pair, int32_t mode, RowWalk walk>
-void blitRows(const RowBlock& block) {
+template <class Pair, int32_t mode, RowWalk walk> void blitRows(const RowBlock& block) {
     using Source = typename Pair::Source;
     if constexpr (mode == blitOutlineCopy) {
         // Only the equal-depth members of 24 and 16 bits outline, left to right.
@@ -216,9 +205,12 @@ void blitRows(const RowBlock& block) {
     } else if constexpr (mode == 10 || mode == 24 || mode == 26 || mode == 33 || mode == 35 || mode == 37) {
         // Nothing is written.
     } else {
+        // The transparent forms leave out source pixels of value 0; the keyed
+        // copies compare with the key.
+        const RunFinder<Source> runs(mode < 32 ? 0 : block.key);
         for (int32_t row = 0; row < block.rows; ++row)
             blitRow<Pair, mode, walk>(block.destination + row * block.destinationStride,
-                                      block.source + row * block.sourceStride, block.width, block.key);
+                                      block.source + row * block.sourceStride, block.width, block.key, runs);
     }
 }
 
@@ -267,8 +259,8 @@ using Pair16To16 = FormatPair<Pixels16, Pixels16, Unchanged>;
 } // namespace
 
 #define DEFINE_BLITTER(name, pair, walk)                                                                     \
-    void name(int32_t mode, uint8_t* destination, const uint8_t* source, int32_t width, int32_t rows,         \
-              int32_t sourceSkip, int32_t destinationSkip, uint32_t keyColour, uint32_t outlineColour) {      \
+    void name(int32_t mode, uint8_t* destination, const uint8_t* source, int32_t width, int32_t rows,        \
+              int32_t sourceSkip, int32_t destinationSkip, uint32_t keyColour, uint32_t outlineColour) {     \
         runBlitter<pair, walk>(mode, destination, source, width, rows, sourceSkip, destinationSkip,          \
                                keyColour, outlineColour);                                                    \
     }
@@ -294,9 +286,9 @@ BlitterEntry blitterFor(int32_t sourceBits, int32_t destinationBits, RowWalk wal
         BlitterEntry leftToRight, rightToLeft;
     };
     static constexpr Members members[] = {
-        {8, 8, Blit8To8, Blit8To8Rev},         {8, 24, Blit8To24, Blit8To24Rev},
-        {24, 8, Blit24To8, Blit24To8Rev},      {24, 24, Blit24To24, Blit24To24Rev},
-        {24, 16, Blit24To16, Blit24To16Rev},   {16, 24, Blit16To24, Blit16To24Rev},
+        {8, 8, Blit8To8, Blit8To8Rev},       {8, 24, Blit8To24, Blit8To24Rev},
+        {24, 8, Blit24To8, Blit24To8Rev},    {24, 24, Blit24To24, Blit24To24Rev},
+        {24, 16, Blit24To16, Blit24To16Rev}, {16, 24, Blit16To24, Blit16To24Rev},
         {16, 16, Blit16To16, Blit16To16Rev},
     };
     for (const Members& member : members)

@@ -13,17 +13,22 @@
 
 namespace {
 
-int16_t wrap(int32_t value) { return static_cast<int16_t>(value); }
+int16_t wrap(int32_t value) {
+    return static_cast<int16_t>(value);
+}
 
-rect moved(rect r, int32_t dx, int32_t dy) {
-    OffsetRect(&r, wrap(dx), wrap(dy));
-    return r;
+rect moved(const rect& r, int32_t dx, int32_t dy) {
+    return {wrap(r.left + dx), wrap(r.top + dy), wrap(r.right + dx), wrap(r.bottom + dy)};
+}
+
+bool isEmpty(const rect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
 }
 
 // A piece is copied only when all of its coordinates are >= 0 and it is not
 // empty; there is no partial clipping at 0.
 bool usable(const rect& r) {
-    return r.left >= 0 && r.top >= 0 && r.right >= 0 && r.bottom >= 0 && !EmptyRect(&r);
+    return r.left >= 0 && r.top >= 0 && !isEmpty(r);
 }
 
 // Cuts a copy (grafmap coordinates; the size is the source's, the destination
@@ -33,14 +38,14 @@ bool clampToGrafmaps(const grafmap& from, const grafmap& to, rect& source, rect&
     int32_t sourceLeft = source.left, sourceTop = source.top;
     int32_t left = destination.left, top = destination.top;
     int32_t width = source.right - source.left, height = source.bottom - source.top;
-    const int32_t cutLeft = std::max({0, -sourceLeft, -left});
-    const int32_t cutTop = std::max({0, -sourceTop, -top});
+    const int32_t cutLeft = std::max(0, -std::min(sourceLeft, left));
+    const int32_t cutTop = std::max(0, -std::min(sourceTop, top));
     sourceLeft += cutLeft;
     left += cutLeft;
     sourceTop += cutTop;
     top += cutTop;
-    width = std::min({width - cutLeft, from.width - sourceLeft, to.width - left});
-    height = std::min({height - cutTop, from.height - sourceTop, to.height - top});
+    width = std::min(width - cutLeft, std::min(from.width - sourceLeft, to.width - left));
+    height = std::min(height - cutTop, std::min(from.height - sourceTop, to.height - top));
     if (width <= 0 || height <= 0)
         return false;
     source = rect{wrap(sourceLeft), wrap(sourceTop), wrap(sourceLeft + width), wrap(sourceTop + height)};
@@ -73,35 +78,10 @@ int32_t rowSkip(int32_t width, int32_t copied, RowWalk walk, bool upwards) {
     return upwards ? -(width - copied) : width + copied;
 }
 
-// One destination piece in the destination port's local coordinates; its
-// source lies (dx, dy) away in the source port's local coordinates.
-void copyPiece(const grafport* source, grafport* destination, rect piece, int16_t dx, int16_t dy) {
-    rect from = moved(piece, dx, dy);
-    from.right = std::min(from.right, source->clipRect.right);
-    from.bottom = std::min(from.bottom, source->clipRect.bottom);
-    if (!usable(from) || !usable(piece))
-        return;
-    PortRectToGlobal(source, &from);
-    PortRectToGlobal(destination, &piece);
-    if (!clampToGrafmaps(*source->map, *destination->map, from, piece))
-        return;
-    BlitRows(source, destination, &from, &piece);
-    if (destination->map == screenGrafmap)
-        MarkScreenRect(&piece);
-}
-
-} // namespace
-
-void BlitRows(const grafport* source, const grafport* destination, const rect* sourceRect,
-              const rect* destinationRect) {
+// The rows of a copy that lies inside both grafmaps, s and t of one size.
+void blitInside(const grafport* source, const grafport* destination, const rect& s, const rect& t) {
     const grafmap* from = source->map;
     const grafmap* to = destination->map;
-    if (!from || !to || !from->rows || !to->rows)
-        return;
-    rect s = *sourceRect;
-    rect t = *destinationRect;
-    if (!clampToGrafmaps(*from, *to, s, t))
-        return;
     const int32_t width = s.right - s.left;
     const int32_t height = s.bottom - s.top;
 
@@ -125,13 +105,64 @@ void BlitRows(const grafport* source, const grafport* destination, const rect* s
          destination->blitForeColor, destination->blitBackColor);
 }
 
+// What the pieces of one copy share: the ports, the offset from a
+// destination piece to its source (local coordinates), and where each port's
+// local origin lies in its grafmap.
+struct CopyJob {
+    CopyJob(const grafport* from, grafport* to, int16_t dx, int16_t dy)
+        : source(from), destination(to), dx(dx),
+          dy(dy), sourceOrigin{from->position.x - from->portRect.left, from->position.y - from->portRect.top},
+          destinationOrigin{to->position.x - to->portRect.left, to->position.y - to->portRect.top},
+          onScreen(to->map == screenGrafmap) {}
+    const grafport* source;
+    grafport* destination;
+    int16_t dx, dy;
+    struct {
+        int32_t x, y;
+    } sourceOrigin, destinationOrigin;
+    bool onScreen;
+};
+
+// One destination piece in the destination port's local coordinates.
+void copyPiece(const CopyJob& job, const rect& piece) {
+    rect from = moved(piece, job.dx, job.dy);
+    from.right = std::min(from.right, job.source->clipRect.right);
+    from.bottom = std::min(from.bottom, job.source->clipRect.bottom);
+    if (!usable(from) || !usable(piece))
+        return;
+    from = moved(from, job.sourceOrigin.x, job.sourceOrigin.y);
+    rect to = moved(piece, job.destinationOrigin.x, job.destinationOrigin.y);
+    if (!job.source->map->rows || !job.destination->map->rows ||
+        !clampToGrafmaps(*job.source->map, *job.destination->map, from, to))
+        return;
+    blitInside(job.source, job.destination, from, to);
+    if (job.onScreen)
+        MarkScreenRect(&to);
+}
+
+} // namespace
+
+void BlitRows(const grafport* source, const grafport* destination, const rect* sourceRect,
+              const rect* destinationRect) {
+    if (!source || !destination || !sourceRect || !destinationRect)
+        return;
+    const grafmap* from = source->map;
+    const grafmap* to = destination->map;
+    if (!from || !to || !from->rows || !to->rows)
+        return;
+    rect s = *sourceRect;
+    rect t = *destinationRect;
+    if (clampToGrafmaps(*from, *to, s, t))
+        blitInside(source, destination, s, t);
+}
+
 void CopyBlit(const grafport* source, grafport* destination, const rect* sourceRect,
               const rect* destinationRect) {
     GrafTrace("CopyBlit Called (%X)(%X)", traceAddress(source), traceAddress(destination));
     if (!source || !destination || !sourceRect || !destinationRect || !source->map || !destination->map)
         return;
     rect s;
-    if (!InceptRect(sourceRect, &source->clipRect, &s) || EmptyRect(&s))
+    if (!InceptRect(sourceRect, &source->clipRect, &s) || isEmpty(s))
         return;
     // The destination's edges move as far as clipping moved the source's; it
     // takes the source's size (no stretching).
@@ -141,12 +172,13 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
     t.bottom = wrap(t.top + (s.bottom - s.top));
     const int16_t dx = wrap(s.left - t.left);
     const int16_t dy = wrap(s.top - t.top);
-    if (!InceptRect(&t, &destination->clipRect, &t) || EmptyRect(&t))
+    if (!InceptRect(&t, &destination->clipRect, &t) || isEmpty(t))
         return;
+    const CopyJob job(source, destination, dx, dy);
 
     if (!(destination->portFlags & portClipRegionOn)) {
         BeginScreenDraw();
-        copyPiece(source, destination, t, dx, dy);
+        copyPiece(job, t);
         EndScreenDraw();
         return;
     }
@@ -165,21 +197,20 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
     if (!EqualRect(&t, &from)) {
         rect shifted = from;
         ShiftRect(&shifted, wrap(-dx), wrap(-dy), &pieceF, &pieceG);
-        if (!EmptyRect(&pieceF))
+        if (!isEmpty(pieceF))
             pieceF = moved(pieceF, -dx, -dy);
-        if (!EmptyRect(&pieceG))
+        if (!isEmpty(pieceG))
             pieceG = moved(pieceG, -dx, -dy);
     }
     // A source above its destination is copied from the bottom up.
     const bool upwards = dy < 0;
     const rect* order[3] = {&pieceD, upwards ? &pieceG : &pieceF, upwards ? &pieceF : &pieceG};
     auto copyThrough = [&](const rect& area) {
-        rect local = area;
-        PortRectToLocal(destination, &local);
+        const rect local = moved(area, -job.destinationOrigin.x, -job.destinationOrigin.y);
         for (const rect* piece : order) {
             rect u;
-            if (!EmptyRect(piece) && InceptRect(piece, &local, &u) && !EmptyRect(&u))
-                copyPiece(source, destination, u, dx, dy);
+            if (!isEmpty(*piece) && InceptRect(piece, &local, &u) && !isEmpty(u))
+                copyPiece(job, u);
         }
     };
     if (upwards)

@@ -14,10 +14,12 @@ namespace {
 constexpr uint8_t fontMagic[4] = {'F', 'N', 'T', '1'};
 constexpr uint16_t unusedHeaderValue = 1;
 
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t read16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 void write16(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);
@@ -30,11 +32,14 @@ void write32(uint8_t* p, uint32_t value) {
 
 // The glyph offset table's entry for a character index.
 uint32_t glyphOffset(const fontRecord* font, const fontLayout& layout, int32_t index) {
-    return read32(fontRecordBytes(font) + layout.glyphOffsets + fontGlyphOffsetSize * static_cast<uint32_t>(index));
+    return read32(fontRecordBytes(font) + layout.glyphOffsets +
+                  fontGlyphOffsetSize * static_cast<uint32_t>(index));
 }
 
 // True when [offset, offset + bytes) lies inside a record of size bytes.
-bool inside(uint64_t offset, uint64_t bytes, uint32_t size) { return offset <= size && bytes <= size - offset; }
+bool inside(uint64_t offset, uint64_t bytes, uint32_t size) {
+    return offset <= size && bytes <= size - offset;
+}
 
 constexpr int32_t builtinFirst = 0x1F;
 constexpr int32_t builtinCount = 97;

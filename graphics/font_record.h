@@ -12,7 +12,9 @@ struct fontRecord;
 inline const uint8_t* fontRecordBytes(const fontRecord* font) {
     return reinterpret_cast<const uint8_t*>(font);
 }
-inline fontRecord* asFontRecord(uint8_t* bytes) { return reinterpret_cast<fontRecord*>(bytes); }
+inline fontRecord* asFontRecord(uint8_t* bytes) {
+    return reinterpret_cast<fontRecord*>(bytes);
+}
 
 // Header: magic "FNT1" and a zero word, then 16-bit maximum width, height,
 // ascent, three unused words, first and last character, a zero word, and

@@ -29,7 +29,7 @@ uint32_t* widthTable = nullptr;
 // A buffer for one call: the start-up one when the need fits it, else a
 // block of the heap that is given back when the call ends.
 class WorkBuffer {
-public:
+  public:
     WorkBuffer(void* startupBuffer, bool fits, int64_t bytes) {
         if (fits && startupBuffer)
             block = startupBuffer;
@@ -41,26 +41,26 @@ public:
     WorkBuffer& operator=(const WorkBuffer&) = delete;
     template <class T> T* as() const { return static_cast<T*>(block); }
 
-private:
+  private:
     void* block = nullptr;
     void* owned = nullptr;
 };
 
 int16_t clampTo16(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 rect clampedRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     return {clampTo16(left), clampTo16(top), clampTo16(right), clampTo16(bottom)};
 }
 
-// Mask bytes may be written a word past the last pixel: the buffers keep
-// this much room behind the mask.
+// Mask rows are written a word at a time, and the last word of a row may
+// reach past it: each row is followed by this much room.
 constexpr int64_t maskSlack = 8;
 
 // The eight mask bytes (0 or 1) of a byte of glyph bits, the leftmost pixel
-// in the top bit first.
+// (the top bit) first.
 struct BitsToBytes {
     std::array<uint64_t, 256> words{};
     constexpr BitsToBytes() {
@@ -71,18 +71,14 @@ struct BitsToBytes {
 };
 constexpr BitsToBytes bitsToBytes{};
 
-void orWord(uint8_t* at, uint64_t word) {
-    uint64_t old;
-    std::memcpy(&old, at, sizeof old);
-    old |= word;
-    std::memcpy(at, &old, sizeof old);
-}
-
-// Sets the mask bytes of every glyph: glyph i starts at the sum of the own
-// widths before it, and each ink pixel also inks the bold pixels to its right.
-void buildMask(uint8_t* mask, int64_t total, int32_t height, const uint8_t* record, uint32_t rowBytes,
-               const uint32_t* bitmaps, const uint32_t* widths, int32_t glyphs, int32_t bold) {
-    std::memset(mask, 0, static_cast<size_t>(total * height + maskSlack));
+// Sets the mask rows (stride bytes apart) of every glyph: glyph i starts at
+// the sum of the own widths before it, and each ink pixel also inks the bold
+// pixels to its right. Glyphs go left to right, each word stored whole: the
+// bytes a word sets beyond its glyph are paper, and the next glyph's words
+// or the room behind the row take them.
+void buildMask(uint8_t* mask, int64_t total, int64_t stride, int32_t height, const uint8_t* record,
+               uint32_t rowBytes, const uint32_t* bitmaps, const uint32_t* widths, int32_t glyphs,
+               int32_t bold) {
     int64_t column = 0;
     for (int32_t glyph = 0; glyph < glyphs; ++glyph) {
         const int32_t width = static_cast<int32_t>(widths[glyph]);
@@ -93,19 +89,23 @@ void buildMask(uint8_t* mask, int64_t total, int32_t height, const uint8_t* reco
         const uint8_t lastBits = static_cast<uint8_t>(0xFF00 >> ((width - 1) % 8 + 1));
         for (int32_t row = 0; row < height; ++row) {
             const uint8_t* bits = record + bitmaps[glyph] + static_cast<size_t>(row) * rowBytes;
-            uint8_t* out = mask + row * total + column;
+            uint8_t* out = mask + row * stride + column;
             for (int32_t byte = 0; byte < lastByte; ++byte)
-                orWord(out + 8 * byte, bitsToBytes.words[bits[byte]]);
-            orWord(out + 8 * lastByte, bitsToBytes.words[bits[lastByte] & lastBits]);
+                std::memcpy(out + 8 * byte, &bitsToBytes.words[bits[byte]], sizeof(uint64_t));
+            std::memcpy(out + 8 * lastByte, &bitsToBytes.words[bits[lastByte] & lastBits], sizeof(uint64_t));
         }
         column += width;
     }
+    // Paper beyond the glyphs: the bold extra of the text at each row's end.
+    if (column < total)
+        for (int32_t row = 0; row < height; ++row)
+            std::memset(mask + row * stride + column, 0, static_cast<size_t>(total - column));
     if (bold <= 0)
         return;
     // A byte is ink when an ink byte of the plain glyphs lies at most bold
     // bytes to its left (or is the byte itself).
     for (int32_t row = 0; row < height; ++row) {
-        uint8_t* out = mask + row * total;
+        uint8_t* out = mask + row * stride;
         int64_t lastInk = -int64_t{bold} - 1;
         for (int64_t x = 0; x < total; ++x) {
             lastInk = out[x] ? x : lastInk;
@@ -214,22 +214,26 @@ int32_t DrawGlyphs(grafport* port, const char* characters, int32_t n) {
     if (!transfer || (regionOn && EmptyRegion(port->clipRegion)))
         return 0;
 
-    const int64_t maskBytes = total * height;
-    // The strip serves while 12 + 2 x the mask bytes stays below its size.
-    const WorkBuffer maskBuffer(glyphStrip, maskBytes < (glyphStripBytes - 12) / 2, maskBytes + maskSlack);
+    // The strip serves while 12 + 2 x the mask bytes stays below its size and
+    // the rows with their room fit it.
+    const int64_t maskStride = total + maskSlack;
+    const bool maskFits =
+        total * height < (glyphStripBytes - 12) / 2 && maskStride * height <= glyphStripBytes;
+    const WorkBuffer maskBuffer(glyphStrip, maskFits, maskStride * height);
     uint8_t* mask = maskBuffer.as<uint8_t>();
     if (!mask)
         return 0;
-    buildMask(mask, total, height, fontRecordBytes(font), layout.rowBytes(), bitmaps, widths, glyphs, bold);
+    buildMask(mask, total, maskStride, height, fontRecordBytes(font), layout.rowBytes(), bitmaps, widths,
+              glyphs, bold);
 
     const GrafmapPoint origin = portPointToGrafmap(port, 0, 0);
     const int64_t maskLeft = left + origin.x, maskTop = top + origin.y;
     const rect marked = clampedRect(maskLeft, maskTop, maskLeft + total + 1, maskTop + height + 1);
     int32_t transferred = 0;
     auto transferInside = [&](const rect& part) {
-        const uint8_t* partMask = mask + (part.top - maskTop) * total + (part.left - maskLeft);
-        transfer(MaskPiece{port->map->rows, part.left, part.top, part.right - part.left, part.bottom - part.top,
-                           partMask, total, port->penColor, port->backColor});
+        const uint8_t* partMask = mask + (part.top - maskTop) * maskStride + (part.left - maskLeft);
+        transfer(MaskPiece{port->map->rows, part.left, part.top, part.right - part.left,
+                           part.bottom - part.top, partMask, maskStride, port->penColor, port->backColor});
         transferred = -1;
         if (port->map == screenGrafmap)
             MarkScreenRect(&marked);

@@ -29,9 +29,9 @@ void InvertRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight);
 void FrameRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight);
 
 // The span generators: every row of the shape goes to operation once, from the
-// outermost rows inwards. The oval fills the rect's width (less an odd last
-// column) and its rows top to top + height rounded down to even; the rounded
-// rectangle covers rows top to bottom.
+// outermost rows inwards. With half = width / 2 and halfHeight = height / 2 the
+// oval covers columns left to left + 2 * half - 1 and rows top to
+// top + 2 * halfHeight; the rounded rectangle covers rows top to bottom.
 void OvalSpans(const rect* r, SpanOperation operation, int16_t argument);
 void RoundRectSpans(const rect* r, int32_t ovalWidth, int32_t ovalHeight, SpanOperation operation,
                     int16_t argument);

@@ -19,7 +19,9 @@ int32_t boundedLength(const char* text, int32_t limit) {
     return end ? static_cast<int32_t>(static_cast<const char*>(end) - text) : limit;
 }
 
-int32_t stringLength(const char* text) { return text ? static_cast<int32_t>(std::strlen(text)) : 0; }
+int32_t stringLength(const char* text) {
+    return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
 
 } // namespace
 
@@ -51,7 +53,8 @@ int32_t CharWidth(char c) {
     const int32_t index = static_cast<uint8_t>(c) - int32_t{layout.firstChar};
     if (index < 0 || index >= layout.charCount())
         return -1;
-    int32_t width = (port->textFace & textFaceOwnWidths) ? glyphWidth(port->font, layout, index) : layout.maxWidth;
+    int32_t width =
+        (port->textFace & textFaceOwnWidths) ? glyphWidth(port->font, layout, index) : layout.maxWidth;
     width += port->boldAmount - 1 + port->characterExtra;
     if (c == blank)
         width += port->spaceExtra;
@@ -72,9 +75,13 @@ int32_t TextWidth(const char* text, int32_t offset, int32_t count) {
     return total;
 }
 
-int32_t StringWidth(const char* text) { return TextWidth(text, 0, stringLength(text)); }
+int32_t StringWidth(const char* text) {
+    return TextWidth(text, 0, stringLength(text));
+}
 
-void DrawChar(char c) { DrawGlyphs(theGrafPort, &c, 1); }
+void DrawChar(char c) {
+    DrawGlyphs(theGrafPort, &c, 1);
+}
 
 void DrawText(const char* text, int32_t offset, int32_t count) {
     if (!text)
@@ -83,4 +90,6 @@ void DrawText(const char* text, int32_t offset, int32_t count) {
     DrawGlyphs(theGrafPort, start, boundedLength(start, count));
 }
 
-void DrawString(const char* text) { DrawText(text, 0, stringLength(text)); }
+void DrawString(const char* text) {
+    DrawText(text, 0, stringLength(text));
+}

@@ -91,8 +91,13 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
     const bool bitFields = info->compression == bmpBitFields && (bits == 16 || bits == 32);
     if (info->compression != bmpUncompressed && !(bitFields && masksAcceptable(file, *info, dataOffset)))
         return false;
-    *layout = BmpLayout{static_cast<int32_t>(width), static_cast<int32_t>(rows), bits / 8,
-                        static_cast<int32_t>(fileRowSize), info->height < 0, dataOffset, length};
+    *layout = BmpLayout{static_cast<int32_t>(width),
+                        static_cast<int32_t>(rows),
+                        bits / 8,
+                        static_cast<int32_t>(fileRowSize),
+                        info->height < 0,
+                        dataOffset,
+                        length};
     return true;
 }
 
@@ -140,17 +145,19 @@ int32_t readBmp(const char* fileName, const rect* destination) {
     std::memset(pixels.get() + got, 0, static_cast<size_t>(dataSize) - got);
     file.reset();
 
-    const imageHeader rowHeader{static_cast<uint16_t>(layout.width), 1, 0, 0, static_cast<uint16_t>(rowBytes),
-                                static_cast<uint16_t>(info.bitsPerPixel), 0};
+    const imageHeader rowHeader{
+        static_cast<uint16_t>(layout.width),      1, 0, 0, static_cast<uint16_t>(rowBytes),
+        static_cast<uint16_t>(info.bitsPerPixel), 0};
     storeImageHeader(block.get(), rowHeader);
     uint8_t* row = block.get() + imageHeaderSize;
     std::memset(row, 0, static_cast<size_t>(rowBytes));
     const size_t pixelBytes = static_cast<size_t>(layout.width) * layout.bytesPerPixel;
 
-    putImageRows(destination ? *destination : port->clipRect, block.get(), layout.width, layout.rows, [&](int32_t r) {
-        const int32_t stored = layout.topDown ? r : layout.rows - 1 - r;
-        std::memcpy(row, pixels.get() + int64_t{stored} * layout.fileRowSize, pixelBytes);
-    });
+    putImageRows(destination ? *destination : port->clipRect, block.get(), layout.width, layout.rows,
+                 [&](int32_t r) {
+                     const int32_t stored = layout.topDown ? r : layout.rows - 1 - r;
+                     std::memcpy(row, pixels.get() + int64_t{stored} * layout.fileRowSize, pixelBytes);
+                 });
     return 1;
 }
 

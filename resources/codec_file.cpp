@@ -18,7 +18,8 @@ int64_t codecFileLength(FILE* file) {
 }
 
 bool readCodecBytes(FILE* file, int64_t offset, uint8_t* bytes, size_t count) {
-    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(bytes, 1, count, file) == count;
+    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(bytes, 1, count, file) == count;
 }
 
 std::unique_ptr<uint8_t[]> codecBuffer(size_t size) {

@@ -35,8 +35,9 @@ int32_t readCreditsFrame(flicFile* flic, flicScreen* screen) {
         return got;
     flicFrameHeader frame;
     flicParseFrameHeader(bytes, &frame);
-    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic || frame.size < uint32_t(flicFrameHeaderSize) ||
-        offset < recordStart || offset + frame.size > recordStart + recordSize)
+    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic ||
+        frame.size < uint32_t(flicFrameHeaderSize) || offset < recordStart ||
+        offset + frame.size > recordStart + recordSize)
         return flicBadFrame;
 
     creditsFrameOffset = offset + frame.size;

@@ -23,7 +23,7 @@ constexpr int32_t flicPaletteColors = 256;
 // The bytes of one chunk; a read past its end yields 0 and marks it ended,
 // after which the decoders stop.
 class ChunkReader {
-public:
+  public:
     ChunkReader(const uint8_t* bytes, size_t size) : cursor(bytes), left(size) {}
 
     bool ended() const { return overrun; }
@@ -54,7 +54,7 @@ public:
         return bytes;
     }
 
-private:
+  private:
     const uint8_t* cursor;
     size_t left;
     bool overrun = false;
@@ -102,7 +102,9 @@ void putWordRun(flicScreen* screen, int64_t x, int64_t y, int64_t words, uint16_
         run.target[index] = bytes[(run.skipped + index) & 1];
 }
 
-void putPixel(flicScreen* screen, int64_t x, int64_t y, uint8_t value) { putRun(screen, x, y, 1, value); }
+void putPixel(flicScreen* screen, int64_t x, int64_t y, uint8_t value) {
+    putRun(screen, x, y, 1, value);
+}
 
 // Colours past entry 255 are dropped.
 void setColors(flicScreen* screen, int64_t first, int32_t count, const uint8_t* colours, int32_t levels) {
@@ -128,45 +130,51 @@ void decodeColorMap(ChunkReader& data, flicScreen* screen, int32_t levels) {
     }
 }
 
+// The packets of one delta line in units of one byte (line deltas) or two
+// (word deltas): x moves by a skip byte, then a signed count n copies n units
+// from the data when n >= 0, else repeats the next unit -n times. False when
+// the data ends.
+bool decodeDeltaPackets(ChunkReader& data, flicScreen* screen, int64_t x, int64_t y, uint32_t packets,
+                        int32_t unit) {
+    for (uint32_t packet = 0; packet < packets; ++packet) {
+        x += data.byte();
+        const int8_t count = data.signedByte();
+        if (data.ended())
+            return false;
+        const int64_t units = count >= 0 ? count : -int64_t{count};
+        if (count >= 0) {
+            const uint8_t* source = data.take(size_t(units * unit));
+            if (!source)
+                return false;
+            copyRun(screen, x, y, units * unit, source);
+        } else {
+            const uint16_t value = unit == 2 ? data.word() : data.byte();
+            if (data.ended())
+                return false;
+            if (unit == 2)
+                putWordRun(screen, x, y, units, value);
+            else
+                putRun(screen, x, y, units, static_cast<uint8_t>(value));
+        }
+        x += units * unit;
+    }
+    return true;
+}
+
 void decodeWordDelta(ChunkReader& data, const flicFile* flic, flicScreen* screen) {
     const uint16_t lines = data.word();
     int64_t y = flic->y;
-    for (uint32_t line = 0; line < lines && !data.ended(); ++line) {
-        uint16_t packets = 0;
-        for (;;) {
-            const uint16_t word = data.word();
-            if (data.ended())
-                return;
-            if ((word & 0xC000) == 0xC000) {
+    for (uint32_t line = 0; line < lines && !data.ended(); ++line, ++y) {
+        // Skip and last-byte words come before the line's packet count.
+        uint16_t word = data.word();
+        for (; !data.ended() && (word & 0x8000); word = data.word()) {
+            if (word & 0x4000)
                 y -= static_cast<int16_t>(word);
-            } else if ((word & 0xC000) == 0x8000) {
+            else
                 putPixel(screen, int64_t{flic->x} + flic->header.width - 1, y, static_cast<uint8_t>(word));
-            } else {
-                packets = word;
-                break;
-            }
         }
-        int64_t x = flic->x;
-        for (uint32_t packet = 0; packet < packets; ++packet) {
-            x += data.byte();
-            const int8_t count = data.signedByte();
-            if (data.ended())
-                return;
-            if (count >= 0) {
-                const uint8_t* source = data.take(size_t(count) * 2);
-                if (!source)
-                    return;
-                copyRun(screen, x, y, int64_t{count} * 2, source);
-                x += int64_t{count} * 2;
-            } else {
-                const uint16_t word = data.word();
-                if (data.ended())
-                    return;
-                putWordRun(screen, x, y, -int64_t{count}, word);
-                x -= int64_t{count} * 2;
-            }
-        }
-        ++y;
+        if (data.ended() || !decodeDeltaPackets(data, screen, flic->x, y, word, 2))
+            return;
     }
 }
 
@@ -175,26 +183,8 @@ void decodeLineDelta(ChunkReader& data, const flicFile* flic, flicScreen* screen
     const uint16_t lines = data.word();
     for (uint32_t line = 0; line < lines && !data.ended(); ++line, ++y) {
         const uint8_t packets = data.byte();
-        int64_t x = flic->x;
-        for (uint32_t packet = 0; packet < packets; ++packet) {
-            x += data.byte();
-            const int8_t count = data.signedByte();
-            if (data.ended())
-                return;
-            if (count >= 0) {
-                const uint8_t* source = data.take(size_t(count));
-                if (!source)
-                    return;
-                copyRun(screen, x, y, count, source);
-                x += count;
-            } else {
-                const uint8_t value = data.byte();
-                if (data.ended())
-                    return;
-                putRun(screen, x, y, -int64_t{count}, value);
-                x -= count;
-            }
-        }
+        if (data.ended() || !decodeDeltaPackets(data, screen, flic->x, y, packets, 1))
+            return;
     }
 }
 
@@ -309,9 +299,13 @@ int32_t flicScreenInit(flicScreen* screen, uint8_t* pixels, int32_t width, int32
 
 void flicScreenClose(flicScreen*) {}
 
-int32_t flicScreenWidth(const flicScreen* screen) { return screen->width; }
+int32_t flicScreenWidth(const flicScreen* screen) {
+    return screen->width;
+}
 
-int32_t flicScreenHeight(const flicScreen* screen) { return screen->height; }
+int32_t flicScreenHeight(const flicScreen* screen) {
+    return screen->height;
+}
 
 int32_t flicParseHeader(const uint8_t* bytes, flicHeader* header) {
     header->size = loadU32(bytes);
@@ -346,7 +340,8 @@ void flicParseFrameHeader(const uint8_t* bytes, flicFrameHeader* frame) {
 
 int32_t flicDecodeFrame(const flicFile* flic, const flicFrameHeader* frame, const uint8_t* chunks,
                         flicScreen* screen) {
-    const size_t dataLength = frame->size > uint32_t(flicFrameHeaderSize) ? frame->size - flicFrameHeaderSize : 0;
+    const size_t dataLength =
+        frame->size > uint32_t(flicFrameHeaderSize) ? frame->size - flicFrameHeaderSize : 0;
     size_t offset = 0;
     for (uint32_t chunk = 0; chunk < frame->chunkCount; ++chunk) {
         if (dataLength - offset < size_t(flicChunkHeaderSize))
@@ -372,7 +367,9 @@ int32_t flicOpenFile(flicFile* flic, const char* fileName) {
         return flicSystemError;
     uint8_t bytes[flicHeaderSize];
     const int32_t got = readFully(handle, bytes, sizeof bytes);
-    int32_t result = got < 0 ? got : got < flicHeaderSize ? flicNotFlic : flicParseHeader(bytes, &flic->header);
+    int32_t result = got < 0                ? got
+                     : got < flicHeaderSize ? flicNotFlic
+                                            : flicParseHeader(bytes, &flic->header);
     if (result == 0 && ::lseek(handle, flic->header.firstFrameOffset, SEEK_SET) < 0)
         result = flicSystemError;
     if (result != 0) {
@@ -400,7 +397,8 @@ int32_t flicReadFrame(flicFile* flic, flicScreen* screen) {
         return got;
     flicFrameHeader frame;
     flicParseFrameHeader(bytes, &frame);
-    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic || frame.size < uint32_t(flicFrameHeaderSize))
+    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic ||
+        frame.size < uint32_t(flicFrameHeaderSize))
         return flicBadFrame;
     const int64_t bodySize = int64_t{frame.size} - flicFrameHeaderSize;
     if (bodySize > bytesLeft(flic->handle))
@@ -461,7 +459,7 @@ const char* flicErrorText(int32_t code) {
     case flicBadFrame:
         return "Bad frame in flic";
     case flicSystemError:
-    case flicSystemErrorToo:
+    case flicOtherSystemError:
         return std::strerror(errno);
     case flicNoDisplay:
         return "Couldn't open display";

@@ -24,7 +24,9 @@ gifDirtyArea frameArea(const gifImage* image, const gifFrame* frame) {
     return {left, top, right - left, bottom - top};
 }
 
-bool isEmpty(const gifDirtyArea& area) { return area.width <= 0 || area.height <= 0; }
+bool isEmpty(const gifDirtyArea& area) {
+    return area.width <= 0 || area.height <= 0;
+}
 
 gifDirtyArea unite(const gifDirtyArea& a, const gifDirtyArea& b) {
     if (isEmpty(a))
@@ -83,7 +85,8 @@ void drawFrame(gifImage* image, const gifFrame* frame) {
             buildGifColourTable(image->palette, image->paletteCount, image->flags, table.data());
     }
     for (int32_t y = area.y; y < area.y + area.height; ++y) {
-        const uint8_t* source = frame->pixels + static_cast<size_t>(y - frame->top) * static_cast<size_t>(frame->width) +
+        const uint8_t* source = frame->pixels +
+                                static_cast<size_t>(y - frame->top) * static_cast<size_t>(frame->width) +
                                 static_cast<size_t>(area.x - frame->left);
         uint8_t* target = pixelAt(image, image->work, area.x, y);
         if (trueColour)
@@ -132,7 +135,8 @@ void dispose(gifImage* image, const uint8_t* background) {
 
 uint32_t gifNextFrameTime(const gifFrameNode* node) {
     const int32_t delay = node && node->frame ? node->frame->delay : 0;
-    return static_cast<uint32_t>(platform::tickCount()) + static_cast<uint32_t>(std::max(delay, gifMinimumDelay));
+    return static_cast<uint32_t>(platform::tickCount()) +
+           static_cast<uint32_t>(std::max(delay, gifMinimumDelay));
 }
 
 bool gifFrameDue(const gifImage* image, uint32_t clock) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 class GifByteReader {
-public:
+  public:
     GifByteReader(const uint8_t* data, int32_t size, int32_t position = 0)
         : data(data), size(size > 0 && data ? size : 0), position(position < 0 ? 0 : position) {
         if (this->position > this->size)
@@ -49,7 +49,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const uint8_t* data;
     int32_t size;
     int32_t position;

@@ -36,9 +36,13 @@ struct CacheTarget {
 CacheTarget cacheTarget;
 int32_t cacheStatus = 0;
 
-bool tagIs(const uint8_t* bytes, const char* tag) { return std::memcmp(bytes, tag, gifCacheTagSize) == 0; }
+bool tagIs(const uint8_t* bytes, const char* tag) {
+    return std::memcmp(bytes, tag, gifCacheTagSize) == 0;
+}
 
-int32_t paletteCountOf(const uint8_t* entries, int32_t count) { return entries && count > 0 ? count : 0; }
+int32_t paletteCountOf(const uint8_t* entries, int32_t count) {
+    return entries && count > 0 ? count : 0;
+}
 
 int64_t cacheFormSize(const gifImage* image, int32_t globalCount, GifCachePalettes palettes) {
     const bool withPalettes = palettes == GifCachePalettes::with;
@@ -49,14 +53,15 @@ int64_t cacheFormSize(const gifImage* image, int32_t globalCount, GifCachePalett
         const gifFrame* frame = node->frame;
         size += gifCacheFrameHeaderSize + int64_t{frame->width} * frame->height;
         if (withPalettes)
-            size += gifCachePaletteCountSize + 3 * int64_t{paletteCountOf(frame->palette, frame->paletteCount)};
+            size +=
+                gifCachePaletteCountSize + 3 * int64_t{paletteCountOf(frame->palette, frame->paletteCount)};
     }
     return size;
 }
 
 // Appends little-endian fields to a buffer that was sized beforehand.
 class FormWriter {
-public:
+  public:
     explicit FormWriter(uint8_t* data) : data(data) {}
     void u8(uint8_t value) { data[length++] = value; }
     void u16(uint16_t value) {
@@ -75,12 +80,14 @@ public:
         }
     }
 
-private:
+  private:
     uint8_t* data;
     size_t length = 0;
 };
 
-bool fitsU16(int32_t value) { return value >= 0 && value <= 0xFFFF; }
+bool fitsU16(int32_t value) {
+    return value >= 0 && value <= 0xFFFF;
+}
 
 // Whether every field of the image fits the form's fields.
 bool storable(const gifImage* image, int32_t globalCount) {
@@ -134,11 +141,13 @@ HeapBytes compressForm(const uint8_t* form, int32_t formSize, int32_t* compresse
     const int64_t capacity = 2 * int64_t{body};
     if (capacity > INT32_MAX - gifCacheCompressedHeaderSize)
         return nullptr;
-    HeapBytes compressed(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity) + gifCacheCompressedHeaderSize)));
+    HeapBytes compressed(
+        static_cast<uint8_t*>(std::malloc(static_cast<size_t>(capacity) + gifCacheCompressedHeaderSize)));
     if (!compressed)
         return nullptr;
-    const int32_t codeLength = lzssEncode(form + gifCacheTagSize, compressed.get() + gifCacheCompressedHeaderSize, body,
-                                          static_cast<int32_t>(capacity));
+    const int32_t codeLength =
+        lzssEncode(form + gifCacheTagSize, compressed.get() + gifCacheCompressedHeaderSize, body,
+                   static_cast<int32_t>(capacity));
     if (codeLength <= 0 || codeLength > body)
         return nullptr;
     std::memcpy(compressed.get(), tag, gifCacheTagSize);
@@ -196,7 +205,9 @@ bool readFrame(gifImage* image, GifByteReader& reader, GifLoadBudget& budget, bo
     return true;
 }
 
-bool hasTargetPalette(const gifImage* image) { return image->palette && image->paletteCount > 0; }
+bool hasTargetPalette(const gifImage* image) {
+    return image->palette && image->paletteCount > 0;
+}
 
 } // namespace
 
@@ -209,15 +220,25 @@ void gifSetCacheTarget(const char* name, uint32_t offset) {
     cacheTarget.set = true;
 }
 
-void gifClearCacheTarget() { cacheTarget = CacheTarget{}; }
+void gifClearCacheTarget() {
+    cacheTarget = CacheTarget{};
+}
 
-int32_t gifCacheStatus() { return cacheStatus; }
+int32_t gifCacheStatus() {
+    return cacheStatus;
+}
 
-void gifResetCacheStatus() { cacheStatus = 0; }
+void gifResetCacheStatus() {
+    cacheStatus = 0;
+}
 
-const char* gifCacheTargetName() { return cacheTarget.set ? cacheTarget.name.c_str() : nullptr; }
+const char* gifCacheTargetName() {
+    return cacheTarget.set ? cacheTarget.name.c_str() : nullptr;
+}
 
-uint32_t gifCacheTargetOffset() { return cacheTarget.offset; }
+uint32_t gifCacheTargetOffset() {
+    return cacheTarget.offset;
+}
 
 HeapBytes serialiseGifCache(const gifImage* image, const uint8_t* globalEntries, int32_t globalCount,
                             GifCachePalettes palettes, int32_t* size) {
@@ -232,7 +253,8 @@ HeapBytes serialiseGifCache(const gifImage* image, const uint8_t* globalEntries,
         return nullptr;
     const bool withPalettes = palettes == GifCachePalettes::with;
     FormWriter writer(form.get());
-    writer.bytes(reinterpret_cast<const uint8_t*>(withPalettes ? tagPlainWithPalettes : tagPlain), gifCacheTagSize);
+    writer.bytes(reinterpret_cast<const uint8_t*>(withPalettes ? tagPlainWithPalettes : tagPlain),
+                 gifCacheTagSize);
     writer.u16(static_cast<uint16_t>(image->width));
     writer.u16(static_cast<uint16_t>(image->height));
     writer.u16(static_cast<uint16_t>(image->frameCount));
@@ -258,8 +280,9 @@ HeapBytes serialiseGifCache(const gifImage* image, const uint8_t* globalEntries,
     return form;
 }
 
-int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* formData, const char* targetName,
-                      uint32_t offset, uint8_t** copy, GifCacheCompression compression) {
+int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* formData,
+                      const char* targetName, uint32_t offset, uint8_t** copy,
+                      GifCacheCompression compression) {
     HeapBytes serialised;
     const uint8_t* output = formData;
     int32_t outputSize = formSize;
@@ -296,7 +319,8 @@ int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* fo
 }
 
 int32_t gifCacheSize(const gifImage* image) {
-    const GifCachePalettes palettes = (image->flags & gifTrueColour) ? GifCachePalettes::with : GifCachePalettes::without;
+    const GifCachePalettes palettes =
+        (image->flags & gifTrueColour) ? GifCachePalettes::with : GifCachePalettes::without;
     const int64_t size = cacheFormSize(image, paletteCountOf(image->palette, image->paletteCount), palettes);
     return size > INT32_MAX ? 0 : static_cast<int32_t>(size);
 }
@@ -326,8 +350,8 @@ bool decodeGifRaw(gifImage* image) {
         if (!decompressed)
             return false;
         std::memcpy(decompressed.get(), withPalettes ? tagPlainWithPalettes : tagPlain, gifCacheTagSize);
-        const int32_t decoded = lzssDecode(input.here(), decompressed.get() + gifCacheTagSize, input.remaining(),
-                                           static_cast<int32_t>(length));
+        const int32_t decoded = lzssDecode(input.here(), decompressed.get() + gifCacheTagSize,
+                                           input.remaining(), static_cast<int32_t>(length));
         decompressedSize = decoded + gifCacheTagSize;
         reader = GifByteReader(decompressed.get(), decompressedSize, gifCacheTagSize);
     }
@@ -352,8 +376,8 @@ bool decodeGifRaw(gifImage* image) {
             return false;
 
     if (!compressed && gifCacheTargetName())
-        writeGifCache(nullptr, image->inputSize, image->input, gifCacheTargetName(), gifCacheTargetOffset(), nullptr,
-                      GifCacheCompression::lzss);
+        writeGifCache(nullptr, image->inputSize, image->input, gifCacheTargetName(), gifCacheTargetOffset(),
+                      nullptr, GifCacheCompression::lzss);
     if (compressed)
         replaceGifInput(image, std::move(decompressed), decompressedSize);
 

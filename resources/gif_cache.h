@@ -41,8 +41,9 @@ uint32_t gifCacheTargetOffset();
 // it when asked and it is longer than 70 bytes, writes it to targetName at
 // offset when a name is given and stores a copy (from malloc, one spare byte)
 // in *copy when copy is not null. Answers the output size, 0 on failure.
-int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* formData, const char* targetName,
-                      uint32_t offset, uint8_t** copy, GifCacheCompression compression);
+int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* formData,
+                      const char* targetName, uint32_t offset, uint8_t** copy,
+                      GifCacheCompression compression);
 
 // Reads the cache form in image's input into frames. Answers true on success.
 bool decodeGifRaw(gifImage* image);

@@ -39,14 +39,14 @@ struct PendingControl {
 };
 
 class GifFileDecoder {
-public:
+  public:
     explicit GifFileDecoder(gifImage* image)
         : image(image), reader(image->input, image->inputSize), budget(image) {}
 
     bool decode();
     int32_t position() const { return reader.offset(); }
 
-private:
+  private:
     bool readScreen();
     bool readExtension();
     bool readFrame();
@@ -235,7 +235,8 @@ bool GifFileDecoder::finish() {
     if (const char* target = gifCacheTargetName()) {
         // The file keeps every palette, so that any mode can read it back.
         int32_t size = 0;
-        HeapBytes form = serialiseGifCache(image, globalTable.get(), globalCount, GifCachePalettes::with, &size);
+        HeapBytes form =
+            serialiseGifCache(image, globalTable.get(), globalCount, GifCachePalettes::with, &size);
         if (form)
             writeGifCache(nullptr, size, form.get(), target, gifCacheTargetOffset(), nullptr,
                           GifCacheCompression::lzss);

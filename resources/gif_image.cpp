@@ -27,7 +27,8 @@ bool GifLoadBudget::screenFits(int32_t width, int32_t height) const {
            workBytes(width, height) <= imageMaxBytes;
 }
 
-bool GifLoadBudget::takeFrame(const gifImage* image, int32_t left, int32_t top, int32_t width, int32_t height) {
+bool GifLoadBudget::takeFrame(const gifImage* image, int32_t left, int32_t top, int32_t width,
+                              int32_t height) {
     if (left < 0 || top < 0 || width <= 0 || height <= 0)
         return false;
     const int64_t right = int64_t{left} + width;
@@ -64,7 +65,8 @@ gifFrame* addGifFrame(gifImage* image, GifLoadBudget& budget, int32_t left, int3
         return nullptr;
     auto* frame = static_cast<gifFrame*>(std::calloc(1, sizeof(gifFrame)));
     auto* node = static_cast<gifFrameNode*>(std::calloc(1, sizeof(gifFrameNode)));
-    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 1));
+    uint8_t* pixels =
+        static_cast<uint8_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 1));
     if (!frame || !node || !pixels) {
         std::free(frame);
         std::free(node);

@@ -16,13 +16,13 @@ struct gifFrame {
     int32_t top;
     int32_t width;
     int32_t height;
-    uint8_t* pixels; // width x height palette indices, rows top to bottom
+    uint8_t* pixels;  // width x height palette indices, rows top to bottom
     uint8_t* palette; // local palette (4-byte entries) or null
     int32_t paletteCount;
     int32_t interlaced;
     int32_t disposal;
     int32_t userInput;
-    int32_t delay; // hundredths of a second
+    int32_t delay;       // hundredths of a second
     int32_t transparent; // index, -1 for none
 };
 
@@ -80,12 +80,14 @@ struct FreeDeleter {
 // A block of the run-time heap owned until it is handed to a record.
 using HeapBytes = std::unique_ptr<uint8_t, FreeDeleter>;
 
-inline int32_t gifBytesPerPixel(const gifImage* image) { return (image->flags & gifTrueColour) ? 3 : 1; }
+inline int32_t gifBytesPerPixel(const gifImage* image) {
+    return (image->flags & gifTrueColour) ? 3 : 1;
+}
 
 // Keeps a load within the image limits: no side past imageMaxSide, and its
 // frames and work picture together within imageMaxBytes.
 class GifLoadBudget {
-public:
+  public:
     explicit GifLoadBudget(const gifImage* image) : bytesPerPixel(gifBytesPerPixel(image)) {}
 
     // The screen the file declares, before any frame.
@@ -94,7 +96,7 @@ public:
     // to cover it; when it does, its memory is counted.
     bool takeFrame(const gifImage* image, int32_t left, int32_t top, int32_t width, int32_t height);
 
-private:
+  private:
     int64_t workBytes(int64_t width, int64_t height) const { return 2 * width * height * bytesPerPixel; }
 
     int32_t bytesPerPixel;

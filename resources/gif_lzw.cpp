@@ -1,8 +1,9 @@
 // GIF LZW decoding. Every string of the table was written to the output once
-// already, so an entry is kept as (position, length) in the output and a code
+// already, so an entry is kept as (where, length) in the output and a code
 // becomes a copy from earlier output instead of a walk down a prefix chain.
 #include "resources/gif_lzw.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int32_t maxCodeBits = 12;
 constexpr size_t copySpill = 8;
 
 class CodeReader {
-public:
+  public:
     CodeReader(const uint8_t* data, size_t size) : next(data), end(data + size) {}
 
     // The next code of width bits, or -1 when the data runs out.
@@ -28,7 +29,7 @@ public:
         return code;
     }
 
-private:
+  private:
     void refill() {
         if (end - next >= 8) {
             uint64_t word;
@@ -52,8 +53,25 @@ private:
     int32_t bitCount = 0;
 };
 
-// Copies a string that lies wholly before target in the same buffer.
-inline void copyEarlier(uint8_t* target, const uint8_t* source, size_t length, size_t room) {
+// A string of the table: where it was written (or, for the single-byte
+// strings, its byte in rootBytes) and its length; 0 marks the clear and end codes.
+struct TableString {
+    const uint8_t* source;
+    uint32_t length;
+};
+
+// Every byte value, and room behind them for the copies' spill.
+constexpr std::array<uint8_t, 256 + copySpill> makeRootBytes() {
+    std::array<uint8_t, 256 + copySpill> bytes{};
+    for (size_t value = 0; value < 256; ++value)
+        bytes[value] = static_cast<uint8_t>(value);
+    return bytes;
+}
+constexpr std::array<uint8_t, 256 + copySpill> rootBytes = makeRootBytes();
+
+// Copies a string that lies wholly before target (or in rootBytes); with room
+// to spare it goes eight bytes at a time and may write up to copySpill bytes past it.
+inline void copyString(uint8_t* target, const uint8_t* source, size_t length, size_t room) {
     if (length + copySpill <= room) {
         for (size_t offset = 0; offset < length; offset += 8) {
             uint64_t word;
@@ -73,8 +91,11 @@ size_t decodeGifLzw(int32_t minimumCodeSize, const uint8_t* data, size_t dataSiz
         return 0;
     const int32_t clearCode = 1 << minimumCodeSize;
     const int32_t endCode = clearCode + 1;
-    uint32_t offsets[gifLzwMaxCodes];
-    uint16_t lengths[gifLzwMaxCodes];
+    TableString table[gifLzwMaxCodes];
+    for (int32_t code = 0; code < clearCode; ++code)
+        table[code] = {rootBytes.data() + code, 1};
+    table[clearCode] = {nullptr, 0};
+    table[endCode] = {nullptr, 0};
 
     CodeReader reader(data, dataSize);
     int32_t width = minimumCodeSize + 1;
@@ -86,31 +107,31 @@ size_t decodeGifLzw(int32_t minimumCodeSize, const uint8_t* data, size_t dataSiz
 
     while (position < pixelCount) {
         const int32_t code = reader.read(width);
-        if (code < 0 || code == endCode)
+        if (code < 0)
             break;
-        if (code == clearCode) {
-            width = minimumCodeSize + 1;
-            nextFree = clearCode + 2;
-            havePrevious = false;
-            continue;
-        }
         const size_t room = pixelCount - position;
         uint8_t* target = pixels + position;
         size_t length;
-        if (code < clearCode) {
-            length = 1;
-            *target = static_cast<uint8_t>(code);
-        } else if (code < nextFree) {
-            // Codes past the end code exist only once a string came before them.
-            length = lengths[code];
-            copyEarlier(target, pixels + offsets[code], length, room);
+        if (code < nextFree) {
+            const TableString string = table[code];
+            if (string.length == 0) {
+                if (code == endCode)
+                    break;
+                width = minimumCodeSize + 1;
+                nextFree = clearCode + 2;
+                havePrevious = false;
+                continue;
+            }
+            length = string.length;
+            copyString(target, string.source, length, room);
         } else if (code == nextFree && havePrevious) {
             // The string being defined: the previous one and its own first byte.
             length = previousLength + 1;
-            copyEarlier(target, pixels + previousPosition, previousLength, room);
+            copyString(target, pixels + previousPosition, previousLength, room);
             if (previousLength < room)
                 target[previousLength] = pixels[previousPosition];
         } else {
+            // Past the table, or a new code with no string before it to build on.
             break;
         }
         if (length >= room) {
@@ -118,8 +139,7 @@ size_t decodeGifLzw(int32_t minimumCodeSize, const uint8_t* data, size_t dataSiz
             break;
         }
         if (havePrevious && nextFree < gifLzwMaxCodes) {
-            offsets[nextFree] = static_cast<uint32_t>(previousPosition);
-            lengths[nextFree] = static_cast<uint16_t>(previousLength + 1);
+            table[nextFree] = {pixels + previousPosition, static_cast<uint32_t>(previousLength + 1)};
             ++nextFree;
             if (nextFree == 1 << width && width < maxCodeBits)
                 ++width;

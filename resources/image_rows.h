@@ -21,8 +21,8 @@ inline void storeImageHeader(uint8_t* block, const imageHeader& header) {
 }
 
 inline imageHeader loadImageHeader(const uint8_t* block) {
-    return {loadU16(block), loadU16(block + 2), block[4], block[5], loadU16(block + 6), loadU16(block + 8),
-            loadU16(block + 10)};
+    return {loadU16(block),     loadU16(block + 2), block[4],           block[5],
+            loadU16(block + 6), loadU16(block + 8), loadU16(block + 10)};
 }
 
 // Puts rows rows of width pixels with their top-left at corner's top-left;
@@ -35,7 +35,8 @@ void putImageRows(const rect& corner, const uint8_t* block, int32_t width, int32
     const int16_t right = static_cast<int16_t>(std::min<int32_t>(x + width, INT16_MAX));
     for (int32_t r = 0; r < rows && y + r < INT16_MAX; ++r) {
         fillRow(r);
-        const rect line{static_cast<int16_t>(x), static_cast<int16_t>(y + r), right, static_cast<int16_t>(y + r + 1)};
+        const rect line{static_cast<int16_t>(x), static_cast<int16_t>(y + r), right,
+                        static_cast<int16_t>(y + r + 1)};
         PutImage(&line, block);
     }
 }

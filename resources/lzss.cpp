@@ -12,11 +12,13 @@ constexpr uint8_t ringFill = 0x20;
 // Items in a group, one flag bit each; a group is at most a flag byte and eight references.
 constexpr int32_t groupItems = 8;
 constexpr int32_t maxGroupBytes = 1 + 2 * groupItems;
+// Reference copies go a word at a time and may write this far past their end.
+constexpr int32_t copySpill = 8;
 
 // The ring with its search tree: one node per ring position, and 256 roots
 // (one per first byte) past the end of the right links.
 class LzssTree {
-public:
+  public:
     LzssTree() {
         right.fill(none);
         parent.fill(none);
@@ -108,7 +110,7 @@ public:
         parent[position] = none;
     }
 
-private:
+  private:
     static constexpr int32_t none = lzssRingSize;
     // Index none is a scratch node: links to it may be written but never followed.
     std::array<int32_t, lzssRingSize + 1> left{};
@@ -117,7 +119,9 @@ private:
 };
 
 // What a ring position holds before anything was written there.
-uint8_t initialRingByte(int32_t position) { return position < lzssStartPosition ? ringFill : 0; }
+uint8_t initialRingByte(int32_t position) {
+    return position < lzssStartPosition ? ringFill : 0;
+}
 
 } // namespace
 
@@ -202,6 +206,13 @@ int32_t lzssDecode(const uint8_t* code, uint8_t* output, int32_t codeLength, int
     int32_t out = 0;
     while (in < codeLength) {
         const uint32_t flags = code[in++];
+        // A group of eight literals is a plain copy.
+        if (flags == 0xFF && in + groupItems <= codeLength && out + groupItems <= outputCapacity) {
+            std::memcpy(output + out, code + in, groupItems);
+            in += groupItems;
+            out += groupItems;
+            continue;
+        }
         for (int32_t item = 0; item < groupItems; ++item) {
             if (flags & (1u << item)) {
                 if (in >= codeLength || out >= outputCapacity)
@@ -219,11 +230,18 @@ int32_t lzssDecode(const uint8_t* code, uint8_t* output, int32_t codeLength, int
             int32_t distance = (lzssStartPosition + out - position) & ringMask;
             if (distance == 0)
                 distance = lzssRingSize;
-            if (distance <= out && out + length <= outputCapacity) {
+            if (distance <= out && out + length + copySpill <= outputCapacity) {
                 uint8_t* target = output + out;
                 const uint8_t* source = target - distance;
-                if (distance >= length) {
-                    std::memcpy(target, source, static_cast<size_t>(length));
+                if (distance >= copySpill) {
+                    // Each word read lies wholly before the one being written.
+                    for (int32_t k = 0; k < length; k += copySpill) {
+                        uint64_t word;
+                        std::memcpy(&word, source + k, sizeof word);
+                        std::memcpy(target + k, &word, sizeof word);
+                    }
+                } else if (distance == 1) {
+                    std::memset(target, *source, static_cast<size_t>(length));
                 } else {
                     for (int32_t k = 0; k < length; ++k)
                         target[k] = source[k];
@@ -234,7 +252,8 @@ int32_t lzssDecode(const uint8_t* code, uint8_t* output, int32_t codeLength, int
             for (int32_t k = 0; k < length; ++k) {
                 if (out >= outputCapacity)
                     return out;
-                output[out] = distance <= out ? output[out - distance] : initialRingByte((position + k) & ringMask);
+                output[out] =
+                    distance <= out ? output[out - distance] : initialRingByte((position + k) & ringMask);
                 ++out;
             }
         }

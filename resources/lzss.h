@@ -18,5 +18,6 @@ int32_t lzssEncode(const uint8_t* input, uint8_t* output, int32_t inputLength, i
 
 // Decodes codeLength bytes of code into output, never more than
 // outputCapacity bytes. Answers the number of bytes output; a group cut
-// short by the end of the code ends the output there.
+// short by the end of the code ends the output there. Bytes of output past
+// the answer (and within the capacity) may be overwritten.
 int32_t lzssDecode(const uint8_t* code, uint8_t* output, int32_t codeLength, int32_t outputCapacity);

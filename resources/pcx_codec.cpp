@@ -75,7 +75,8 @@ bool checkHeader(const pcxHeader& header, int64_t dataBytes, PcxLayout* layout) 
     const int64_t leastRowData = (rowLength + pcxLongestRun - 1) / pcxLongestRun;
     if (dataBytes < rows * leastRowData)
         return false;
-    *layout = PcxLayout{static_cast<int32_t>(width), static_cast<int32_t>(rows), static_cast<int32_t>(rowLength)};
+    *layout =
+        PcxLayout{static_cast<int32_t>(width), static_cast<int32_t>(rows), static_cast<int32_t>(rowLength)};
     return true;
 }
 
@@ -92,14 +93,14 @@ void takeTrailingPalette(const uint8_t* colours, pcxPalette* palette) {
 // The data of the rows, from memory or from a file; past its end every byte
 // reads as 0, so a short file still gives whole rows.
 class PcxByteSource {
-public:
+  public:
     PcxByteSource(const uint8_t* bytes, size_t size) : cursor(bytes), end(bytes + size) {}
     explicit PcxByteSource(FILE* stream) : file(stream) {}
 
     bool exhausted() { return cursor == end && !refill(); }
     uint8_t next() { return exhausted() ? 0 : *cursor++; }
 
-private:
+  private:
     bool refill() {
         if (!file)
             return false;
@@ -138,17 +139,21 @@ void decodeRow(PcxByteSource& source, uint8_t* row, int32_t rowLength) {
 }
 
 // Decodes the rows into the current port at the destination's top-left.
-int32_t drawRows(const pcxHeader& header, const PcxLayout& layout, PcxByteSource& source, const rect* destination) {
+int32_t drawRows(const pcxHeader& header, const PcxLayout& layout, PcxByteSource& source,
+                 const rect* destination) {
     grafport* port = theGrafPort;
     if (!port)
         return 0;
-    // The block is wide enough for any depth PutImage may take the pixels at.
-    const size_t blockBytes = imageHeaderSize + std::max<size_t>(layout.rowLength, size_t(layout.width) * 4);
-    std::unique_ptr<uint8_t[]> block = codecBuffer(blockBytes);
+    std::unique_ptr<uint8_t[]> block = codecBuffer(imageHeaderSize + size_t(layout.rowLength));
     if (!block)
         return 0;
-    const imageHeader rowHeader{static_cast<uint16_t>(layout.width), 1, 0, 0, header.bytesPerLine,
-                                header.bitsPerPixel, header.planes};
+    const imageHeader rowHeader{static_cast<uint16_t>(layout.width),
+                                1,
+                                0,
+                                0,
+                                header.bytesPerLine,
+                                header.bitsPerPixel,
+                                header.planes};
     storeImageHeader(block.get(), rowHeader);
     uint8_t* row = block.get() + imageHeaderSize;
 

@@ -34,7 +34,7 @@ struct pcxHeader {
     uint8_t reserved;
     uint8_t planes;
     uint16_t bytesPerLine; // per plane
-    uint8_t filler[60]; // palette kind, screen size; neither read nor written
+    uint8_t filler[60];    // palette kind, screen size; neither read nor written
 };
 // The filler runs from offset 68 to the header's end.
 static_assert(68 + sizeof(pcxHeader::filler) == pcxHeaderSize);

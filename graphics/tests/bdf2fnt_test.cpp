@@ -32,7 +32,8 @@ std::string toolPath() {
 // Runs the tool; its exit status, with what it printed in output.
 int runTool(const std::string& input, const std::string& fon, std::string* output = nullptr) {
     const std::string log = fon + ".log";
-    const int status = std::system(("'" + toolPath() + "' '" + input + "' '" + fon + "' > '" + log + "' 2>&1").c_str());
+    const int status =
+        std::system(("'" + toolPath() + "' '" + input + "' '" + fon + "' > '" + log + "' 2>&1").c_str());
     if (output) {
         std::ifstream in(log);
         *output = std::string(std::istreambuf_iterator<char>(in), {});
@@ -91,7 +92,7 @@ ReferenceFont readReference(const std::string& path) {
 }
 
 class Bdf2fntTest : public StartedKernel {
-protected:
+  protected:
     // Draws code with the selected font at (2, 2) on a cleared canvas and
     // compares every pixel of its cell and a margin with the BDF bitmap.
     void expectGlyphDrawnAsBitmap(const ReferenceFont& font, int code) {
@@ -116,8 +117,8 @@ protected:
                 if (cellX >= 0 && cellX < glyph.advance && cellY >= 0 && cellY < height) {
                     const int column = cellX - glyph.xOffset;
                     const int row = cellY - (font.ascent - glyph.yOffset - glyph.height);
-                    const bool inked = column >= 0 && column < glyph.width && row >= 0 && row < glyph.height &&
-                                       glyph.inked(column, row);
+                    const bool inked = column >= 0 && column < glyph.width && row >= 0 &&
+                                       row < glyph.height && glyph.inked(column, row);
                     expected = inked ? ink : paper;
                 }
                 ASSERT_EQ(canvas.at(x, y), expected) << "pixel " << x << ", " << y;
@@ -138,8 +139,10 @@ TEST_F(Bdf2fntTest, ConvertsARealFontSoThatItsGlyphsDrawAsTheirBdfBitmaps) {
     const std::string pcfGz = "/usr/share/fonts/X11/misc/6x10.pcf.gz";
     if (!fs::exists(pcfGz) || std::system("command -v pcf2bdf > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs xfonts-base and pcf2bdf";
-    const std::string pcf = "bdf2fnt_real_6x10.pcf", bdf = "bdf2fnt_real_6x10.bdf", out = "bdf2fnt_real_6x10.fon";
-    ASSERT_EQ(std::system(("gunzip -c " + pcfGz + " > " + pcf + " && pcf2bdf -o " + bdf + " " + pcf).c_str()), 0);
+    const std::string pcf = "bdf2fnt_real_6x10.pcf", bdf = "bdf2fnt_real_6x10.bdf",
+                      out = "bdf2fnt_real_6x10.fon";
+    ASSERT_EQ(std::system(("gunzip -c " + pcfGz + " > " + pcf + " && pcf2bdf -o " + bdf + " " + pcf).c_str()),
+              0);
 
     ASSERT_EQ(runTool(bdf, out), 0);
     load(out);
@@ -154,11 +157,12 @@ TEST_F(Bdf2fntTest, PlacesGlyphBoxesByTheirOffsetsAndLeavesGapsEmpty) {
     // baseline; '#' a 3 x 2 box hanging one row below it; '"' is missing and
     // code 300 lies beyond the record's codes.
     const std::string bdf = "bdf2fnt_boxes.bdf", out = "bdf2fnt_boxes.fon";
-    std::ofstream(bdf) << "STARTFONT 2.1\nFONTBOUNDINGBOX 4 5 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 4\n"
-                          "FONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
-                          "STARTCHAR exclam\nENCODING 33\nDWIDTH 4 0\nBBX 2 3 1 0\nBITMAP\nC0\n40\n80\nENDCHAR\n"
-                          "STARTCHAR numbersign\nENCODING 35\nDWIDTH 3 0\nBBX 3 2 0 -1\nBITMAP\nA0\nE0\nENDCHAR\n"
-                          "STARTCHAR far\nENCODING 300\nDWIDTH 9 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    std::ofstream(bdf)
+        << "STARTFONT 2.1\nFONTBOUNDINGBOX 4 5 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 4\n"
+           "FONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
+           "STARTCHAR exclam\nENCODING 33\nDWIDTH 4 0\nBBX 2 3 1 0\nBITMAP\nC0\n40\n80\nENDCHAR\n"
+           "STARTCHAR numbersign\nENCODING 35\nDWIDTH 3 0\nBBX 3 2 0 -1\nBITMAP\nA0\nE0\nENDCHAR\n"
+           "STARTCHAR far\nENCODING 300\nDWIDTH 9 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
     ASSERT_EQ(runTool(bdf, out), 0);
     load(out);
     const fontLayout layout = readFontLayout(fon);
@@ -192,11 +196,12 @@ TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
         {"a BBX without numbers", head + "STARTCHAR a\nENCODING 97\nBBX 2 x\nBITMAP\nENDCHAR\nENDFONT\n"},
         {"a box beyond any sensible size", head + "STARTCHAR a\nENCODING 97\nBBX 5000 1 0 0\nBITMAP\n00\n"
                                                   "ENDCHAR\nENDFONT\n"},
-        {"no ascent, descent or bounding box", "STARTFONT 2.1\n" + glyphStart + "BITMAP\n80\n40\nENDCHAR\nENDFONT\n"},
+        {"no ascent, descent or bounding box",
+         "STARTFONT 2.1\n" + glyphStart + "BITMAP\n80\n40\nENDCHAR\nENDFONT\n"},
         {"an advance above 255", head + "STARTCHAR a\nENCODING 97\nDWIDTH 300 0\nBBX 1 1 0 0\nBITMAP\n80\n"
                                         "ENDCHAR\nENDFONT\n"},
-        {"a code defined twice", head + glyphStart + "BITMAP\n80\n40\nENDCHAR\n" + glyphStart +
-                                     "BITMAP\n80\n40\nENDCHAR\nENDFONT\n"},
+        {"a code defined twice",
+         head + glyphStart + "BITMAP\n80\n40\nENDCHAR\n" + glyphStart + "BITMAP\n80\n40\nENDCHAR\nENDFONT\n"},
         {"no code from 0 to 255", head + "STARTCHAR a\nENCODING 4000\nDWIDTH 2 0\nBBX 1 1 0 0\nBITMAP\n80\n"
                                          "ENDCHAR\nENDFONT\n"},
         {"an empty cell", "STARTFONT 2.1\nFONT_ASCENT 0\nFONT_DESCENT 0\n" + glyphStart +

@@ -83,7 +83,7 @@ const Placement placements[] = {
 };
 
 class BlittersAgainstSdl : public StartedKernel {
-protected:
+  protected:
     void SetUp() override {
         StartedKernel::SetUp();
         std::array<uint32_t, colorTableSize> colours;
@@ -100,14 +100,18 @@ protected:
     // Pixels in runs of 0, of the key's source value and of others (16-bit
     // pixels with bit 15 clear, as the format has them).
     void fill(Canvas& canvas, uint32_t keySource, bool plainNoise) {
-        const uint32_t mask = canvas.map.bitsPerPixel == 8 ? 0xFF : canvas.map.bitsPerPixel == 16 ? 0x7FFF : 0xFFFFFF;
+        const uint32_t mask = canvas.map.bitsPerPixel == 8    ? 0xFF
+                              : canvas.map.bitsPerPixel == 16 ? 0x7FFF
+                                                              : 0xFFFFFF;
         std::uniform_int_distribution<int> pick(0, 9);
         uint32_t value = 0;
         for (int32_t y = 0; y < canvas.map.height; ++y) {
             for (int32_t x = 0; x < canvas.map.width; ++x) {
                 const int choice = plainNoise ? 9 : pick(generator);
                 if (choice >= 3)
-                    value = choice < 5 ? 0 : choice < 7 ? keySource : static_cast<uint32_t>(generator()) & mask;
+                    value = choice < 5   ? 0
+                            : choice < 7 ? keySource
+                                         : static_cast<uint32_t>(generator()) & mask;
                 canvas.set(x, y, value);
             }
         }
@@ -125,7 +129,8 @@ TEST_F(BlittersAgainstSdl, CopyBlitWritesWhatSdlWrites) {
             const uint32_t keySource = c.sourceBits == 8 ? 3 : c.sourceBits == 16 ? 0x0421 : 0x010101;
             fill(source, keySource, false);
             fill(ours, 0, true);
-            std::memcpy(theirs.map.rows[0], ours.map.rows[0], static_cast<size_t>(ours.map.rowBytes) * ours.map.height);
+            std::memcpy(theirs.map.rows[0], ours.map.rows[0],
+                        static_cast<size_t>(ours.map.rowBytes) * ours.map.height);
 
             // The key in the destination's format for us, in the source's for SDL.
             const uint32_t key = c.sourceBits == 8 && c.destinationBits == 24
@@ -144,13 +149,15 @@ TEST_F(BlittersAgainstSdl, CopyBlitWritesWhatSdlWrites) {
             ASSERT_TRUE(from && into) << SDL_GetError();
             if (c.key != Key::none)
                 SDL_SetColorKey(from.get(), SDL_TRUE, c.key == Key::zero ? 0 : keySource);
-            SDL_Rect sourceArea{p.from.left, p.from.top, p.from.right - p.from.left, p.from.bottom - p.from.top};
+            SDL_Rect sourceArea{p.from.left, p.from.top, p.from.right - p.from.left,
+                                p.from.bottom - p.from.top};
             SDL_Rect destinationArea{p.x, p.y, sourceArea.w, sourceArea.h};
-            ASSERT_EQ(SDL_BlitSurface(from.get(), &sourceArea, into.get(), &destinationArea), 0) << SDL_GetError();
+            ASSERT_EQ(SDL_BlitSurface(from.get(), &sourceArea, into.get(), &destinationArea), 0)
+                << SDL_GetError();
 
             EXPECT_EQ(bytesOf(ours.map), bytesOf(theirs.map))
-                << c.name << ", copy of {" << p.from.left << ", " << p.from.top << ", " << p.from.right << ", "
-                << p.from.bottom << "}";
+                << c.name << ", copy of {" << p.from.left << ", " << p.from.top << ", " << p.from.right
+                << ", " << p.from.bottom << "}";
         }
     }
 }

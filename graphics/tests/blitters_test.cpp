@@ -19,7 +19,9 @@ namespace {
 
 // ---- The model, written from the tables of modes and conversions ----------
 
-uint32_t maskOf(int32_t bits) { return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFu; }
+uint32_t maskOf(int32_t bits) {
+    return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFu;
+}
 
 uint32_t loadPixel(const uint8_t* p, int32_t bits) {
     uint32_t value = 0;
@@ -63,22 +65,54 @@ uint32_t modelConvert(uint32_t raw, int32_t from, int32_t to) {
 uint32_t modelCombine(int32_t mode, uint32_t s, uint32_t d, uint32_t mask) {
     uint32_t result = 0;
     switch (mode) {
-    case 0: result = s; break;
-    case 1: result = s | d; break;
-    case 2: result = s ^ d; break;
-    case 3: result = ~s & d; break;
-    case 4: result = ~s; break;
-    case 5: result = ~s | d; break;
-    case 6: result = ~s ^ d; break;
-    case 7: result = s & d; break;
-    case 8: result = 0; break;
-    case 9: result = s | ~d; break;
-    case 10: result = d; break;
-    case 11: result = s & ~d; break;
-    case 12: result = mask; break;
-    case 13: result = ~s | ~d; break;
-    case 14: result = ~d; break;
-    case 15: result = ~s & ~d; break;
+    case 0:
+        result = s;
+        break;
+    case 1:
+        result = s | d;
+        break;
+    case 2:
+        result = s ^ d;
+        break;
+    case 3:
+        result = ~s & d;
+        break;
+    case 4:
+        result = ~s;
+        break;
+    case 5:
+        result = ~s | d;
+        break;
+    case 6:
+        result = ~s ^ d;
+        break;
+    case 7:
+        result = s & d;
+        break;
+    case 8:
+        result = 0;
+        break;
+    case 9:
+        result = s | ~d;
+        break;
+    case 10:
+        result = d;
+        break;
+    case 11:
+        result = s & ~d;
+        break;
+    case 12:
+        result = mask;
+        break;
+    case 13:
+        result = ~s | ~d;
+        break;
+    case 14:
+        result = ~d;
+        break;
+    case 15:
+        result = ~s & ~d;
+        break;
     }
     return result & mask;
 }
@@ -235,8 +269,11 @@ const Layout reverseOverlaps[] = {
 struct Buffer {
     int32_t bits;
     std::vector<uint8_t> bytes;
-    explicit Buffer(int32_t bitsPerPixel) : bits(bitsPerPixel), bytes(2 * guardBytes + bufferWidth * bufferHeight * bitsPerPixel / 8) {}
-    uint8_t* pixel(int32_t x, int32_t y) { return bytes.data() + guardBytes + (y * bufferWidth + x) * (bits / 8); }
+    explicit Buffer(int32_t bitsPerPixel)
+        : bits(bitsPerPixel), bytes(2 * guardBytes + bufferWidth * bufferHeight * bitsPerPixel / 8) {}
+    uint8_t* pixel(int32_t x, int32_t y) {
+        return bytes.data() + guardBytes + (y * bufferWidth + x) * (bits / 8);
+    }
 };
 
 // Skips and first pixels as a copy chooses them for its walk and its rows.
@@ -260,7 +297,7 @@ Call callFor(const Layout& l, RowWalk walk, Buffer& source, Buffer& destination,
 }
 
 class Blitters : public StartedKernel {
-protected:
+  protected:
     void SetUp() override {
         StartedKernel::SetUp();
         // Entry 9 repeats entry 3, so lookups must find the first index.
@@ -332,7 +369,8 @@ protected:
             if (blitTarget.bytes[i] != modelTarget.bytes[i]) {
                 ADD_FAILURE() << m.name << " mode " << mode << " cut side " << outlineCutSide << ", "
                               << l.name << ": byte " << static_cast<int>(i) - guardBytes << " is "
-                              << int{blitTarget.bytes[i]} << ", the model wrote " << int{modelTarget.bytes[i]};
+                              << int{blitTarget.bytes[i]} << ", the model wrote "
+                              << int{modelTarget.bytes[i]};
                 return;
             }
         }
@@ -372,7 +410,9 @@ struct Pixels {
         for (size_t i = 0; i < values.size(); ++i)
             storePixel(bytes.data() + i * (bits / 8), bits, values[i]);
     }
-    uint32_t at(int32_t x, int32_t y) const { return loadPixel(bytes.data() + (y * width + x) * (bits / 8), bits); }
+    uint32_t at(int32_t x, int32_t y) const {
+        return loadPixel(bytes.data() + (y * width + x) * (bits / 8), bits);
+    }
     std::vector<uint32_t> values() const {
         std::vector<uint32_t> all;
         for (int32_t y = 0; y < height; ++y)
@@ -384,7 +424,8 @@ struct Pixels {
 
 void blitWhole(BlitterEntry entry, int32_t mode, Pixels& destination, const Pixels& source, uint32_t key = 0,
                uint32_t outline = 0) {
-    entry(mode, destination.bytes.data(), source.bytes.data(), source.width, source.height, 0, 0, key, outline);
+    entry(mode, destination.bytes.data(), source.bytes.data(), source.width, source.height, 0, 0, key,
+          outline);
 }
 
 TEST_F(Blitters, TransparentCopyLeavesIndexZeroOutEvenWhenItsColourIsVisible) {
@@ -443,13 +484,30 @@ TEST_F(Blitters, OutlineBordersTheShapeExceptOnTheCutSide) {
     };
     const Case cases[] = {
         {"every side, inner square", outlineEverySide, 1, 1, {{2, 2}, {3, 2}, {2, 3}, {3, 3}}},
-        {"every side, square in the bottom right corner", outlineEverySide, 2, 2, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
-        {"cut top, square on the top row", outlineCutTop, 0, 0, {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
-        {"cut bottom, square on the bottom row", outlineCutBottom, 1, 2,
+        {"every side, square in the bottom right corner",
+         outlineEverySide,
+         2,
+         2,
+         {{3, 3}, {4, 3}, {3, 4}, {4, 4}}},
+        {"cut top, square on the top row",
+         outlineCutTop,
+         0,
+         0,
+         {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {"cut bottom, square on the bottom row",
+         outlineCutBottom,
+         1,
+         2,
          {{2, 3}, {3, 3}, {2, 4}, {3, 4}, {2, 5}, {3, 5}}},
-        {"cut left, square on the first column", outlineCutLeft, 0, 0,
+        {"cut left, square on the first column",
+         outlineCutLeft,
+         0,
+         0,
          {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {1, 2}, {2, 2}}},
-        {"cut right, square on the last column", outlineCutRight, 2, 1,
+        {"cut right, square on the last column",
+         outlineCutRight,
+         2,
+         1,
          {{3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}}},
     };
     for (const Case& c : cases) {
@@ -468,7 +526,9 @@ TEST_F(Blitters, OutlineBordersTheShapeExceptOnTheCutSide) {
                 bool kept = false;
                 for (const auto& [ux, uy] : c.unbordered)
                     kept = kept || (ux == x && uy == y);
-                const uint32_t expected = !inShape ? 0x404040 : kept ? shape[static_cast<size_t>(y * 6 + x)] : 0xEEEEEE;
+                const uint32_t expected = !inShape ? 0x404040
+                                          : kept   ? shape[static_cast<size_t>(y * 6 + x)]
+                                                   : 0xEEEEEE;
                 EXPECT_EQ(destination.at(x, y), expected) << c.name << " at " << x << "," << y;
             }
         }
@@ -521,8 +581,8 @@ TEST(KeyedRows, MaskedPixelsKeepTheDestinationAndRowsAdvanceByTheRowLength) {
         const Pixels mask(c.bits, 3, 2, {c.key, 0, c.key, 5, c.key, c.key + 1});
         Pixels destination(c.bits, 5, 3, std::vector<uint32_t>(15, 0x77));
         c.copy(destination.bytes.data() + c.bits / 8, source.bytes.data(), mask.bytes.data(), 2, 3, 5);
-        EXPECT_EQ(destination.values(), (std::vector<uint32_t>{0x77, 0x77, 0x12, 0x77, 0x77,  //
-                                                               0x77, 0x21, 0x77, 0x23, 0x77,  //
+        EXPECT_EQ(destination.values(), (std::vector<uint32_t>{0x77, 0x77, 0x12, 0x77, 0x77, //
+                                                               0x77, 0x21, 0x77, 0x23, 0x77, //
                                                                0x77, 0x77, 0x77, 0x77, 0x77}))
             << c.bits << " bits";
     }

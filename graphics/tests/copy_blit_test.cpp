@@ -20,7 +20,9 @@ using kernel_test::Canvas;
 using kernel_test::regionOf;
 
 // A distinct value for every pixel of a 24-bit canvas.
-uint32_t patternAt(int32_t x, int32_t y) { return 0x100000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x); }
+uint32_t patternAt(int32_t x, int32_t y) {
+    return 0x100000u | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(x);
+}
 
 void fillPattern(Canvas& canvas) {
     for (int32_t y = 0; y < canvas.map.height; ++y)
@@ -28,7 +30,9 @@ void fillPattern(Canvas& canvas) {
             canvas.set(x, y, patternAt(x, y));
 }
 
-bool inside(const rect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool inside(const rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 constexpr uint32_t untouched = 0x5A5A5A;
 
@@ -39,11 +43,12 @@ void expectCopied(const Canvas& destination, const std::vector<rect>& written, i
     int32_t wrong = 0;
     for (int32_t y = 0; y < destination.map.height; ++y) {
         for (int32_t x = 0; x < destination.map.width; ++x) {
-            const bool copied = std::any_of(written.begin(), written.end(), [&](const rect& r) { return inside(r, x, y); });
+            const bool copied =
+                std::any_of(written.begin(), written.end(), [&](const rect& r) { return inside(r, x, y); });
             const uint32_t expected = copied ? patternAt(x + dx, y + dy) : untouched;
             if (destination.at(x, y) != expected && wrong++ < 3)
-                ADD_FAILURE() << name << ": pixel " << x << "," << y << " is " << std::hex << destination.at(x, y)
-                              << ", expected " << expected;
+                ADD_FAILURE() << name << ": pixel " << x << "," << y << " is " << std::hex
+                              << destination.at(x, y) << ", expected " << expected;
         }
     }
 }
@@ -58,6 +63,7 @@ TEST_F(CopyBlitTest, ClippingMovesTheDestinationWithTheSourceAndKeepsTheSourceSi
         int32_t dx, dy; // from a written destination pixel to its source
     };
     const rect whole{0, 0, 40, 12};
+    // clang-format off
     const Case cases[] = {
         {"plain copy", whole, whole, {2, 1, 12, 6}, {20, 3, 30, 8}, {{20, 3, 30, 8}}, -18, -2},
         {"source 10 pixels left of its clip", {10, 0, 40, 12}, whole, {0, 0, 20, 5}, {5, 2, 25, 7}, {{15, 2, 25, 7}}, -5, -2},
@@ -69,6 +75,7 @@ TEST_F(CopyBlitTest, ClippingMovesTheDestinationWithTheSourceAndKeepsTheSourceSi
         {"negative source piece", {-5, -5, 40, 12}, whole, {-3, 0, 7, 5}, {10, 2, 20, 7}, {}, 0, 0},
         {"empty source", whole, whole, {5, 5, 5, 9}, {10, 2, 20, 7}, {}, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Canvas source(40, 12, 24), destination(40, 12, 24);
         fillPattern(source);
@@ -167,7 +174,8 @@ TEST_F(CopyBlitTest, ScrollingInsideOneGrafmapDoesNotSmear) {
             CopyBlit(&canvas.port, &canvas.port, &from, &to);
             for (int32_t y = 0; y < 16; ++y) {
                 for (int32_t x = 0; x < 24; ++x) {
-                    const uint32_t expected = inside(to, x, y) ? patternAt(x - shift.dx, y - shift.dy) : patternAt(x, y);
+                    const uint32_t expected =
+                        inside(to, x, y) ? patternAt(x - shift.dx, y - shift.dy) : patternAt(x, y);
                     ASSERT_EQ(canvas.at(x, y), expected)
                         << clip.name << ", shift " << shift.dx << "," << shift.dy << " at " << x << "," << y;
                 }
@@ -263,7 +271,7 @@ constexpr size_t guard = 64;
 constexpr uint8_t guardByte = 0xA5;
 
 class GuardedScreen : public ::testing::Test {
-protected:
+  protected:
     void start(int16_t bitsPerPixel) {
         const size_t bytes = static_cast<size_t>(screenW) * screenH * (bitsPerPixel / 8);
         block.assign(bytes + 2 * guard, guardByte);
@@ -293,8 +301,9 @@ TEST_F(GuardedScreen, WindowPastAnyScreenEdgeWritesOnlyTheScreenPart) {
         int16_t x, y;
     };
     const Case cases[] = {
-        {"past the left edge", -25, 10},  {"past the top edge", 10, -20},   {"past the right edge", 60, 10},
-        {"past the bottom edge", 10, 45}, {"past the top left", -30, -25}, {"past the bottom right", 70, 50},
+        {"past the left edge", -25, 10},         {"past the top edge", 10, -20},
+        {"past the right edge", 60, 10},         {"past the bottom edge", 10, 45},
+        {"past the top left", -30, -25},         {"past the bottom right", 70, 50},
         {"wholly right of the screen", 200, 10}, {"wholly below the screen", 10, 90},
     };
     start(24);
@@ -318,12 +327,14 @@ TEST_F(GuardedScreen, WindowPastAnyScreenEdgeWritesOnlyTheScreenPart) {
         const bool visible = onScreen.left < onScreen.right && onScreen.top < onScreen.bottom;
         for (int32_t y = 0; y < screenH; ++y) {
             for (int32_t x = 0; x < screenW; ++x) {
-                const uint32_t expected = visible && inside(onScreen, x, y) ? patternAt(x - c.x, y - c.y) : 0u;
+                const uint32_t expected =
+                    visible && inside(onScreen, x, y) ? patternAt(x - c.x, y - c.y) : 0u;
                 ASSERT_EQ(GetPixelRaw(&window, x, y), expected) << c.name << " at " << x << "," << y;
             }
         }
         const std::vector<platform::PresentedRect> expected =
-            visible ? std::vector<platform::PresentedRect>{{onScreen.left, onScreen.top, onScreen.right, onScreen.bottom}}
+            visible ? std::vector<platform::PresentedRect>{{onScreen.left, onScreen.top, onScreen.right,
+                                                            onScreen.bottom}}
                     : std::vector<platform::PresentedRect>{};
         EXPECT_EQ(presenter.presented, expected) << c.name;
     }

@@ -24,8 +24,9 @@ TEST_F(FontRecordTest, BuiltinFont_IsTheDefaultFontOfEveryPortWithItsFixedLayout
 
     const uint8_t* bytes = fontRecordBytes(defaultFont);
     const std::vector<uint8_t> header(bytes, bytes + fontHeaderSize);
-    EXPECT_EQ(header, (std::vector<uint8_t>{'F', 'N', 'T', '1', 0, 0, 5, 0, 8, 0, 7, 0,   1,   0, 1, 0, 1, 0,
-                                            0x1F, 0, 0x7F, 0, 0, 0, 36, 0, 0, 0, 0xA8, 1, 0, 0, 0x2C, 3, 0, 0}));
+    EXPECT_EQ(header,
+              (std::vector<uint8_t>{'F',  'N', 'T',  '1', 0, 0, 5,  0, 8, 0, 7,    0, 1, 0, 1,    0, 1, 0,
+                                    0x1F, 0,   0x7F, 0,   0, 0, 36, 0, 0, 0, 0xA8, 1, 0, 0, 0x2C, 3, 0, 0}));
     const fontLayout layout = readFontLayout(defaultFont);
     ASSERT_EQ(layout.charCount(), 97);
     for (int32_t index = 0; index < 97; ++index) {
@@ -81,10 +82,13 @@ TEST_F(FontRecordTest, SetFont_UnsoundRecordsSelectTheDefaultFont) {
         {"character table runs past the end", [](FixtureFont& f) { f.put32(24, FixtureFont::size - 8); }},
         {"glyph offset table runs past the end", [](FixtureFont& f) { f.put32(28, FixtureFont::size - 12); }},
         {"glyph data beyond the end", [](FixtureFont& f) { f.put32(32, FixtureFont::size + 1); }},
-        {"glyph offset past the end", [](FixtureFont& f) { f.put32(FixtureFont::glyphOffsets + 4, 0x7FFFFFFF); }},
-        {"glyph offset wraps a 32-bit sum", [](FixtureFont& f) { f.put32(FixtureFont::glyphOffsets + 8, 0xFFFFFFC0); }},
+        {"glyph offset past the end",
+         [](FixtureFont& f) { f.put32(FixtureFont::glyphOffsets + 4, 0x7FFFFFFF); }},
+        {"glyph offset wraps a 32-bit sum",
+         [](FixtureFont& f) { f.put32(FixtureFont::glyphOffsets + 8, 0xFFFFFFC0); }},
         {"glyph bitmap straddles the end", [](FixtureFont& f) { f.put32(FixtureFont::glyphOffsets, 19); }},
-        {"width above the maximum width", [](FixtureFont& f) { f.bytes[FixtureFont::charTable + 4 * 3 + 2] = 11; }},
+        {"width above the maximum width",
+         [](FixtureFont& f) { f.bytes[FixtureFont::charTable + 4 * 3 + 2] = 11; }},
         {"last character far beyond the tables", [](FixtureFont& f) { f.put16(20, 0xFFFF); }},
         {"rows taller than the glyph data", [](FixtureFont& f) { f.put16(8, 4); }},
         {"maximum width needing wider rows", [](FixtureFont& f) { f.put16(6, 17); }},

@@ -19,6 +19,8 @@ inline void loadPalette(const std::array<uint32_t, colorTableSize>& colours) {
 }
 
 // Distinct colours, none black; entry 0 is a visible colour.
-inline uint32_t scatteredColour(size_t i) { return static_cast<uint32_t>((i * 0x9E3779B1u) >> 8) | 0x000101u; }
+inline uint32_t scatteredColour(size_t i) {
+    return static_cast<uint32_t>((i * 0x9E3779B1u) >> 8) | 0x000101u;
+}
 
 } // namespace kernel_test

@@ -47,7 +47,7 @@ std::vector<std::string> picture(const Canvas& canvas, const std::map<uint32_t, 
 const std::map<uint32_t, char> colours = {{ink, 'X'}, {back, '-'}, {untouched, 'o'}};
 
 class TextTest : public StartedKernel {
-protected:
+  protected:
     // A 24-bit canvas in the state untouched, the fixture font selected, the
     // text placed right of and below the pen.
     Canvas& canvas(int16_t width, int16_t height, int16_t bitsPerPixel = 24) {
@@ -160,12 +160,12 @@ TEST_F(TextTest, CharWidth_FollowsFaceBoldAmountAndExtras) {
     const Case cases[] = {
         {textFaceOwnWidths, 1, 0, 0, '#', 10},
         {textFaceOwnWidths, 1, 0, 0, '!', 1},
-        {0, 1, 0, 0, '!', 10},                  // without own widths: the maximum width
-        {textFaceOwnWidths, 3, 0, 0, '!', 3},   // bold amount - 1, bold face or not
-        {textFaceOwnWidths, 1, 2, 0, '!', 3},   // character extra
-        {textFaceOwnWidths, 1, 0, 4, ' ', 6},   // space extra on a blank
-        {textFaceOwnWidths, 1, 0, 4, '!', 1},   // and only on a blank
-        {textFaceOwnWidths, 1, 0, 0, 'A', -1},  // above the last character
+        {0, 1, 0, 0, '!', 10},                    // without own widths: the maximum width
+        {textFaceOwnWidths, 3, 0, 0, '!', 3},     // bold amount - 1, bold face or not
+        {textFaceOwnWidths, 1, 2, 0, '!', 3},     // character extra
+        {textFaceOwnWidths, 1, 0, 4, ' ', 6},     // space extra on a blank
+        {textFaceOwnWidths, 1, 0, 4, '!', 1},     // and only on a blank
+        {textFaceOwnWidths, 1, 0, 0, 'A', -1},    // above the last character
         {textFaceOwnWidths, 1, 0, 0, '\x1F', -1}, // below the first
         {textFaceOwnWidths, 1, 5, 5, '\xC8', -1}, // a high code is an unsigned byte
     };
@@ -280,9 +280,9 @@ TEST_F(TextTest, DrawString_AcrossAndFarOffTheGrafmapEdgesWritesOnlyInsideIt) {
         const char* text;
     };
     const Placement placements[] = {
-        {{-9, 0}, "#"},        // only its last column lies on the grafmap
-        {{6, 2}, "#"},         // its top-left corner does
-        {{0, -2}, "!"},        // only its last row does
+        {{-9, 0}, "#"},         // only its last column lies on the grafmap
+        {{6, 2}, "#"},          // its top-left corner does
+        {{0, -2}, "!"},         // only its last row does
         {{-32000, 3}, "#####"}, // wholly outside
         {{32760, 0}, "#####"},  // its box reaches past the coordinate range
     };

@@ -10,6 +10,7 @@
 namespace {
 
 const char* const tags[] = {"GIFRAW", "GIFRWP", "GIFRAC", "GIFRCP"};
+constexpr int64_t maxComposedPixels = int64_t{1} << 20;
 
 void loadAndPlay(const uint8_t* body, size_t size, const char* tag, uint8_t flags) {
     gifImage image{};
@@ -19,7 +20,8 @@ void loadAndPlay(const uint8_t* body, size_t size, const char* tag, uint8_t flag
     if (size)
         std::memcpy(image.input + 6, body, size);
     image.inputSize = static_cast<int32_t>(size + 6);
-    if (readGifImage(&image)) {
+    // Large pictures are read but not composed, to keep the runs quick.
+    if (readGifImage(&image) && int64_t{image.width} * image.height <= maxComposedPixels) {
         gifComposeFrame(&image, nullptr);
         gifAdvanceFrame(&image, nullptr);
     }

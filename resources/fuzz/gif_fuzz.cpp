@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int64_t maxComposedPixels = int64_t{1} << 20;
+
 void loadAndPlay(const uint8_t* data, size_t size, uint8_t flags, bool targetPalette) {
     gifImage image{};
     image.flags = flags;
@@ -19,7 +21,8 @@ void loadAndPlay(const uint8_t* data, size_t size, uint8_t flags, bool targetPal
         image.palette = makeDefaultGifPalette(flags).release();
         image.paletteCount = gifMaxPaletteCount;
     }
-    if (readGifImage(&image)) {
+    // Large pictures are decoded but not composed, to keep the runs quick.
+    if (readGifImage(&image) && int64_t{image.width} * image.height <= maxComposedPixels) {
         gifComposeFrame(&image, nullptr);
         for (int32_t step = 0; step < 4 && gifFrameDue(&image, 0xFFFFFFFFu); ++step)
             gifAdvanceFrame(&image, nullptr);

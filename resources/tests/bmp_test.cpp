@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct BitmapCase {
     int32_t height;
 };
 
+void PrintTo(const BitmapCase& c, std::ostream* os) {
+    *os << c.maker << " " << c.bits << " bits " << c.order << " " << c.width << "x" << c.height;
+}
+
 class BmpFromOtherPrograms : public StartedKernel, public ::testing::WithParamInterface<BitmapCase> {};
 
 // The pixels reach a port of the bitmap's depth as Pillow reads them: 8-bit
@@ -81,8 +86,8 @@ TEST_P(BmpFromOtherPrograms, DrawsThePixelsUpright) {
         const std::string kind = c.bits == 8    ? "-type Palette bmp3:"
                                  : c.bits == 16 ? "-define bmp:subtype=RGB555 BMP:"
                                                 : "-type TrueColor bmp3:";
-        ASSERT_TRUE(image_test::run(std::string(image_test::imageMagick) + " " + folder + "source.ppm -compress None " + kind +
-                                    folder + "picture.bmp"));
+        ASSERT_TRUE(image_test::run(std::string(image_test::imageMagick) + " " + folder +
+                                    "source.ppm -compress None " + kind + folder + "picture.bmp"));
     }
     ASSERT_TRUE(image_test::runPython(folder, finishAndDecode, folder + " " + c.order));
     const image_test::RgbPicture expected = image_test::readPpm(folder + "expected.ppm");
@@ -101,7 +106,8 @@ TEST_P(BmpFromOtherPrograms, DrawsThePixelsUpright) {
     Canvas canvas(int16_t(c.width), int16_t(c.height), int16_t(c.bits));
     ASSERT_EQ(readBmp(file.c_str(), nullptr), 1);
     for (const colorEntry& entry : colorTable)
-        ASSERT_TRUE(entry.blue == 9 && entry.green == 8 && entry.red == 7) << "the colour table is left alone";
+        ASSERT_TRUE(entry.blue == 9 && entry.green == 8 && entry.red == 7)
+            << "the colour table is left alone";
 
     const Bytes indices = c.bits == 8 ? fileBytes(folder + "indices.raw") : Bytes();
     pcxPalette palette{};
@@ -117,7 +123,8 @@ TEST_P(BmpFromOtherPrograms, DrawsThePixelsUpright) {
                 for (int32_t channel = 0; channel < 3; ++channel)
                     ASSERT_EQ(palette.components[pixel * 3 + channel] >> 8, rgb[channel]) << x << "," << y;
             } else if (c.bits == 16) {
-                ASSERT_EQ(pixel, uint32_t(rgb[0] >> 3 << 10 | rgb[1] >> 3 << 5 | rgb[2] >> 3)) << x << "," << y;
+                ASSERT_EQ(pixel, uint32_t(rgb[0] >> 3 << 10 | rgb[1] >> 3 << 5 | rgb[2] >> 3))
+                    << x << "," << y;
             } else {
                 ASSERT_EQ(pixel, uint32_t(rgb[0] << 16 | rgb[1] << 8 | rgb[2])) << x << "," << y;
             }
@@ -137,39 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, BmpFromOtherPrograms,
                                     info.param.order + std::to_string(info.param.width);
                          });
 
-struct PlacementCase {
-    const char* what;
-    bool withDestination;
-    int32_t left;
-    int32_t top;
-};
-
-class BmpPlacement : public StartedKernel, public ::testing::WithParamInterface<PlacementCase> {};
-
-// The bitmap's top-left goes to the destination's top-left, or to the clip
-// rectangle's when no destination is given.
-TEST_P(BmpPlacement, PutsTheBitmapsCornerThere) {
-    const PlacementCase& c = GetParam();
-    // Two rows of 2 pixels, stored bottom-up and padded to 4 bytes.
-    const std::string file = image_test::scratchFolder() + "b.bmp";
-    image_test::writeFileBytes(file, image_test::bmpFileBytes(2, 2, 8, {3, 4, 0, 0, 1, 2, 0, 0}));
-    Canvas canvas(10, 10, 8);
-    const rect destination{int16_t(c.left), int16_t(c.top), 10, 10};
-    if (!c.withDestination)
-        canvas.port.clipRect = destination;
-    ASSERT_EQ(readBmp(file.c_str(), c.withDestination ? &destination : nullptr), 1);
-    for (int32_t y = 0; y < 10; ++y)
-        for (int32_t x = 0; x < 10; ++x) {
-            const bool inside = x >= c.left && x < c.left + 2 && y >= c.top && y < c.top + 2;
-            ASSERT_EQ(canvas.at(x, y), inside ? 1u + (x - c.left) + 2 * (y - c.top) : 0u) << x << "," << y;
-        }
-}
-
-INSTANTIATE_TEST_SUITE_P(Corners, BmpPlacement,
-                         ::testing::Values(PlacementCase{"Destination", true, 5, 7},
-                                           PlacementCase{"ClipRectangle", false, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
 class BmpKernel : public StartedKernel {};
 
 TEST_F(BmpKernel, MissingBitmapIsReportedByName) {
@@ -178,7 +152,8 @@ TEST_F(BmpKernel, MissingBitmapIsReportedByName) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(checkBmpFile("nowhere.bmp", &info), 0);
     EXPECT_EQ(readBmp("nowhere.bmp", nullptr), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File: nowhere.bmp not found?File: nowhere.bmp not found?");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File: nowhere.bmp not found?File: nowhere.bmp not found?");
 }
 
 } // namespace

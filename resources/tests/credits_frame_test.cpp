@@ -22,10 +22,12 @@ constexpr int32_t height = 2;
 constexpr int32_t frameSize = flicFrameHeaderSize + flicChunkHeaderSize + width * height;
 
 // A literal frame whose every pixel is value.
-FlicFrame filled(uint8_t value) { return {{flicChunkLiteral, Bytes(width * height, value)}}; }
+FlicFrame filled(uint8_t value) {
+    return {{flicChunkLiteral, Bytes(width * height, value)}};
+}
 
 class CreditsArchive : public ::testing::Test {
-protected:
+  protected:
     // Stores file as the credits record behind another record, opens the
     // animation as the credits screen does and stands at its first frame.
     void store(const Bytes& file) {
@@ -34,7 +36,9 @@ protected:
             ResourceFile archive(base, ArchiveAccess::writable);
             const int32_t handle = archive.addType("CRDT");
             const Bytes other(300, 0xAB);
-            ASSERT_EQ(archive.writeRecord(999, other.data(), uint32_t(other.size()), handle, WriteMode::addOnly, 0), 0);
+            ASSERT_EQ(
+                archive.writeRecord(999, other.data(), uint32_t(other.size()), handle, WriteMode::addOnly, 0),
+                0);
             ASSERT_EQ(archive.writeRecord(creditsRecordId, file.data(), uint32_t(file.size()), handle,
                                           WriteMode::addOnly, 0),
                       0);
@@ -116,6 +120,10 @@ struct LoopCase {
     const char* name;
     uint16_t magic;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CreditsLoop : public CreditsArchive, public ::testing::WithParamInterface<LoopCase> {};
 

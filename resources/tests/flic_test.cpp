@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ struct OracleCase {
     std::function<Animation()> make;
 };
 
+void PrintTo(const OracleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FlicOracle : public ::testing::TestWithParam<OracleCase> {};
 
 TEST_P(FlicOracle, EveryFrameMatchesFfmpeg) {
@@ -121,8 +126,8 @@ TEST_P(FlicOracle, EveryFrameMatchesFfmpeg) {
     const std::string folder = image_test::scratchFolder();
     const std::string path = folder + (animation.magic == flicMagicFli ? "movie.fli" : "movie.flc");
     image_test::writeFileBytes(path, image_test::flicFileBytes(animation.magic, uint16_t(animation.width),
-                                                              uint16_t(animation.height), animation.frameCount,
-                                                              animation.frames));
+                                                               uint16_t(animation.height),
+                                                               animation.frameCount, animation.frames));
     const std::string raw = folder + "frames.rgb";
     ASSERT_TRUE(image_test::run("ffmpeg -v error -y -i '" + path +
                                 "' -f rawvideo -pix_fmt rgb24 -fps_mode passthrough '" + raw + "'"));
@@ -143,7 +148,8 @@ TEST_P(FlicOracle, EveryFrameMatchesFfmpeg) {
         Bytes rgb;
         for (uint8_t index : pixels)
             rgb.insert(rgb.end(), palette.rgb + index * 3, palette.rgb + index * 3 + 3);
-        ASSERT_EQ(rgb, Bytes(expected.begin() + frame * frameBytes, expected.begin() + (frame + 1) * frameBytes))
+        ASSERT_EQ(rgb,
+                  Bytes(expected.begin() + frame * frameBytes, expected.begin() + (frame + 1) * frameBytes))
             << "frame " << frame;
     }
     EXPECT_EQ(flicReadFrame(&flic, &screen), flicBadFrame); // past the ring frame
@@ -180,6 +186,10 @@ struct ScreenSize {
     int32_t width;
     int32_t height;
 };
+
+void PrintTo(const ScreenSize& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class FlicByteRun : public ::testing::TestWithParam<ScreenSize> {};
 
@@ -240,6 +250,10 @@ struct ClipCase {
     Bytes firstRow; // of a 6-pixel screen
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class FlicClipping : public ::testing::TestWithParam<ClipCase> {};
 
 // Runs that start left of the screen lose their first pixels and keep the
@@ -255,16 +269,25 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, FlicClipping,
     ::testing::Values(
         // Line delta at x -3: copy of 6 bytes 1..6.
-        ClipCase{"CopyCutLeft", -3, flicChunkLineDelta, {0, 0, 1, 0, 1, 0, 6, 1, 2, 3, 4, 5, 6},
+        ClipCase{"CopyCutLeft",
+                 -3,
+                 flicChunkLineDelta,
+                 {0, 0, 1, 0, 1, 0, 6, 1, 2, 3, 4, 5, 6},
                  {4, 5, 6, 0xEE, 0xEE, 0xEE}},
         // Line delta at x 3: fill of 5 bytes of 9.
-        ClipCase{"FillCutRight", 3, flicChunkLineDelta, {0, 0, 1, 0, 1, 0, 0xFB, 9},
-                 {0xEE, 0xEE, 0xEE, 9, 9, 9}},
+        ClipCase{
+            "FillCutRight", 3, flicChunkLineDelta, {0, 0, 1, 0, 1, 0, 0xFB, 9}, {0xEE, 0xEE, 0xEE, 9, 9, 9}},
         // Word delta at x -1: three words 0x0201, the first byte cut.
-        ClipCase{"WordRunCutLeftByOne", -1, flicChunkWordDelta, {1, 0, 1, 0, 0, 0xFD, 1, 2},
+        ClipCase{"WordRunCutLeftByOne",
+                 -1,
+                 flicChunkWordDelta,
+                 {1, 0, 1, 0, 0, 0xFD, 1, 2},
                  {2, 1, 2, 1, 2, 0xEE}},
         // Word delta at x 1: three words 0x0201, the last byte cut.
-        ClipCase{"WordRunCutRightByOne", 1, flicChunkWordDelta, {1, 0, 1, 0, 0, 0xFD, 1, 2},
+        ClipCase{"WordRunCutRightByOne",
+                 1,
+                 flicChunkWordDelta,
+                 {1, 0, 1, 0, 0, 0xFD, 1, 2},
                  {0xEE, 1, 2, 1, 2, 1}}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -273,22 +296,27 @@ struct TextCase {
     const char* text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.code;
+}
+
 class FlicErrorText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(FlicErrorText, NamesEveryCode) { EXPECT_STREQ(flicErrorText(GetParam().code), GetParam().text); }
+TEST_P(FlicErrorText, NamesEveryCode) {
+    EXPECT_STREQ(flicErrorText(GetParam().code), GetParam().text);
+}
 
-INSTANTIATE_TEST_SUITE_P(Codes, FlicErrorText,
-                         ::testing::Values(TextCase{0, "Success"}, TextCase{16, "Success"},
-                                           TextCase{-1, "Unspecified error"}, TextCase{-2, "Not enough memory"},
-                                           TextCase{-3, "Not a flic file"}, TextCase{-4, "Bad frame in flic"},
-                                           TextCase{-7, "Couldn't open display"},
-                                           TextCase{-8, "Couldn't open keyboard"},
-                                           TextCase{-9, "User canceled action"}, TextCase{-10, "Unknown error"},
-                                           TextCase{-11, "Unknown error"}),
-                         [](const auto& info) {
-                             const int32_t code = info.param.code;
-                             return (code < 0 ? "Minus" : "Code") + std::to_string(code < 0 ? -code : code);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FlicErrorText,
+    ::testing::Values(TextCase{0, "Success"}, TextCase{16, "Success"}, TextCase{-1, "Unspecified error"},
+                      TextCase{-2, "Not enough memory"}, TextCase{-3, "Not a flic file"},
+                      TextCase{-4, "Bad frame in flic"}, TextCase{-7, "Couldn't open display"},
+                      TextCase{-8, "Couldn't open keyboard"}, TextCase{-9, "User canceled action"},
+                      TextCase{-10, "Unknown error"}, TextCase{-11, "Unknown error"}),
+    [](const auto& info) {
+        const int32_t code = info.param.code;
+        return (code < 0 ? "Minus" : "Code") + std::to_string(code < 0 ? -code : code);
+    });
 
 TEST(FlicPlayer, SystemErrorTextIsTheRunTimeText) {
     errno = ENOENT;
@@ -301,7 +329,8 @@ TEST(FlicPlayer, SystemErrorTextIsTheRunTimeText) {
 
 TEST(FlicPlayer, OpeningAnFliTakesItsFirstFrameAndSpeedInMilliseconds) {
     const std::string path = image_test::scratchFolder() + "a.fli";
-    image_test::writeFileBytes(path, image_test::flicFileBytes(flicMagicFli, 4, 3, 1, {{{flicChunkBlack, {}}}}));
+    image_test::writeFileBytes(path,
+                               image_test::flicFileBytes(flicMagicFli, 4, 3, 1, {{{flicChunkBlack, {}}}}));
     flicFile flic;
     ASSERT_EQ(flicOpenFile(&flic, path.c_str()), 0);
     EXPECT_EQ(flic.header.firstFrameOffset, 128u);

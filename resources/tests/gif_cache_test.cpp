@@ -18,24 +18,12 @@ using namespace gif_test;
 constexpr uint8_t eightBit = 0;
 constexpr uint8_t trueColourBgr = gifTrueColour | gifBlueGreenRed;
 
-Bytes text(const std::string& value) { return Bytes(value.begin(), value.end()); }
-
 Bytes noisePixels(size_t count, uint32_t seed) {
     std::mt19937 generator(seed);
     Bytes pixels(count);
     for (uint8_t& pixel : pixels)
         pixel = static_cast<uint8_t>(generator());
     return pixels;
-}
-
-FrameSpec frameOf(int32_t left, int32_t top, int32_t width, int32_t height, Bytes pixels) {
-    FrameSpec frame;
-    frame.left = left;
-    frame.top = top;
-    frame.width = width;
-    frame.height = height;
-    frame.pixels = std::move(pixels);
-    return frame;
 }
 
 // A three-frame animation with a local palette, transparency and each kind of timing.
@@ -90,23 +78,15 @@ void expectSameFrames(const LoadedGif& a, const LoadedGif& b, bool palettes = tr
             EXPECT_EQ(Bytes(x.palette, x.palette + 4 * x.paletteCount),
                       Bytes(y.palette, y.palette + 4 * y.paletteCount));
         }
-        EXPECT_EQ(Bytes(x.pixels, x.pixels + x.width * x.height), Bytes(y.pixels, y.pixels + y.width * y.height))
+        EXPECT_EQ(Bytes(x.pixels, x.pixels + x.width * x.height),
+                  Bytes(y.pixels, y.pixels + y.width * y.height))
             << "frame " << i;
     }
 }
 
-std::vector<Bytes> playAll(LoadedGif& gif) {
-    std::vector<Bytes> pictures;
-    gifComposeFrame(&gif.image, nullptr);
-    pictures.push_back(gif.plane());
-    for (uint32_t i = 1; i < gif.image.frameCount; ++i) {
-        gifAdvanceFrame(&gif.image, nullptr);
-        pictures.push_back(gif.plane());
-    }
-    return pictures;
+Bytes inputOf(const LoadedGif& gif) {
+    return Bytes(gif.image.input, gif.image.input + gif.image.inputSize);
 }
-
-Bytes inputOf(const LoadedGif& gif) { return Bytes(gif.image.input, gif.image.input + gif.image.inputSize); }
 
 // Runs the writer on a loaded image and hands back its output.
 Bytes writtenForm(const LoadedGif& gif, GifCacheCompression compression, int32_t* answer = nullptr) {
@@ -121,7 +101,7 @@ Bytes writtenForm(const LoadedGif& gif, GifCacheCompression compression, int32_t
 
 // A folder of the test's own for the files it writes; no target left behind.
 class CacheTargetCleared : public testing::Test {
-protected:
+  protected:
     void SetUp() override { folder = image_test::scratchFolder(); }
     void TearDown() override { gifClearCacheTarget(); }
     std::string path(const char* name) const { return folder + name; }
@@ -198,7 +178,9 @@ TEST_F(CacheTargetCleared, IncompressibleFormIsNotWrittenAndAnswersZero) {
     ASSERT_TRUE(gif->loaded);
     std::remove(path("noise.cache").c_str());
     uint8_t* copy = nullptr;
-    EXPECT_EQ(writeGifCache(&gif->image, 0, nullptr, path("noise.cache").c_str(), 0, &copy, GifCacheCompression::lzss), 0);
+    EXPECT_EQ(writeGifCache(&gif->image, 0, nullptr, path("noise.cache").c_str(), 0, &copy,
+                            GifCacheCompression::lzss),
+              0);
     EXPECT_EQ(copy, nullptr);
     EXPECT_TRUE(fileBytes(path("noise.cache")).empty());
     EXPECT_EQ(gifCacheStatus(), 0);
@@ -229,7 +211,9 @@ struct VariantCase {
     const char* tag;
 };
 
-void PrintTo(const VariantCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const VariantCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class GifCacheVariant : public testing::TestWithParam<VariantCase> {};
 
@@ -253,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(VariantCase{"plain", eightBit, GifCacheCompression::none, "GIFRAW"},
                     VariantCase{"plainWithPalettes", trueColourBgr, GifCacheCompression::none, "GIFRWP"},
                     VariantCase{"compressed", eightBit, GifCacheCompression::lzss, "GIFRAC"},
-                    VariantCase{"compressedWithPalettes", trueColourBgr, GifCacheCompression::lzss, "GIFRCP"}),
+                    VariantCase{"compressedWithPalettes", trueColourBgr, GifCacheCompression::lzss,
+                                "GIFRCP"}),
     [](const testing::TestParamInfo<VariantCase>& info) { return std::string(info.param.name); });
 
 TEST(GifCache, DecodingGIFRCPGivesExactlyTheGIFRWPBytes) {
@@ -377,8 +362,8 @@ TEST_F(CacheTargetCleared, GivenFormIsWrittenAsItIs) {
     auto gif = loadGif(buildGif(animation()), eightBit);
     ASSERT_TRUE(gif->loaded);
     const Bytes form = inputOf(*gif);
-    EXPECT_EQ(writeGifCache(nullptr, static_cast<int32_t>(form.size()), form.data(), path("given.cache").c_str(), 0, nullptr,
-                            GifCacheCompression::none),
+    EXPECT_EQ(writeGifCache(nullptr, static_cast<int32_t>(form.size()), form.data(),
+                            path("given.cache").c_str(), 0, nullptr, GifCacheCompression::none),
               static_cast<int32_t>(form.size()));
     EXPECT_EQ(fileBytes(path("given.cache")), form);
     EXPECT_EQ(gifCacheStatus(), 1);

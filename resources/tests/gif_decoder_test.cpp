@@ -31,21 +31,11 @@ Bytes randomPixels(size_t count, int32_t colours, uint32_t seed) {
 }
 
 FrameSpec fullFrame(int32_t width, int32_t height, Bytes pixels) {
-    FrameSpec frame;
-    frame.width = width;
-    frame.height = height;
-    frame.pixels = std::move(pixels);
-    return frame;
+    return frameOf(0, 0, width, height, std::move(pixels));
 }
 
 FrameSpec filledFrame(int32_t left, int32_t top, int32_t width, int32_t height, uint8_t value) {
-    FrameSpec frame;
-    frame.left = left;
-    frame.top = top;
-    frame.width = width;
-    frame.height = height;
-    frame.pixels.assign(static_cast<size_t>(width * height), value);
-    return frame;
+    return frameOf(left, top, width, height, Bytes(static_cast<size_t>(width * height), value));
 }
 
 FrameSpec withControl(FrameSpec frame, int32_t disposal, int32_t delay, int32_t transparent = -1) {
@@ -54,18 +44,6 @@ FrameSpec withControl(FrameSpec frame, int32_t disposal, int32_t delay, int32_t 
     frame.delay = delay;
     frame.transparent = transparent;
     return frame;
-}
-
-// Composes the first frame and steps through the rest, keeping each picture.
-std::vector<Bytes> playAll(LoadedGif& gif, const uint8_t* background = nullptr) {
-    std::vector<Bytes> pictures;
-    gifComposeFrame(&gif.image, nullptr);
-    pictures.push_back(gif.plane());
-    for (uint32_t i = 1; i < gif.image.frameCount; ++i) {
-        gifAdvanceFrame(&gif.image, background);
-        pictures.push_back(gif.plane());
-    }
-    return pictures;
 }
 
 // An 8 by 8 screen of grey levels 0..15 with index 0 black.
@@ -78,7 +56,7 @@ GifSpec greyScreen(int32_t width = 8, int32_t height = 8) {
 }
 
 class TickClockFrozen : public testing::Test {
-protected:
+  protected:
     void SetUp() override { platform::setTickCount(1000); }
     void TearDown() override { platform::resumeTickClock(); }
 };
@@ -125,7 +103,8 @@ TEST(GifLzw, ShortDataKeepsThePixelsDecodedAndLeavesTheRestZero) {
     const size_t written = decodeGifLzw(8, data.data(), data.size(), output.data(), output.size());
     ASSERT_GT(written, 0u);
     ASSERT_LT(written, pixels.size());
-    EXPECT_TRUE(std::equal(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(written), pixels.begin()));
+    EXPECT_TRUE(
+        std::equal(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(written), pixels.begin()));
     for (size_t i = written; i < output.size(); ++i)
         ASSERT_EQ(output[i], 0) << "pixel " << i;
 }
@@ -214,7 +193,8 @@ TEST(GifDecoder, InterlacedFramesOfEveryHeightMatchTheirRows) {
         spec.frames.push_back(frame);
         auto gif = loadGif(buildGif(spec), eightBit);
         ASSERT_TRUE(gif->loaded) << height;
-        EXPECT_EQ(Bytes(gif->frames()[0]->pixels, gif->frames()[0]->pixels + 3 * height), frame.pixels) << height;
+        EXPECT_EQ(Bytes(gif->frames()[0]->pixels, gif->frames()[0]->pixels + 3 * height), frame.pixels)
+            << height;
     }
 }
 
@@ -276,9 +256,10 @@ TEST(GifDecoder, OtherExtensionsAndStrayBytesAreSkipped) {
     spec.frames.push_back(fullFrame(2, 1, {9, 8}));
     Bytes file = buildGif(spec);
     // A comment, an application extension of two sub-blocks and a stray byte before the image.
-    const Bytes extra = {0x21, 0xFE, 3, 'h', 'i', '!', 0, 0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
-                         'E', '2', '.', '0', 3, 1, 0, 0, 0, 0x00};
-    file.insert(file.begin() + 13 + static_cast<std::ptrdiff_t>(spec.globalTable.size()), extra.begin(), extra.end());
+    const Bytes extra = {0x21, 0xFE, 3,   'h', 'i', '!', 0,   0x21, 0xFF, 11, 'N', 'E', 'T', 'S',
+                         'C',  'A',  'P', 'E', '2', '.', '0', 3,    1,    0,  0,   0,   0x00};
+    file.insert(file.begin() + 13 + static_cast<std::ptrdiff_t>(spec.globalTable.size()), extra.begin(),
+                extra.end());
     auto gif = loadGif(file, eightBit);
     ASSERT_TRUE(gif->loaded);
     EXPECT_EQ(gif->image.frameCount, 1u);
@@ -536,7 +517,7 @@ struct LoopCase {
     const char* name;
     uint8_t loopFlags;
     std::vector<uint32_t> indices; // currentIndex after each step
-    std::vector<bool> due; // gifFrameDue before each step and after the last
+    std::vector<bool> due;         // gifFrameDue before each step and after the last
 };
 
 class GifLoop : public testing::TestWithParam<LoopCase> {};
@@ -562,12 +543,13 @@ TEST_P(GifLoop, StepsAndStopsAsTheLoopFlagsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, GifLoop,
-    testing::Values(LoopCase{"forwardsLooping", 0, {1, 2, 0, 1}, {true, true, true, true, true}},
-                    LoopCase{"backwardsLooping", gifLoopBackwards, {2, 1, 0, 2}, {true, true, true, true, true}},
-                    LoopCase{"forwardsStopping", gifLoopStopAtEnd, {1, 2}, {true, true, false}},
-                    // Backwards, the first frame is already the end.
-                    LoopCase{"backwardsStopping", gifLoopBackwards | gifLoopStopAtEnd, {2, 1, 0},
-                             {false, true, true, false}}),
+    testing::Values(
+        LoopCase{"forwardsLooping", 0, {1, 2, 0, 1}, {true, true, true, true, true}},
+        LoopCase{"backwardsLooping", gifLoopBackwards, {2, 1, 0, 2}, {true, true, true, true, true}},
+        LoopCase{"forwardsStopping", gifLoopStopAtEnd, {1, 2}, {true, true, false}},
+        // Backwards, the first frame is already the end.
+        LoopCase{
+            "backwardsStopping", gifLoopBackwards | gifLoopStopAtEnd, {2, 1, 0}, {false, true, true, false}}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 // ---- The default palette ----

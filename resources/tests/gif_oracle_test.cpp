@@ -72,11 +72,18 @@ elif kind == 'still':
 frames[0].save(name, **options)
 )";
 
+// Skips the running test when an outside program is missing.
+#define REQUIRE_TOOL(available, name)                                                                        \
+    do {                                                                                                     \
+        if (!(available))                                                                                    \
+            GTEST_SKIP() << name << " is not installed";                                                     \
+    } while (false)
+#define REQUIRE_PILLOW() REQUIRE_TOOL(havePillow(), "/usr/bin/python3 with PIL")
+#define REQUIRE_IMAGEMAGICK() REQUIRE_TOOL(haveImageMagick(), "convert-im6.q16")
+
 class ToolMadeGif : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!havePillow())
-            GTEST_SKIP() << "/usr/bin/python3 with PIL is not installed";
         folder = image_test::scratchFolder();
         writeScript(path("frames.py"), pillowFramesScript);
         writeScript(path("maker.py"), pillowMakerScript);
@@ -86,11 +93,6 @@ protected:
 
     static void writeScript(const std::string& file, const char* script) {
         writeFileBytes(file, Bytes(script, script + std::strlen(script)));
-    }
-
-    static void requireImageMagick() {
-        if (!haveImageMagick())
-            GTEST_SKIP() << "convert-im6.q16 is not installed";
     }
 
     static std::vector<Bytes> splitFrames(const Bytes& all, size_t frameSize) {
@@ -117,27 +119,15 @@ protected:
         ASSERT_TRUE(run("/usr/bin/python3 " + path("maker.py") + " " + gif + " " + kind)) << kind;
     }
 
-    static std::vector<Bytes> playAll(LoadedGif& gif) {
-        std::vector<Bytes> pictures;
-        gifComposeFrame(&gif.image, nullptr);
-        pictures.push_back(gif.plane());
-        for (uint32_t i = 1; i < gif.image.frameCount; ++i) {
-            gifAdvanceFrame(&gif.image, nullptr);
-            pictures.push_back(gif.plane());
-        }
-        return pictures;
-    }
-
     static size_t rgbFrameSize(const LoadedGif& gif) {
         return static_cast<size_t>(gif.image.width) * static_cast<size_t>(gif.image.height) * 3;
     }
 
     // Decodes the file in 24-bit mode and compares every composed frame.
     static void expectFramesMatch(const std::string& gif, const std::vector<Bytes>& expected,
-                                  const LoadedGif& decoded) {
+                                  LoadedGif& decoded) {
         ASSERT_TRUE(decoded.loaded) << gif;
-        auto& image = const_cast<LoadedGif&>(decoded);
-        const std::vector<Bytes> pictures = playAll(image);
+        const std::vector<Bytes> pictures = playAll(decoded);
         ASSERT_EQ(pictures.size(), expected.size()) << gif;
         for (size_t i = 0; i < pictures.size(); ++i)
             EXPECT_TRUE(pictures[i] == expected[i]) << gif << ": frame " << i << " differs";
@@ -153,6 +143,7 @@ struct PillowCase {
 class PillowAnimation : public ToolMadeGif, public testing::WithParamInterface<PillowCase> {};
 
 TEST_P(PillowAnimation, ComposesEveryFrameAsPillowDoes) {
+    REQUIRE_PILLOW();
     const std::string gif = path(std::string("pillow_") + GetParam().kind + ".gif");
     makeWithPillow(gif, GetParam().kind);
     auto decoded = loadGif(fileBytes(gif), trueColourRgb);
@@ -164,12 +155,16 @@ TEST_P(PillowAnimation, ComposesEveryFrameAsPillowDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PillowAnimation,
-                         testing::Values(PillowCase{"disposal0"}, PillowCase{"disposal1"}, PillowCase{"disposal2"},
-                                         PillowCase{"disposal3"}, PillowCase{"mixed"}, PillowCase{"transparent"},
+                         testing::Values(PillowCase{"disposal0"}, PillowCase{"disposal1"},
+                                         PillowCase{"disposal2"}, PillowCase{"disposal3"},
+                                         PillowCase{"mixed"}, PillowCase{"transparent"},
                                          PillowCase{"palettes"}),
-                         [](const testing::TestParamInfo<PillowCase>& info) { return std::string(info.param.kind); });
+                         [](const testing::TestParamInfo<PillowCase>& info) {
+                             return std::string(info.param.kind);
+                         });
 
 TEST_F(ToolMadeGif, PillowStillPictureIsInterlacedAndDecodesAsPillowDoes) {
+    REQUIRE_PILLOW();
     const std::string gif = path("still.gif");
     makeWithPillow(gif, "still");
     auto decoded = loadGif(fileBytes(gif), trueColourRgb);
@@ -180,6 +175,7 @@ TEST_F(ToolMadeGif, PillowStillPictureIsInterlacedAndDecodesAsPillowDoes) {
 }
 
 TEST_F(ToolMadeGif, PillowTransparencyLeavesThePictureBelow) {
+    REQUIRE_PILLOW();
     makeWithPillow(path("holes.gif"), "transparent");
     auto decoded = loadGif(fileBytes(path("holes.gif")), trueColourRgb);
     ASSERT_TRUE(decoded->loaded);
@@ -197,7 +193,7 @@ struct ImageMagickCase {
 class ImageMagickPicture : public ToolMadeGif, public testing::WithParamInterface<ImageMagickCase> {};
 
 TEST_P(ImageMagickPicture, DecodesToImageMagicksPixels) {
-    requireImageMagick();
+    REQUIRE_IMAGEMAGICK();
     const std::string gif = path(std::string("im_") + GetParam().name + ".gif");
     ASSERT_TRUE(run(std::string("convert-im6.q16 ") + GetParam().options + " " + gif));
     auto decoded = loadGif(fileBytes(gif), trueColourRgb);
@@ -210,17 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ImageMagickCase{"photo", "-seed 3 -size 160x120 plasma:fractal -colors 256"},
         ImageMagickCase{"photoInterlaced", "-seed 4 -size 161x119 plasma:fractal -colors 256 -interlace GIF"},
-        ImageMagickCase{"flatFourColours", "-size 97x61 xc:white -fill red -draw 'rectangle 10,10 50,40' -fill "
-                                           "blue -draw 'circle 70,30 80,40' +dither -colors 4"},
+        ImageMagickCase{"flatFourColours",
+                        "-size 97x61 xc:white -fill red -draw 'rectangle 10,10 50,40' -fill "
+                        "blue -draw 'circle 70,30 80,40' +dither -colors 4"},
         ImageMagickCase{"twoColours", "-size 33x17 pattern:checkerboard -monochrome"},
         ImageMagickCase{"grey87a", "-size 50x40 gradient:black-white -colors 16 -define gif:version=87a"},
-        ImageMagickCase{"fullFrames", "-seed 6 -size 64x48 plasma:fractal -colors 64 '(' +clone -fill red -draw "
-                                      "'rectangle 5,5 20,20' ')' '(' +clone -fill blue -draw 'circle 40,30 45,35' ')' "
-                                      "-delay 10 -loop 0 +map"}),
+        ImageMagickCase{"fullFrames",
+                        "-seed 6 -size 64x48 plasma:fractal -colors 64 '(' +clone -fill red -draw "
+                        "'rectangle 5,5 20,20' ')' '(' +clone -fill blue -draw 'circle 40,30 45,35' ')' "
+                        "-delay 10 -loop 0 +map"}),
     [](const testing::TestParamInfo<ImageMagickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ToolMadeGif, ImageMagickFramesPlacedWithEachDisposalComposeAsPillowDoes) {
-    requireImageMagick();
+    REQUIRE_IMAGEMAGICK();
+    REQUIRE_PILLOW();
     const std::string gif = path("placed.gif");
     ASSERT_TRUE(run("convert-im6.q16 -seed 5 -delay 8 -dispose None -size 80x60 plasma:fractal "
                     "-dispose Previous -page +10+10 -size 20x15 xc:yellow "
@@ -239,9 +238,8 @@ TEST_F(ToolMadeGif, ImageMagickFramesPlacedWithEachDisposalComposeAsPillowDoes) 
 }
 
 TEST_F(ToolMadeGif, GifsicleOptimisedAnimationComposesToTheOriginalFrames) {
-    requireImageMagick();
-    if (!haveGifsicle())
-        GTEST_SKIP() << "gifsicle is not installed";
+    REQUIRE_IMAGEMAGICK();
+    REQUIRE_TOOL(haveGifsicle(), "gifsicle");
     const std::string source = path("source.gif");
     ASSERT_TRUE(run("convert-im6.q16 -seed 2 -size 96x64 plasma:fractal -colors 48 "
                     "'(' +clone -fill red -draw 'rectangle 5,5 30,25' ')' "
@@ -260,7 +258,7 @@ TEST_F(ToolMadeGif, GifsicleOptimisedAnimationComposesToTheOriginalFrames) {
 }
 
 TEST_F(ToolMadeGif, BlueGreenRedOrderSwapsTheChannels) {
-    requireImageMagick();
+    REQUIRE_IMAGEMAGICK();
     const std::string gif = path("swap.gif");
     ASSERT_TRUE(run("convert-im6.q16 -seed 8 -size 40x30 plasma:fractal -colors 100 " + gif));
     auto decoded = loadGif(fileBytes(gif), gifTrueColour | gifBlueGreenRed);
@@ -273,7 +271,7 @@ TEST_F(ToolMadeGif, BlueGreenRedOrderSwapsTheChannels) {
 }
 
 TEST_F(ToolMadeGif, EightBitModeRemapsToTheNearestTargetColour) {
-    requireImageMagick();
+    REQUIRE_IMAGEMAGICK();
     const std::string gif = path("remap.gif");
     ASSERT_TRUE(run("convert-im6.q16 -seed 9 -size 60x40 plasma:fractal -colors 256 " + gif));
     const Bytes target(gifDefaultPalette(), gifDefaultPalette() + 768);
@@ -304,6 +302,7 @@ TEST_F(ToolMadeGif, EightBitModeRemapsToTheNearestTargetColour) {
 }
 
 TEST_F(ToolMadeGif, PillowReadsTheFilesOfThePlainEncoderAsTheDecoderDoes) {
+    REQUIRE_PILLOW();
     // The test writer's LZW at every code size, checked by an outside decoder.
     for (int32_t codeSize = 2; codeSize <= 8; ++codeSize) {
         const int32_t colours = 1 << codeSize;
@@ -317,7 +316,8 @@ TEST_F(ToolMadeGif, PillowReadsTheFilesOfThePlainEncoderAsTheDecoderDoes) {
         frame.minimumCodeSize = codeSize;
         frame.interlaced = codeSize % 2 == 1;
         for (int32_t i = 0; i < 97 * 83; ++i)
-            frame.pixels.push_back(static_cast<uint8_t>((i * 7 + i / 97 * 3 + (i % 13 == 0 ? i : 0)) % colours));
+            frame.pixels.push_back(
+                static_cast<uint8_t>((i * 7 + i / 97 * 3 + (i % 13 == 0 ? i : 0)) % colours));
         spec.frames.push_back(frame);
         const std::string gif = path("plain_" + std::to_string(codeSize) + ".gif");
         writeFileBytes(gif, buildGif(spec));

@@ -23,7 +23,7 @@ using image_test::writeFileBytes;
 
 // Codes of any width, least significant bit first, cut into data sub-blocks.
 class CodeWriter {
-public:
+  public:
     void put(uint32_t code, int32_t width) {
         bits |= uint64_t{code} << count;
         count += width;
@@ -49,7 +49,7 @@ public:
         return blocks;
     }
 
-private:
+  private:
     Bytes bytes;
     uint64_t bits = 0;
     int32_t count = 0;
@@ -117,7 +117,7 @@ struct FrameSpec {
     int32_t top = 0;
     int32_t width = 0;
     int32_t height = 0;
-    Bytes pixels; // row order
+    Bytes pixels;     // row order
     Bytes localTable; // red, green, blue triples; empty for none
     bool interlaced = false;
     bool control = false;
@@ -147,18 +147,24 @@ inline Bytes rowsInInterlaceOrder(const FrameSpec& frame) {
 }
 
 inline Bytes buildGif(const GifSpec& spec) {
-    Bytes bytes{'G', 'I', 'F', static_cast<uint8_t>(spec.version[0]), static_cast<uint8_t>(spec.version[1]),
+    Bytes bytes{'G',
+                'I',
+                'F',
+                static_cast<uint8_t>(spec.version[0]),
+                static_cast<uint8_t>(spec.version[1]),
                 static_cast<uint8_t>(spec.version[2])};
     putU16(bytes, spec.width);
     putU16(bytes, spec.height);
     const bool global = !spec.globalTable.empty();
-    bytes.push_back(global ? static_cast<uint8_t>(0x80 | 0x70 | tableSizeField(spec.globalTable.size() / 3)) : 0);
+    bytes.push_back(global ? static_cast<uint8_t>(0x80 | 0x70 | tableSizeField(spec.globalTable.size() / 3))
+                           : 0);
     bytes.push_back(static_cast<uint8_t>(spec.background));
     bytes.push_back(0);
     bytes.insert(bytes.end(), spec.globalTable.begin(), spec.globalTable.end());
     for (const FrameSpec& frame : spec.frames) {
         if (frame.control) {
-            const uint8_t packed = static_cast<uint8_t>(frame.disposal << 2 | (frame.transparent >= 0 ? 1 : 0));
+            const uint8_t packed =
+                static_cast<uint8_t>(frame.disposal << 2 | (frame.transparent >= 0 ? 1 : 0));
             bytes.insert(bytes.end(), {0x21, 0xF9, 4, packed});
             putU16(bytes, frame.delay);
             bytes.push_back(static_cast<uint8_t>(frame.transparent >= 0 ? frame.transparent : 0));
@@ -170,11 +176,12 @@ inline Bytes buildGif(const GifSpec& spec) {
         putU16(bytes, frame.width);
         putU16(bytes, frame.height);
         const bool local = !frame.localTable.empty();
-        bytes.push_back(static_cast<uint8_t>((local ? 0x80 | tableSizeField(frame.localTable.size() / 3) : 0) |
-                                             (frame.interlaced ? 0x40 : 0)));
+        bytes.push_back(
+            static_cast<uint8_t>((local ? 0x80 | tableSizeField(frame.localTable.size() / 3) : 0) |
+                                 (frame.interlaced ? 0x40 : 0)));
         bytes.insert(bytes.end(), frame.localTable.begin(), frame.localTable.end());
-        const Bytes data = encodeLzw(frame.interlaced ? rowsInInterlaceOrder(frame) : frame.pixels,
-                                     frame.minimumCodeSize);
+        const Bytes data =
+            encodeLzw(frame.interlaced ? rowsInInterlaceOrder(frame) : frame.pixels, frame.minimumCodeSize);
         bytes.insert(bytes.end(), data.begin(), data.end());
     }
     bytes.push_back(0x3B);
@@ -187,6 +194,20 @@ inline Bytes greyTable(int32_t count, int32_t step = 1) {
     for (int32_t i = 0; i < count; ++i)
         table.insert(table.end(), 3, static_cast<uint8_t>(i * step));
     return table;
+}
+
+inline Bytes text(const std::string& value) {
+    return Bytes(value.begin(), value.end());
+}
+
+inline FrameSpec frameOf(int32_t left, int32_t top, int32_t width, int32_t height, Bytes pixels) {
+    FrameSpec frame;
+    frame.left = left;
+    frame.top = top;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = std::move(pixels);
+    return frame;
 }
 
 inline uint8_t* heapCopy(const Bytes& bytes) {
@@ -222,9 +243,22 @@ struct LoadedGif {
     }
 };
 
+// Composes the first frame and steps through the rest, keeping each picture.
+inline std::vector<Bytes> playAll(LoadedGif& gif, const uint8_t* background = nullptr) {
+    std::vector<Bytes> pictures;
+    gifComposeFrame(&gif.image, nullptr);
+    pictures.push_back(gif.plane());
+    for (uint32_t i = 1; i < gif.image.frameCount; ++i) {
+        gifAdvanceFrame(&gif.image, background);
+        pictures.push_back(gif.plane());
+    }
+    return pictures;
+}
+
 // Loads bytes with the given flags and, when given, a target palette of
 // red-green-blue triples (stored in the order flags select).
-inline std::unique_ptr<LoadedGif> loadGif(const Bytes& bytes, uint8_t flags, const Bytes& targetTriples = {}) {
+inline std::unique_ptr<LoadedGif> loadGif(const Bytes& bytes, uint8_t flags,
+                                          const Bytes& targetTriples = {}) {
     auto gif = std::make_unique<LoadedGif>();
     gif->image.flags = flags;
     gif->image.input = heapCopy(bytes);
@@ -247,8 +281,14 @@ inline std::unique_ptr<LoadedGif> loadGif(const Bytes& bytes, uint8_t flags, con
     return gif;
 }
 
-inline bool haveImageMagick() { return image_test::run("command -v convert-im6.q16 >/dev/null 2>&1"); }
-inline bool havePillow() { return image_test::run("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1"); }
-inline bool haveGifsicle() { return image_test::run("command -v gifsicle >/dev/null 2>&1"); }
+inline bool haveImageMagick() {
+    return image_test::run("command -v convert-im6.q16 >/dev/null 2>&1");
+}
+inline bool havePillow() {
+    return image_test::run("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1");
+}
+inline bool haveGifsicle() {
+    return image_test::run("command -v gifsicle >/dev/null 2>&1");
+}
 
 } // namespace gif_test

@@ -94,6 +94,23 @@ inline std::vector<uint8_t> patternBytes(uint32_t seed, size_t size) {
     return archive_test::recordBytes(seed, static_cast<uint32_t>(size));
 }
 
+// A PCX file of 8 bits and one plane: the header and the run-length data as
+// given, without a trailing palette.
+inline std::vector<uint8_t> pcxFileBytes(int32_t width, int32_t rows, int32_t bytesPerLine,
+                                         const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> file(128 + data.size(), 0);
+    file[0] = 10; // manufacturer
+    file[1] = 5;  // version
+    file[2] = 1;  // run-length encoded
+    file[3] = 8;  // bits per pixel
+    storeU16(&file[8], static_cast<uint16_t>(width - 1));
+    storeU16(&file[10], static_cast<uint16_t>(rows - 1));
+    file[65] = 1; // planes
+    storeU16(&file[66], static_cast<uint16_t>(bytesPerLine));
+    std::copy(data.begin(), data.end(), file.begin() + 128);
+    return file;
+}
+
 // A bitmap file: the two headers (no colour table) and the stored rows as
 // given; height as stored (negative for top-down).
 inline std::vector<uint8_t> bmpFileBytes(int32_t width, int32_t height, uint16_t bitsPerPixel,

@@ -66,7 +66,9 @@ std::vector<uint8_t> decodeWithRing(const std::vector<uint8_t>& code, size_t cap
     return output;
 }
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::vector<uint8_t> randomBytes(size_t count, uint32_t seed, int32_t alphabet = 256) {
     std::mt19937 generator(seed);
@@ -103,10 +105,11 @@ TEST_P(LzssRoundTrip, DecodesToTheInputAndShrinksIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LzssRoundTrip,
-    testing::Values(RoundTripCase{"text", bytesOf("the quick brown fox jumps over the lazy dog; the quick brown fox "
-                                                  "jumps over the lazy dog again and again and again")},
-                    RoundTripCase{"leadingSpaces", bytesOf(std::string(40, ' ') + "after the spaces" +
-                                                           std::string(30, ' '))},
+    testing::Values(RoundTripCase{"text",
+                                  bytesOf("the quick brown fox jumps over the lazy dog; the quick brown fox "
+                                          "jumps over the lazy dog again and again and again")},
+                    RoundTripCase{"leadingSpaces",
+                                  bytesOf(std::string(40, ' ') + "after the spaces" + std::string(30, ' '))},
                     RoundTripCase{"runOfOneByte", std::vector<uint8_t>(5000, 0x41)},
                     RoundTripCase{"zeros", std::vector<uint8_t>(70000, 0)},
                     RoundTripCase{"picture", pictureLikeBytes(200000)},

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct MakerCase {
     int32_t height;
 };
 
+void PrintTo(const MakerCase& c, std::ostream* os) {
+    *os << c.name << " " << c.width << "x" << c.height;
+}
+
 class PcxFromOtherPrograms : public PcxKernel, public ::testing::WithParamInterface<MakerCase> {};
 
 // Pixels through the file's palette into a 24-bit port match the maker's own
@@ -74,8 +79,8 @@ TEST_P(PcxFromOtherPrograms, DecodesAsTheMakerDoes) {
     }
     ASSERT_TRUE(image_test::runPython(folder, decodeIndexed, folder + " picture.pcx"));
     if (byImageMagick) {
-        ASSERT_TRUE(image_test::run(std::string(image_test::imageMagick) + " " + folder + "picture.pcx " + folder +
-                                    "expected.ppm"));
+        ASSERT_TRUE(image_test::run(std::string(image_test::imageMagick) + " " + folder + "picture.pcx " +
+                                    folder + "expected.ppm"));
     }
     const image_test::RgbPicture expected = image_test::readPpm(folder + "expected.ppm");
     ASSERT_EQ(expected.width, maker.width);
@@ -162,6 +167,26 @@ TEST_F(PcxKernel, CaptureOfTheScreenIsWholeAndReadsBackExactly) {
             ASSERT_EQ(back.at(x, y), x < 800 && y < 600 ? screen.at(x, y) : 0x11) << x << "," << y;
 }
 
+// The screen of the system is 24 bits: its capture holds one plane of 24-bit
+// pixels in rows of an even number of pixels, and reads back unchanged.
+TEST_F(PcxKernel, CaptureOfA24BitPortReadsBackExactly) {
+    const std::string file = image_test::scratchFolder() + "cap1.pcx";
+    Canvas screen(13, 5, 24);
+    const Bytes noise = image_test::patternBytes(9, 13 * 5 * 3);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 13; ++x)
+            screen.set(x, y,
+                       loadU16(&noise[(size_t(y) * 13 + x) * 3]) | noise[(size_t(y) * 13 + x) * 3 + 2] << 16);
+    ASSERT_EQ(writePcx(file.c_str(), nullptr, nullptr), 1);
+    const Bytes bytes = fileBytes(file);
+    EXPECT_EQ(bytes[3], 24);
+    EXPECT_EQ(bytes[65], 1);
+    EXPECT_EQ(loadU16(&bytes[66]), 14 * 3);
+    Canvas back(13, 5, 24);
+    ASSERT_EQ(readPcx(file.c_str(), nullptr), 1);
+    EXPECT_EQ(image_test::grafmapBytes(back.map), image_test::grafmapBytes(screen.map));
+}
+
 // A port whose corner lies inside its grafmap is written from its own pixels,
 // and the header gives their grafmap coordinates.
 TEST_F(PcxKernel, CaptureOfAPortAwayFromTheCornerWritesThatPortsPixels) {
@@ -194,6 +219,10 @@ struct RunCase {
     Bytes written;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class PcxEncodeRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(PcxEncodeRun, WritesTheRunsBytes) {
@@ -207,19 +236,22 @@ TEST_P(PcxEncodeRun, WritesTheRunsBytes) {
     EXPECT_EQ(written, GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PcxEncodeRun,
-                         ::testing::Values(RunCase{"Empty", 0, 5, {}}, RunCase{"SinglePlain", 1, 0x3F, {0x3F}},
-                                           RunCase{"SingleC0", 1, 0xC0, {0xC1, 0xC0}},
-                                           RunCase{"SingleC1", 1, 0xC1, {0xC1, 0xC1}},
-                                           RunCase{"Pair", 2, 0x05, {0xC2, 0x05}},
-                                           RunCase{"Longest", 63, 0x07, {0xFF, 0x07}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PcxEncodeRun,
+    ::testing::Values(RunCase{"Empty", 0, 5, {}}, RunCase{"SinglePlain", 1, 0x3F, {0x3F}},
+                      RunCase{"SingleC0", 1, 0xC0, {0xC1, 0xC0}}, RunCase{"SingleC1", 1, 0xC1, {0xC1, 0xC1}},
+                      RunCase{"Pair", 2, 0x05, {0xC2, 0x05}}, RunCase{"Longest", 63, 0x07, {0xFF, 0x07}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct RowCase {
     const char* what;
     Bytes row; // an even number of pixels: the block of a row holds no pad pixel
     Bytes encoded;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PcxWriterRows : public PcxKernel, public ::testing::WithParamInterface<RowCase> {};
 
@@ -234,28 +266,14 @@ TEST_P(PcxWriterRows, EncodesTheRowInRunsOfAtMost63) {
     EXPECT_EQ(Bytes(bytes.begin() + pcxHeaderSize, bytes.end() - pcxTrailingPaletteSize), GetParam().encoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PcxWriterRows,
-    ::testing::Values(RowCase{"HundredEqualBytes", Bytes(100, 9), {0xFF, 9, 0xE5, 9}},
-                      RowCase{"SixtyThreeThenOne", Bytes(64, 0x40), {0xFF, 0x40, 0x40}},
-                      RowCase{"HighBytesAlone", {0xC1, 0x10, 0xFF, 0x11}, {0xC1, 0xC1, 0x10, 0xC1, 0xFF, 0x11}},
-                      RowCase{"MixedRuns", {1, 1, 1, 2, 3, 3}, {0xC3, 1, 2, 0xC2, 3}}),
-    [](const auto& info) { return std::string(info.param.what); });
-
-// A PCX file in memory: 8 bits, one plane, the given size and row data.
-Bytes pcxFile(int32_t width, int32_t rows, int32_t bytesPerLine, const Bytes& data) {
-    Bytes file(pcxHeaderSize + data.size(), 0);
-    std::copy(data.begin(), data.end(), file.begin() + pcxHeaderSize);
-    file[0] = 10;
-    file[1] = 5;
-    file[2] = 1;
-    file[3] = 8;
-    storeU16(&file[8], static_cast<uint16_t>(width - 1));
-    storeU16(&file[10], static_cast<uint16_t>(rows - 1));
-    file[65] = 1;
-    storeU16(&file[66], static_cast<uint16_t>(bytesPerLine));
-    return file;
-}
+INSTANTIATE_TEST_SUITE_P(Rows, PcxWriterRows,
+                         ::testing::Values(RowCase{"HundredEqualBytes", Bytes(100, 9), {0xFF, 9, 0xE5, 9}},
+                                           RowCase{"SixtyThreeThenOne", Bytes(64, 0x40), {0xFF, 0x40, 0x40}},
+                                           RowCase{"HighBytesAlone",
+                                                   {0xC1, 0x10, 0xFF, 0x11},
+                                                   {0xC1, 0xC1, 0x10, 0xC1, 0xFF, 0x11}},
+                                           RowCase{"MixedRuns", {1, 1, 1, 2, 3, 3}, {0xC3, 1, 2, 0xC2, 3}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct DecodeCase {
     const char* what;
@@ -266,11 +284,15 @@ struct DecodeCase {
     Bytes pixels; // of a port width x rows
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class PcxDecoding : public PcxKernel, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(PcxDecoding, GivesTheRowsPixels) {
     const DecodeCase& c = GetParam();
-    const Bytes file = pcxFile(c.width, c.rows, c.bytesPerLine, c.data);
+    const Bytes file = image_test::pcxFileBytes(c.width, c.rows, c.bytesPerLine, c.data);
     Canvas canvas(int16_t(c.width), int16_t(c.rows), 8);
     canvas.clear(0xEE);
     ASSERT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), nullptr), 1);
@@ -299,7 +321,7 @@ Bytes withTrailingPalette(Bytes file) {
 }
 
 TEST(PcxPalette, TrailingPaletteGivesEveryEntryTheFileByteTimes256) {
-    Bytes file = withTrailingPalette(pcxFile(2, 1, 2, {1, 2}));
+    Bytes file = withTrailingPalette(image_test::pcxFileBytes(2, 1, 2, {1, 2}));
     file[16] = 0x44; // the header's entry 0, replaced by the trailing palette
     pcxHeader header;
     pcxPalette palette{};
@@ -311,11 +333,12 @@ TEST(PcxPalette, TrailingPaletteGivesEveryEntryTheFileByteTimes256) {
     image_test::writeFileBytes(path, file);
     pcxPalette fromFile{};
     ASSERT_EQ(readPcxHeader(path.c_str(), &header, &fromFile), 1);
-    EXPECT_TRUE(std::equal(std::begin(fromFile.components), std::end(fromFile.components), palette.components));
+    EXPECT_TRUE(
+        std::equal(std::begin(fromFile.components), std::end(fromFile.components), palette.components));
 }
 
 TEST(PcxPalette, WithoutTrailingPaletteOnlyTheHeadersSixteenColoursAreTaken) {
-    Bytes file = pcxFile(2, 1, 2, {1, 2});
+    Bytes file = image_test::pcxFileBytes(2, 1, 2, {1, 2});
     for (int32_t component = 0; component < 48; ++component)
         file[16 + component] = static_cast<uint8_t>(component + 1);
     pcxHeader header;
@@ -332,7 +355,7 @@ TEST(PcxPalette, WithoutTrailingPaletteOnlyTheHeadersSixteenColoursAreTaken) {
 }
 
 TEST(PcxPalette, FileThatIsNoPcxIsRefusedWithItsText) {
-    Bytes file = pcxFile(2, 1, 2, {1, 2});
+    Bytes file = image_test::pcxFileBytes(2, 1, 2, {1, 2});
     file[0] = 11;
     pcxHeader header;
     pcxPalette palette;
@@ -346,43 +369,12 @@ TEST(PcxPalette, FileThatIsNoPcxIsRefusedWithItsText) {
 }
 
 TEST_F(PcxKernel, MemoryReaderPrintsTheDepthAndExtent) {
-    const Bytes file = pcxFile(4, 3, 4, Bytes(12, 1));
+    const Bytes file = image_test::pcxFileBytes(4, 3, 4, Bytes(12, 1));
     Canvas canvas(4, 3, 8);
     testing::internal::CaptureStdout();
     EXPECT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), nullptr), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\npcxInfo.pcxBits(8)\nxmax 3)\nymax 2");
 }
-
-struct PlacementCase {
-    const char* what;
-    bool withDestination;
-    int32_t left;
-    int32_t top;
-};
-
-class PcxPlacement : public PcxKernel, public ::testing::WithParamInterface<PlacementCase> {};
-
-// The picture's top-left goes to the destination's top-left, or to the clip
-// rectangle's when no destination is given.
-TEST_P(PcxPlacement, PutsThePicturesCornerThere) {
-    const PlacementCase& c = GetParam();
-    const Bytes file = pcxFile(2, 2, 2, {1, 2, 3, 4});
-    Canvas canvas(10, 10, 8);
-    const rect destination{int16_t(c.left), int16_t(c.top), 10, 10};
-    if (!c.withDestination)
-        canvas.port.clipRect = destination;
-    ASSERT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), c.withDestination ? &destination : nullptr), 1);
-    for (int32_t y = 0; y < 10; ++y)
-        for (int32_t x = 0; x < 10; ++x) {
-            const bool inside = x >= c.left && x < c.left + 2 && y >= c.top && y < c.top + 2;
-            ASSERT_EQ(canvas.at(x, y), inside ? 1 + (x - c.left) + 2 * (y - c.top) : 0) << x << "," << y;
-        }
-}
-
-INSTANTIATE_TEST_SUITE_P(Corners, PcxPlacement,
-                         ::testing::Values(PlacementCase{"Destination", true, 5, 7},
-                                           PlacementCase{"ClipRectangle", false, 3, 2}),
-                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PcxKernel, WriterRefusesWhatItCannotReadOrCreate) {
     const std::string folder = image_test::scratchFolder();

@@ -156,8 +156,8 @@ bool readBdfFont(std::istream& in, BdfFont& font, std::string& error) {
 bool FontCells::build(const BdfFont& font, std::string& error) {
     if (font.ascent < 0 || font.descent < 0 || font.ascent + font.descent < 1 ||
         font.ascent + font.descent > largestBox) {
-        error = "cell of ascent " + std::to_string(font.ascent) + " and descent " + std::to_string(font.descent) +
-                " out of range";
+        error = "cell of ascent " + std::to_string(font.ascent) + " and descent " +
+                std::to_string(font.descent) + " out of range";
         return false;
     }
     std::array<const BdfGlyph*, codeCount> byCode{};

@@ -11,7 +11,7 @@
 
 struct BdfGlyph {
     int32_t encoding = -1;
-    int32_t advance = -1; // DWIDTH x; -1 when the glyph gives none
+    int32_t advance = -1;                                    // DWIDTH x; -1 when the glyph gives none
     int32_t width = 0, height = 0, xOffset = 0, yOffset = 0; // BBX
     // height rows of (width + 7) / 8 bytes, the leftmost pixel in the top bit.
     std::vector<uint8_t> bitmap;
@@ -30,11 +30,11 @@ bool readBdfFont(std::istream& in, BdfFont& font, std::string& error);
 // rows, each as wide as its advance; pixels outside its cell are dropped.
 // Codes between the first and the last without a glyph get width 0.
 class FontCells {
-public:
+  public:
     bool build(const BdfFont& font, std::string& error);
     fontDescription description() const;
 
-private:
+  private:
     uint16_t maxWidth = 0, height = 0, ascent = 0, firstChar = 0, lastChar = 0;
     std::vector<uint8_t> widths, bitmaps;
 };

@@ -5,10 +5,12 @@
 #include "graphics/image_block.h"
 #include "resources/bmp_reader.h"
 #include "resources/flic_player.h"
+#include "resources/gif_decoder.h"
 #include "resources/image_rows.h"
 #include "resources/little_endian.h"
 #include "resources/pcx_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr const char* usage = "usage: imgconv INPUT OUTPUT.ppm [--frame N]\n";
 
-enum class Kind { unknown, pcx, bmp, flic };
+enum class Kind { unknown, pcx, bmp, gif, flic };
 
 struct Picture {
     int32_t width = 0;
@@ -36,6 +38,9 @@ Kind kindOf(const std::string& path) {
     std::fclose(file);
     if (got >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return Kind::bmp;
+    // A GIF file, or the cache form ("GIFR...").
+    if (got >= 4 && std::memcmp(bytes, "GIF", 3) == 0 && (bytes[3] == '8' || bytes[3] == 'R'))
+        return Kind::gif;
     if (got >= 6 && (loadU16(bytes + 4) == flicMagicFli || loadU16(bytes + 4) == flicMagicFlc))
         return Kind::flic;
     if (got >= 1 && bytes[0] == pcxManufacturer)
@@ -52,6 +57,21 @@ bool startScreen(int32_t width, int32_t height) {
 void loadPalette(const pcxPalette& palette, int32_t count) {
     if (count > 0)
         WritePalette(0, 0, count - 1, palette.components);
+}
+
+// Puts a whole picture of rows width x bytesPerPixel bytes long into the screen.
+void putPicture(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel) {
+    // Rows of the image block hold an even number of pixels.
+    const int32_t rowBytes = (width + (width & 1)) * bytesPerPixel;
+    std::vector<uint8_t> block(imageHeaderSize + size_t(rowBytes) * height, 0);
+    storeImageHeader(block.data(),
+                     {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
+                      static_cast<uint16_t>(rowBytes), static_cast<uint16_t>(bytesPerPixel * 8), 1});
+    const size_t rowLength = size_t(width) * bytesPerPixel;
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(block.data() + imageHeaderSize + size_t(y) * rowBytes, pixels + y * rowLength, rowLength);
+    const rect whole{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    PutImage(&whole, block.data());
 }
 
 bool fail(const std::string& input, const std::string& reason) {
@@ -97,9 +117,6 @@ bool decodeFlic(const std::string& input, const std::string& name, int32_t frame
     if (opened < 0)
         return fail(input, flicErrorText(opened));
     *picture = Picture{flic.header.width, flic.header.height};
-    // Rows of the image block hold an even number of pixels.
-    const int32_t rowBytes = picture->width + (picture->width & 1);
-    std::vector<uint8_t> block(imageHeaderSize + size_t(rowBytes) * picture->height, 0);
     std::vector<uint8_t> pixels(size_t(picture->width) * picture->height, 0);
     pcxPalette palette{};
     flicScreen screen;
@@ -117,15 +134,46 @@ bool decodeFlic(const std::string& input, const std::string& name, int32_t frame
     if (!startScreen(picture->width, picture->height))
         return fail(input, "out of memory");
     loadPalette(palette, pcxPaletteColors);
-    const imageHeader header{static_cast<uint16_t>(picture->width), static_cast<uint16_t>(picture->height), 0, 0,
-                             static_cast<uint16_t>(rowBytes), 8, 1};
-    storeImageHeader(block.data(), header);
-    for (int32_t y = 0; y < picture->height; ++y)
-        std::memcpy(block.data() + imageHeaderSize + size_t(y) * rowBytes, pixels.data() + size_t(y) * picture->width,
-                    size_t(picture->width));
-    const rect whole{0, 0, static_cast<int16_t>(picture->width), static_cast<int16_t>(picture->height)};
-    PutImage(&whole, block.data());
+    putPicture(pixels.data(), picture->width, picture->height, 1);
     return true;
+}
+
+// Composes frames 0 to frame in the decoder's 24-bit mode, blue first as the grafmap holds it.
+bool decodeGif(const std::string& input, int32_t frame, Picture* picture) {
+    FILE* file = std::fopen(input.c_str(), "rb");
+    if (!file)
+        return fail(input, "cannot open");
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    if (bytes.size() > size_t(INT32_MAX))
+        return fail(input, "too large");
+
+    gifImage image{};
+    image.flags = gifTrueColour | gifBlueGreenRed;
+    image.input = static_cast<uint8_t*>(std::malloc(std::max<size_t>(bytes.size(), 1)));
+    if (!image.input)
+        return fail(input, "out of memory");
+    std::memcpy(image.input, bytes.data(), bytes.size());
+    image.inputSize = static_cast<int32_t>(bytes.size());
+    bool decoded = readGifImage(&image);
+    if (!decoded)
+        fail(input, "invalid gif");
+    else if (uint32_t(frame) >= image.frameCount)
+        decoded = fail(input, "has no frame " + std::to_string(frame));
+    else if (!startScreen(image.width, image.height))
+        decoded = fail(input, "out of memory");
+    if (decoded) {
+        gifComposeFrame(&image, nullptr);
+        for (int32_t index = 0; index < frame; ++index)
+            gifAdvanceFrame(&image, nullptr);
+        *picture = Picture{image.width, image.height};
+        putPicture(image.work, image.width, image.height, 3);
+    }
+    freeGifImage(&image);
+    return decoded;
 }
 
 // The screen grafmap's pixels (blue, green, red) as a binary PPM.
@@ -175,6 +223,8 @@ int main(int argc, char** argv) {
         decoded = decodePcx(input, name, &picture);
     else if (kind == Kind::bmp)
         decoded = decodeBmp(input, name, &picture);
+    else if (kind == Kind::gif)
+        decoded = decodeGif(input, static_cast<int32_t>(frame), &picture);
     else if (kind == Kind::flic)
         decoded = decodeFlic(input, name, static_cast<int32_t>(frame), &picture);
     else
