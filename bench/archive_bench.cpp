@@ -1,6 +1,7 @@
 // Archive lookups and record reads beside LMDB's mdb_get on the same keys and
 // 12 KB values; prints the archive's time over LMDB's.
 #include "bench/ratio_reporter.h"
+#include "platform/little_endian.h"
 #include "resources/resource_file.h"
 #include "resources/resource_tag.h"
 
@@ -44,10 +45,8 @@ std::vector<uint16_t> scatteredIds() {
 // The LMDB key of a record: its packed tag then its id, little-endian.
 struct LmdbKey {
     explicit LmdbKey(uint16_t id) {
-        const uint32_t packed = resourceTag(tag);
-        std::memcpy(bytes, &packed, 4);
-        bytes[4] = static_cast<uint8_t>(id);
-        bytes[5] = static_cast<uint8_t>(id >> 8);
+        storeU32(bytes, resourceTag(tag));
+        storeU16(bytes + 4, id);
     }
     MDB_val value() { return {sizeof bytes, bytes}; }
     uint8_t bytes[6];

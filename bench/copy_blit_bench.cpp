@@ -206,7 +206,8 @@ BENCHMARK(blitterOneTile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void printRatio(const RatioReporter& reporter, const std::string& ours, const std::string& baseline) {
     const std::string repeated = "/repeats:5";
-    const double oursTime = reporter.timeOf(ours + repeated), baselineTime = reporter.timeOf(baseline + repeated);
+    const double oursTime = reporter.timeOf(ours + repeated),
+                 baselineTime = reporter.timeOf(baseline + repeated);
     if (oursTime > 0 && baselineTime > 0)
         std::printf("%-24s vs %-20s %.2f\n", ours.c_str(), baseline.c_str(), baselineTime / oursTime);
 }

@@ -4,6 +4,7 @@
 
 #include "frontend/services/memory_hooks.h"
 #include "graphics/event_queue.h"
+#include "graphics/image_block.h"
 #include "graphics/pointer.h"
 #include "graphics/screen_draw.h"
 
@@ -347,10 +348,8 @@ int32_t DefineCursor(int16_t n, const void* image, const void* mask, int16_t hot
         return -1;
     if (n < 0 || n >= cursorShapeCount)
         return 0;
-    imageHeader imageHead;
-    imageHeader maskHead;
-    std::memcpy(&imageHead, image, sizeof imageHead);
-    std::memcpy(&maskHead, mask, sizeof maskHead);
+    const imageHeader imageHead = loadImageHeader(static_cast<const uint8_t*>(image));
+    const imageHeader maskHead = loadImageHeader(static_cast<const uint8_t*>(mask));
     const auto fits = [](const imageHeader& head) {
         return head.bitsPerPixel == 1 && head.width > 0 && head.height > 0 && head.rowBytes * 8 >= head.width;
     };

@@ -4,6 +4,7 @@
 #include "graphics/font_record.h"
 
 #include "frontend/services/memory_hooks.h"
+#include "platform/little_endian.h"
 
 #include <array>
 #include <cstring>
@@ -14,26 +15,10 @@ namespace {
 constexpr uint8_t fontMagic[4] = {'F', 'N', 'T', '1'};
 constexpr uint16_t unusedHeaderValue = 1;
 
-uint16_t read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-void write16(uint8_t* p, uint32_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-void write32(uint8_t* p, uint32_t value) {
-    write16(p, value);
-    write16(p + 2, value >> 16);
-}
-
 // The glyph offset table's entry for a character index.
 uint32_t glyphOffset(const fontRecord* font, const fontLayout& layout, int32_t index) {
-    return read32(fontRecordBytes(font) + layout.glyphOffsets +
-                  fontGlyphOffsetSize * static_cast<uint32_t>(index));
+    return loadU32(fontRecordBytes(font) + layout.glyphOffsets +
+                   fontGlyphOffsetSize * static_cast<uint32_t>(index));
 }
 
 // True when [offset, offset + bytes) lies inside a record of size bytes.
@@ -160,8 +145,8 @@ bool hasFontMagic(const fontRecord* font, uint32_t recordBytes) {
 
 fontLayout readFontLayout(const fontRecord* font) {
     const uint8_t* bytes = fontRecordBytes(font);
-    return fontLayout{read16(bytes + 6),  read16(bytes + 8),  read16(bytes + 10), read16(bytes + 18),
-                      read16(bytes + 20), read32(bytes + 24), read32(bytes + 28), read32(bytes + 32)};
+    return fontLayout{loadU16(bytes + 6),  loadU16(bytes + 8),  loadU16(bytes + 10), loadU16(bytes + 18),
+                      loadU16(bytes + 20), loadU32(bytes + 24), loadU32(bytes + 28), loadU32(bytes + 32)};
 }
 
 bool fontRecordValid(const fontRecord* font, uint32_t recordBytes) {
@@ -215,21 +200,21 @@ void writeFontRecord(const fontDescription& description, uint8_t* out) {
 
     std::memset(out, 0, glyphData);
     std::memcpy(out, fontMagic, sizeof fontMagic);
-    write16(out + 6, description.maxWidth);
-    write16(out + 8, description.height);
-    write16(out + 10, description.ascent);
+    storeU16(out + 6, description.maxWidth);
+    storeU16(out + 8, description.height);
+    storeU16(out + 10, description.ascent);
     for (uint32_t unused = 0; unused < 3; ++unused)
-        write16(out + 12 + 2 * unused, unusedHeaderValue);
-    write16(out + 18, description.firstChar);
-    write16(out + 20, description.lastChar);
-    write32(out + 24, charTable);
-    write32(out + 28, glyphOffsets);
-    write32(out + 32, glyphData);
+        storeU16(out + 12 + 2 * unused, unusedHeaderValue);
+    storeU16(out + 18, description.firstChar);
+    storeU16(out + 20, description.lastChar);
+    storeU32(out + 24, charTable);
+    storeU32(out + 28, glyphOffsets);
+    storeU32(out + 32, glyphData);
     for (uint32_t index = 0; index < count; ++index) {
         uint8_t* entry = out + charTable + fontCharEntrySize * index;
-        write16(entry, description.firstChar + index);
+        storeU16(entry, static_cast<uint16_t>(description.firstChar + index));
         entry[2] = description.widths[index];
-        write32(out + glyphOffsets + fontGlyphOffsetSize * index, glyphBytes * index);
+        storeU32(out + glyphOffsets + fontGlyphOffsetSize * index, glyphBytes * index);
     }
     std::memcpy(out + glyphData, description.bitmaps.data(), description.bitmaps.size());
 }

@@ -4,10 +4,12 @@
 #include "graphics/glyph_engine.h"
 
 #include "frontend/services/memory_hooks.h"
+#include "graphics/clip_pieces.h"
 #include "graphics/font_record.h"
 #include "graphics/grafport.h"
 #include "graphics/pixels.h"
 #include "graphics/raster_ops.h"
+#include "graphics/rect.h"
 #include "graphics/regions.h"
 #include "graphics/screen_draw.h"
 #include "graphics/text_transfer.h"
@@ -46,13 +48,8 @@ class WorkBuffer {
     void* owned = nullptr;
 };
 
-int16_t clampTo16(int64_t value) {
-    return static_cast<int16_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-}
-
 rect clampedRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    return {clampTo16(left), clampTo16(top), clampTo16(right), clampTo16(bottom)};
+    return {toCoordinate(left), toCoordinate(top), toCoordinate(right), toCoordinate(bottom)};
 }
 
 // Mask rows are written a word at a time, and the last word of a row may
@@ -240,15 +237,7 @@ int32_t DrawGlyphs(grafport* port, const char* characters, int32_t n) {
     };
 
     BeginScreenDraw();
-    if (regionOn) {
-        for (const rect& clip : regionRects(port->clipRegion)) {
-            rect part;
-            if (InceptRect(&inGrafmap, &clip, &part) && !EmptyRect(&part))
-                transferInside(part);
-        }
-    } else {
-        transferInside(inGrafmap);
-    }
+    forEachClipPiece(port, inGrafmap, transferInside);
     EndScreenDraw();
     return transferred;
 }

@@ -7,6 +7,7 @@
 #include "graphics/grafport.h"
 #include "graphics/pixels.h"
 #include "graphics/screen_draw.h"
+#include "platform/little_endian.h"
 
 #include <algorithm>
 
@@ -14,34 +15,16 @@ namespace {
 
 constexpr int32_t highestColorIndex = 255;
 
-// The header is stored little-endian, field by field, as the picture records
-// of the archive hold it.
-void putWord(uint8_t* p, uint16_t value) {
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
-uint16_t getWord(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-void writeHeader(uint8_t* block, const imageHeader& header) {
-    putWord(block, header.width);
-    putWord(block + 2, header.height);
-    block[4] = header.xOffset;
-    block[5] = header.zero;
-    putWord(block + 6, header.rowBytes);
-    putWord(block + 8, header.bitsPerPixel);
-    putWord(block + 10, header.planes);
-}
-
-imageHeader readHeader(const uint8_t* block) {
-    return {getWord(block),     getWord(block + 2), block[4],           block[5],
-            getWord(block + 6), getWord(block + 8), getWord(block + 10)};
-}
-
 // Row bytes of a block width pixels wide: an even number of pixels.
 int32_t blockRowBytes(int32_t width, int32_t bytesPerPixel) {
     return (width + (width & 1)) * bytesPerPixel;
+}
+
+// The part of r inside the port's clip rectangle; false when there is no
+// port, grafmap or image, or nothing is left.
+bool clipToPort(const grafport* port, const rect* r, const void* image, rect* clipped) {
+    return port && port->map && image && !EmptyRect(r) && InceptRect(r, &port->clipRect, clipped) &&
+           !EmptyRect(clipped);
 }
 
 // Rows of pixels from one buffer to another, a blitter call per row, so that
@@ -60,6 +43,22 @@ struct RowTransfer {
 
 } // namespace
 
+// Field by field, little-endian, as the picture records of the archive hold it.
+void storeImageHeader(uint8_t* block, const imageHeader& header) {
+    storeU16(block, header.width);
+    storeU16(block + 2, header.height);
+    block[4] = header.xOffset;
+    block[5] = header.zero;
+    storeU16(block + 6, header.rowBytes);
+    storeU16(block + 8, header.bitsPerPixel);
+    storeU16(block + 10, header.planes);
+}
+
+imageHeader loadImageHeader(const uint8_t* block) {
+    return {loadU16(block),     loadU16(block + 2), block[4],           block[5],
+            loadU16(block + 6), loadU16(block + 8), loadU16(block + 10)};
+}
+
 int32_t ImageSize(const rect* r) {
     const grafport* port = theGrafPort;
     if (!port || !port->map || !r)
@@ -74,18 +73,16 @@ int32_t QueryColors() {
 
 void ReadImage(const rect* r, void* image) {
     const grafport* port = theGrafPort;
-    if (!port || !port->map || !image || EmptyRect(r))
-        return;
     rect clipped;
-    if (!InceptRect(r, &port->clipRect, &clipped) || EmptyRect(&clipped))
+    if (!clipToPort(port, r, image, &clipped))
         return;
     const grafmap& map = *port->map;
     const int32_t bytes = bytesPerPixel(&map);
     const int32_t width = clipped.right - clipped.left, height = clipped.bottom - clipped.top;
     const int32_t rowBytes = blockRowBytes(width, bytes);
     uint8_t* block = static_cast<uint8_t*>(image);
-    writeHeader(block, {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
-                        static_cast<uint16_t>(rowBytes), static_cast<uint16_t>(map.bitsPerPixel), 1});
+    storeImageHeader(block, {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
+                             static_cast<uint16_t>(rowBytes), static_cast<uint16_t>(map.bitsPerPixel), 1});
 
     const BlitterEntry blit = blitterFor(map.bitsPerPixel, map.bitsPerPixel, RowWalk::leftToRight);
     rect area;
@@ -104,13 +101,11 @@ void ReadImage(const rect* r, void* image) {
 
 void PutImage(const rect* r, const void* image) {
     grafport* port = theGrafPort;
-    if (!port || !port->map || !image || EmptyRect(r))
-        return;
     rect clipped;
-    if (!InceptRect(r, &port->clipRect, &clipped) || EmptyRect(&clipped))
+    if (!clipToPort(port, r, image, &clipped))
         return;
     const uint8_t* block = static_cast<const uint8_t*>(image);
-    const imageHeader header = readHeader(block);
+    const imageHeader header = loadImageHeader(block);
     const grafmap& map = *port->map;
     const int32_t sourceBytes = header.bitsPerPixel / 8;
     const int32_t bytes = bytesPerPixel(&map);

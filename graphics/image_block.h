@@ -19,6 +19,10 @@ struct imageHeader {
 constexpr int32_t imageHeaderSize = 12;
 static_assert(sizeof(imageHeader) == imageHeaderSize);
 
+// The header as the block's first imageHeaderSize bytes hold it.
+void storeImageHeader(uint8_t* block, const imageHeader& header);
+imageHeader loadImageHeader(const uint8_t* block);
+
 // 12 + row bytes x height for r at the current port's depth.
 int32_t ImageSize(const rect* r);
 int32_t QueryColors();

@@ -15,10 +15,6 @@
 
 namespace {
 
-int16_t toCoordinate(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
 // The outline of a quarter oval with half-axes (halfWidth, halfHeight), from
 // its top (0, halfHeight) to its right end on y = 0, each point once. It is the
 // midpoint circle over the larger half-axis, squeezed along the other, so a

@@ -2,6 +2,8 @@
 // instantiated per depth.
 #pragma once
 
+#include "platform/little_endian.h"
+
 #include <cstdint>
 
 struct Pixels8 {
@@ -15,11 +17,8 @@ struct Pixels8 {
 struct Pixels16 {
     static constexpr int32_t bytes = 2;
     static constexpr uint32_t mask = 0xFFFFu;
-    static uint32_t load(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
-    static void store(uint8_t* p, uint32_t value) {
-        p[0] = static_cast<uint8_t>(value);
-        p[1] = static_cast<uint8_t>(value >> 8);
-    }
+    static uint32_t load(const uint8_t* p) { return loadU16(p); }
+    static void store(uint8_t* p, uint32_t value) { storeU16(p, static_cast<uint16_t>(value)); }
 };
 
 // Blue, green, red: the colour 0xRRGGBB with its lowest byte first.

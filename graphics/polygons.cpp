@@ -15,10 +15,6 @@ namespace {
 
 constexpr int32_t maxCrossings = 10;
 
-int16_t toCoordinate(int64_t value) {
-    return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
-}
-
 // numerator / denominator, halves rounded away from zero.
 int64_t divideRounded(int64_t numerator, int64_t denominator) {
     if (denominator < 0) {
@@ -43,27 +39,23 @@ int64_t crossingX(point p, point q, int32_t y) {
     return divideRounded((y - intercept) * 10000 / slope, 100);
 }
 
-bool contains(const rect& outer, const rect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-// The list's rule: a rect continuing the last one downwards extends it, one
-// containing it replaces it, one it contains is left out. Rects arrive in order
-// of top, then left, so only the last one needs comparing.
+// Rects arrive in order of top, then left, so only the last one needs
+// comparing under the list's rule.
 void addToList(RectBuffer& list, const rect& r) {
     if (list.size() > 0) {
         rect& last = list[list.size() - 1];
-        if (last.left == r.left && last.right == r.right && last.bottom == r.top) {
+        switch (listStepAfter(last, r)) {
+        case ListStep::extendLast:
             last.bottom = r.bottom;
             return;
-        }
-        if (contains(r, last)) {
+        case ListStep::replaceLast:
             last = r;
             return;
-        }
-        if (contains(last, r))
+        case ListStep::leaveOut:
             return;
+        case ListStep::append:
+            break;
+        }
     }
     list.append(r);
 }

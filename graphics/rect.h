@@ -12,6 +12,11 @@ struct point {
     int16_t x, y;
 };
 
+// A wider value held to the coordinate range.
+inline int16_t toCoordinate(int64_t value) {
+    return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
+}
+
 struct grafport;
 
 void SetRect(rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom);

@@ -6,6 +6,30 @@
 
 #include <cstdint>
 
+inline bool rectContains(const rect& outer, const rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// r continues e downwards: same columns, r starting where e ends.
+inline bool continuesDown(const rect& e, const rect& r) {
+    return e.left == r.left && e.right == r.right && e.bottom == r.top;
+}
+
+// The list's rule for a rect r at or below the top of the last rect: one
+// continuing it downwards extends it, one containing it replaces it, one it
+// contains is left out; any other is appended.
+enum class ListStep { extendLast, replaceLast, leaveOut, append };
+inline ListStep listStepAfter(const rect& last, const rect& r) {
+    if (continuesDown(last, r))
+        return ListStep::extendLast;
+    if (rectContains(r, last))
+        return ListStep::replaceLast;
+    if (rectContains(last, r))
+        return ListStep::leaveOut;
+    return ListStep::append;
+}
+
 class RectBuffer {
   public:
     RectBuffer() = default;

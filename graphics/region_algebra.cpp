@@ -44,16 +44,6 @@ bool meets(const rect& a, const rect& b) {
     return a.right > b.left && a.top < b.bottom && a.left < b.right && a.bottom > b.top;
 }
 
-bool contains(const rect& outer, const rect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-// r continues e downwards: same columns, r starting where e ends.
-bool continuesDown(const rect& e, const rect& r) {
-    return e.left == r.left && e.right == r.right && e.bottom == r.top;
-}
-
 // The result rects of one operation, sorted by top (and mostly by left), in the
 // scratch pool or, when the estimate does not fit it, in a temporary pool of
 // that size; either grows when the rects do not fit.
@@ -87,13 +77,16 @@ class ResultPool {
             return append(r);
         rect& lastRect = rects[count - 1];
         if (lastRect.top <= r.top) {
-            if (continuesDown(lastRect, r))
+            switch (listStepAfter(lastRect, r)) {
+            case ListStep::extendLast:
                 return replace(lastRect, {lastRect.left, lastRect.top, lastRect.right, r.bottom});
-            if (contains(r, lastRect))
+            case ListStep::replaceLast:
                 return replace(lastRect, r);
-            if (contains(lastRect, r))
+            case ListStep::leaveOut:
                 return;
-            return append(r);
+            case ListStep::append:
+                return append(r);
+            }
         }
         // The walk from the first rect, in two stretches: the pool stays sorted
         // by top, so the rects above r can only be continued by it, and from the

@@ -6,10 +6,10 @@
 #include "frontend/services/memory_hooks.h"
 #include "graphics/grafport.h"
 #include "graphics/image_block.h"
+#include "platform/little_endian.h"
 #include "resources/codec_file.h"
 #include "resources/image_limits.h"
 #include "resources/image_rows.h"
-#include "resources/little_endian.h"
 
 #include <algorithm>
 #include <cstring>

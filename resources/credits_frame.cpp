@@ -34,9 +34,7 @@ int32_t readCreditsFrame(flicFile* flic, flicScreen* screen) {
     if (got < 0)
         return got;
     flicFrameHeader frame;
-    flicParseFrameHeader(bytes, &frame);
-    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic ||
-        frame.size < uint32_t(flicFrameHeaderSize) || offset < recordStart ||
+    if (!flicReadCheckedFrameHeader(bytes, got, &frame) || offset < recordStart ||
         offset + frame.size > recordStart + recordSize)
         return flicBadFrame;
 

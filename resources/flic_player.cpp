@@ -3,10 +3,10 @@
 #include "resources/flic_player.h"
 
 #include "platform/dos_path.h"
+#include "platform/little_endian.h"
 #include "resources/codec_file.h"
 #include "resources/credits_frame.h"
 #include "resources/image_limits.h"
-#include "resources/little_endian.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,7 +97,8 @@ void putWordRun(flicScreen* screen, int64_t x, int64_t y, int64_t words, uint16_
     ClippedRun run;
     if (!clipRun(screen, x, y, words * 2, &run))
         return;
-    const uint8_t bytes[2] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+    uint8_t bytes[2];
+    storeU16(bytes, word);
     for (int64_t index = 0; index < run.length; ++index)
         run.target[index] = bytes[(run.skipped + index) & 1];
 }
@@ -338,6 +339,13 @@ void flicParseFrameHeader(const uint8_t* bytes, flicFrameHeader* frame) {
     frame->chunkCount = loadU16(bytes + 6);
 }
 
+bool flicReadCheckedFrameHeader(const uint8_t* bytes, int32_t got, flicFrameHeader* frame) {
+    if (got < flicFrameHeaderSize)
+        return false;
+    flicParseFrameHeader(bytes, frame);
+    return frame->magic == flicFrameMagic && frame->size >= uint32_t(flicFrameHeaderSize);
+}
+
 int32_t flicDecodeFrame(const flicFile* flic, const flicFrameHeader* frame, const uint8_t* chunks,
                         flicScreen* screen) {
     const size_t dataLength =
@@ -396,9 +404,7 @@ int32_t flicReadFrame(flicFile* flic, flicScreen* screen) {
     if (got < 0)
         return got;
     flicFrameHeader frame;
-    flicParseFrameHeader(bytes, &frame);
-    if (got < flicFrameHeaderSize || frame.magic != flicFrameMagic ||
-        frame.size < uint32_t(flicFrameHeaderSize))
+    if (!flicReadCheckedFrameHeader(bytes, got, &frame))
         return flicBadFrame;
     const int64_t bodySize = int64_t{frame.size} - flicFrameHeaderSize;
     if (bodySize > bytesLeft(flic->handle))

@@ -97,6 +97,9 @@ int32_t flicScreenHeight(const flicScreen* screen);
 int32_t flicParseHeader(const uint8_t* bytes, flicHeader* header);
 // Reads a 16-byte frame header.
 void flicParseFrameHeader(const uint8_t* bytes, flicFrameHeader* frame);
+// Reads the frame header of got bytes read; false when they are too few, or
+// the header is not a frame's or claims fewer bytes than itself.
+bool flicReadCheckedFrameHeader(const uint8_t* bytes, int32_t got, flicFrameHeader* frame);
 
 // Decodes the frame's chunks (frame size - 16 bytes at chunks) into the
 // screen at the flic's position; answers 0.

@@ -2,7 +2,7 @@
 // nothing, when fewer than n remain.
 #pragma once
 
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "resources/gif_cache.h"
 
 #include "platform/dos_path.h"
+#include "platform/little_endian.h"
 #include "resources/gif_byte_reader.h"
 #include "resources/gif_palette.h"
-#include "resources/little_endian.h"
 #include "resources/lzss.h"
 
 #include <unistd.h>

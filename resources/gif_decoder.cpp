@@ -2,6 +2,7 @@
 // LZW data, and at the trailer the cache form, the remap and the work picture.
 #include "resources/gif_decoder.h"
 
+#include "platform/little_endian.h"
 #include "resources/gif_byte_reader.h"
 #include "resources/gif_lzw.h"
 #include "resources/gif_palette.h"

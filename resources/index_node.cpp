@@ -1,8 +1,8 @@
 // Search, insertion, split and the page layout of index nodes.
 #include "resources/index_node.h"
 
+#include "platform/little_endian.h"
 #include "resources/key_search.h"
-#include "resources/little_endian.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "resources/resource_file.h"
 
 #include "platform/dos_path.h"
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 #include "resources/resource_tag.h"
 
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 #include "resources/resource_index.h"
 
 #include "platform/dos_path.h"
+#include "platform/little_endian.h"
 #include "platform/tick_clock.h"
-#include "resources/little_endian.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

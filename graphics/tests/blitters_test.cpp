@@ -242,56 +242,60 @@ struct Layout {
     int32_t width, rows;
     int32_t sourceX, sourceY, destinationX, destinationY;
     bool sharedBuffer; // source and destination in one block (equal depths only)
+    bool upwards;      // rows from the last up: negative skips
 };
 
-constexpr int32_t bufferWidth = 23, bufferHeight = 9, guardBytes = 16;
+// Separate destinations are wider than sources, so that the two skips differ.
+constexpr int32_t bufferWidth = 23, destinationWidth = 29, bufferHeight = 9, guardBytes = 16;
 
 const Layout separateLayouts[] = {
-    {"odd width, top down", 7, 5, 2, 1, 9, 3, false},
-    {"one column", 1, 6, 4, 2, 0, 0, false},
-    {"one row, full width", bufferWidth, 1, 0, 8, 0, 0, false},
-    {"wide block", 19, 8, 3, 0, 1, 1, false},
+    {"odd width, top down", 7, 5, 2, 1, 9, 3, false, false},
+    {"odd width, bottom up", 7, 5, 2, 1, 9, 3, false, true},
+    {"one column", 1, 6, 4, 2, 0, 0, false, false},
+    {"one row, full width", bufferWidth, 1, 0, 8, 0, 0, false, false},
+    {"wide block, bottom up", 19, 8, 3, 0, 1, 1, false, true},
 };
 // Overlapping copies inside one block, each in the direction that reads every
 // source pixel before it is written: sources right of their destinations for
-// the forward members, left of them for the reverse ones.
+// the forward members, left of them for the reverse ones, and rows from the
+// bottom up where the source lies above.
 const Layout forwardOverlaps[] = {
-    {"shifted left by one", 13, 4, 4, 2, 3, 2, true},
-    {"up and left", 11, 5, 6, 3, 2, 1, true},
-    {"down and left (bottom up)", 11, 5, 6, 1, 2, 3, true},
+    {"shifted left by one", 13, 4, 4, 2, 3, 2, true, false},
+    {"up and left", 11, 5, 6, 3, 2, 1, true, false},
+    {"down and left, bottom up", 11, 5, 6, 1, 2, 3, true, true},
 };
 const Layout reverseOverlaps[] = {
-    {"shifted right by one", 13, 4, 3, 2, 4, 2, true},
-    {"down and right (bottom up)", 11, 5, 2, 1, 6, 3, true},
-    {"up and right", 11, 5, 2, 3, 6, 1, true},
+    {"shifted right by one", 13, 4, 3, 2, 4, 2, true, false},
+    {"down and right, bottom up", 11, 5, 2, 1, 6, 3, true, true},
+    {"up and right", 11, 5, 2, 3, 6, 1, true, false},
 };
 
 struct Buffer {
-    int32_t bits;
+    int32_t bits, width;
     std::vector<uint8_t> bytes;
-    explicit Buffer(int32_t bitsPerPixel)
-        : bits(bitsPerPixel), bytes(2 * guardBytes + bufferWidth * bufferHeight * bitsPerPixel / 8) {}
-    uint8_t* pixel(int32_t x, int32_t y) {
-        return bytes.data() + guardBytes + (y * bufferWidth + x) * (bits / 8);
-    }
+    Buffer(int32_t bitsPerPixel, int32_t pixelsPerRow)
+        : bits(bitsPerPixel), width(pixelsPerRow),
+          bytes(2 * guardBytes + pixelsPerRow * bufferHeight * bitsPerPixel / 8) {}
+    uint8_t* pixel(int32_t x, int32_t y) { return bytes.data() + guardBytes + (y * width + x) * (bits / 8); }
 };
 
 // Skips and first pixels as a copy chooses them for its walk and its rows.
 Call callFor(const Layout& l, RowWalk walk, Buffer& source, Buffer& destination, int32_t mode, uint32_t key,
              uint32_t outline) {
-    const bool upwards = l.sharedBuffer && l.sourceY < l.destinationY;
     const bool forward = walk == RowWalk::leftToRight;
     const int32_t column = forward ? 0 : l.width - 1;
-    const int32_t row = upwards ? l.rows - 1 : 0;
-    const int32_t skip = forward ? (upwards ? -(bufferWidth + l.width) : bufferWidth - l.width)
-                                 : (upwards ? -(bufferWidth - l.width) : bufferWidth + l.width);
+    const int32_t row = l.upwards ? l.rows - 1 : 0;
+    auto skip = [&](int32_t w) {
+        return forward ? (l.upwards ? -(w + l.width) : w - l.width)
+                       : (l.upwards ? -(w - l.width) : w + l.width);
+    };
     return Call{mode,
                 destination.pixel(l.destinationX + column, l.destinationY + row),
                 source.pixel(l.sourceX + column, l.sourceY + row),
                 l.width,
                 l.rows,
-                skip,
-                skip,
+                skip(source.width),
+                skip(destination.width),
                 key,
                 outline};
 }
@@ -311,7 +315,7 @@ class Blitters : public StartedKernel {
     // every mode meets transparent, keyed and plain pixels in runs.
     void fillSource(Buffer& buffer, uint32_t keySource) {
         std::uniform_int_distribution<int> pick(0, 9);
-        const size_t pixels = static_cast<size_t>(bufferWidth) * bufferHeight;
+        const size_t pixels = static_cast<size_t>(buffer.width) * bufferHeight;
         uint32_t previous = 0;
         for (size_t i = 0; i < pixels; ++i) {
             uint32_t value;
@@ -343,7 +347,7 @@ class Blitters : public StartedKernel {
     // Runs one member and the model on copies of the same buffers and
     // compares every byte, guards included.
     void expectModel(const Member& m, const Layout& l, int32_t mode) {
-        Buffer source(m.sourceBits), destination(m.destinationBits);
+        Buffer source(m.sourceBits, bufferWidth), destination(m.destinationBits, destinationWidth);
         const uint32_t keySource = keySourceFor(m.sourceBits);
         fillSource(source, keySource);
         if (l.sharedBuffer)

@@ -18,6 +18,11 @@
 
 namespace kernel_test {
 
+// Whether pixel (x, y) lies in r, right and bottom exclusive.
+inline bool pixelInRect(const rect& r, int32_t x, int32_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
 // A cleared grafmap of its own and a port over all of it, made current. The
 // kernel must be started.
 class Canvas {

@@ -3,6 +3,7 @@
 #include "graphics/colour_lookup.h"
 
 #include "graphics/tests/kernel_fixture.h"
+#include "graphics/tests/palette_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ constexpr uint32_t rgb(uint32_t red, uint32_t green, uint32_t blue) {
 class Palette {
   public:
     Palette() : values(colorTableSize * 3, 0) {}
-    void set(int index, uint32_t colour) {
-        values[index * 3 + 0] = static_cast<uint16_t>((colour >> 16 & 0xFF) << 8);
-        values[index * 3 + 1] = static_cast<uint16_t>((colour >> 8 & 0xFF) << 8);
-        values[index * 3 + 2] = static_cast<uint16_t>((colour & 0xFF) << 8);
-    }
+    void set(int index, uint32_t colour) { kernel_test::storePaletteColour(&values[index * 3], colour); }
     uint32_t colour(int index) const {
         return rgb(values[index * 3] >> 8, values[index * 3 + 1] >> 8, values[index * 3 + 2] >> 8);
     }

@@ -10,6 +10,7 @@
 namespace {
 
 using kernel_test::Canvas;
+using kernel_test::pixelInRect;
 using Presented = std::vector<platform::PresentedRect>;
 
 class Fills : public kernel_test::ScreenKernel {};
@@ -19,10 +20,6 @@ constexpr uint32_t pen24 = 0xF0A050, back24 = 0x0F1E2D;
 // A pattern colour as the row bytes say: row byte dy, bit dx from the anchor.
 uint32_t patternModel(int16_t pattern, int32_t dx, int32_t dy, uint32_t pen, uint32_t back) {
     return (builtinPatterns[pattern].rows[dy & 7] >> (dx & 7) & 1) ? pen : back;
-}
-
-bool inside(const rect& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 struct OpaqueCase {
@@ -57,7 +54,7 @@ TEST_F(Fills, FillRectPaintsThePatternAnchoredAtTheRectsCornerHoweverClipped) {
             for (int32_t x = 0; x < 40; ++x) {
                 const int32_t localX = x - c.position.x, localY = y - c.position.y;
                 const uint32_t expected =
-                    inside(drawn, localX, localY)
+                    pixelInRect(drawn, localX, localY)
                         ? patternModel(c.pattern, localX - c.fill.left, localY - c.fill.top, c.pen, c.back)
                         : 0;
                 ASSERT_EQ(canvas.at(x, y), expected) << x << "," << y << " depth " << c.depth;
@@ -209,7 +206,7 @@ TEST_F(Fills, RectFillWithAClipRegionDrawsInsideItsRectsAndMarksTheWholeRect) {
     PaintRect(&r);
     for (int32_t y = 0; y < 40; ++y)
         for (int32_t x = 0; x < 40; ++x) {
-            const bool drawn = inside({12, 12, 16, 14}, x, y) || inside({20, 28, 22, 30}, x, y);
+            const bool drawn = pixelInRect({12, 12, 16, 14}, x, y) || pixelInRect({20, 28, 22, 30}, x, y);
             ASSERT_EQ(GetPixelRaw(&port, x, y), drawn ? 0xFFFFFFu : 0u) << x << "," << y;
         }
     EXPECT_EQ(presenter.presented, (Presented{{10, 10, 30, 30}}));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphics/font_record.h"
+#include "platform/little_endian.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,14 +51,8 @@ struct FixtureFont {
             bytes[glyphData + i] = glyphs[i];
     }
 
-    void put16(uint32_t at, uint32_t value) {
-        bytes[at] = static_cast<uint8_t>(value);
-        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-    }
-    void put32(uint32_t at, uint32_t value) {
-        put16(at, value);
-        put16(at + 2, value >> 16);
-    }
+    void put16(uint32_t at, uint32_t value) { storeU16(&bytes[at], static_cast<uint16_t>(value)); }
+    void put32(uint32_t at, uint32_t value) { storeU32(&bytes[at], value); }
     fontRecord* record() { return asFontRecord(bytes.data()); }
     uint32_t recordBytes() const { return static_cast<uint32_t>(bytes.size()); }
 

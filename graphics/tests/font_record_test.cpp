@@ -5,6 +5,7 @@
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/tests/font_fixture.h"
 #include "graphics/text.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(FontRecordTest, BuiltinFont_IsTheDefaultFontOfEveryPortWithItsFixedLayout
     const fontLayout layout = readFontLayout(defaultFont);
     ASSERT_EQ(layout.charCount(), 97);
     for (int32_t index = 0; index < 97; ++index) {
-        EXPECT_EQ(bytes[36 + 4 * index] | bytes[37 + 4 * index] << 8, 0x1F + index);
+        EXPECT_EQ(loadU16(bytes + 36 + 4 * index), 0x1F + index);
         EXPECT_EQ(glyphWidth(defaultFont, layout, index), 5);
         EXPECT_EQ(glyphBitmapOffset(defaultFont, layout, index), 812u + 8 * index);
     }

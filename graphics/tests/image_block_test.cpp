@@ -6,6 +6,7 @@
 #include "graphics/regions.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/tests/region_test_support.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using Presented = std::vector<platform::PresentedRect>;
 class ImageBlocks : public kernel_test::ScreenKernel {};
 
 uint16_t word(const std::vector<uint8_t>& block, size_t at) {
-    return static_cast<uint16_t>(block[at] | block[at + 1] << 8);
+    return loadU16(&block[at]);
 }
 
 // A distinct value per pixel, within the depth's pixel width.

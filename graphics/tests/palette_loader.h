@@ -8,13 +8,17 @@
 
 namespace kernel_test {
 
+// One palette entry: 16-bit red, green and blue, each channel in the high byte.
+inline void storePaletteColour(uint16_t* entry, uint32_t colour) {
+    entry[0] = static_cast<uint16_t>((colour >> 16 & 0xFF) << 8);
+    entry[1] = static_cast<uint16_t>((colour >> 8 & 0xFF) << 8);
+    entry[2] = static_cast<uint16_t>((colour & 0xFF) << 8);
+}
+
 inline void loadPalette(const std::array<uint32_t, colorTableSize>& colours) {
     std::array<uint16_t, 3 * colorTableSize> table{};
-    for (size_t i = 0; i < colours.size(); ++i) {
-        table[3 * i] = static_cast<uint16_t>((colours[i] >> 16 & 0xFF) << 8);
-        table[3 * i + 1] = static_cast<uint16_t>((colours[i] >> 8 & 0xFF) << 8);
-        table[3 * i + 2] = static_cast<uint16_t>((colours[i] & 0xFF) << 8);
-    }
+    for (size_t i = 0; i < colours.size(); ++i)
+        storePaletteColour(&table[3 * i], colours[i]);
     WritePalette(0, 0, colorTableSize - 1, table.data());
 }
 

@@ -4,13 +4,13 @@
 #include "frontend/services/surface.h"
 #include "graphics/cursor.h"
 #include "graphics/grafport.h"
+#include "graphics/image_block.h"
 #include "graphics/pixel_access.h"
 #include "graphics/tests/input_fixture.h"
 #include "platform/presenter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -221,8 +221,7 @@ std::vector<uint8_t> oneBitBlock(uint16_t width, uint16_t height, uint8_t patter
                                  uint16_t bitsPerPixel = 1) {
     const auto rowBytes = static_cast<uint16_t>((width + 15) / 16 * 2);
     std::vector<uint8_t> block(imageHeaderSize + rowBytes * height, pattern);
-    const imageHeader header{width, height, 0, 0, rowBytes, bitsPerPixel, 1};
-    std::memcpy(block.data(), &header, sizeof header);
+    storeImageHeader(block.data(), {width, height, 0, 0, rowBytes, bitsPerPixel, 1});
     return block;
 }
 

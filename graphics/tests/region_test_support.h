@@ -25,6 +25,21 @@ inline std::vector<rect> rectListOf(const region* rgn) {
     return {rects.begin(), rects.end()};
 }
 
+enum class RegionOperation { intersect, unite, subtract };
+
+// A new region: the operation's result on a and b.
+inline region* applyRegionOperation(RegionOperation operation, const region* a, const region* b) {
+    switch (operation) {
+    case RegionOperation::intersect:
+        return IntersectRegion(a, b);
+    case RegionOperation::unite:
+        return UnionRegion(a, b);
+    case RegionOperation::subtract:
+        return SubtractRegion(a, b);
+    }
+    return nullptr;
+}
+
 // A region of exactly these rects, in this order (the current port must lie at the origin).
 inline OwnedRegion regionOf(const std::vector<rect>& rects) {
     return OwnedRegion(RectListToRegion(static_cast<int32_t>(rects.size()), rects.data()));

@@ -14,6 +14,7 @@
 
 namespace {
 
+using kernel_test::applyRegionOperation;
 using kernel_test::coverageOf;
 using kernel_test::OwnedRegion;
 using kernel_test::regionOf;
@@ -48,24 +49,12 @@ class PixmanRegion {
     pixman_region16_t value;
 };
 
-enum class Operation { intersect, unite, subtract };
+using Operation = kernel_test::RegionOperation;
 constexpr Operation operations[] = {Operation::intersect, Operation::unite, Operation::subtract};
 const char* nameOf(Operation operation) {
     return operation == Operation::intersect ? "intersect"
            : operation == Operation::unite   ? "union"
                                              : "subtract";
-}
-
-region* applyKernel(Operation operation, const region* a, const region* b) {
-    switch (operation) {
-    case Operation::intersect:
-        return IntersectRegion(a, b);
-    case Operation::unite:
-        return UnionRegion(a, b);
-    case Operation::subtract:
-        return SubtractRegion(a, b);
-    }
-    return nullptr;
 }
 
 void applyPixman(Operation operation, PixmanRegion& out, PixmanRegion& a, PixmanRegion& b) {
@@ -132,7 +121,7 @@ TEST_F(RegionsAgainstPixman, Algebra_OfRandomRectListsCoversThePixelsPixmanCover
         PixmanRegion pixmanA(rectsOfA), pixmanB(rectsOfB);
         for (Operation operation : operations) {
             SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << nameOf(operation));
-            const OwnedRegion ours(applyKernel(operation, a.get(), b.get()));
+            const OwnedRegion ours(applyRegionOperation(operation, a.get(), b.get()));
             PixmanRegion theirs;
             applyPixman(operation, theirs, pixmanA, pixmanB);
             expectSame(ours.get(), theirs);
@@ -161,7 +150,7 @@ TEST_F(RegionsAgainstPixman, Algebra_ChainedOnItsOwnResultsStaysWithPixman) {
             PixmanRegion pixmanOperand(operandRects);
             SCOPED_TRACE(::testing::Message()
                          << "seed " << seed << ", step " << step << ", " << nameOf(operation));
-            ours.reset(applyKernel(operation, ours.get(), operand.get()));
+            ours.reset(applyRegionOperation(operation, ours.get(), operand.get()));
             auto next = std::make_unique<PixmanRegion>();
             applyPixman(operation, *next, *theirs, pixmanOperand);
             theirs = std::move(next);

@@ -18,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kernel_test::applyRegionOperation;
 using kernel_test::coverageOf;
 using kernel_test::OwnedRegion;
 using kernel_test::RectIs;
@@ -57,19 +58,7 @@ class Regions : public StartedKernel {
     fs::path home;
 };
 
-enum class Operation { intersect, unite, subtract };
-
-region* apply(Operation operation, const region* a, const region* b) {
-    switch (operation) {
-    case Operation::intersect:
-        return IntersectRegion(a, b);
-    case Operation::unite:
-        return UnionRegion(a, b);
-    case Operation::subtract:
-        return SubtractRegion(a, b);
-    }
-    return nullptr;
-}
+using Operation = kernel_test::RegionOperation;
 
 struct ExactCase {
     const char* name;
@@ -88,7 +77,7 @@ class RegionAlgebra : public Regions, public ::testing::WithParamInterface<Exact
 TEST_P(RegionAlgebra, GivesTheExactRectList) {
     const ExactCase& row = GetParam();
     const OwnedRegion a = regionOf(row.a), b = regionOf(row.b);
-    const OwnedRegion result(apply(row.operation, a.get(), b.get()));
+    const OwnedRegion result(applyRegionOperation(row.operation, a.get(), b.get()));
     ASSERT_NE(result, nullptr);
     EXPECT_THAT(rectListOf(result.get()), RectListIs(row.expected));
     EXPECT_THAT(result->boundingBox, kernel_test::SameRect(row.box));
@@ -209,7 +198,7 @@ TEST_P(MissingOperand, GivesNullOrACopy) {
     const MissingCase& row = GetParam();
     const OwnedRegion a = regionOf({{0, 0, 10, 10}, {0, 10, 4, 12}}), b = regionOf({{5, 5, 20, 20}});
     const region* given[] = {row.aGiven ? a.get() : nullptr, row.bGiven ? b.get() : nullptr};
-    const OwnedRegion result(apply(row.operation, given[0], given[1]));
+    const OwnedRegion result(applyRegionOperation(row.operation, given[0], given[1]));
     if (row.expected == MissingCase::none) {
         EXPECT_EQ(result, nullptr);
         return;
@@ -302,7 +291,7 @@ class RegionOverflow : public Regions, public ::testing::WithParamInterface<Over
 TEST_P(RegionOverflow, LogsAndStillCoversEveryPixel) {
     const OverflowCase& row = GetParam();
     const OwnedRegion a = regionOf(row.a), b = regionOf(row.b);
-    const OwnedRegion result(apply(row.operation, a.get(), b.get()));
+    const OwnedRegion result(applyRegionOperation(row.operation, a.get(), b.get()));
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(logLines(), row.log);
     const auto covered = coverageOf(regionRects(result.get()), row.canvas);

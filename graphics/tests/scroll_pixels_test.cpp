@@ -8,6 +8,7 @@
 namespace {
 
 using kernel_test::Canvas;
+using kernel_test::pixelInRect;
 
 class Scrolling : public kernel_test::ScreenKernel {};
 
@@ -15,10 +16,6 @@ constexpr uint32_t erased = 0x0A0B0C;
 
 uint32_t sample(int32_t x, int32_t y) {
     return static_cast<uint32_t>(x * 7 + y * 131 + 1) * 0x010305u & 0xFFFFFF;
-}
-
-bool inside(const rect& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 struct ScrollCase {
@@ -56,9 +53,9 @@ TEST_F(Scrolling, MovedPixelsArriveWholeAndTheUncoveredStripsAreErased) {
             for (int32_t x = 0; x < 48; ++x) {
                 const int32_t localX = x - c.position.x, localY = y - c.position.y;
                 uint32_t expected = sample(x, y);
-                if (inside(moved, localX, localY))
+                if (pixelInRect(moved, localX, localY))
                     expected = sample(x - c.dx, y - c.dy);
-                else if (inside(c.r, localX, localY))
+                else if (pixelInRect(c.r, localX, localY))
                     expected = erased;
                 ASSERT_EQ(canvas.at(x, y), expected) << x << "," << y << " by " << c.dx << "," << c.dy;
             }

@@ -12,6 +12,9 @@
 
 namespace fuzz_support {
 
+// Pictures larger than this are decoded but not composed, to keep the runs quick.
+constexpr int64_t maxComposedPixels = int64_t{1} << 20;
+
 // Starts the kernel on a 64 x 64 screen of 24 bits once, before any input,
 // and sends the codecs' console texts away.
 inline void startKernel() {

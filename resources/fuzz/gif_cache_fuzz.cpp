@@ -1,5 +1,6 @@
 // Fuzz target: the GIF cache form reader on arbitrary forms behind each of
 // the four tags, and the LZSS coder on the same bytes.
+#include "resources/fuzz/fuzz_support.h"
 #include "resources/gif_decoder.h"
 #include "resources/lzss.h"
 
@@ -10,7 +11,6 @@
 namespace {
 
 const char* const tags[] = {"GIFRAW", "GIFRWP", "GIFRAC", "GIFRCP"};
-constexpr int64_t maxComposedPixels = int64_t{1} << 20;
 
 void loadAndPlay(const uint8_t* body, size_t size, const char* tag, uint8_t flags) {
     gifImage image{};
@@ -20,8 +20,7 @@ void loadAndPlay(const uint8_t* body, size_t size, const char* tag, uint8_t flag
     if (size)
         std::memcpy(image.input + 6, body, size);
     image.inputSize = static_cast<int32_t>(size + 6);
-    // Large pictures are read but not composed, to keep the runs quick.
-    if (readGifImage(&image) && int64_t{image.width} * image.height <= maxComposedPixels) {
+    if (readGifImage(&image) && int64_t{image.width} * image.height <= fuzz_support::maxComposedPixels) {
         gifComposeFrame(&image, nullptr);
         gifAdvanceFrame(&image, nullptr);
     }

@@ -1,5 +1,6 @@
 // Fuzz target: the GIF decoder on arbitrary input in 8-bit mode (with and
 // without a target palette) and 24-bit mode, each image composed and stepped.
+#include "resources/fuzz/fuzz_support.h"
 #include "resources/gif_decoder.h"
 #include "resources/gif_palette.h"
 
@@ -7,8 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int64_t maxComposedPixels = int64_t{1} << 20;
 
 void loadAndPlay(const uint8_t* data, size_t size, uint8_t flags, bool targetPalette) {
     gifImage image{};
@@ -21,8 +20,7 @@ void loadAndPlay(const uint8_t* data, size_t size, uint8_t flags, bool targetPal
         image.palette = makeDefaultGifPalette(flags).release();
         image.paletteCount = gifMaxPaletteCount;
     }
-    // Large pictures are decoded but not composed, to keep the runs quick.
-    if (readGifImage(&image) && int64_t{image.width} * image.height <= maxComposedPixels) {
+    if (readGifImage(&image) && int64_t{image.width} * image.height <= fuzz_support::maxComposedPixels) {
         gifComposeFrame(&image, nullptr);
         for (int32_t step = 0; step < 4 && gifFrameDue(&image, 0xFFFFFFFFu); ++step)
             gifAdvanceFrame(&image, nullptr);

@@ -1,12 +1,15 @@
 // Helpers of the archive tests: a clean folder per test and whole-file bytes.
 #pragma once
 
+#include "platform/little_endian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,13 +45,30 @@ inline std::vector<uint8_t> recordBytes(uint32_t seed, uint32_t size) {
     return bytes;
 }
 
+// The size bytes of a field at offset; a field past the end throws.
+inline const uint8_t* fieldAt(const std::vector<uint8_t>& bytes, size_t offset, size_t size) {
+    if (offset > bytes.size() || size > bytes.size() - offset)
+        throw std::out_of_range("field past the end of the bytes");
+    return bytes.data() + offset;
+}
+
 inline uint16_t u16At(const std::vector<uint8_t>& bytes, size_t offset) {
-    return static_cast<uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
+    return loadU16(fieldAt(bytes, offset, 2));
 }
 
 inline uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset) {
-    return static_cast<uint32_t>(u16At(bytes, offset)) | static_cast<uint32_t>(u16At(bytes, offset + 2))
-                                                             << 16;
+    return loadU32(fieldAt(bytes, offset, 4));
+}
+
+// Appends a little-endian field.
+inline void putU16(std::vector<uint8_t>& bytes, uint16_t value) {
+    bytes.resize(bytes.size() + 2);
+    storeU16(bytes.data() + bytes.size() - 2, value);
+}
+
+inline void putU32(std::vector<uint8_t>& bytes, uint32_t value) {
+    bytes.resize(bytes.size() + 4);
+    storeU32(bytes.data() + bytes.size() - 4, value);
 }
 
 } // namespace archive_test

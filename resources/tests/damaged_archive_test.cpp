@@ -2,7 +2,7 @@
 #include "resources/resource_file.h"
 
 #include "archive_test_support.h"
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "resources/flic_player.h"
 
 #include "graphics/colour_lookup.h"
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 #include "resources/tests/flic_writer.h"
 #include "resources/tests/image_test_support.h"
 

@@ -1,23 +1,17 @@
 // A small FLIC writer for the player's tests.
 #include "resources/tests/flic_writer.h"
 
+#include "platform/little_endian.h"
 #include "resources/flic_player.h"
-#include "resources/little_endian.h"
+#include "resources/tests/archive_test_support.h"
 
 #include <stdexcept>
 
 namespace image_test {
 namespace {
 
-void putU16(Bytes& bytes, uint32_t value) {
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void putU32(Bytes& bytes, uint32_t value) {
-    putU16(bytes, value & 0xFFFF);
-    putU16(bytes, value >> 16);
-}
+using archive_test::putU16;
+using archive_test::putU32;
 
 // Equal bytes from start, at most limit of them.
 int32_t equalRun(const uint8_t* bytes, int32_t start, int32_t end, int32_t limit) {

@@ -1,8 +1,8 @@
 // The GIF cache form: its layout, the compression rule, the four variants
 // read back, and the cache target written by a load.
+#include "platform/little_endian.h"
 #include "resources/gif_cache.h"
 #include "resources/gif_decoder.h"
-#include "resources/little_endian.h"
 #include "resources/lzss.h"
 #include "resources/tests/gif_test_support.h"
 

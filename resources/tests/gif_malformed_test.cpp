@@ -1,6 +1,7 @@
 // Malformed GIF files and cache forms, each a few bytes with what is wrong
 // with it: the load fails cleanly or keeps what it could decode, and what it
 // kept can be composed and stepped.
+#include "platform/little_endian.h"
 #include "resources/gif_decoder.h"
 #include "resources/tests/gif_test_support.h"
 
@@ -22,12 +23,15 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes u16(int32_t value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    Bytes bytes(2);
+    storeU16(bytes.data(), static_cast<uint16_t>(value));
+    return bytes;
 }
 
 Bytes u32(uint32_t value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
+    Bytes bytes(4);
+    storeU32(bytes.data(), value);
+    return bytes;
 }
 
 Bytes repeat(const Bytes& part, int32_t times) {
@@ -87,11 +91,11 @@ std::string caseName(const testing::TestParamInfo<MalformedCase>& info) {
     return info.param.name;
 }
 
-class MalformedGif : public testing::TestWithParam<MalformedCase> {};
-
-TEST_P(MalformedGif, FailsCleanlyOrKeepsWhatItDecoded) {
-    const MalformedCase& row = GetParam();
-    for (uint8_t flags : {uint8_t{0}, uint8_t{gifTrueColour | gifBlueGreenRed}}) {
+// Loads the case with no flags and with colourFlags: it loads or fails as the
+// row says, keeps the first frame's pixels the row gives, and what loaded can
+// be composed and stepped steps times.
+void expectLoadAsTheRowSays(const MalformedCase& row, uint8_t colourFlags, int32_t steps) {
+    for (uint8_t flags : {uint8_t{0}, colourFlags}) {
         auto gif = loadGif(row.file, flags);
         ASSERT_EQ(gif->loaded, row.loads) << "flags " << int(flags);
         if (row.firstFramePixels) {
@@ -102,10 +106,16 @@ TEST_P(MalformedGif, FailsCleanlyOrKeepsWhatItDecoded) {
         }
         if (gif->loaded) {
             gifComposeFrame(&gif->image, nullptr);
-            for (int32_t step = 0; step < 3; ++step)
+            for (int32_t step = 0; step < steps; ++step)
                 gifAdvanceFrame(&gif->image, nullptr);
         }
     }
+}
+
+class MalformedGif : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedGif, FailsCleanlyOrKeepsWhatItDecoded) {
+    expectLoadAsTheRowSays(GetParam(), gifTrueColour | gifBlueGreenRed, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,21 +252,7 @@ Bytes cacheFrame(int32_t width, int32_t height, int32_t left = 0, int32_t top = 
 class MalformedCache : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedCache, FailsCleanlyOrKeepsWhatItRead) {
-    const MalformedCase& row = GetParam();
-    for (uint8_t flags : {uint8_t{0}, uint8_t{gifTrueColour}}) {
-        auto gif = loadGif(row.file, flags);
-        ASSERT_EQ(gif->loaded, row.loads) << "flags " << int(flags);
-        if (row.firstFramePixels) {
-            ASSERT_NE(gif->image.head, nullptr);
-            const gifFrame* frame = gif->image.head->frame;
-            EXPECT_EQ(Bytes(frame->pixels, frame->pixels + frame->width * frame->height),
-                      *row.firstFramePixels);
-        }
-        if (gif->loaded) {
-            gifComposeFrame(&gif->image, nullptr);
-            gifAdvanceFrame(&gif->image, nullptr);
-        }
-    }
+    expectLoadAsTheRowSays(GetParam(), gifTrueColour, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

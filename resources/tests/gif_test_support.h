@@ -17,6 +17,8 @@
 namespace gif_test {
 
 using Bytes = std::vector<uint8_t>;
+using archive_test::putU16;
+using archive_test::putU32;
 using image_test::fileBytes;
 using image_test::run;
 using image_test::writeFileBytes;
@@ -97,11 +99,6 @@ inline Bytes encodeLzw(const Bytes& pixels, int32_t minimumCodeSize) {
     const Bytes blocks = writer.subBlocks();
     data.insert(data.end(), blocks.begin(), blocks.end());
     return data;
-}
-
-inline void putU16(Bytes& bytes, int32_t value) {
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
 }
 
 // The table-size field for a table of count (a power of two from 2 to 256) entries.

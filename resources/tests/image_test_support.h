@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/grafmap.h"
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 #include "resources/tests/archive_test_support.h"
 
 #include <gtest/gtest.h>

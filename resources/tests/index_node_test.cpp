@@ -2,6 +2,7 @@
 #include "resources/index_node.h"
 
 #include "archive_test_support.h"
+#include "platform/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,7 @@ TEST(IndexNode, PageWithCountOutOfRangeIsRefused) {
     } cases[] = {{4}, {0x7fff}, {0xffff}}; // above the three keys of order 4, and negative
     for (const Case& row : cases) {
         std::vector<uint8_t> page(indexPageSize(4), 0);
-        page[0] = static_cast<uint8_t>(row.count);
-        page[1] = static_cast<uint8_t>(row.count >> 8);
+        storeU16(page.data(), row.count);
         IndexNode node(4);
         EXPECT_FALSE(node.readFrom(page.data())) << row.count;
     }

@@ -4,7 +4,7 @@
 
 #include "graphics/colour_lookup.h"
 #include "graphics/tests/canvas_fixture.h"
-#include "resources/little_endian.h"
+#include "platform/little_endian.h"
 #include "resources/tests/image_test_support.h"
 
 #include <gtest/gtest.h>

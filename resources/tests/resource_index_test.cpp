@@ -2,8 +2,8 @@
 #include "resources/resource_index.h"
 
 #include "archive_test_support.h"
+#include "platform/little_endian.h"
 #include "platform/tick_clock.h"
-#include "resources/little_endian.h"
 #include "resources/resource_tag.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "graphics/colour_lookup.h"
 #include "graphics/grafmap.h"
 #include "graphics/image_block.h"
+#include "platform/little_endian.h"
 #include "resources/bmp_reader.h"
 #include "resources/flic_player.h"
 #include "resources/gif_decoder.h"
 #include "resources/image_rows.h"
-#include "resources/little_endian.h"
 #include "resources/pcx_codec.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Little-endian loads and stores of the archive's fixed-width fields.
+// Little-endian loads and stores of fixed-width fields, whatever the host.
 #pragma once
 
 #include <cstdint>
