@@ -15,6 +15,11 @@ void attachKernelColorTable(uint8_t* table) { kernelColorTable = table; }
 
 const uint8_t* surfacePalette() { return surfaceColours; }
 
+void clearSurfacePalette() {
+    std::memset(surfaceColours, 0, sizeof surfaceColours);
+    std::memset(savedPaletteColours, 0, sizeof savedPaletteColours);
+}
+
 void BXISetPalette(int32_t first, int32_t count, const uint16_t* colours) {
     if (!colours)
         return;

@@ -16,5 +16,8 @@ void BXISetPalette(int32_t first, int32_t count, const uint16_t* colours);
 // Answers at once and leaves the buffer as it was.
 void BXIGetPalette(int32_t first, int32_t count, uint16_t* buffer);
 
+// Forgets the colours of every earlier BXISetPalette (graphics start-up).
+void clearSurfacePalette();
+
 // The surface's current palette, 256 entries of red, green, blue.
 const uint8_t* surfacePalette();

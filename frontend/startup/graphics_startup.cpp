@@ -3,6 +3,8 @@
 
 #include "core/services/game_memory.h"
 #include "frontend/services/front_services.h"
+#include "frontend/services/palette.h"
+#include "frontend/startup/input_startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@ int32_t identityPaletteInUse() { return identityPaletteOn; }
 int32_t BXIGraphicsStartup(int32_t) {
     if (graphicsStarted)
         return 0;
+    clearSurfacePalette();
+    frontScreenBitmap = grafmap{};
     int32_t code = InitGraphics();
     if (code != 0) {
         char text[48];
