@@ -35,19 +35,11 @@ bool RectBuffer::reserve(int32_t capacity) {
     return true;
 }
 
-bool RectBuffer::insert(int32_t index, const rect& r) {
-    if (count == room) {
-        if (room >= largestRoom)
-            return false;
-        const int32_t wanted = room > largestRoom / 2 ? largestRoom : room * 2;
-        if (!reserve(wanted < smallestGrowth ? smallestGrowth : wanted))
-            return false;
-    }
-    if (index < count)
-        std::memmove(rects + index + 1, rects + index, static_cast<size_t>(count - index) * sizeof(rect));
-    rects[index] = r;
-    ++count;
-    return true;
+bool RectBuffer::grow() {
+    if (room >= largestRoom)
+        return false;
+    const int32_t wanted = room > largestRoom / 2 ? largestRoom : room * 2;
+    return reserve(wanted < smallestGrowth ? smallestGrowth : wanted);
 }
 
 void RectBuffer::release() {

@@ -5,6 +5,7 @@
 #include "graphics/rect.h"
 
 #include <cstdint>
+#include <cstring>
 
 inline bool rectContains(const rect& outer, const rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -43,7 +44,15 @@ class RectBuffer {
     // Room for at least capacity rects; false when the memory cannot be had.
     bool reserve(int32_t capacity);
     bool append(const rect& r) { return insert(count, r); }
-    bool insert(int32_t index, const rect& r);
+    bool insert(int32_t index, const rect& r) {
+        if (count == room && !grow())
+            return false;
+        if (index < count)
+            std::memmove(rects + index + 1, rects + index, static_cast<size_t>(count - index) * sizeof(rect));
+        rects[index] = r;
+        ++count;
+        return true;
+    }
     // Frees owned storage and holds nothing.
     void release();
 
@@ -52,6 +61,9 @@ class RectBuffer {
     rect& operator[](int32_t index) const { return rects[index]; }
 
   private:
+    // Doubles the room (at least to the smallest growth); false when it cannot.
+    bool grow();
+
     rect* rects = nullptr;
     int32_t count = 0;
     int32_t room = 0;

@@ -44,6 +44,28 @@ bool meets(const rect& a, const rect& b) {
     return a.right > b.left && a.top < b.bottom && a.left < b.right && a.bottom > b.top;
 }
 
+bool sameRect(const rect& a, const rect& b) {
+    uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// The index of the first of count rects sorted by top whose top is not above
+// top (count when there is none), without branches on the data.
+int32_t firstAtTop(const rect* sorted, int32_t count, int16_t top) {
+    if (count == 0)
+        return 0;
+    const rect* base = sorted;
+    int32_t length = count;
+    while (length > 1) {
+        const int32_t half = length / 2;
+        base = base[half - 1].top < top ? base + half : base;
+        length -= half;
+    }
+    return static_cast<int32_t>(base - sorted) + (base->top < top ? 1 : 0);
+}
+
 // The result rects of one operation, sorted by top (and mostly by left), in the
 // scratch pool or, when the estimate does not fit it, in a temporary pool of
 // that size; either grows when the rects do not fit.
@@ -92,10 +114,7 @@ class ResultPool {
         // by top, so the rects above r can only be continued by it, and from the
         // first rect at r's top on r goes before the first rect that follows it.
         rect* pool = rects.data();
-        const int32_t atTop =
-            static_cast<int32_t>(std::lower_bound(pool, pool + count, r.top,
-                                                  [](const rect& e, int16_t top) { return e.top < top; }) -
-                                 pool);
+        const int32_t atTop = firstAtTop(pool, count - 1, r.top);
         if (endingCounts[endingSlot(r.left, r.right, r.top)] != 0) {
             for (int32_t index = 0; index < atTop; ++index) {
                 rect& e = pool[index];
@@ -107,7 +126,7 @@ class ResultPool {
             const rect& e = pool[index];
             if (e.top > r.top || e.left > r.left)
                 return insert(index, r);
-            if (e.right == r.right && e.bottom == r.bottom && e.left == r.left)
+            if (sameRect(e, r))
                 return;
         }
         append(r);

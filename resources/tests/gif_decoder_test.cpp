@@ -70,6 +70,9 @@ struct LzwCase {
     int32_t colours;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const LzwCase& c, std::ostream* out) { *out << c.name; }
+
 class LzwRoundTrip : public testing::TestWithParam<LzwCase> {};
 
 TEST_P(LzwRoundTrip, DecodesWhatThePlainEncoderWrote) {
@@ -519,6 +522,9 @@ struct LoopCase {
     std::vector<uint32_t> indices; // currentIndex after each step
     std::vector<bool> due;         // gifFrameDue before each step and after the last
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 
 class GifLoop : public testing::TestWithParam<LoopCase> {};
 

@@ -140,6 +140,9 @@ struct PillowCase {
     const char* kind;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const PillowCase& c, std::ostream* out) { *out << c.kind; }
+
 class PillowAnimation : public ToolMadeGif, public testing::WithParamInterface<PillowCase> {};
 
 TEST_P(PillowAnimation, ComposesEveryFrameAsPillowDoes) {
@@ -189,6 +192,9 @@ struct ImageMagickCase {
     const char* name;
     const char* options; // what convert-im6.q16 makes the file from
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const ImageMagickCase& c, std::ostream* out) { *out << c.name; }
 
 class ImageMagickPicture : public ToolMadeGif, public testing::WithParamInterface<ImageMagickCase> {};
 

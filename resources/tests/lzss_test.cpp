@@ -92,6 +92,9 @@ struct RoundTripCase {
     std::vector<uint8_t> input;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+
 class LzssRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(LzssRoundTrip, DecodesToTheInputAndShrinksIt) {
