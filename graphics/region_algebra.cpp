@@ -114,7 +114,7 @@ class ResultPool {
         // by top, so the rects above r can only be continued by it, and from the
         // first rect at r's top on r goes before the first rect that follows it.
         rect* pool = rects.data();
-        const int32_t atTop = firstAtTop(pool, count - 1, r.top);
+        const int32_t atTop = placeAtTop(pool, count - 1, r.top);
         if (endingCounts[endingSlot(r.left, r.right, r.top)] != 0) {
             for (int32_t index = 0; index < atTop; ++index) {
                 rect& e = pool[index];
@@ -168,6 +168,15 @@ class ResultPool {
         unite(stored);
     }
 
+    // Successive rects often share a top: the last place found is tried first.
+    int32_t placeAtTop(const rect* pool, int32_t count, int16_t top) {
+        const bool stillThere = lastPlace <= count && (lastPlace == 0 || pool[lastPlace - 1].top < top) &&
+                                (lastPlace == count || pool[lastPlace].top >= top);
+        if (!stillThere)
+            lastPlace = firstAtTop(pool, count, top);
+        return lastPlace;
+    }
+
     static uint32_t endingOf(const rect& r) { return endingSlot(r.left, r.right, r.bottom); }
 
     // The box starts inverted on both ends so that regions lying at negative
@@ -182,6 +191,7 @@ class ResultPool {
     const OperationTexts& texts;
     RectBuffer rects;
     int32_t estimate = 0;
+    int32_t lastPlace = 0;
     rect box{32767, 32767, -32768, -32768};
     bool failed = false;
 };
@@ -208,6 +218,15 @@ class SearchedRects {
     size_t size() const { return rects.size(); }
     const rect& operator[](size_t index) const { return rects[index]; }
     bool pastBottomOf(const rect& r, size_t index) const { return sorted && rects[index].top >= r.bottom; }
+    // How many rects the search for r walks: up to the first below its bottom.
+    size_t searchedFor(const rect& r) const {
+        if (!sorted)
+            return rects.size();
+        return static_cast<size_t>(
+            std::lower_bound(rects.begin(), rects.end(), r.bottom,
+                             [](const rect& e, int16_t bottom) { return e.top < bottom; }) -
+            rects.begin());
+    }
 
   private:
     std::span<const rect> rects;
@@ -280,10 +299,12 @@ region* IntersectRegion(const region* a, const region* b) {
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), intersectTexts);
     const SearchedRects others(rectsOfB);
     for (const rect& fromA : rectsOfA) {
-        for (size_t index = 0; index < others.size() && !others.pastBottomOf(fromA, index); ++index) {
-            // The inline test spares the call for most pairs.
-            if (meets(fromA, others[index]) && InceptRect(&fromA, &others[index], &meet))
-                pool.add(meet);
+        const size_t searched = others.searchedFor(fromA);
+        for (size_t index = 0; index < searched; ++index) {
+            const rect& fromB = others[index];
+            if (meets(fromA, fromB))
+                pool.add({std::max(fromA.left, fromB.left), std::max(fromA.top, fromB.top),
+                          std::min(fromA.right, fromB.right), std::min(fromA.bottom, fromB.bottom)});
         }
     }
     if (pool.usable() && pool.count() == 0)
