@@ -82,13 +82,19 @@ Files& files() {
     return made;
 }
 
-// Loads a GIF as the advertisement view does: 24-bit, blue-green-red.
-bool loadOurs(const Bytes& gif) {
+// An image to be loaded with the given flags from its own heap copy of the file.
+gifImage imageOf(const Bytes& gif, uint8_t flags) {
     gifImage image{};
-    image.flags = gifTrueColour | gifBlueGreenRed;
+    image.flags = flags;
     image.input = static_cast<uint8_t*>(std::malloc(gif.size()));
     std::memcpy(image.input, gif.data(), gif.size());
     image.inputSize = static_cast<int32_t>(gif.size());
+    return image;
+}
+
+// Loads a GIF as the advertisement view does: 24-bit, blue-green-red.
+bool loadOurs(const Bytes& gif) {
+    gifImage image = imageOf(gif, gifTrueColour | gifBlueGreenRed);
     const bool loaded = readGifImage(&image);
     benchmark::DoNotOptimize(image.head);
     freeGifImage(&image);
@@ -137,10 +143,7 @@ void giflibGif(benchmark::State& state, size_t index) {
 
 // The uncompressed cache form of a picture, as the LZSS coder meets it.
 Bytes cacheForm(const Bytes& gif) {
-    gifImage image{};
-    image.input = static_cast<uint8_t*>(std::malloc(gif.size()));
-    std::memcpy(image.input, gif.data(), gif.size());
-    image.inputSize = static_cast<int32_t>(gif.size());
+    gifImage image = imageOf(gif, 0);
     Bytes form;
     if (readGifImage(&image))
         form.assign(image.input + gifCacheTagSize, image.input + image.inputSize);

@@ -37,7 +37,7 @@ struct BenchFont {
         height = builtin.height * scale;
         first = builtin.firstChar;
         last = builtin.lastChar;
-        const int32_t rowBytes = (width + 7) / 8;
+        const auto rowBytes = static_cast<int32_t>(fontRowBytes(static_cast<uint16_t>(width)));
         std::vector<uint8_t> widths(last - first + 1, static_cast<uint8_t>(width));
         std::vector<uint8_t> bitmaps(widths.size() * rowBytes * height, 0);
         ink.assign(widths.size(), std::vector<uint8_t>(width * height, 0));

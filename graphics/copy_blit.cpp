@@ -3,6 +3,7 @@
 #include "graphics/copy_blit.h"
 
 #include "graphics/blitters.h"
+#include "graphics/pixels.h"
 #include "graphics/region_block.h"
 #include "graphics/regions.h"
 #include "graphics/screen_draw.h"
@@ -13,22 +14,8 @@
 
 namespace {
 
-int16_t wrap(int32_t value) {
-    return static_cast<int16_t>(value);
-}
-
 rect moved(const rect& r, int32_t dx, int32_t dy) {
-    return {wrap(r.left + dx), wrap(r.top + dy), wrap(r.right + dx), wrap(r.bottom + dy)};
-}
-
-bool isEmpty(const rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-// A piece is copied only when all of its coordinates are >= 0 and it is not
-// empty; there is no partial clipping at 0.
-bool usable(const rect& r) {
-    return r.left >= 0 && r.top >= 0 && !isEmpty(r);
+    return {wrapCoordinate(r.left + dx), wrapCoordinate(r.top + dy), wrapCoordinate(r.right + dx), wrapCoordinate(r.bottom + dy)};
 }
 
 // Cuts a copy (grafmap coordinates; the size is the source's, the destination
@@ -48,8 +35,8 @@ bool clampToGrafmaps(const grafmap& from, const grafmap& to, rect& source, rect&
     height = std::min(height - cutTop, std::min(from.height - sourceTop, to.height - top));
     if (width <= 0 || height <= 0)
         return false;
-    source = rect{wrap(sourceLeft), wrap(sourceTop), wrap(sourceLeft + width), wrap(sourceTop + height)};
-    destination = rect{wrap(left), wrap(top), wrap(left + width), wrap(top + height)};
+    source = rect{wrapCoordinate(sourceLeft), wrapCoordinate(sourceTop), wrapCoordinate(sourceLeft + width), wrapCoordinate(sourceTop + height)};
+    destination = rect{wrapCoordinate(left), wrapCoordinate(top), wrapCoordinate(left + width), wrapCoordinate(top + height)};
     return true;
 }
 
@@ -98,8 +85,8 @@ void blitInside(const grafport* source, const grafport* destination, const rect&
 
     const int32_t column = walk == RowWalk::rightToLeft ? width - 1 : 0;
     const int32_t row = upwards ? height - 1 : 0;
-    const uint8_t* sourcePixel = from->rows[s.top + row] + (s.left + column) * (from->bitsPerPixel / 8);
-    uint8_t* destinationPixel = to->rows[t.top + row] + (t.left + column) * (to->bitsPerPixel / 8);
+    const uint8_t* sourcePixel = from->rows[s.top + row] + (s.left + column) * bytesPerPixel(from);
+    uint8_t* destinationPixel = to->rows[t.top + row] + (t.left + column) * bytesPerPixel(to);
     blit(destination->rasterOp, destinationPixel, sourcePixel, width, height,
          rowSkip(from->width, width, walk, upwards), rowSkip(to->width, width, walk, upwards),
          destination->blitForeColor, destination->blitBackColor);
@@ -110,16 +97,12 @@ void blitInside(const grafport* source, const grafport* destination, const rect&
 // local origin lies in its grafmap.
 struct CopyJob {
     CopyJob(const grafport* from, grafport* to, int16_t dx, int16_t dy)
-        : source(from), destination(to), dx(dx),
-          dy(dy), sourceOrigin{from->position.x - from->portRect.left, from->position.y - from->portRect.top},
-          destinationOrigin{to->position.x - to->portRect.left, to->position.y - to->portRect.top},
-          onScreen(to->map == screenGrafmap) {}
+        : source(from), destination(to), dx(dx), dy(dy), sourceOrigin(portPointToGrafmap(from, 0, 0)),
+          destinationOrigin(portPointToGrafmap(to, 0, 0)), onScreen(to->map == screenGrafmap) {}
     const grafport* source;
     grafport* destination;
     int16_t dx, dy;
-    struct {
-        int32_t x, y;
-    } sourceOrigin, destinationOrigin;
+    GrafmapPoint sourceOrigin, destinationOrigin;
     bool onScreen;
 };
 
@@ -128,7 +111,7 @@ void copyPiece(const CopyJob& job, const rect& piece) {
     rect from = moved(piece, job.dx, job.dy);
     from.right = std::min(from.right, job.source->clipRect.right);
     from.bottom = std::min(from.bottom, job.source->clipRect.bottom);
-    if (!usable(from) || !usable(piece))
+    if (!copyableRect(from) || !copyableRect(piece))
         return;
     from = moved(from, job.sourceOrigin.x, job.sourceOrigin.y);
     rect to = moved(piece, job.destinationOrigin.x, job.destinationOrigin.y);
@@ -162,17 +145,17 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
     if (!source || !destination || !sourceRect || !destinationRect || !source->map || !destination->map)
         return;
     rect s;
-    if (!InceptRect(sourceRect, &source->clipRect, &s) || isEmpty(s))
+    if (!InceptRect(sourceRect, &source->clipRect, &s) || EmptyRect(&s))
         return;
     // The destination's edges move as far as clipping moved the source's; it
     // takes the source's size (no stretching).
-    rect t{wrap(destinationRect->left + (s.left - sourceRect->left)),
-           wrap(destinationRect->top + (s.top - sourceRect->top)), 0, 0};
-    t.right = wrap(t.left + (s.right - s.left));
-    t.bottom = wrap(t.top + (s.bottom - s.top));
-    const int16_t dx = wrap(s.left - t.left);
-    const int16_t dy = wrap(s.top - t.top);
-    if (!InceptRect(&t, &destination->clipRect, &t) || isEmpty(t))
+    rect t{wrapCoordinate(destinationRect->left + (s.left - sourceRect->left)),
+           wrapCoordinate(destinationRect->top + (s.top - sourceRect->top)), 0, 0};
+    t.right = wrapCoordinate(t.left + (s.right - s.left));
+    t.bottom = wrapCoordinate(t.top + (s.bottom - s.top));
+    const int16_t dx = wrapCoordinate(s.left - t.left);
+    const int16_t dy = wrapCoordinate(s.top - t.top);
+    if (!InceptRect(&t, &destination->clipRect, &t) || EmptyRect(&t))
         return;
     const CopyJob job(source, destination, dx, dy);
 
@@ -196,10 +179,10 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
     rect pieceF{0, 0, 0, 0}, pieceG{0, 0, 0, 0};
     if (!EqualRect(&t, &from)) {
         rect shifted = from;
-        ShiftRect(&shifted, wrap(-dx), wrap(-dy), &pieceF, &pieceG);
-        if (!isEmpty(pieceF))
+        ShiftRect(&shifted, wrapCoordinate(-dx), wrapCoordinate(-dy), &pieceF, &pieceG);
+        if (!EmptyRect(&pieceF))
             pieceF = moved(pieceF, -dx, -dy);
-        if (!isEmpty(pieceG))
+        if (!EmptyRect(&pieceG))
             pieceG = moved(pieceG, -dx, -dy);
     }
     // A source above its destination is copied from the bottom up.
@@ -209,7 +192,7 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
         const rect local = moved(area, -job.destinationOrigin.x, -job.destinationOrigin.y);
         for (const rect* piece : order) {
             rect u;
-            if (!isEmpty(*piece) && InceptRect(piece, &local, &u) && !isEmpty(u))
+            if (!EmptyRect(piece) && InceptRect(piece, &local, &u) && !EmptyRect(&u))
                 copyPiece(job, u);
         }
     };

@@ -148,23 +148,6 @@ constexpr std::array<PaintLoop, sizeof...(op)> paintTable(std::index_sequence<op
 template <class Pixel>
 constexpr std::array<PaintLoop, 32> paintLoops = paintTable<Pixel>(std::make_index_sequence<32>());
 
-// Runs action with the pixel type of the grafmap's depth; other depths draw nothing.
-template <class Action> void atDepth(const grafmap* map, Action&& action) {
-    switch (map->bitsPerPixel) {
-    case 8:
-        action(Pixels8{});
-        break;
-    case 16:
-        action(Pixels16{});
-        break;
-    case 24:
-        action(Pixels24{});
-        break;
-    default:
-        break;
-    }
-}
-
 bool transparentMode(const grafport* port) {
     return port->rasterOp >= 16;
 }
@@ -176,7 +159,7 @@ void EraseRun(grafport* port, const rect* r) {
     if (!rows)
         return;
     const RunArea area(port, *r);
-    atDepth(port->map, [&](auto pixel) {
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) {
         using Pixel = decltype(pixel);
         if (transparentMode(port))
             storeWhereSet<Pixel>(area, rows, 0, 0, port->backColor);
@@ -191,7 +174,7 @@ void FillRun(grafport* port, const rect* r, int32_t pattern, int32_t px, int32_t
         return;
     const RunArea area(port, *r);
     const bool plainIndex = pattern == patternBackColor || pattern == patternPenColor;
-    atDepth(port->map, [&](auto pixel) {
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) {
         using Pixel = decltype(pixel);
         if (transparentMode(port) && plainIndex)
             storeWhereSet<Pixel>(area, rows, px, py, port->backColor);
@@ -206,7 +189,7 @@ void PaintRun(grafport* port, const rect* r, int32_t px, int32_t py) {
     if (!rows || op < 0 || op >= 32)
         return;
     const RunArea area(port, *r);
-    atDepth(port->map, [&](auto pixel) {
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) {
         using Pixel = decltype(pixel);
         paintLoops<Pixel>[static_cast<size_t>(op)](area, rows, px, py, port->penColor, port->backColor);
     });
@@ -215,7 +198,7 @@ void PaintRun(grafport* port, const rect* r, int32_t px, int32_t py) {
 void InvertRun(grafport* port, const rect* r) {
     const RunArea area(port, *r);
     // A 16-bit pixel is left as it is.
-    atDepth(port->map, [&](auto pixel) {
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) {
         using Pixel = decltype(pixel);
         if constexpr (Pixel::bytes != 2) {
             const bool oneSpan = area.oneSpan(Pixel::bytes);

@@ -183,7 +183,7 @@ uint32_t fontRecordSize(const fontDescription& description) {
     for (const uint8_t width : description.widths)
         if (width > description.maxWidth)
             return 0;
-    const uint64_t glyphBytes = (uint64_t{description.maxWidth} + 7) / 8 * description.height;
+    const uint64_t glyphBytes = uint64_t{fontRowBytes(description.maxWidth)} * description.height;
     if (description.bitmaps.size() != glyphBytes * count)
         return 0;
     const uint64_t size =
@@ -193,7 +193,7 @@ uint32_t fontRecordSize(const fontDescription& description) {
 
 void writeFontRecord(const fontDescription& description, uint8_t* out) {
     const uint32_t count = uint32_t{description.lastChar} - description.firstChar + 1;
-    const uint32_t glyphBytes = (uint32_t{description.maxWidth} + 7) / 8 * description.height;
+    const uint32_t glyphBytes = fontRowBytes(description.maxWidth) * description.height;
     const uint32_t charTable = fontHeaderSize;
     const uint32_t glyphOffsets = charTable + fontCharEntrySize * count;
     const uint32_t glyphData = glyphOffsets + fontGlyphOffsetSize * count;

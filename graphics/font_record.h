@@ -24,6 +24,12 @@ constexpr uint32_t fontHeaderSize = 36;
 constexpr uint32_t fontCharEntrySize = 4;   // code (16), width (8), 0 (8)
 constexpr uint32_t fontGlyphOffsetSize = 4; // from the start of the glyph data
 
+// Bytes of one glyph row of a font of maximum width maxWidth; a glyph is
+// height such rows.
+constexpr uint32_t fontRowBytes(uint16_t maxWidth) {
+    return (uint32_t{maxWidth} + 7) / 8;
+}
+
 // The header's fields, read without any check beyond the magic.
 struct fontLayout {
     uint16_t maxWidth;
@@ -36,8 +42,7 @@ struct fontLayout {
     uint32_t glyphData;
 
     int32_t charCount() const { return int32_t{lastChar} - firstChar + 1; }
-    // Bytes of one glyph row; a glyph is height such rows.
-    uint32_t rowBytes() const { return (uint32_t{maxWidth} + 7) / 8; }
+    uint32_t rowBytes() const { return fontRowBytes(maxWidth); }
 };
 
 // True when the record holds at least a header and begins "FNT1" and a zero byte.

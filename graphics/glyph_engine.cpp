@@ -225,19 +225,21 @@ int32_t DrawGlyphs(grafport* port, const char* characters, int32_t n) {
 
     const GrafmapPoint origin = portPointToGrafmap(port, 0, 0);
     const int64_t maskLeft = left + origin.x, maskTop = top + origin.y;
-    const rect marked = clampedRect(maskLeft, maskTop, maskLeft + total + 1, maskTop + height + 1);
     int32_t transferred = 0;
     auto transferInside = [&](const rect& part) {
         const uint8_t* partMask = mask + (part.top - maskTop) * maskStride + (part.left - maskLeft);
         transfer(MaskPiece{port->map->rows, part.left, part.top, part.right - part.left,
                            part.bottom - part.top, partMask, maskStride, port->penColor, port->backColor});
         transferred = -1;
-        if (port->map == screenGrafmap)
-            MarkScreenRect(&marked);
     };
 
     BeginScreenDraw();
     forEachClipPiece(port, inGrafmap, transferInside);
+    // The whole text box widened by one, once, when any piece was drawn.
+    if (transferred && port->map == screenGrafmap) {
+        const rect marked = clampedRect(maskLeft, maskTop, maskLeft + total + 1, maskTop + height + 1);
+        MarkScreenRect(&marked);
+    }
     EndScreenDraw();
     return transferred;
 }

@@ -57,10 +57,13 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     void* mapBlock = BXIMemAlloc(sizeof(grafmap));
     void* screenBlock = BXIMemAlloc(sizeof(grafport));
     void* defaultBlock = BXIMemAlloc(sizeof(grafport));
-    if (!mapBlock || !screenBlock || !defaultBlock) {
+    const auto releaseBlocks = [&] {
         BXIMemFree(mapBlock);
         BXIMemFree(screenBlock);
         BXIMemFree(defaultBlock);
+    };
+    if (!mapBlock || !screenBlock || !defaultBlock) {
+        releaseBlocks();
         return graphicsOutOfMemory;
     }
     auto* map = new (mapBlock) grafmap{};
@@ -90,12 +93,9 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     if (!map->rows) {
         if (pixels != pixelMemory)
             BXIMemFree(pixels);
-        BXIMemFree(mapBlock);
-        BXIMemFree(screenBlock);
-        BXIMemFree(defaultBlock);
+        releaseBlocks();
         return graphicsOutOfMemory;
     }
-    map->rowBytes = rowBytesOf(*map);
     map->flags = grafmapInitialised;
 
     BuildDefaultPatternSet();

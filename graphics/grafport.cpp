@@ -12,14 +12,6 @@ patternSet* currentPatternSet = nullptr;
 dashEntry* currentDashTable = nullptr;
 grafmap* currentGrafmap = nullptr;
 
-namespace {
-
-int16_t wrap(int32_t value) {
-    return static_cast<int16_t>(value);
-}
-
-} // namespace
-
 void InitPort(grafport* port) {
     GrafTrace("InitPort Called - (%X)", traceAddress(port));
     if (!port || !screenPort)
@@ -50,8 +42,8 @@ void PortSize(int16_t width, int16_t height) {
     if (!theGrafPort)
         return;
     rect& area = theGrafPort->portRect;
-    area.right = wrap(area.left + width);
-    area.bottom = wrap(area.top + height);
+    area.right = wrapCoordinate(area.left + width);
+    area.bottom = wrapCoordinate(area.top + height);
 }
 
 void SetPortOrigin(int16_t x, int16_t y) {
@@ -59,7 +51,7 @@ void SetPortOrigin(int16_t x, int16_t y) {
     if (!theGrafPort)
         return;
     rect& area = theGrafPort->portRect;
-    area = rect{x, y, wrap(x + area.right - area.left), wrap(y + area.bottom - area.top)};
+    area = rect{x, y, wrapCoordinate(x + area.right - area.left), wrapCoordinate(y + area.bottom - area.top)};
 }
 
 void MovePortTo(int16_t x, int16_t y) {
@@ -69,13 +61,13 @@ void MovePortTo(int16_t x, int16_t y) {
 }
 
 void PortPointToGlobal(const grafport* port, point* p) {
-    p->x = wrap(p->x + port->position.x - port->portRect.left);
-    p->y = wrap(p->y + port->position.y - port->portRect.top);
+    p->x = wrapCoordinate(p->x + port->position.x - port->portRect.left);
+    p->y = wrapCoordinate(p->y + port->position.y - port->portRect.top);
 }
 
 void PortPointToLocal(const grafport* port, point* p) {
-    p->x = wrap(p->x - port->position.x + port->portRect.left);
-    p->y = wrap(p->y - port->position.y + port->portRect.top);
+    p->x = wrapCoordinate(p->x - port->position.x + port->portRect.left);
+    p->y = wrapCoordinate(p->y - port->position.y + port->portRect.top);
 }
 
 void LocalToGlobal(point* p) {

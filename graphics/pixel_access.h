@@ -32,3 +32,21 @@ struct Pixels24 {
         p[2] = static_cast<uint8_t>(value >> 16);
     }
 };
+
+// Runs action with the pixel type of a depth (a Pixels8, Pixels16 or Pixels24
+// value); other depths run nothing.
+template <class Action> void withPixelType(int32_t bitsPerPixel, Action&& action) {
+    switch (bitsPerPixel) {
+    case 8:
+        action(Pixels8{});
+        break;
+    case 16:
+        action(Pixels16{});
+        break;
+    case 24:
+        action(Pixels24{});
+        break;
+    default:
+        break;
+    }
+}

@@ -71,53 +71,24 @@ uint8_t* PixelPointer(const grafport* port, int32_t x, int32_t y) {
 
 void PutPixelRaw(grafport* port, int32_t x, int32_t y, uint32_t value) {
     uint8_t* p = PixelPointer(port, x, y);
-    switch (port->map->bitsPerPixel) {
-    case 8:
-        Pixels8::store(p, value);
-        break;
-    case 16:
-        Pixels16::store(p, value);
-        break;
-    case 24:
-        Pixels24::store(p, value);
-        break;
-    default:
-        break;
-    }
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) { decltype(pixel)::store(p, value); });
 }
 
 uint32_t GetPixelRaw(const grafport* port, int32_t x, int32_t y) {
     const uint8_t* p = PixelPointer(port, x, y);
-    switch (port->map->bitsPerPixel) {
-    case 8:
-        return Pixels8::load(p);
-    case 16:
-        return Pixels16::load(p);
-    case 24:
-        return Pixels24::load(p);
-    default:
-        return 0;
-    }
+    uint32_t value = 0;
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) { value = decltype(pixel)::load(p); });
+    return value;
 }
 
 void FillSpanRaw(grafport* port, int32_t x, int32_t y, int32_t count, uint32_t value) {
     if (count <= 0)
         return;
     uint8_t* p = PixelPointer(port, x, y);
-    const size_t pixels = static_cast<size_t>(count);
-    switch (port->map->bitsPerPixel) {
-    case 8:
-        storePatternSpan(p, pixels, solidPeriod<Pixels8>(value));
-        break;
-    case 16:
-        storePatternSpan(p, pixels, solidPeriod<Pixels16>(value));
-        break;
-    case 24:
-        storePatternSpan(p, pixels, solidPeriod<Pixels24>(value));
-        break;
-    default:
-        break;
-    }
+    withPixelType(port->map->bitsPerPixel, [&](auto pixel) {
+        using Pixel = decltype(pixel);
+        storePatternSpan(p, static_cast<size_t>(count), solidPeriod<Pixel>(value));
+    });
 }
 
 uint32_t PatternPixel(const grafport* port, int32_t n, int32_t x, int32_t y) {
@@ -183,13 +154,7 @@ void PlotPenPixel(grafport* port, int32_t x, int32_t y, int32_t draw) {
 }
 
 int32_t ClipIntersect(const rect* a, const rect* b, rect* out) {
-    if (a->right > b->left && a->top < b->bottom && a->left < b->right && a->bottom > b->top) {
-        *out = {std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-                std::min(a->bottom, b->bottom)};
-        return ~0;
-    }
-    NullRect(out);
-    return 0;
+    return InceptRect(a, b, out) ? ~0 : 0;
 }
 
 void SetPixel(int16_t x, int16_t y) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-int16_t wrap(int32_t value) {
-    return static_cast<int16_t>(value);
-}
-
 // Converts both corners of r with one of the port's point conversions.
 void convertCorners(const grafport* port, rect* r, void (*convert)(const grafport*, point*)) {
     point topLeft{r->left, r->top};
@@ -50,10 +46,10 @@ void NullRect(rect* r) {
 void OffsetRect(rect* r, int16_t dx, int16_t dy) {
     if (!r)
         return;
-    r->left = wrap(r->left + dx);
-    r->right = wrap(r->right + dx);
-    r->top = wrap(r->top + dy);
-    r->bottom = wrap(r->bottom + dy);
+    r->left = wrapCoordinate(r->left + dx);
+    r->right = wrapCoordinate(r->right + dx);
+    r->top = wrapCoordinate(r->top + dy);
+    r->bottom = wrapCoordinate(r->bottom + dy);
 }
 
 int32_t InceptRect(const rect* a, const rect* b, rect* out) {
@@ -73,10 +69,10 @@ int32_t InceptRect(const rect* a, const rect* b, rect* out) {
 void InsetRect(rect* r, int16_t dx, int16_t dy) {
     if (!r)
         return;
-    r->left = wrap(r->left + dx);
-    r->right = wrap(r->right - dx);
-    r->top = wrap(r->top + dy);
-    r->bottom = wrap(r->bottom - dy);
+    r->left = wrapCoordinate(r->left + dx);
+    r->right = wrapCoordinate(r->right - dx);
+    r->top = wrapCoordinate(r->top + dy);
+    r->bottom = wrapCoordinate(r->bottom - dy);
 }
 
 void UnionRect(const rect* a, const rect* b, rect* out) {
@@ -87,10 +83,10 @@ void UnionRect(const rect* a, const rect* b, rect* out) {
 
 int32_t PtInRect(point p, const rect* r, int16_t w, int16_t h) {
     // Halves rounded toward minus infinity.
-    const int16_t left = wrap(p.x - (w >> 1));
-    const int16_t top = wrap(p.y - (h >> 1));
-    const int16_t right = wrap(left + w);
-    const int16_t bottom = wrap(top + h);
+    const int16_t left = wrapCoordinate(p.x - (w >> 1));
+    const int16_t top = wrapCoordinate(p.y - (h >> 1));
+    const int16_t right = wrapCoordinate(left + w);
+    const int16_t bottom = wrapCoordinate(top + h);
     return (right > r->left && top < r->bottom && left < r->right && bottom > r->top) ? 1 : 0;
 }
 

@@ -16,6 +16,16 @@ struct point {
 inline int16_t toCoordinate(int64_t value) {
     return static_cast<int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
 }
+// A sum of coordinates wrapped to 16 bits, as the kernel's coordinate arithmetic is.
+inline int16_t wrapCoordinate(int32_t value) {
+    return static_cast<int16_t>(value);
+}
+
+// Whether a copy may use r: all of its coordinates >= 0 and not empty; the
+// copies do no partial clipping at 0.
+inline bool copyableRect(const rect& r) {
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom;
+}
 
 struct grafport;
 

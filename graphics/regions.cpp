@@ -7,7 +7,6 @@
 #include "graphics/grafport.h"
 #include "graphics/region_block.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -130,14 +129,10 @@ region* RectListToRegion(int32_t count, const rect* rects) {
         rect& r = rgn->first[i];
         r = rects[i];
         RectLocalToGlobal(&r);
-        if (i == 0) {
+        if (i == 0)
             box = r;
-            continue;
-        }
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
+        else
+            UnionRect(&box, &r, &box);
     }
     return rgn;
 }

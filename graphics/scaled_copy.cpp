@@ -33,10 +33,6 @@ struct ScaleAxis {
     int32_t destinationLast(int32_t i) const { return enlarges ? edges[static_cast<size_t>(i) + 1] : i + 1; }
 };
 
-bool usable(const rect& r) {
-    return r.left >= 0 && r.top >= 0 && r.right >= 0 && r.bottom >= 0 && r.left < r.right && r.top < r.bottom;
-}
-
 } // namespace
 
 uint8_t MajorityValue(const uint32_t* histogram, const grafport* port, bool transparent) {
@@ -137,7 +133,7 @@ void CopyBlitScaled(const grafport* source, grafport* destination, const rect* s
     BeginScreenDraw();
     s.right = std::min(s.right, source->clipRect.right);
     s.bottom = std::min(s.bottom, source->clipRect.bottom);
-    if (usable(s) && usable(t)) {
+    if (copyableRect(s) && copyableRect(t)) {
         PortRectToGlobal(destination, &t);
         ScaleRows(source, destination, &s, &t);
         if (destination->map == screenGrafmap)

@@ -2,6 +2,7 @@
 // filled whole, then the rows above and below it are searched for more.
 #include "graphics/seed_fill.h"
 
+#include "graphics/colour_lookup.h"
 #include "graphics/grafmap.h"
 #include "graphics/grafport.h"
 #include "graphics/pixels.h"
@@ -69,11 +70,6 @@ class RunFill {
     rect box{};
 };
 
-// The depths whose pixels the raw access reads and writes.
-bool filledDepth(int16_t bitsPerPixel) {
-    return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24;
-}
-
 void fillFromSeed(grafport* port, int16_t x, int16_t y, const rect* bounds) {
     rect limits = port->clipRect;
     if (bounds && !InceptRect(bounds, &port->clipRect, &limits))
@@ -103,7 +99,7 @@ void fillFromSeed(grafport* port, int16_t x, int16_t y, const rect* bounds) {
 
 void SeedFill(int16_t x, int16_t y, const rect* bounds) {
     grafport* port = theGrafPort;
-    if (!port || !port->map || !filledDepth(port->map->bitsPerPixel))
+    if (!port || !port->map || !isPixelDepth(port->map->bitsPerPixel))
         return;
     BeginScreenDraw();
     fillFromSeed(port, x, y, bounds);

@@ -50,7 +50,6 @@ struct BmpLayout {
     int32_t fileRowSize; // padded to a multiple of 4 bytes
     bool topDown;
     int64_t dataOffset;
-    int64_t fileLength;
 };
 
 // Bit-field bitmaps are taken only with the channels of the grafmap formats;
@@ -91,13 +90,12 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
     const bool bitFields = info->compression == bmpBitFields && (bits == 16 || bits == 32);
     if (info->compression != bmpUncompressed && !(bitFields && masksAcceptable(file, *info, dataOffset)))
         return false;
-    *layout = BmpLayout{static_cast<int32_t>(width),
-                        static_cast<int32_t>(rows),
-                        bits / 8,
-                        static_cast<int32_t>(fileRowSize),
-                        info->height < 0,
-                        dataOffset,
-                        length};
+    *layout = BmpLayout{.width = static_cast<int32_t>(width),
+                        .rows = static_cast<int32_t>(rows),
+                        .bytesPerPixel = bits / 8,
+                        .fileRowSize = static_cast<int32_t>(fileRowSize),
+                        .topDown = info->height < 0,
+                        .dataOffset = dataOffset};
     return true;
 }
 

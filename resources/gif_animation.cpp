@@ -40,11 +40,6 @@ gifDirtyArea unite(const gifDirtyArea& a, const gifDirtyArea& b) {
     return {left, top, right - left, bottom - top};
 }
 
-size_t planeSize(const gifImage* image) {
-    return static_cast<size_t>(image->width) * static_cast<size_t>(image->height) *
-           static_cast<size_t>(gifBytesPerPixel(image));
-}
-
 uint8_t* pixelAt(gifImage* image, uint8_t* plane, int32_t x, int32_t y) {
     return plane + (static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)) *
                        static_cast<size_t>(gifBytesPerPixel(image));
@@ -126,7 +121,7 @@ void dispose(gifImage* image, const uint8_t* background) {
             disposeToBackgroundColour(image, area, background);
         image->dirty = area;
     } else if (frame->disposal == disposeToPrevious) {
-        std::memcpy(image->work, image->work + planeSize(image), planeSize(image));
+        std::memcpy(image->work, image->work + gifPlaneSize(image), gifPlaneSize(image));
         image->dirty = area;
     }
 }
@@ -168,7 +163,7 @@ void gifAdvanceFrame(gifImage* image, const uint8_t* background) {
 void gifComposeFrame(gifImage* image, const uint8_t* initial) {
     if (!image->work)
         return;
-    const size_t size = planeSize(image);
+    const size_t size = gifPlaneSize(image);
     if (initial)
         std::memcpy(image->work, initial, size);
     std::memcpy(image->work + size, image->work, size);

@@ -156,20 +156,6 @@ HeapBytes compressForm(const uint8_t* form, int32_t formSize, int32_t* compresse
     return compressed;
 }
 
-// A palette of count red-green-blue triples from the reader as 4-byte entries.
-bool readPalette(GifByteReader& reader, int32_t count, uint8_t flags, HeapBytes& entries) {
-    if (count == 0)
-        return true;
-    uint8_t triples[gifColourTableSize];
-    if (count > gifMaxPaletteCount || !reader.read(triples, 3 * count))
-        return false;
-    entries.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count) * gifPaletteEntrySize)));
-    if (!entries)
-        return false;
-    storeGifPaletteEntries(triples, count, entries.get(), flags);
-    return true;
-}
-
 bool readFrame(gifImage* image, GifByteReader& reader, GifLoadBudget& budget, bool withPalettes,
                int32_t globalCount) {
     uint8_t header[gifCacheFrameHeaderSize];
@@ -195,7 +181,7 @@ bool readFrame(gifImage* image, GifByteReader& reader, GifLoadBudget& budget, bo
     frame->disposal = header[13];
     frame->userInput = header[14];
     HeapBytes palette;
-    if (!readPalette(reader, paletteCount, image->flags, palette))
+    if (!readGifPalette(reader, paletteCount, image->flags, palette))
         return false;
     frame->palette = palette.release();
     frame->paletteCount = paletteCount;
@@ -287,9 +273,8 @@ int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* fo
     const uint8_t* output = formData;
     int32_t outputSize = formSize;
     if (image) {
-        const GifCachePalettes palettes =
-            (image->flags & gifTrueColour) ? GifCachePalettes::with : GifCachePalettes::without;
-        serialised = serialiseGifCache(image, image->palette, image->paletteCount, palettes, &outputSize);
+        serialised = serialiseGifCache(image, image->palette, image->paletteCount, gifCachePalettesOf(image),
+                                       &outputSize);
         if (!serialised)
             return 0;
         output = serialised.get();
@@ -319,9 +304,8 @@ int32_t writeGifCache(const gifImage* image, int32_t formSize, const uint8_t* fo
 }
 
 int32_t gifCacheSize(const gifImage* image) {
-    const GifCachePalettes palettes =
-        (image->flags & gifTrueColour) ? GifCachePalettes::with : GifCachePalettes::without;
-    const int64_t size = cacheFormSize(image, paletteCountOf(image->palette, image->paletteCount), palettes);
+    const int64_t size =
+        cacheFormSize(image, paletteCountOf(image->palette, image->paletteCount), gifCachePalettesOf(image));
     return size > INT32_MAX ? 0 : static_cast<int32_t>(size);
 }
 
@@ -361,7 +345,7 @@ bool decodeGifRaw(gifImage* image) {
     if (!reader.read(header, sizeof header) || (withPalettes && !reader.readU16(globalCount)))
         return false;
     HeapBytes globalPalette;
-    if (!readPalette(reader, globalCount, image->flags, globalPalette))
+    if (!readGifPalette(reader, globalCount, image->flags, globalPalette))
         return false;
     GifLoadBudget budget(image);
     image->width = loadU16(header);

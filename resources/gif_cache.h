@@ -25,6 +25,12 @@ constexpr int32_t gifCacheMinimumCompressedForm = 70;
 enum class GifCachePalettes { without, with };
 enum class GifCacheCompression { none, lzss };
 
+// The form an image keeps in memory: with palettes in 24-bit mode, where
+// nothing else can give its indices colours, else without.
+inline GifCachePalettes gifCachePalettesOf(const gifImage* image) {
+    return (image->flags & gifTrueColour) ? GifCachePalettes::with : GifCachePalettes::without;
+}
+
 // The next readGifImage writes the image in the cache form into name at
 // offset (0: the file is created or emptied). A name longer than 1023
 // characters sets no target.

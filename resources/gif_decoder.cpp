@@ -65,19 +65,6 @@ class GifFileDecoder {
     std::vector<uint8_t> interlaced;
 };
 
-// count red-green-blue triples from the reader as entries in the image's order.
-HeapBytes readColourTable(GifByteReader& reader, int32_t count, uint8_t flags, bool& ok) {
-    uint8_t triples[gifColourTableSize];
-    ok = reader.read(triples, 3 * count);
-    if (!ok)
-        return nullptr;
-    HeapBytes entries(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count) * gifPaletteEntrySize)));
-    ok = entries != nullptr;
-    if (ok)
-        storeGifPaletteEntries(triples, count, entries.get(), flags);
-    return entries;
-}
-
 bool GifFileDecoder::decode() {
     emptyGifFrameList(image);
     if (!readScreen())
@@ -117,9 +104,7 @@ bool GifFileDecoder::readScreen() {
     image->background = static_cast<uint8_t>(screen[5] < tableSize ? screen[5] : tableSize - 1);
     image->dirty = {0, 0, width, height};
     if (packed & tableFlag) {
-        bool ok = false;
-        globalTable = readColourTable(reader, tableSize, image->flags, ok);
-        if (!ok)
+        if (!readGifPalette(reader, tableSize, image->flags, globalTable))
             return false;
         globalCount = tableSize;
     }
@@ -185,10 +170,10 @@ bool GifFileDecoder::readFrame() {
     pending = PendingControl{};
     if (packed & tableFlag) {
         const int32_t tableSize = 2 << (packed & 7);
-        bool ok = false;
-        frame->palette = readColourTable(reader, tableSize, image->flags, ok).release();
-        if (!ok)
+        HeapBytes palette;
+        if (!readGifPalette(reader, tableSize, image->flags, palette))
             return false;
+        frame->palette = palette.release();
         frame->paletteCount = tableSize;
     }
     if (!readFrameData(frame))
@@ -254,8 +239,8 @@ bool GifFileDecoder::finish() {
         image->paletteCount = globalCount;
     }
     int32_t size = 0;
-    const GifCachePalettes palettes = trueColour ? GifCachePalettes::with : GifCachePalettes::without;
-    HeapBytes form = serialiseGifCache(image, image->palette, image->paletteCount, palettes, &size);
+    HeapBytes form =
+        serialiseGifCache(image, image->palette, image->paletteCount, gifCachePalettesOf(image), &size);
     if (!form)
         return false;
     replaceGifInput(image, std::move(form), size);

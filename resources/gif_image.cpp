@@ -106,8 +106,7 @@ void limitGifFrameIndices(gifFrame* frame, int32_t count) {
 
 bool finishGifLoad(gifImage* image) {
     std::free(image->work);
-    const size_t plane = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) *
-                         static_cast<size_t>(gifBytesPerPixel(image));
+    const size_t plane = gifPlaneSize(image);
     // Never a zero-sized block: an image without frames still has a work picture.
     image->work = static_cast<uint8_t*>(std::calloc(std::max<size_t>(2 * plane, 1), 1));
     if (!image->work)

@@ -84,6 +84,13 @@ inline int32_t gifBytesPerPixel(const gifImage* image) {
     return (image->flags & gifTrueColour) ? 3 : 1;
 }
 
+// The bytes of one picture of the work block, which holds two: the picture
+// shown, then the one kept for restoring.
+inline size_t gifPlaneSize(const gifImage* image) {
+    return static_cast<size_t>(image->width) * static_cast<size_t>(image->height) *
+           static_cast<size_t>(gifBytesPerPixel(image));
+}
+
 // Keeps a load within the image limits: no side past imageMaxSide, and its
 // frames and work picture together within imageMaxBytes.
 class GifLoadBudget {

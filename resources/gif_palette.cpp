@@ -138,6 +138,19 @@ void loadGifPaletteEntry(const uint8_t* entry, uint8_t flags, uint8_t* triple) {
     triple[2] = blueFirst ? entry[0] : entry[2];
 }
 
+bool readGifPalette(GifByteReader& reader, int32_t count, uint8_t flags, HeapBytes& entries) {
+    if (count == 0)
+        return true;
+    uint8_t triples[gifColourTableSize];
+    if (count < 0 || count > gifMaxPaletteCount || !reader.read(triples, 3 * count))
+        return false;
+    entries.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count) * gifPaletteEntrySize)));
+    if (!entries)
+        return false;
+    storeGifPaletteEntries(triples, count, entries.get(), flags);
+    return true;
+}
+
 HeapBytes copyGifPalette(const uint8_t* entries, int32_t count) {
     if (!entries || count <= 0)
         return nullptr;

@@ -2,6 +2,7 @@
 // colour table a frame is drawn through, and remapping to a target palette.
 #pragma once
 
+#include "resources/gif_byte_reader.h"
 #include "resources/gif_image.h"
 
 #include <cstdint>
@@ -15,6 +16,11 @@ const uint8_t* gifDefaultPalette();
 void storeGifPaletteEntries(const uint8_t* triples, int32_t count, uint8_t* entries, uint8_t flags);
 // The red, green and blue of an entry stored in the order flags select.
 void loadGifPaletteEntry(const uint8_t* entry, uint8_t flags, uint8_t* triple);
+
+// Reads count red-green-blue triples (at most 256) as entries in the order
+// flags select; none leaves entries null. False when the reader holds too
+// few bytes or memory runs out.
+bool readGifPalette(GifByteReader& reader, int32_t count, uint8_t flags, HeapBytes& entries);
 
 // A copy of count entries from malloc; null for none.
 HeapBytes copyGifPalette(const uint8_t* entries, int32_t count);

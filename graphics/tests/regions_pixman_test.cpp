@@ -3,6 +3,7 @@
 #include "graphics/regions.h"
 
 #include "graphics/grafport.h"
+#include "graphics/region_block.h"
 #include "graphics/tests/kernel_fixture.h"
 #include "graphics/tests/region_test_support.h"
 
@@ -99,8 +100,7 @@ class RegionsAgainstPixman : public StartedKernel {
     // empty region cover nothing.
     static void expectSame(const region* ours, PixmanRegion& theirs) {
         ASSERT_NE(ours, nullptr);
-        const auto covering = EmptyRegion(ours) ? std::span<const rect>{} : regionRects(ours);
-        EXPECT_EQ(coverageOf(covering, canvas), coverageOf(theirs.rects(), canvas));
+        EXPECT_EQ(coverageOf(activeRects(ours), canvas), coverageOf(theirs.rects(), canvas));
         if (!pixman_region_not_empty(theirs.get())) {
             EXPECT_EQ(EmptyRegion(ours), 1);
             return;

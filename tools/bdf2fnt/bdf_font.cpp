@@ -192,7 +192,7 @@ bool FontCells::build(const BdfFont& font, std::string& error) {
     ascent = static_cast<uint16_t>(font.ascent);
     firstChar = static_cast<uint16_t>(first);
     lastChar = static_cast<uint16_t>(last);
-    const int32_t rowBytes = (widest + 7) / 8;
+    const auto rowBytes = static_cast<int32_t>(fontRowBytes(maxWidth));
     const int32_t glyphBytes = rowBytes * height;
     widths.assign(last - first + 1, 0);
     bitmaps.assign(static_cast<size_t>(last - first + 1) * glyphBytes, 0);

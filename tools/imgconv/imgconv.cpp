@@ -7,7 +7,6 @@
 #include "resources/bmp_reader.h"
 #include "resources/flic_player.h"
 #include "resources/gif_decoder.h"
-#include "resources/image_rows.h"
 #include "resources/pcx_codec.h"
 
 #include <algorithm>
