@@ -3,6 +3,7 @@
 # .cpp of its tests/ folder into NAME_tests, registered with ctest test by test.
 function(add_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY CLIENT_SUBSYSTEMS ${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
