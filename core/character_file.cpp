@@ -1,0 +1,78 @@
+// Character files: read whole, written through a temporary file and a rename.
+#include "core/character_file.h"
+
+#include "core/key_set.h"
+#include "platform/dos_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+std::string characterFilePath(const char* name, const char* extension) {
+    return platform::hostPath(std::string(characterFolder) + "\\" + name + extension);
+}
+
+bool readCharacterFile(const char* name, const char* extension, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(characterFilePath(name, extension).c_str(), "rb");
+    if (!file)
+        return false;
+    uint8_t chunk[4096];
+    size_t count = 0;
+    // A character file is small; anything far larger is not one of ours.
+    constexpr size_t limit = 1 << 20;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= limit)
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+bool writeCharacterFile(const char* name, const char* extension, const std::vector<uint8_t>& bytes) {
+    const std::string folder = platform::hostPath(characterFolder);
+    ::mkdir(folder.c_str(), 0755); // an existing folder is fine
+    const std::string path = characterFilePath(name, extension);
+    const std::string temporary = path + ".tmp";
+    const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const char* failure = nullptr;
+    int error = 0;
+    if (handle < 0) {
+        failure = "cannot create";
+        error = errno;
+    } else {
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t count = ::write(handle, bytes.data() + written, bytes.size() - written);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                failure = "cannot write";
+                error = count < 0 ? errno : ENOSPC;
+                break;
+            }
+            written += static_cast<size_t>(count);
+        }
+        if (!failure && ::fsync(handle) != 0) {
+            failure = "cannot write";
+            error = errno;
+        }
+        if (::close(handle) != 0 && !failure) {
+            failure = "cannot write";
+            error = errno;
+        }
+        if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) {
+            failure = "cannot replace";
+            error = errno;
+        }
+    }
+    if (!failure)
+        return true;
+    ::unlink(temporary.c_str());
+    std::fprintf(stderr, "character file %s not saved: %s (%s)\n", path.c_str(), failure,
+                 std::strerror(error));
+    return false;
+}

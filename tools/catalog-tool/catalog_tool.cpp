@@ -1,0 +1,52 @@
+// catalog-tool scramble|unscramble IN OUT: converts a message catalogue file
+// between its plain text and the scrambled form the client reads.
+#include "core/message_catalog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int usage() {
+    std::fputs("usage: catalog-tool scramble|unscramble IN OUT\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4)
+        return usage();
+    const bool scramble = std::strcmp(argv[1], "scramble") == 0;
+    if (!scramble && std::strcmp(argv[1], "unscramble") != 0)
+        return usage();
+    std::FILE* in = std::fopen(argv[2], "rb");
+    if (!in) {
+        std::fprintf(stderr, "catalog-tool: cannot open %s\n", argv[2]);
+        return 1;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    while (size_t count = std::fread(chunk, 1, sizeof chunk, in))
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    const bool readFailed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (readFailed) {
+        std::fprintf(stderr, "catalog-tool: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = scramble ? scrambleMessageByte(bytes[i], i) : unscrambleMessageByte(bytes[i], i);
+    std::FILE* out = std::fopen(argv[3], "wb");
+    if (!out) {
+        std::fprintf(stderr, "catalog-tool: cannot create %s\n", argv[3]);
+        return 1;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "catalog-tool: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
