@@ -184,11 +184,29 @@ Bytes badFrameFlic() {
     return file;
 }
 
+// A 4 x 2 PCX of bits per pixel and planes in lines of bytesPerLine bytes, with
+// enough data for its rows.
+Bytes pcxOf(uint8_t bits, uint8_t planes, int32_t bytesPerLine) {
+    Bytes file = image_test::pcxFileBytes(4, 2, bytesPerLine, Bytes(64, 0));
+    file[3] = bits;
+    file[65] = planes;
+    return file;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImgconvFailure,
     ::testing::Values(
         FailureCase{"TextFile", {'h', 'e', 'l', 'l', 'o'}, "", 1, "not a PCX, BMP, GIF or FLIC file"},
         FailureCase{"DamagedPcx", {10, 5, 1, 8}, "", 1, "invalid pcx"},
+        // Inputs the codecs would take but the kernel cannot draw.
+        FailureCase{"ThirtyTwoBitBitmapOf58Bytes", image_test::bmpFileBytes(1, 1, 32, {1, 2, 3, 4}), "", 1,
+                    "not a bitmap this reader takes"},
+        FailureCase{"OneBitPcx", pcxOf(1, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"TwoBitPcx", pcxOf(2, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"FourBitPcx", pcxOf(4, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"ThreePlanesOfFewerBytesThanTheWidth", pcxOf(8, 3, 2), "", 1, "invalid pcx"},
+        FailureCase{"ThreePlanesOfWholeLines", pcxOf(8, 3, 4), "", 1, "invalid pcx"},
+        FailureCase{"FourPlanesOfOneBit", pcxOf(1, 4, 4), "", 1, "invalid pcx"},
         FailureCase{"BadFlicFrame", badFrameFlic(), "", 1, "Bad frame in flic"},
         FailureCase{"FramePastTheBitmap", image_test::bmpFileBytes(1, 1, 24, {1, 2, 3, 0}), "--frame 1", 1,
                     "has only frame 0"},
