@@ -11,7 +11,7 @@
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
@@ -31,7 +31,7 @@ public:
         return found == nanoseconds.end() ? 0 : found->second;
     }
 
-private:
+  private:
     std::map<std::string, double> nanoseconds;
     std::set<std::string> medians;
 };

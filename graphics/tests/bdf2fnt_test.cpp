@@ -5,6 +5,7 @@
 #include "graphics/pen.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/text.h"
+#include "platform/tests/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,8 @@ class Bdf2fntTest : public StartedKernel {
 
 TEST_F(Bdf2fntTest, ConvertsARealFontSoThatItsGlyphsDrawAsTheirBdfBitmaps) {
     const std::string pcfGz = "/usr/share/fonts/X11/misc/6x10.pcf.gz";
-    if (!fs::exists(pcfGz) || std::system("command -v pcf2bdf > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs xfonts-base and pcf2bdf";
+    REQUIRE_OUTSIDE_PROGRAM(fs::exists(pcfGz), pcfGz + " (xfonts-base)");
+    REQUIRE_OUTSIDE_PROGRAM(outside_programs::pcf2bdf(), "pcf2bdf");
     const std::string pcf = "bdf2fnt_real_6x10.pcf", bdf = "bdf2fnt_real_6x10.bdf",
                       out = "bdf2fnt_real_6x10.fon";
     ASSERT_EQ(std::system(("gunzip -c " + pcfGz + " > " + pcf + " && pcf2bdf -o " + bdf + " " + pcf).c_str()),
