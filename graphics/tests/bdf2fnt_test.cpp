@@ -178,6 +178,18 @@ TEST_F(Bdf2fntTest, PlacesGlyphBoxesByTheirOffsetsAndLeavesGapsEmpty) {
     expectGlyphDrawnAsBitmap(font, '#');
 }
 
+// Converts text as name.bdf: the tool must fail, naming the input and then
+// saying message, and write no name.fon.
+void expectRefused(const std::string& name, const std::string& text, const std::string& message) {
+    const std::string bdf = name + ".bdf", out = name + ".fon";
+    std::ofstream(bdf) << text;
+    fs::remove(out);
+    std::string printed;
+    EXPECT_NE(runTool(bdf, out, &printed), 0);
+    EXPECT_NE(printed.find("bdf2fnt: " + bdf + ": " + message), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
     const std::string head = "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT 0\n";
     const std::string glyphStart = "STARTCHAR a\nENCODING 97\nDWIDTH 2 0\nBBX 2 2 0 0\n";
@@ -211,14 +223,7 @@ TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
     int number = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        const std::string bdf = "bdf2fnt_bad" + std::to_string(number) + ".bdf";
-        const std::string out = "bdf2fnt_bad" + std::to_string(number++) + ".fon";
-        std::ofstream(bdf) << test.text;
-        fs::remove(out);
-        std::string message;
-        EXPECT_NE(runTool(bdf, out, &message), 0);
-        EXPECT_NE(message.find("bdf2fnt: " + bdf + ": "), std::string::npos) << message;
-        EXPECT_FALSE(fs::exists(out));
+        expectRefused("bdf2fnt_bad" + std::to_string(number++), test.text, "");
     }
     std::string message;
     EXPECT_NE(runTool("bdf2fnt_no_such_file.bdf", "bdf2fnt_none.fon", &message), 0);
@@ -264,14 +269,7 @@ TEST(Bdf2fntTool, RefusesNumbersAtTheEndsOfIntAndStrayCharacterPartsAtTheirLine)
     int number = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        const std::string bdf = "bdf2fnt_stray" + std::to_string(number) + ".bdf";
-        const std::string out = "bdf2fnt_stray" + std::to_string(number++) + ".fon";
-        std::ofstream(bdf) << test.text;
-        fs::remove(out);
-        std::string message;
-        EXPECT_NE(runTool(bdf, out, &message), 0);
-        EXPECT_NE(message.find("bdf2fnt: " + bdf + ": " + test.message), std::string::npos) << message;
-        EXPECT_FALSE(fs::exists(out));
+        expectRefused("bdf2fnt_stray" + std::to_string(number++), test.text, test.message);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -26,26 +27,30 @@ inline bool commandExists(const std::string& name) {
     return shellSucceeds("command -v '" + name + "'");
 }
 
-// The programs as the tests call them; each looked up once per test binary.
+// Whether check succeeds, asked once per test binary.
+inline bool installed(const std::string& check) {
+    static std::map<std::string, bool> known;
+    auto found = known.find(check);
+    if (found == known.end())
+        found = known.emplace(check, shellSucceeds(check)).first;
+    return found->second;
+}
+
+// The programs as the tests call them.
 inline bool imageMagick() {
-    static const bool found = commandExists("convert-im6.q16");
-    return found;
+    return installed("command -v convert-im6.q16");
 }
 inline bool pillow() {
-    static const bool found = shellSucceeds("/usr/bin/python3 -c 'import PIL'");
-    return found;
+    return installed("/usr/bin/python3 -c 'import PIL'");
 }
 inline bool gifsicle() {
-    static const bool found = commandExists("gifsicle");
-    return found;
+    return installed("command -v gifsicle");
 }
 inline bool ffmpeg() {
-    static const bool found = commandExists("ffmpeg");
-    return found;
+    return installed("command -v ffmpeg");
 }
 inline bool pcf2bdf() {
-    static const bool found = commandExists("pcf2bdf");
-    return found;
+    return installed("command -v pcf2bdf");
 }
 
 } // namespace outside_programs
