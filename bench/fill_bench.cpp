@@ -1,6 +1,6 @@
 // EraseRect of the whole 800 x 600 screen at 24 bits beside memset of the same
-// bytes and SDL_FillRect on the same memory; prints the speed of EraseRect as
-// a fraction of each baseline's (above 1 is faster).
+// bytes and SDL_FillRect on the same memory; EraseRect's row carries its time
+// over each baseline's (below 1 is faster).
 #include "bench/ratio_reporter.h"
 #include "graphics/fill_rects.h"
 #include "graphics/grafmap.h"
@@ -10,7 +10,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -73,14 +72,9 @@ BENCHMARK(sdlFillRect);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
+    reporter.compare("eraseRect", "memsetBytes");
+    reporter.compare("eraseRect", "sdlFillRect");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.timeOf("eraseRect");
-    for (const char* baseline : {"memsetBytes", "sdlFillRect"}) {
-        const double theirs = reporter.timeOf(baseline);
-        if (ours > 0 && theirs > 0)
-            std::printf("EraseRect %8.0f ns  %-11s %8.0f ns  speed ratio %.2f\n", ours, baseline, theirs,
-                        theirs / ours);
-    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // GIF loading beside giflib's DGifSlurp on the same ImageMagick files (photo-
 // like and flat, 800 by 600, single and animated), and the cache form's LZSS
-// decoder beside LZ4_decompress_safe on the same data.
+// decoder beside LZ4_decompress_safe on the same data; our rows carry our time
+// over the baseline's.
 #include "bench/ratio_reporter.h"
 #include "resources/gif_cache.h"
 #include "resources/gif_decoder.h"
@@ -228,25 +229,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(nameOf("LZ4_decompress_safe", index).c_str(), lz4Decoding, index)
             ->Unit(benchmark::kMicrosecond);
     }
+    // Goal for GIF decoding: at most 2/3 of giflib's time (1.5 times as fast).
     RatioReporter reporter;
+    for (size_t index = 0; index < count; ++index)
+        reporter.compare(nameOf("readGifImage", index), nameOf("DGifSlurp", index));
+    for (size_t index = 0; index < 2; ++index)
+        reporter.compare(nameOf("lzssDecode", index), nameOf("LZ4_decompress_safe", index));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nGIF decoding, ours beside giflib (goal: at least 1.5 times as fast)\n");
-    for (size_t index = 0; index < count; ++index) {
-        const double ours = reporter.timeOf(nameOf("readGifImage", index));
-        const double baseline = reporter.timeOf(nameOf("DGifSlurp", index));
-        if (ours > 0 && baseline > 0)
-            std::printf("%-14s ours %8.3f ms  giflib %8.3f ms  ratio %.2f  (%.2f times as fast)\n",
-                        pictures[index].name, ours, baseline, ours / baseline, baseline / ours);
-    }
-    std::printf("\nLZSS decoding of the cache form beside LZ4's decoder on the same data\n");
-    for (size_t index = 0; index < 2; ++index) {
-        const double ours = reporter.timeOf(nameOf("lzssDecode", index));
-        const double baseline = reporter.timeOf(nameOf("LZ4_decompress_safe", index));
-        if (ours > 0 && baseline > 0)
-            std::printf("%-14s LZSS %8.1f us  LZ4 %8.1f us  ratio %.2f\n", pictures[index].name, ours,
-                        baseline, ours / baseline);
-    }
     benchmark::Shutdown();
     return 0;
 }

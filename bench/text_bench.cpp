@@ -1,6 +1,6 @@
 // An 80-character line drawn at mode 16 into a 24-bit grafmap, beside pixman
 // compositing the same glyphs as a8 masks with a solid colour from its glyph
-// cache (with and without a combined mask); prints our time over pixman's.
+// cache (with and without a combined mask); our rows carry our time over pixman's.
 #include "bench/ratio_reporter.h"
 #include "graphics/font_record.h"
 #include "graphics/grafmap.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,17 +165,11 @@ BENCHMARK(pixmanMaskedGlyphs)->Arg(1)->Arg(2);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* scale : {"1", "2"}) {
-        const double ours = reporter.timeOf("kernelLine/" + std::string(scale));
-        const double glyphs = reporter.timeOf("pixmanGlyphs/" + std::string(scale));
-        const double masked = reporter.timeOf("pixmanMaskedGlyphs/" + std::string(scale));
-        if (ours > 0 && glyphs > 0 && masked > 0)
-            std::printf(
-                "scale %s: kernel %7.0f ns  pixman glyphs %7.0f ns (ratio %.2f)  pixman masked glyphs "
-                "%7.0f ns (ratio %.2f)\n",
-                scale, ours, glyphs, ours / glyphs, masked, ours / masked);
+    for (const std::string scale : {"/1", "/2"}) {
+        reporter.compare("kernelLine" + scale, "pixmanGlyphs" + scale);
+        reporter.compare("kernelLine" + scale, "pixmanMaskedGlyphs" + scale);
     }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -32,6 +32,15 @@ void* allocateBytes(int64_t bytes) {
     return BXIMemAlloc(static_cast<int32_t>(bytes));
 }
 
+// A cleared pixel block of bytes: no caller ever shows memory that nothing
+// wrote, whatever a picture reader left undrawn.
+uint8_t* allocatePixels(int64_t bytes) {
+    auto* block = static_cast<uint8_t*>(allocateBytes(bytes));
+    if (block)
+        std::memset(block, 0, static_cast<size_t>(bytes));
+    return block;
+}
+
 // The row table of map over block; at least one entry, so that row 0 always
 // holds the block even for a grafmap without rows.
 uint8_t** allocateRows(const grafmap& map, uint8_t* block) {
@@ -88,7 +97,7 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
 
     uint8_t* pixels = static_cast<uint8_t*>(pixelMemory);
     if (!pixels)
-        pixels = static_cast<uint8_t*>(allocateBytes(int64_t{map->rowBytes} * map->height));
+        pixels = allocatePixels(int64_t{map->rowBytes} * map->height);
     map->rows = pixels ? allocateRows(*map, pixels) : nullptr;
     if (!map->rows) {
         if (pixels != pixelMemory)
@@ -132,7 +141,7 @@ int32_t InitBitmap(int32_t device, grafmap* map) {
     if (!map)
         return -1;
     map->rowBytes = rowBytesOf(*map);
-    auto* block = static_cast<uint8_t*>(allocateBytes(int64_t{map->rowBytes} * map->height));
+    uint8_t* block = allocatePixels(int64_t{map->rowBytes} * map->height);
     if (!block)
         return graphicsOutOfMemory;
     map->rows = allocateRows(*map, block);

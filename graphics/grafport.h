@@ -21,20 +21,20 @@ constexpr uint16_t penDashed = 2;
 
 struct grafport {
     grafmap* map;
-    rect portRect;     // local coordinates; its top-left lies at position
-    point position;    // grafmap coordinates of portRect's top-left
-    rect virtualRect;  // set only by VirtualRect
-    rect clipRect;     // local coordinates
-    region* clipRegion;  // grafmap coordinates, used while portClipRegionOn
+    rect portRect;      // local coordinates; its top-left lies at position
+    point position;     // grafmap coordinates of portRect's top-left
+    rect virtualRect;   // set only by VirtualRect
+    rect clipRect;      // local coordinates
+    region* clipRegion; // grafmap coordinates, used while portClipRegionOn
     patternSet* patterns;
     uint16_t portFlags;
     int16_t fillPattern;
-    uint32_t backColor;  // pixel values
+    uint32_t backColor; // pixel values
     uint32_t penColor;
-    point penPosition;   // local coordinates
+    point penPosition; // local coordinates
     point penSize;
     int16_t penHideLevel;
-    int16_t rasterOp;    // transfer mode 0 to 31 (copies also 32 to 37)
+    int16_t rasterOp; // transfer mode 0 to 31 (copies also 32 to 37)
     int16_t penPattern;
     uint16_t penFlags;
     int16_t dashIndex;
@@ -45,11 +45,11 @@ struct grafport {
     uint16_t textFace;
     int16_t textAlignHorizontal;
     int16_t textAlignVertical;
-    uint32_t blitForeColor;  // key colour of the blitters
+    uint32_t blitForeColor; // key colour of the blitters
     int16_t characterExtra;
     int16_t spaceExtra;
     int16_t boldAmount;
-    uint32_t blitBackColor;  // outline colour of the blitters
+    uint32_t blitBackColor; // outline colour of the blitters
 };
 
 // The current port, and the default port that SetPort(nullptr) selects.

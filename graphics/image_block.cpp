@@ -137,4 +137,9 @@ void PutImage(const rect* r, const void* image) {
     EndScreenDraw();
 }
 
+bool PutImageDraws(int32_t bitsPerPixel) {
+    const grafport* port = theGrafPort;
+    return port && port->map && blitterFor(bitsPerPixel, port->map->bitsPerPixel, RowWalk::leftToRight);
+}
+
 void WriteImage(const rect*, const rect*, const void*) {}

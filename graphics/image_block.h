@@ -12,7 +12,7 @@ struct imageHeader {
     uint16_t height;
     uint8_t xOffset; // pixels skipped at the start of every row when written
     uint8_t zero;
-    uint16_t rowBytes; // width rounded up to even, times bytes per pixel
+    uint16_t rowBytes;     // width rounded up to even, times bytes per pixel
     uint16_t bitsPerPixel; // 1 (patterns, cursor shapes), 8, 16 or 24
     uint16_t planes;
 };
@@ -28,5 +28,8 @@ int32_t ImageSize(const rect* r);
 int32_t QueryColors();
 void ReadImage(const rect* r, void* image);
 void PutImage(const rect* r, const void* image);
+// Whether PutImage draws blocks of bitsPerPixel into the current port's
+// grafmap (it draws nothing for depths it has no copy for).
+bool PutImageDraws(int32_t bitsPerPixel);
 // Does nothing, as the toolkit's partial pixmap drawing expects.
 void WriteImage(const rect* destination, const rect* source, const void* image);

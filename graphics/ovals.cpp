@@ -1,6 +1,6 @@
-// Ovals and rounded rectangles: the kernel's circle walk, squeezed into an
-// oval, cut into one-row spans for the rectangle operations or plotted with
-// the pen as the rounded frame.
+// Ovals and rounded rectangles: the kernel's circle walk, as the oval's circle
+// or squeezed into a rounded corner, cut into one-row spans for the rectangle
+// operations or plotted with the pen as the rounded frame.
 #include "graphics/ovals.h"
 
 #include "graphics/fill_rects.h"
@@ -148,12 +148,18 @@ void side(grafport* port, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY
 void OvalSpans(const rect* r, SpanOperation operation, int16_t argument) {
     if (EmptyRect(r) || !operation)
         return;
-    const int32_t halfWidth = (r->right - r->left) / 2, halfHeight = (r->bottom - r->top) / 2;
-    const int32_t centreX = r->left + halfWidth, centreY = r->top + halfHeight;
-    forEachArcRow(halfWidth, halfHeight, [&](int32_t y, int32_t x) {
-        handSpan(operation, argument, centreX - x, centreY - y, centreX + x);
+    // A circle of half the rect's height; the width only places its centre.
+    const int32_t half = (r->right - r->left) / 2, radius = (r->bottom - r->top) / 2;
+    if (half == 0)
+        return;
+    const int32_t centreX = r->left + half, centreY = r->top + radius;
+    forEachArcRow(radius, radius, [&](int32_t y, int32_t x) {
+        // A circle wider than its rect is cut to the rect's columns.
+        const int32_t left = std::max(centreX - x, int32_t{r->left});
+        const int32_t right = std::min(centreX + x, int32_t{r->right});
+        handSpan(operation, argument, left, centreY - y, right);
         if (y != 0)
-            handSpan(operation, argument, centreX - x, centreY + y, centreX + x);
+            handSpan(operation, argument, left, centreY + y, right);
     });
 }
 

@@ -29,9 +29,10 @@ void InvertRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight);
 void FrameRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight);
 
 // The span generators: every row of the shape goes to operation once, from the
-// outermost rows inwards. With half = width / 2 and halfHeight = height / 2 the
-// oval covers columns left to left + 2 * half - 1 and rows top to
-// top + 2 * halfHeight; the rounded rectangle covers rows top to bottom.
+// outermost rows inwards. The oval is the circle of radius height / 2 around
+// column left + width / 2, cut to the rect's columns: rows top to
+// top + 2 * (height / 2). A rect less than two pixels wide or high draws
+// nothing. The rounded rectangle covers rows top to bottom.
 void OvalSpans(const rect* r, SpanOperation operation, int16_t argument);
 void RoundRectSpans(const rect* r, int32_t ovalWidth, int32_t ovalHeight, SpanOperation operation,
                     int16_t argument);

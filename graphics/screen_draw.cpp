@@ -3,9 +3,13 @@
 
 #include "frontend/services/surface.h"
 
-void BeginScreenDraw() { LockSurface(); }
+void BeginScreenDraw() {
+    LockSurface();
+}
 
-void EndScreenDraw() { UnlockSurface(0); }
+void EndScreenDraw() {
+    UnlockSurface(0);
+}
 
 void MarkScreenRect(const rect* r) {
     const int32_t area[4] = {r->left, r->top, r->right, r->bottom};

@@ -52,18 +52,15 @@ struct BmpLayout {
     int64_t dataOffset;
 };
 
-// Bit-field bitmaps are taken only with the channels of the grafmap formats;
-// a file without room for the masks gets those.
-bool masksAcceptable(FILE* file, const bmpInfoHeader& info, int64_t dataOffset) {
+// 16-bit bit-field bitmaps are taken only with the grafmap's five bits a
+// channel; a file without room for the masks gets those.
+bool masksAcceptable(FILE* file, int64_t dataOffset) {
     if (dataOffset < bmpHeadersSize + bmpMasksSize)
         return true;
     uint8_t masks[bmpMasksSize];
     if (!readCodecBytes(file, bmpHeadersSize, masks, sizeof masks))
         return false;
-    const uint32_t red = loadU32(masks), green = loadU32(masks + 4), blue = loadU32(masks + 8);
-    if (info.bitsPerPixel == 16)
-        return red == 0x7C00 && green == 0x03E0 && blue == 0x001F;
-    return red == 0xFF0000 && green == 0xFF00 && blue == 0xFF;
+    return loadU32(masks) == 0x7C00 && loadU32(masks + 4) == 0x03E0 && loadU32(masks + 8) == 0x001F;
 }
 
 // Reads both headers into info and checks every size in them against the
@@ -76,8 +73,9 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
     parseInfoHeader(bytes + bmpFileHeaderSize, info);
     if (bytes[0] != 'B' || bytes[1] != 'M' || info->size < uint32_t(bmpInfoHeaderSize))
         return false;
+    // The kernel draws 8, 16 and 24 bits a pixel; 32-bit pixels it cannot.
     const int32_t bits = info->bitsPerPixel;
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    if (bits != 8 && bits != 16 && bits != 24)
         return false;
     const int64_t width = info->width;
     const int64_t rows = info->height < 0 ? -int64_t{info->height} : int64_t{info->height};
@@ -87,8 +85,8 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
         return false;
     if (dataOffset < bmpFileHeaderSize + int64_t{info->size} || dataOffset + fileRowSize * rows > length)
         return false;
-    const bool bitFields = info->compression == bmpBitFields && (bits == 16 || bits == 32);
-    if (info->compression != bmpUncompressed && !(bitFields && masksAcceptable(file, *info, dataOffset)))
+    const bool bitFields = info->compression == bmpBitFields && bits == 16;
+    if (info->compression != bmpUncompressed && !(bitFields && masksAcceptable(file, dataOffset)))
         return false;
     *layout = BmpLayout{.width = static_cast<int32_t>(width),
                         .rows = static_cast<int32_t>(rows),
@@ -123,7 +121,7 @@ int32_t readBmp(const char* fileName, const rect* destination) {
     CodecFile file = openBitmap(fileName);
     bmpInfoHeader info;
     BmpLayout layout;
-    if (!file || !port || !readHeaders(file.get(), &info, &layout))
+    if (!file || !port || !readHeaders(file.get(), &info, &layout) || !PutImageDraws(info.bitsPerPixel))
         return 0;
 
     // Rows of the block hold an even number of pixels.

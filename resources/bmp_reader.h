@@ -28,12 +28,14 @@ struct bmpInfoHeader {
 };
 
 // Reads the headers of a bitmap into info. 1 for an uncompressed bitmap of 8,
-// 16, 24 or 32 bits whose pixels the file holds; 0 otherwise, after printing
-// "File: %s not found?" when the file cannot be opened.
+// 16 or 24 bits (the depths the kernel draws) whose pixels the file holds; 0
+// otherwise, after printing "File: %s not found?" when the file cannot be
+// opened.
 int32_t checkBmpFile(const char* fileName, bmpInfoHeader* info);
 // Draws the bitmap into the current port, its top-left at the top-left of
 // destination (or of the port's clip rectangle when null). 8-bit pixels are
-// indices of the current colour table. 1, or 0 on failure.
+// indices of the current colour table. 1, or 0 on failure, also when the
+// port's grafmap cannot take the bitmap's depth.
 int32_t readBmp(const char* fileName, const rect* destination);
 // The colour table of an 8-bit bitmap, which readBmp leaves aside, into
 // entries 0 to count - 1 of palette: answers count, 0 when there is none.

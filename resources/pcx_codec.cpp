@@ -66,11 +66,16 @@ bool checkHeader(const pcxHeader& header, int64_t dataBytes, PcxLayout* layout) 
     const int64_t width = int64_t{header.xMax} - header.xMin + 1;
     const int64_t rows = int64_t{header.yMax} - header.yMin + 1;
     const int64_t rowLength = int64_t{header.bytesPerLine} * header.planes;
-    if (header.bitsPerPixel == 0 || rowLength < 1 || rowLength > UINT16_MAX)
+    // The kernel draws rows of whole bytes a pixel (8, 16 or 24 bits, as the
+    // writer stores a port's pixels) from one plane; pictures of fewer bits or
+    // of colour planes would be drawn wrong or not at all.
+    const int32_t bits = header.bitsPerPixel;
+    if ((bits != 8 && bits != 16 && bits != 24) || header.planes != 1 || rowLength < 1 ||
+        rowLength > UINT16_MAX)
         return false;
     if (!imageSizeAllowed(width, rows, 3) || !imageSizeAllowed(rowLength, rows, 1))
         return false;
-    if (width * header.bitsPerPixel > rowLength * 8)
+    if (width * (bits / 8) > header.bytesPerLine)
         return false;
     const int64_t leastRowData = (rowLength + pcxLongestRun - 1) / pcxLongestRun;
     if (dataBytes < rows * leastRowData)
@@ -142,7 +147,7 @@ void decodeRow(PcxByteSource& source, uint8_t* row, int32_t rowLength) {
 int32_t drawRows(const pcxHeader& header, const PcxLayout& layout, PcxByteSource& source,
                  const rect* destination) {
     grafport* port = theGrafPort;
-    if (!port)
+    if (!port || !PutImageDraws(header.bitsPerPixel))
         return 0;
     std::unique_ptr<uint8_t[]> block = codecBuffer(imageHeaderSize + size_t(layout.rowLength));
     if (!block)

@@ -48,7 +48,8 @@ struct pcxPalette {
 
 // Reads and checks the header of a file and its palette: entries 0 to 15 from
 // the header, all 256 from the trailing palette when the file has one (else
-// entries 16 to 255 stay as they were). 1 for a PCX file, 0 otherwise.
+// entries 16 to 255 stay as they were). 1 for a PCX file the kernel can draw
+// (one plane of 8, 16 or 24 bits), 0 otherwise.
 int32_t readPcxHeader(const char* fileName, pcxHeader* header, pcxPalette* palette);
 // The same on a whole file in memory; prints "\ninvalid pcx" when the check
 // fails and "\nno palette" when the trailing palette is missing.
@@ -56,7 +57,8 @@ int32_t readPcxHeaderFromMemory(const uint8_t* image, int32_t size, pcxHeader* h
 
 // Decodes the picture into the current port, its top-left at the top-left of
 // destination (or of the port's clip rectangle when null). 1, or 0 when the
-// file cannot be opened or read as a PCX picture or memory runs out.
+// file cannot be opened or read as a PCX picture, the port's grafmap cannot
+// take its depth, or memory runs out.
 int32_t readPcx(const char* fileName, const rect* destination);
 // The same from a whole file in memory; reading stops at size bytes.
 int32_t readPcxFromMemory(const uint8_t* image, int32_t size, const rect* destination);

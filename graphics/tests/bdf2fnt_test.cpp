@@ -5,6 +5,7 @@
 #include "graphics/pen.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/text.h"
+#include "platform/tests/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,8 @@ class Bdf2fntTest : public StartedKernel {
 
 TEST_F(Bdf2fntTest, ConvertsARealFontSoThatItsGlyphsDrawAsTheirBdfBitmaps) {
     const std::string pcfGz = "/usr/share/fonts/X11/misc/6x10.pcf.gz";
-    if (!fs::exists(pcfGz) || std::system("command -v pcf2bdf > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs xfonts-base and pcf2bdf";
+    REQUIRE_OUTSIDE_PROGRAM(fs::exists(pcfGz), pcfGz + " (xfonts-base)");
+    REQUIRE_OUTSIDE_PROGRAM(outside_programs::pcf2bdf(), "pcf2bdf");
     const std::string pcf = "bdf2fnt_real_6x10.pcf", bdf = "bdf2fnt_real_6x10.bdf",
                       out = "bdf2fnt_real_6x10.fon";
     ASSERT_EQ(std::system(("gunzip -c " + pcfGz + " > " + pcf + " && pcf2bdf -o " + bdf + " " + pcf).c_str()),
@@ -177,6 +178,18 @@ TEST_F(Bdf2fntTest, PlacesGlyphBoxesByTheirOffsetsAndLeavesGapsEmpty) {
     expectGlyphDrawnAsBitmap(font, '#');
 }
 
+// Converts text as name.bdf: the tool must fail, naming the input and then
+// saying message, and write no name.fon.
+void expectRefused(const std::string& name, const std::string& text, const std::string& message) {
+    const std::string bdf = name + ".bdf", out = name + ".fon";
+    std::ofstream(bdf) << text;
+    fs::remove(out);
+    std::string printed;
+    EXPECT_NE(runTool(bdf, out, &printed), 0);
+    EXPECT_NE(printed.find("bdf2fnt: " + bdf + ": " + message), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
     const std::string head = "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT 0\n";
     const std::string glyphStart = "STARTCHAR a\nENCODING 97\nDWIDTH 2 0\nBBX 2 2 0 0\n";
@@ -210,18 +223,54 @@ TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
     int number = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        const std::string bdf = "bdf2fnt_bad" + std::to_string(number) + ".bdf";
-        const std::string out = "bdf2fnt_bad" + std::to_string(number++) + ".fon";
-        std::ofstream(bdf) << test.text;
-        fs::remove(out);
-        std::string message;
-        EXPECT_NE(runTool(bdf, out, &message), 0);
-        EXPECT_NE(message.find("bdf2fnt: " + bdf + ": "), std::string::npos) << message;
-        EXPECT_FALSE(fs::exists(out));
+        expectRefused("bdf2fnt_bad" + std::to_string(number++), test.text, "");
     }
     std::string message;
     EXPECT_NE(runTool("bdf2fnt_no_such_file.bdf", "bdf2fnt_none.fon", &message), 0);
     EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
+}
+
+// Numbers at the ends of int, which sums of box and cell sizes would
+// overflow, and the parts of a character found outside one, each refused at
+// its line.
+TEST(Bdf2fntTool, RefusesNumbersAtTheEndsOfIntAndStrayCharacterPartsAtTheirLine) {
+    const std::string head = "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT 0\n";
+    const std::string glyph = "STARTCHAR a\nENCODING 97\nDWIDTH 2 0\nBBX 2 2 0 0\nBITMAP\n80\n40\nENDCHAR\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a glyph box at the lowest int",
+         head + "STARTCHAR a\nENCODING 97\nBBX 4 6 0 -2147483648\nBITMAP\nENDCHAR\nENDFONT\n",
+         "line 6: BBX out of range"},
+        {"a font box at the highest int",
+         "STARTFONT 2.1\nFONTBOUNDINGBOX 4 2147483647 0 1\n" + glyph + "ENDFONT\n",
+         "line 2: FONTBOUNDINGBOX out of range"},
+        {"an ascent at the highest int",
+         "STARTFONT 2.1\nFONT_ASCENT 2147483647\nFONT_DESCENT 1\n" + glyph + "ENDFONT\n",
+         "line 2: FONT_ASCENT out of range"},
+        {"a descent at the lowest int",
+         "STARTFONT 2.1\nFONT_ASCENT 2\nFONT_DESCENT -2147483648\n" + glyph + "ENDFONT\n",
+         "line 3: FONT_DESCENT out of range"},
+        {"a glyph without STARTCHAR",
+         head + "ENCODING 98\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n" + glyph + "ENDFONT\n",
+         "line 4: ENCODING outside a character"},
+        {"ENDCHAR outside a character", head + glyph + "ENDCHAR\nENDFONT\n",
+         "line 12: ENDCHAR outside a character"},
+        {"BBX outside a character", head + "BBX 2 2 0 0\n" + glyph + "ENDFONT\n",
+         "line 4: BBX outside a character"},
+        {"BITMAP outside a character", head + "BITMAP\n" + glyph + "ENDFONT\n",
+         "line 4: BITMAP outside a character"},
+        {"STARTCHAR before the last ENDCHAR", head + "STARTCHAR b\nENCODING 98\n" + glyph + "ENDFONT\n",
+         "line 6: STARTCHAR inside a character"},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        expectRefused("bdf2fnt_stray" + std::to_string(number++), test.text, test.message);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Kernel start-up, grafmaps, the current port and coordinate conversion.
 #include "graphics/grafport.h"
 
+#include "frontend/services/memory_hooks.h"
 #include "graphics/colour_lookup.h"
 #include "graphics/pen.h"
 #include "graphics/tests/kernel_fixture.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -202,6 +204,21 @@ TEST(InitBitmap, RowBytesFollowTheDepth) {
         EXPECT_EQ(map.rows[2] - map.rows[0], 2 * c.rowBytes);
         CloseBitmap(&map);
     }
+}
+
+TEST(InitBitmap, PixelsStartClearedEvenInReusedMemory) {
+    grafmap map{};
+    map.width = 5;
+    map.height = 3;
+    map.bitsPerPixel = 24;
+    // A block of the same size, dirtied and released, for the allocator to hand out again.
+    void* dirty = BXIMemAlloc(45);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xAA, 45);
+    BXIMemFree(dirty);
+    ASSERT_EQ(InitBitmap(1, &map), 0);
+    EXPECT_EQ(std::vector<uint8_t>(map.rows[0], map.rows[0] + 45), std::vector<uint8_t>(45, 0));
+    CloseBitmap(&map);
 }
 
 TEST(InitBitmap, RefusesNullAndOversizeGrafmaps) {

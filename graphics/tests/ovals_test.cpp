@@ -86,42 +86,55 @@ TEST_F(Shapes, PaintOvalOfASquarePaintsTheCircleRowsDownToTheRowBelowIt) {
                                                             {10, 3, 6}}));
 }
 
-// Every pixel well inside the ellipse of the rect's half-width and half-height
-// is painted and none well outside; the widest row spans the width.
-TEST_F(Shapes, PaintOvalPaintsAnEllipseFillingTheRectsWidthAndHeight) {
+TEST_F(Shapes, PaintOvalOfAWideRectPaintsTheCircleOfHalfItsHeightAroundItsMiddleColumn) {
+    Canvas canvas(24, 10, 24);
+    canvas.port.penColor = pen;
+    const rect r = {0, 0, 20, 6};
+    PaintOval(&r);
+    EXPECT_EQ(paintedRuns(canvas),
+              (std::vector<PaintedRun>{
+                  {0, 9, 10}, {1, 8, 11}, {2, 7, 12}, {3, 7, 12}, {4, 7, 12}, {5, 8, 11}, {6, 9, 10}}));
+}
+
+// The circle walk as written for the kernel, every span it hands over painted
+// (rows again and again), cut to the rect's columns.
+void paintCircleWalk(const rect& r) {
+    const int32_t radius = (r.bottom - r.top) / 2, centreX = r.left + (r.right - r.left) / 2;
+    const int32_t centreY = r.top + radius;
+    int32_t x = 0, y = radius, decision = 2 * (1 - radius);
+    while (y >= 0) {
+        for (const int32_t row : {centreY - y, centreY + y}) {
+            const rect span = {
+                static_cast<int16_t>(std::max<int32_t>(centreX - x, r.left)), static_cast<int16_t>(row),
+                static_cast<int16_t>(std::min<int32_t>(centreX + x, r.right)), static_cast<int16_t>(row + 1)};
+            PaintRect(&span);
+        }
+        if (decision + y > 0) {
+            --y;
+            decision -= 2 * y - 1;
+        }
+        if (x > decision) {
+            ++x;
+            decision += 2 * x + 1;
+        }
+    }
+}
+
+// Wide, square, odd and narrow rects: a rect narrower than its circle keeps
+// the circle's rows inside its own columns.
+TEST_F(Shapes, PaintOvalPaintsWhatTheCircleWalkCoversInsideTheRectsColumns) {
     const rect cases[] = {
         {0, 0, 20, 6},  {2, 1, 8, 21},  {3, 2, 43, 12}, {0, 0, 31, 9},
         {1, 1, 13, 12}, {0, 0, 16, 16}, {0, 3, 60, 7},
     };
     for (const rect& r : cases) {
-        Canvas canvas(64, 32, 24);
-        canvas.port.penColor = pen;
-        PaintOval(&r);
-        const int32_t halfWidth = (r.right - r.left) / 2, halfHeight = (r.bottom - r.top) / 2;
-        const double centreX = r.left + halfWidth, centreY = r.top + halfHeight;
-        for (int32_t y = 0; y < 32; ++y)
-            for (int32_t x = 0; x < 64; ++x) {
-                const double u = (x + 0.5 - centreX) / halfWidth, v = (y - centreY) / (halfHeight + 0.5);
-                const double distance = u * u + v * v;
-                if (distance <= 0.75) {
-                    ASSERT_EQ(canvas.at(x, y), pen) << x << "," << y << " in " << r.right << "x" << r.bottom;
-                }
-                if (distance >= 1.25) {
-                    ASSERT_EQ(canvas.at(x, y), 0u) << x << "," << y << " in " << r.right << "x" << r.bottom;
-                }
-            }
-        const auto runs = paintedRuns(canvas);
-        ASSERT_FALSE(runs.empty());
-        EXPECT_EQ(runs.front().y, r.top);
-        EXPECT_EQ(runs.back().y, r.top + 2 * halfHeight);
-        EXPECT_EQ(
-            *std::find_if(runs.begin(), runs.end(), [&](const PaintedRun& run) { return run.y == centreY; }),
-            (PaintedRun{static_cast<int32_t>(centreY), r.left, r.left + 2 * halfWidth - 1}));
+        const auto walked = shapePixels(64, 32, [&] { paintCircleWalk(r); });
+        const auto oval = shapePixels(64, 32, [&] { PaintOval(&r); });
+        EXPECT_EQ(oval, walked) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
 }
 
-// The Part's circle draws around the centre whatever the width; an oval of one
-// column or one row has no area.
+// An oval of one column or one row has no area.
 TEST_F(Shapes, OvalWithoutHalfWidthOrHalfHeightPaintsNothing) {
     const rect cases[] = {{5, 0, 6, 10}, {0, 5, 10, 6}, {4, 4, 5, 5}};
     for (const rect& r : cases) {
@@ -171,7 +184,7 @@ TEST_F(Shapes, InvertOvalAndInvertRoundRectInvertEachPixelOfTheShapeOnce) {
 }
 
 TEST_F(Shapes, EachOvalOperationDrawsTheSameRowsWithItsOwnColour) {
-    const rect r = {1, 2, 15, 12};
+    const rect r = {1, 1, 13, 13};
     const auto oval = shapePixels(16, 16, [&] { PaintOval(&r); });
     struct OperationCase {
         void (*draw)(const rect*);
@@ -182,8 +195,8 @@ TEST_F(Shapes, EachOvalOperationDrawsTheSameRowsWithItsOwnColour) {
         {PaintOval, pen},
         {[](const rect* shape) { FillOval(shape, patternBackColor); }, back},
         {[](const rect* shape) { FillOval(shape, patternPenColor); }, pen},
-        {[](const rect* shape) { EraseRoundRect(shape, 14, 10); }, back},
-        {[](const rect* shape) { FillRoundRect(shape, 14, 10, patternPenColor); }, pen},
+        {[](const rect* shape) { EraseRoundRect(shape, 12, 12); }, back},
+        {[](const rect* shape) { FillRoundRect(shape, 12, 12, patternPenColor); }, pen},
     };
     for (const OperationCase& c : cases) {
         Canvas canvas(16, 16, 24);
@@ -231,7 +244,7 @@ struct CornerCase {
 
 TEST_F(Shapes, RoundRectCornersRunFromNothingToTheWholeOval) {
     const CornerCase cases[] = {
-        {{2, 2, 22, 14}, 20, 12, true}, {{2, 2, 22, 14}, 300, 200, true}, {{2, 2, 22, 14}, 0, 0, false},
+        {{2, 2, 14, 14}, 12, 12, true}, {{2, 2, 14, 14}, 300, 200, true}, {{2, 2, 22, 14}, 0, 0, false},
         {{2, 2, 22, 14}, 10, 0, false}, {{2, 2, 22, 14}, 0, 8, false},    {{2, 2, 22, 14}, -4, 6, false},
         {{2, 2, 22, 14}, 1, 1, false},
     };

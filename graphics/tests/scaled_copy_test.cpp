@@ -9,7 +9,8 @@ namespace {
 
 // An 8-bit grafmap over its own memory, with a port at its origin.
 struct EightBitCanvas {
-    EightBitCanvas(int16_t width, int16_t height) : pixels(static_cast<size_t>(width) * height), rows(height) {
+    EightBitCanvas(int16_t width, int16_t height)
+        : pixels(static_cast<size_t>(width) * height), rows(height) {
         map.width = static_cast<uint16_t>(width);
         map.height = static_cast<uint16_t>(height);
         map.rowBytes = static_cast<uint16_t>(width);

@@ -5,6 +5,7 @@
 
 #include "graphics/colour_lookup.h"
 #include "graphics/tests/canvas_fixture.h"
+#include "platform/tests/outside_programs.h"
 #include "resources/tests/image_test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ class BmpFromOtherPrograms : public StartedKernel, public ::testing::WithParamIn
 // indices unchanged, 16-bit pixels of five bits a channel, 24-bit colours.
 TEST_P(BmpFromOtherPrograms, DrawsThePixelsUpright) {
     const BitmapCase& c = GetParam();
+    REQUIRE_PILLOW();
+    if (std::string(c.maker) == "imagemagick")
+        REQUIRE_IMAGEMAGICK();
     const std::string folder = image_test::scratchFolder();
     const std::string arguments = folder + " " + c.maker + " " + std::to_string(c.bits) + " " +
                                   std::to_string(c.width) + " " + std::to_string(c.height);

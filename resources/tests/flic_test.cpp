@@ -4,6 +4,7 @@
 
 #include "graphics/colour_lookup.h"
 #include "platform/little_endian.h"
+#include "platform/tests/outside_programs.h"
 #include "resources/tests/flic_writer.h"
 #include "resources/tests/image_test_support.h"
 
@@ -122,6 +123,7 @@ void PrintTo(const OracleCase& c, std::ostream* os) {
 class FlicOracle : public ::testing::TestWithParam<OracleCase> {};
 
 TEST_P(FlicOracle, EveryFrameMatchesFfmpeg) {
+    REQUIRE_FFMPEG();
     const Animation animation = GetParam().make();
     const std::string folder = image_test::scratchFolder();
     const std::string path = folder + (animation.magic == flicMagicFli ? "movie.fli" : "movie.flc");

@@ -71,7 +71,9 @@ struct LzwCase {
 };
 
 // Cases print as their names in test listings.
-void PrintTo(const LzwCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LzwCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LzwRoundTrip : public testing::TestWithParam<LzwCase> {};
 
@@ -524,7 +526,9 @@ struct LoopCase {
 };
 
 // Cases print as their names in test listings.
-void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LoopCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GifLoop : public testing::TestWithParam<LoopCase> {};
 

@@ -1,5 +1,6 @@
 // GIF files made at test time by ImageMagick, Pillow and gifsicle, decoded
 // here and compared pixel for pixel with what those programs decode.
+#include "platform/tests/outside_programs.h"
 #include "resources/gif_decoder.h"
 #include "resources/gif_palette.h"
 #include "resources/tests/gif_test_support.h"
@@ -72,15 +73,6 @@ elif kind == 'still':
 frames[0].save(name, **options)
 )";
 
-// Skips the running test when an outside program is missing.
-#define REQUIRE_TOOL(available, name)                                                                        \
-    do {                                                                                                     \
-        if (!(available))                                                                                    \
-            GTEST_SKIP() << name << " is not installed";                                                     \
-    } while (false)
-#define REQUIRE_PILLOW() REQUIRE_TOOL(havePillow(), "/usr/bin/python3 with PIL")
-#define REQUIRE_IMAGEMAGICK() REQUIRE_TOOL(haveImageMagick(), "convert-im6.q16")
-
 class ToolMadeGif : public testing::Test {
   protected:
     void SetUp() override {
@@ -141,7 +133,9 @@ struct PillowCase {
 };
 
 // Cases print as their names in test listings.
-void PrintTo(const PillowCase& c, std::ostream* out) { *out << c.kind; }
+void PrintTo(const PillowCase& c, std::ostream* out) {
+    *out << c.kind;
+}
 
 class PillowAnimation : public ToolMadeGif, public testing::WithParamInterface<PillowCase> {};
 
@@ -194,7 +188,9 @@ struct ImageMagickCase {
 };
 
 // Cases print as their names in test listings.
-void PrintTo(const ImageMagickCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ImageMagickCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ImageMagickPicture : public ToolMadeGif, public testing::WithParamInterface<ImageMagickCase> {};
 
@@ -245,7 +241,7 @@ TEST_F(ToolMadeGif, ImageMagickFramesPlacedWithEachDisposalComposeAsPillowDoes) 
 
 TEST_F(ToolMadeGif, GifsicleOptimisedAnimationComposesToTheOriginalFrames) {
     REQUIRE_IMAGEMAGICK();
-    REQUIRE_TOOL(haveGifsicle(), "gifsicle");
+    REQUIRE_GIFSICLE();
     const std::string source = path("source.gif");
     ASSERT_TRUE(run("convert-im6.q16 -seed 2 -size 96x64 plasma:fractal -colors 48 "
                     "'(' +clone -fill red -draw 'rectangle 5,5 30,25' ')' "

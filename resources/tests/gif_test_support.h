@@ -278,14 +278,4 @@ inline std::unique_ptr<LoadedGif> loadGif(const Bytes& bytes, uint8_t flags,
     return gif;
 }
 
-inline bool haveImageMagick() {
-    return image_test::run("command -v convert-im6.q16 >/dev/null 2>&1");
-}
-inline bool havePillow() {
-    return image_test::run("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1");
-}
-inline bool haveGifsicle() {
-    return image_test::run("command -v gifsicle >/dev/null 2>&1");
-}
-
 } // namespace gif_test

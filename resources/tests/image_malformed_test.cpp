@@ -86,34 +86,42 @@ TEST_P(PcxDamaged, IsRefusedOrReadWithinBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PcxDamaged,
-    ::testing::Values(DamageCase{"Valid", {}, whole, 1}, DamageCase{"Empty", {}, 0, 0},
-                      // The header stops after 100 of its 128 bytes.
-                      DamageCase{"ShortHeader", {}, 100, 0},
-                      DamageCase{"NotManufacturerTen", {{0, {11}}}, whole, 0},
-                      DamageCase{"NotRunLengthEncoded", {{2, {0}}}, whole, 0},
-                      // xmin 4 > xmax 3: a width of 0.
-                      DamageCase{"ZeroWidth", {{4, {4}}}, whole, 0},
-                      // ymin 2 > ymax 1: no rows.
-                      DamageCase{"ZeroRows", {{6, {2}}}, whole, 0},
-                      DamageCase{"ZeroBitsPerPixel", {{3, {0}}}, whole, 0},
-                      DamageCase{"ZeroPlanes", {{65, {0}}}, whole, 0},
-                      DamageCase{"ZeroBytesPerLine", {{66, {0, 0}}}, whole, 0},
-                      // 40 pixels of 8 bits in lines of 4 bytes: the row would be read past its end.
-                      DamageCase{"WidthPastBytesPerLine", {{8, {39}}}, whole, 0},
-                      // xmax 65535: 65536 pixels a row.
-                      DamageCase{"HugeWidth", {{8, {0xFF, 0xFF}}}, whole, 0},
-                      // 16384 x 16384 in lines of 16384 bytes: more than 256 MiB.
-                      DamageCase{"HugeArea", {{8, {0xFF, 0x3F, 0xFF, 0x3F}}, {66, {0x00, 0x40}}}, whole, 0},
-                      // 40000 bytes a line in two planes: a row longer than 16 bits can count.
-                      DamageCase{"RowLengthPastSixteenBits", {{65, {2, 0x40, 0x9C}}}, whole, 0},
-                      // 200 rows of 4 bytes cannot come from 4 bytes of data.
-                      DamageCase{"RowsPastTheData", {{10, {199}}}, whole, 0},
-                      // A marker byte where a palette would start in a file too short for one.
-                      DamageCase{"PaletteMarkerInShortFile", {{131, {12}}}, whole, 1},
-                      // Every run has length 0: the rows take no pixel from the data.
-                      DamageCase{"RunsOfLengthZero", {{128, {0xC0, 1, 0xC0, 2, 0xC0, 3, 0xC0, 4}}}, whole, 1},
-                      // A run of 63 in a row of 4 is cut at the row's end.
-                      DamageCase{"RunPastTheRow", {{128, {0xFF, 5}}}, whole, 1}),
+    ::testing::Values(
+        DamageCase{"Valid", {}, whole, 1}, DamageCase{"Empty", {}, 0, 0},
+        // The header stops after 100 of its 128 bytes.
+        DamageCase{"ShortHeader", {}, 100, 0}, DamageCase{"NotManufacturerTen", {{0, {11}}}, whole, 0},
+        DamageCase{"NotRunLengthEncoded", {{2, {0}}}, whole, 0},
+        // xmin 4 > xmax 3: a width of 0.
+        DamageCase{"ZeroWidth", {{4, {4}}}, whole, 0},
+        // ymin 2 > ymax 1: no rows.
+        DamageCase{"ZeroRows", {{6, {2}}}, whole, 0}, DamageCase{"ZeroBitsPerPixel", {{3, {0}}}, whole, 0},
+        DamageCase{"ZeroPlanes", {{65, {0}}}, whole, 0},
+        DamageCase{"ZeroBytesPerLine", {{66, {0, 0}}}, whole, 0},
+        // 40 pixels of 8 bits in lines of 4 bytes: the row would be read past its end.
+        DamageCase{"WidthPastBytesPerLine", {{8, {39}}}, whole, 0},
+        // xmax 65535: 65536 pixels a row.
+        DamageCase{"HugeWidth", {{8, {0xFF, 0xFF}}}, whole, 0},
+        // 16384 x 16384 in lines of 16384 bytes: more than 256 MiB.
+        DamageCase{"HugeArea", {{8, {0xFF, 0x3F, 0xFF, 0x3F}}, {66, {0x00, 0x40}}}, whole, 0},
+        // 40000 bytes a line in two planes: a row longer than 16 bits can count.
+        DamageCase{"RowLengthPastSixteenBits", {{65, {2, 0x40, 0x9C}}}, whole, 0},
+        // 200 rows of 4 bytes cannot come from 4 bytes of data.
+        DamageCase{"RowsPastTheData", {{10, {199}}}, whole, 0},
+        // A marker byte where a palette would start in a file too short for one.
+        DamageCase{"PaletteMarkerInShortFile", {{131, {12}}}, whole, 1},
+        // Every run has length 0: the rows take no pixel from the data.
+        DamageCase{"RunsOfLengthZero", {{128, {0xC0, 1, 0xC0, 2, 0xC0, 3, 0xC0, 4}}}, whole, 1},
+        // A run of 63 in a row of 4 is cut at the row's end.
+        DamageCase{"RunPastTheRow", {{128, {0xFF, 5}}}, whole, 1},
+        // Pixels of less than a byte, which the kernel does not draw.
+        DamageCase{"OneBitPixels", {{3, {1}}}, whole, 0}, DamageCase{"TwoBitPixels", {{3, {2}}}, whole, 0},
+        DamageCase{"FourBitPixels", {{3, {4}}}, whole, 0},
+        // Colour planes: only the first would be drawn.
+        DamageCase{"ThreePlanes", {{65, {3}}}, whole, 0},
+        // Three planes of 2 bytes a line for 4 pixels.
+        DamageCase{"ThreePlanesOfFewerBytesThanTheWidth", {{65, {3, 2, 0}}}, whole, 0},
+        // 4 pixels of 24 bits do not fit in lines of 4 bytes.
+        DamageCase{"TwentyFourBitPixelsPastBytesPerLine", {{3, {24}}}, whole, 0}),
     caseName);
 
 // A valid bitmap of 2 x 2 pixels, 8 bits, bottom-up, rows padded to 4 bytes.
@@ -170,9 +178,42 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"PixelsCutShort", {}, 60, 0},
                       DamageCase{"DataOffsetPastTheFileEnd", {{10, {0x00, 0x10}}}, whole, 0},
                       DamageCase{"DataOffsetInsideTheHeaders", {{10, {20}}}, whole, 0},
+                      // 32-bit pixels, with room in the file for their rows: not a depth the kernel draws.
+                      DamageCase{"ThirtyTwoBitPixels", {{28, {32}}, {62, Bytes(8, 0)}}, whole, 0},
+                      DamageCase{"ThirtyTwoBitBitFields",
+                                 {{10, {66}},
+                                  {28, {32}},
+                                  {30, {3}},
+                                  {54, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}},
+                                  {66, Bytes(16, 0)}},
+                                 whole,
+                                 0},
                       // 1000 colours declared, no room for any between the headers and the pixels.
                       DamageCase{"ColourCountPastTheTable", {{46, {0xE8, 0x03}}}, whole, 1}),
     caseName);
+
+// 16-bit pictures have no copy into 8-bit grafmaps: the readers refuse them
+// there and draw nothing, but draw them into a 24-bit port.
+class PictureDepth : public StartedKernel {};
+
+TEST_F(PictureDepth, SixteenBitPicturesAreRefusedByAnEightBitPort) {
+    const std::string folder = image_test::scratchFolder();
+    Bytes pcx = image_test::pcxFileBytes(2, 1, 4, {0xC4, 0x21});
+    pcx[3] = 16;
+    image_test::writeFileBytes(folder + "deep.pcx", pcx);
+    image_test::writeFileBytes(folder + "deep.bmp", image_test::bmpFileBytes(2, 1, 16, {1, 2, 3, 4}));
+    for (const std::string name : {"deep.pcx", "deep.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + name;
+        const bool isPcx = name == "deep.pcx";
+        Canvas shallow(4, 2, 8);
+        shallow.clear(0xEE);
+        EXPECT_EQ(isPcx ? readPcx(path.c_str(), nullptr) : readBmp(path.c_str(), nullptr), 0);
+        EXPECT_EQ(image_test::grafmapBytes(shallow.map), Bytes(8, 0xEE));
+        Canvas deep(4, 2, 24);
+        EXPECT_EQ(isPcx ? readPcx(path.c_str(), nullptr) : readBmp(path.c_str(), nullptr), 1);
+    }
+}
 
 // A valid FLI of 4 x 3 pixels with one frame of one literal chunk.
 Bytes smallFli() {

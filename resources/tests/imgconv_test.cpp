@@ -1,6 +1,7 @@
 // The imgconv tool end to end: files made by ImageMagick, Pillow, the FLIC
 // writer and the GIF cache writer, converted by the built tool and compared
 // with what ImageMagick, Pillow and ffmpeg decode.
+#include "platform/tests/outside_programs.h"
 #include "resources/flic_player.h"
 #include "resources/gif_decoder.h"
 #include "resources/tests/flic_writer.h"
@@ -50,6 +51,9 @@ Image.open(folder + "input.bmp").convert("RGB").save(folder + "expected.ppm")
 struct ConversionCase {
     const char* name;
     int32_t frame;
+    // The program that makes or decodes the fixture, beside Pillow.
+    bool (*oracleFound)();
+    const char* oracle;
     // Makes folder/input.* and folder/expected.ppm; answers the input's name.
     std::string (*prepare)(const std::string& folder);
 };
@@ -128,7 +132,15 @@ std::string flicByWriter(const std::string& folder) {
 
 class ImgconvTool : public ::testing::TestWithParam<ConversionCase> {};
 
+using outside_programs::ffmpeg;
+using outside_programs::imageMagick;
+using outside_programs::pillow;
+constexpr const char* magickName = "convert-im6.q16";
+constexpr const char* pillowName = "/usr/bin/python3 with PIL";
+
 TEST_P(ImgconvTool, WritesTheFrameAsTheOracleDecodesIt) {
+    REQUIRE_PILLOW();
+    REQUIRE_OUTSIDE_PROGRAM(GetParam().oracleFound(), GetParam().oracle);
     const std::string folder = image_test::scratchFolder();
     ASSERT_TRUE(image_test::runPython(folder, makeSources, folder));
     const std::string input = folder + GetParam().prepare(folder);
@@ -142,13 +154,14 @@ TEST_P(ImgconvTool, WritesTheFrameAsTheOracleDecodesIt) {
     EXPECT_EQ(output.rgb, expected.rgb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ImgconvTool,
-                         ::testing::Values(ConversionCase{"PcxByImageMagick", 0, pcxByImageMagick},
-                                           ConversionCase{"BmpByPillow", 0, bmpByPillow},
-                                           ConversionCase{"GifByImageMagick", 2, gifByImageMagick},
-                                           ConversionCase{"GifCacheForm", 2, gifCacheForm},
-                                           ConversionCase{"FlicByWriter", 1, flicByWriter}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ImgconvTool,
+    ::testing::Values(ConversionCase{"PcxByImageMagick", 0, imageMagick, magickName, pcxByImageMagick},
+                      ConversionCase{"BmpByPillow", 0, pillow, pillowName, bmpByPillow},
+                      ConversionCase{"GifByImageMagick", 2, imageMagick, magickName, gifByImageMagick},
+                      ConversionCase{"GifCacheForm", 2, imageMagick, magickName, gifCacheForm},
+                      ConversionCase{"FlicByWriter", 1, ffmpeg, "ffmpeg", flicByWriter}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -184,11 +197,29 @@ Bytes badFrameFlic() {
     return file;
 }
 
+// A 4 x 2 PCX of bits per pixel and planes in lines of bytesPerLine bytes, with
+// enough data for its rows.
+Bytes pcxOf(uint8_t bits, uint8_t planes, int32_t bytesPerLine) {
+    Bytes file = image_test::pcxFileBytes(4, 2, bytesPerLine, Bytes(64, 0));
+    file[3] = bits;
+    file[65] = planes;
+    return file;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImgconvFailure,
     ::testing::Values(
         FailureCase{"TextFile", {'h', 'e', 'l', 'l', 'o'}, "", 1, "not a PCX, BMP, GIF or FLIC file"},
         FailureCase{"DamagedPcx", {10, 5, 1, 8}, "", 1, "invalid pcx"},
+        // Inputs the codecs would take but the kernel cannot draw.
+        FailureCase{"ThirtyTwoBitBitmapOf58Bytes", image_test::bmpFileBytes(1, 1, 32, {1, 2, 3, 4}), "", 1,
+                    "not a bitmap this reader takes"},
+        FailureCase{"OneBitPcx", pcxOf(1, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"TwoBitPcx", pcxOf(2, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"FourBitPcx", pcxOf(4, 1, 4), "", 1, "invalid pcx"},
+        FailureCase{"ThreePlanesOfFewerBytesThanTheWidth", pcxOf(8, 3, 2), "", 1, "invalid pcx"},
+        FailureCase{"ThreePlanesOfWholeLines", pcxOf(8, 3, 4), "", 1, "invalid pcx"},
+        FailureCase{"FourPlanesOfOneBit", pcxOf(1, 4, 4), "", 1, "invalid pcx"},
         FailureCase{"BadFlicFrame", badFrameFlic(), "", 1, "Bad frame in flic"},
         FailureCase{"FramePastTheBitmap", image_test::bmpFileBytes(1, 1, 24, {1, 2, 3, 0}), "--frame 1", 1,
                     "has only frame 0"},

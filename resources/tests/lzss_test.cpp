@@ -93,7 +93,9 @@ struct RoundTripCase {
 };
 
 // Cases print as their names in test listings.
-void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LzssRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 

@@ -5,6 +5,7 @@
 #include "graphics/colour_lookup.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "platform/little_endian.h"
+#include "platform/tests/outside_programs.h"
 #include "resources/tests/image_test_support.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,9 @@ class PcxFromOtherPrograms : public PcxKernel, public ::testing::WithParamInterf
 // decoding, and into an 8-bit port they are the file's indices.
 TEST_P(PcxFromOtherPrograms, DecodesAsTheMakerDoes) {
     const MakerCase& maker = GetParam();
+    REQUIRE_PILLOW();
+    if (std::string(maker.name) == "imagemagick")
+        REQUIRE_IMAGEMAGICK();
     const std::string folder = image_test::scratchFolder();
     const std::string size = std::to_string(maker.width) + " " + std::to_string(maker.height);
     ASSERT_TRUE(image_test::runPython(folder, makeSource, folder + " " + size + " " + maker.name));
@@ -129,6 +133,7 @@ pcxPalette rampPalette() {
 }
 
 TEST_F(PcxKernel, CaptureOfTheScreenIsWholeAndReadsBackExactly) {
+    REQUIRE_PILLOW();
     const std::string folder = image_test::scratchFolder();
     const std::string file = folder + "cap0.pcx";
     Canvas screen(800, 600, 8);
@@ -190,6 +195,7 @@ TEST_F(PcxKernel, CaptureOfA24BitPortReadsBackExactly) {
 // A port whose corner lies inside its grafmap is written from its own pixels,
 // and the header gives their grafmap coordinates.
 TEST_F(PcxKernel, CaptureOfAPortAwayFromTheCornerWritesThatPortsPixels) {
+    REQUIRE_PILLOW();
     const std::string folder = image_test::scratchFolder();
     Canvas canvas(40, 30, 8);
     for (int32_t y = 0; y < 30; ++y)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -18,6 +17,19 @@ bool readNumbers(std::istringstream& words, int32_t* values, int32_t count) {
         if (!(words >> values[i]))
             return false;
     return true;
+}
+
+// A box of width, height and the offsets of its lower left corner, each within
+// the sizes a font may sensibly have, so that no sum of them can overflow.
+bool boxInRange(const int32_t* box) {
+    const auto within = [](int32_t value, int32_t low) { return value >= low && value <= largestBox; };
+    return within(box[0], 0) && within(box[1], 0) && within(box[2], -largestBox) &&
+           within(box[3], -largestBox);
+}
+
+// An ascent or descent: from 0 to the largest box.
+bool extentInRange(int32_t value) {
+    return value >= 0 && value <= largestBox;
 }
 
 int32_t hexDigit(char c) {
@@ -104,8 +116,7 @@ bool readBdfFont(std::istream& in, BdfFont& font, std::string& error) {
                 int32_t values[4];
                 if (!readNumbers(words, values, 4))
                     return fail("bad BBX");
-                if (values[0] < 0 || values[1] < 0 || values[0] > largestBox || values[1] > largestBox ||
-                    std::abs(values[2]) > largestBox || std::abs(values[3]) > largestBox)
+                if (!boxInRange(values))
                     return fail("BBX out of range");
                 glyph.width = values[0];
                 glyph.height = values[1];
@@ -114,9 +125,15 @@ bool readBdfFont(std::istream& in, BdfFont& font, std::string& error) {
             } else if (keyword == "BITMAP") {
                 rowsLeft = glyph.height;
                 bitmapDone = rowsLeft == 0;
+            } else if (keyword == "STARTCHAR") {
+                return fail("STARTCHAR inside a character (ENDCHAR missing)");
             }
             continue;
         }
+        // The parts of a character mean nothing outside one: a glyph whose
+        // STARTCHAR is missing would be lost.
+        if (keyword == "ENDCHAR" || keyword == "BBX" || keyword == "ENCODING" || keyword == "BITMAP")
+            return fail(keyword + " outside a character (STARTCHAR missing)");
         if (keyword == "STARTCHAR") {
             glyph = BdfGlyph{};
             inChar = true;
@@ -126,14 +143,20 @@ bool readBdfFont(std::istream& in, BdfFont& font, std::string& error) {
         } else if (keyword == "FONT_ASCENT") {
             if (!readNumbers(words, &font.ascent, 1))
                 return fail("bad FONT_ASCENT");
+            if (!extentInRange(font.ascent))
+                return fail("FONT_ASCENT out of range");
             haveAscent = true;
         } else if (keyword == "FONT_DESCENT") {
             if (!readNumbers(words, &font.descent, 1))
                 return fail("bad FONT_DESCENT");
+            if (!extentInRange(font.descent))
+                return fail("FONT_DESCENT out of range");
             haveDescent = true;
         } else if (keyword == "FONTBOUNDINGBOX") {
             if (!readNumbers(words, box, 4))
                 return fail("bad FONTBOUNDINGBOX");
+            if (!boxInRange(box))
+                return fail("FONTBOUNDINGBOX out of range");
             haveBox = true;
         } else if (keyword == "DWIDTH") {
             if (!readNumbers(words, &fontAdvance, 1) || fontAdvance < 0)
