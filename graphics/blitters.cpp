@@ -3,6 +3,7 @@
 #include "graphics/blitters.h"
 
 #include "graphics/colour_lookup.h"
+#include "graphics/keyed_copy.h"
 #include "graphics/pattern_span.h"
 #include "graphics/pixel_access.h"
 #include "graphics/raster_ops.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 int32_t outlineCutSide = outlineEverySide;
@@ -204,6 +206,15 @@ template <class Pair, int32_t mode, RowWalk walk> void blitRows(const RowBlock& 
             outlineRows<Source>(block);
     } else if constexpr (mode == 10 || mode == 24 || mode == 26 || mode == 33 || mode == 35 || mode == 37) {
         // Nothing is written.
+    } else if constexpr (Pair::identity && std::is_same_v<Source, Pixels24> &&
+                         (mode == 16 || mode == blitKeyedCopy || mode == blitKeyOnlyCopy)) {
+        // The map's tiles: a keyed copy by groups of pixels. The plain
+        // transparent copy is the keyed copy with the key 0.
+        const KeyedCopy24 copier(mode == 16 ? 0 : block.key);
+        const RunOf kind = mode == blitKeyOnlyCopy ? RunOf::keyPixels : RunOf::otherPixels;
+        for (int32_t row = 0; row < block.rows; ++row)
+            copier.copyRow<walk>(block.destination + row * block.destinationStride,
+                                 block.source + row * block.sourceStride, block.width, kind);
     } else {
         // The transparent forms leave out source pixels of value 0; the keyed
         // copies compare with the key.

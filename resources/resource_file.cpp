@@ -76,7 +76,8 @@ bool ResourceFile::openData(const std::string& path, int flags) {
     if (handle < 0)
         return false;
     dataEnd = std::max<int64_t>(::lseek(handle, 0, SEEK_END), 0);
-    ::lseek(handle, 0, SEEK_SET);
+    position = 0;
+    view.map(handle, dataEnd);
     return true;
 }
 
@@ -136,15 +137,20 @@ uint32_t ResourceFile::locateByTag(uint16_t id, const char* tag) {
 int32_t ResourceFile::read(void* buffer, uint32_t count) {
     if (handle < 0 || count > INT32_MAX)
         return -1;
+    if (view.copy(position, buffer, count)) {
+        position += count;
+        return static_cast<int32_t>(count);
+    }
     uint8_t* bytes = static_cast<uint8_t*>(buffer);
     uint32_t total = 0;
     while (total < count) {
-        const ssize_t got = ::read(handle, bytes + total, count - total);
+        const ssize_t got = ::pread(handle, bytes + total, count - total, position);
         if (got < 0)
             return -1;
         if (got == 0)
             break;
         total += static_cast<uint32_t>(got);
+        position += got;
     }
     return static_cast<int32_t>(total);
 }
@@ -163,11 +169,21 @@ int32_t ResourceFile::readRecordByTag(uint16_t id, void* buffer, uint32_t capaci
 }
 
 int64_t ResourceFile::seek(int64_t offset, int32_t origin) {
-    static constexpr int origins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (handle < 0 || origin < 0 || origin > 2)
         return -1;
-    const off_t reached = ::lseek(handle, offset, origins[origin]);
-    return reached < 0 ? -1 : reached;
+    int64_t reached = -1;
+    if (origin == 0) {
+        reached = offset;
+    } else if (origin == 1) {
+        reached = offset > INT64_MAX - position ? -1 : position + offset;
+    } else {
+        // The end as the file has it now, whoever wrote it.
+        reached = ::lseek(handle, offset, SEEK_END);
+    }
+    if (reached < 0)
+        return -1;
+    position = reached;
+    return reached;
 }
 
 int64_t ResourceFile::seekEnd() {
@@ -188,12 +204,13 @@ int32_t ResourceFile::write(const void* buffer, uint32_t count) {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     uint32_t total = 0;
     while (total < count) {
-        const ssize_t put = ::write(handle, bytes + total, count - total);
+        const ssize_t put = ::pwrite(handle, bytes + total, count - total, position);
         if (put <= 0)
             break;
         total += static_cast<uint32_t>(put);
+        position += put;
     }
-    noteWrittenUpTo(seek(0, 1));
+    noteWrittenUpTo(position);
     return total == 0 && count > 0 ? -1 : static_cast<int32_t>(total);
 }
 

@@ -1,6 +1,7 @@
 // An open resource archive: the data file of record blocks and its index.
 #pragma once
 
+#include "resources/mapped_file.h"
 #include "resources/resource_index.h"
 
 #include <cstddef>
@@ -93,4 +94,8 @@ class ResourceFile {
     void noteWrittenUpTo(int64_t offset);
 
     int64_t dataEnd = 0; // size of the data file, which bounds every block
+    // The file position that seek, read and write share; reads come from the
+    // view where it holds the bytes.
+    int64_t position = 0;
+    MappedFile view;
 };

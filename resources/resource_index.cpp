@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -90,6 +92,9 @@ ResourceIndex::ResourceIndex(const std::string& baseName, ArchiveAccess access, 
         }
     }
     pageBytes.reset(static_cast<uint8_t*>(gameAllocate(static_cast<uint32_t>(indexPageSize(header.order)))));
+    struct stat info {};
+    if (::fstat(handle, &info) == 0)
+        view.map(handle, info.st_size);
     scratch = std::make_unique<IndexNode>(header.order);
     for (int32_t s = 0; s < indexSlotCount && header.slots[s].tag != 0; ++s)
         trees[s] = std::make_unique<TypeTree>(s, cacheEntries, header.order);
@@ -148,6 +153,8 @@ uint32_t ResourceIndex::lookup(uint16_t id, int32_t slot) {
     if (!tree)
         return noPage;
     uint16_t page = header.slots[slot].rootPage;
+    if (tree->entryCount == 0)
+        return lookupInFile(id, page);
     for (int32_t depth = 0; page != noPage && depth < maximumTreeDepth; ++depth) {
         const IndexNode* node = cachedNode(*tree, page);
         if (!node)
@@ -156,6 +163,32 @@ uint32_t ResourceIndex::lookup(uint16_t id, int32_t slot) {
         if (result.found)
             return node->data[result.position];
         page = node->children[result.position];
+    }
+    return noPage;
+}
+
+uint32_t ResourceIndex::lookupInFile(uint16_t id, uint16_t page) {
+    if (!scratch)
+        return noPage;
+    for (int32_t depth = 0; page != noPage && depth < maximumTreeDepth; ++depth) {
+        if (!readPageBytes(page))
+            return noPage;
+        // Only the keys are taken out of the page, then the one word the search leads to.
+        const int16_t count = static_cast<int16_t>(loadU16(pageBytes.get()));
+        const int16_t keyCount = scratch->maxKeys();
+        const uint8_t* keys = pageBytes.get() + 2;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(scratch->keys.get(), keys, static_cast<size_t>(count) * 2);
+        } else {
+            for (int16_t i = 0; i < count; ++i)
+                scratch->keys[i] = loadU16(keys + 2 * i);
+        }
+        scratch->count = count;
+        const IndexNode::SearchResult result = scratch->search(id);
+        const uint8_t* children = keys + 2 * keyCount;
+        if (result.found)
+            return loadU32(children + 2 * scratch->order + 4 * result.position);
+        page = loadU16(children + 2 * result.position);
     }
     return noPage;
 }
@@ -197,14 +230,29 @@ int64_t ResourceIndex::pageOffset(uint16_t page) const {
     return indexHeaderSize + static_cast<int64_t>(page) * indexPageSize(header.order);
 }
 
-int32_t ResourceIndex::readPage(IndexNode& node, uint16_t page) {
+bool ResourceIndex::readPageBytes(uint16_t page) {
     const int32_t size = indexPageSize(header.order);
-    if (handle < 0 || page == noPage || node.order != header.order ||
-        !transferWhole(::pread(handle, pageBytes.get(), size, pageOffset(page)), size) ||
-        !node.readFrom(pageBytes.get())) {
+    const bool read =
+        handle >= 0 && page != noPage &&
+        (view.copy(pageOffset(page), pageBytes.get(), static_cast<size_t>(size)) ||
+         transferWhole(::pread(handle, pageBytes.get(), static_cast<size_t>(size), pageOffset(page)), size));
+    // A count out of range is a damaged page.
+    const int16_t count = read ? static_cast<int16_t>(loadU16(pageBytes.get())) : -1;
+    if (count < 0 || count >= header.order) {
+        std::fputs("\nerror reading page", stdout);
+        return false;
+    }
+    return true;
+}
+
+int32_t ResourceIndex::readPage(IndexNode& node, uint16_t page) {
+    if (node.order != header.order) {
         std::fputs("\nerror reading page", stdout);
         return -1;
     }
+    if (!readPageBytes(page))
+        return -1;
+    node.readFrom(pageBytes.get());
     return 0;
 }
 

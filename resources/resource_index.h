@@ -3,6 +3,7 @@
 #pragma once
 
 #include "resources/index_node.h"
+#include "resources/mapped_file.h"
 #include "resources/type_tree.h"
 
 #include <array>
@@ -95,6 +96,12 @@ class ResourceIndex {
     // The page as cached (or as read into scratch when the tree has no
     // entries); null when it cannot be read.
     const IndexNode* cachedNode(TypeTree& tree, uint16_t page);
+    // The lookup of a tree without cache entries: each page read from the
+    // file, only its keys and the one word found taken out of it.
+    uint32_t lookupInFile(uint16_t id, uint16_t page);
+    // Reads one page's bytes into pageBytes; false, after printing the error,
+    // when it cannot be read whole or its count is out of range.
+    bool readPageBytes(uint16_t page);
     void refreshCached(TypeTree& tree, uint16_t page, const IndexNode& node);
     // Inserts below page; true when a key comes up (id, dataWord and child hold it).
     bool insertInto(TypeTree& tree, uint16_t page, uint16_t& id, uint32_t& dataWord, uint16_t& child,
@@ -107,5 +114,6 @@ class ResourceIndex {
 
     ArchiveAccess access;
     GameArray<uint8_t> pageBytes;
+    MappedFile view; // the file as it was opened; pages written since are read from the file
     std::unique_ptr<IndexNode> scratch;
 };

@@ -271,3 +271,40 @@ TEST_F(ResourceFileTest, WriterPutsFillerAtOffset65535) {
     EXPECT_EQ(readBack(archive, 1, handle), large);
     EXPECT_EQ(readBack(archive, 2, handle), small);
 }
+
+TEST_F(ResourceFileTest, ReopenedWritableArchiveReadsWhatItWritesInPlaceAndAtTheEnd) {
+    {
+        ResourceFile archive(base, ArchiveAccess::writable);
+        const int32_t handle = archive.addType("MV64");
+        ASSERT_EQ(put(archive, 1, recordBytes(1, 5000), handle), 0);
+    }
+    ResourceFile archive(base, ArchiveAccess::writable);
+    const int32_t handle = archive.findType("MV64");
+    ASSERT_EQ(readBack(archive, 1, handle), recordBytes(1, 5000));
+    // Over the bytes the archive held when it was opened, then past them.
+    ASSERT_EQ(put(archive, 1, recordBytes(2, 5000), handle, WriteMode::replaceExisting), 1);
+    ASSERT_EQ(put(archive, 2, recordBytes(3, 70), handle), 0);
+    EXPECT_EQ(readBack(archive, 1, handle), recordBytes(2, 5000));
+    EXPECT_EQ(readBack(archive, 2, handle), recordBytes(3, 70));
+    EXPECT_EQ(archive.seek(0, 1), archive.seekEnd());
+}
+
+TEST_F(ResourceFileTest, DataFileCutShorterWhileOpenGivesShortReads) {
+    // Large records, so that the cut takes whole pages of memory with it.
+    const std::vector<uint8_t> first = recordBytes(1, 100000), second = recordBytes(2, 100000);
+    {
+        ResourceFile archive(base, ArchiveAccess::writable);
+        const int32_t handle = archive.addType("SNDS");
+        ASSERT_EQ(put(archive, 1, first, handle), 0);
+        ASSERT_EQ(put(archive, 2, second, handle), 0);
+    }
+    ResourceFile archive(base, ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("SNDS");
+    const uint32_t secondData = archive.dataOffset(2, handle);
+    ASSERT_EQ(archive.locate(2, handle), 100000u);
+    // Cut at the second record's first data byte.
+    std::filesystem::resize_file(base + ".dat", secondData);
+    std::vector<uint8_t> buffer(100000);
+    EXPECT_EQ(archive.read(buffer.data(), 100000), 0);
+    EXPECT_EQ(readBack(archive, 1, handle), first);
+}

@@ -185,6 +185,18 @@ TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesReadsEveryPage) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nerror reading page");
 }
 
+TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesFindsEveryIdAndNoOther) {
+    std::vector<uint16_t> ids = ascending(1, 3000);
+    ids.push_back(0xffff);
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(9));
+    build(450, ids);
+    ResourceIndex index(base, ArchiveAccess::readOnly, 0, 0, 0);
+    for (uint16_t id : ids)
+        ASSERT_EQ(index.lookup(id, 0), id * 10u) << id;
+    for (uint16_t absent : {0, 3001, 0xfffe})
+        EXPECT_EQ(index.lookup(absent, 0), noPage) << absent;
+}
+
 TEST_F(ResourceIndexTest, DumpShowsEachPageThenItsSubtreesInOrder) {
     // Order 4 holds three keys a page: the fourth insert splits [1 2 3] + 4 into [1] 2 [3 4].
     build(4, {1, 2, 3, 4});
