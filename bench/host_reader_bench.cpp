@@ -6,6 +6,7 @@
 #include "core/host_reader.h"
 #include "platform/bxicom/bxicom.h"
 #include "platform/registry.h"
+#include "platform/tests/loopback_host.h"
 #include "ratio_reporter.h"
 #include "tools/scripted-host/host_framing.h"
 
@@ -80,39 +81,6 @@ void memcpyStream(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 
-// A host on loopback: the bench thread writes into the accepted socket.
-class LoopbackHost {
-  public:
-    LoopbackHost() {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener, 1);
-        socklen_t size = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
-    ~LoopbackHost() {
-        ::close(client);
-        ::close(listener);
-    }
-    void accept() {
-        client = ::accept(listener, nullptr, nullptr);
-        const int on = 1;
-        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
-    void send(const std::string& bytes) const {
-        for (size_t done = 0; done < bytes.size();)
-            done +=
-                static_cast<size_t>(::send(client, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL));
-    }
-    int port = 0;
-    int listener = -1;
-    int client = -1;
-};
-
 // The client side as the game opens it: the library from a home folder.
 struct ClientLink {
     ClientLink() {
@@ -121,7 +89,7 @@ struct ClientLink {
         fs::copy_file(BXICOM_LIBRARY_FILE, home / "system" / "libbxicom.so",
                       fs::copy_options::overwrite_existing);
         platform::registryWrite("FRONTEND", "home", home.string());
-        ::setenv(bxiCommAddressVariable, ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+        ::setenv(bxiCommAddressVariable, host.address().c_str(), 1);
         std::thread accepting([this] { host.accept(); });
         connection = std::make_unique<HostConnection>(1, 2400);
         accepting.join();
