@@ -98,10 +98,12 @@ void expectCheckerboard(const Canvas& canvas, uint32_t set, uint32_t clear) {
         for (int32_t x = 0; x < canvas.map.width; ++x) {
             const uint32_t pixel = canvas.at(x, y);
             ASSERT_TRUE(pixel == set || pixel == clear) << x << "," << y;
-            if (x > 0)
+            if (x > 0) {
                 ASSERT_NE(pixel == set, canvas.at(x - 1, y) == set) << x << "," << y;
-            if (y > 0)
+            }
+            if (y > 0) {
                 ASSERT_NE(pixel == set, canvas.at(x, y - 1) == set) << x << "," << y;
+            }
         }
 }
 
