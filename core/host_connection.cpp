@@ -1,0 +1,107 @@
+// The host connection: the communication library's entry points and the
+// arrival event, one of each for the program.
+#include "core/host_connection.h"
+
+#include "frontend/services/front_services.h"
+#include "platform/bxicom/bxicom.h"
+#include "platform/dynamic_library.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* libraryFile = "\\system\\BXICom.dll";
+constexpr const char* arrivalEventName = "BComEvent";
+constexpr size_t pathBufferSize = 256;
+
+// The program-wide state of the one connection, empty until it opens.
+struct LinkState {
+    platform::LibraryHandle library = nullptr;
+    BXICommInitializeEntry initialize = nullptr;
+    BXICommGetBufferEntry getBuffer = nullptr;
+    BXICommSendByteEntry sendByte = nullptr;
+    BXICommSendStringEntry sendString = nullptr;
+    BXICommSetNotifyEventEntry setNotifyEvent = nullptr;
+    platform::EventHandle arrival = 0;
+};
+LinkState state;
+
+template <typename Entry> Entry entry(const char* name) {
+    return reinterpret_cast<Entry>(platform::findLibraryEntry(state.library, name));
+}
+
+// The front end's home folder: the value "home" of the section "FRONTEND".
+int32_t frontHomePath(char* buffer) {
+    return BXIGetRegStr("FRONTEND", "home", buffer);
+}
+
+// The library's path in the 256-byte buffer; false when there is no home or
+// the path would not fit.
+bool libraryPath(char (&path)[pathBufferSize]) {
+    char home[registryBufferSize] = {};
+    if (frontHomePath(home) != 0)
+        return false;
+    if (std::strlen(home) + std::strlen(libraryFile) + 1 > pathBufferSize)
+        return false;
+    std::strcpy(path, home);
+    std::strcat(path, libraryFile);
+    return true;
+}
+
+} // namespace
+
+HostConnection::HostConnection(int32_t, int32_t) {
+    // Each opening starts from nothing, so that a failed one leaves no entry
+    // or event of an earlier one behind.
+    state = {};
+
+    char path[pathBufferSize] = {};
+    if (!libraryPath(path))
+        return;
+    state.library = platform::loadLibraryFile(path);
+    if (!state.library)
+        return;
+    state.initialize = entry<BXICommInitializeEntry>(bxiCommInitializeName);
+    state.getBuffer = entry<BXICommGetBufferEntry>(bxiCommGetBufferName);
+    state.sendByte = entry<BXICommSendByteEntry>(bxiCommSendByteName);
+    state.sendString = entry<BXICommSendStringEntry>(bxiCommSendStringName);
+    state.setNotifyEvent = entry<BXICommSetNotifyEventEntry>(bxiCommSetNotifyEventName);
+    // Reading needs all of initialising, reading and signalling.
+    if (!state.initialize || !state.getBuffer || !state.setNotifyEvent)
+        return;
+    if (state.initialize() < 0)
+        return;
+    state.arrival = platform::createNamedEvent(arrivalEventName);
+    if (!state.arrival)
+        return;
+    state.setNotifyEvent(state.arrival);
+}
+
+HostConnection::~HostConnection() {
+    if (state.arrival && state.setNotifyEvent)
+        state.setNotifyEvent(0);
+}
+
+int32_t HostConnection::read(uint8_t* buffer, int32_t maximum) {
+    if (!state.getBuffer)
+        return 0;
+    return state.getBuffer(reinterpret_cast<char*>(buffer), maximum);
+}
+
+HostConnection& HostConnection::sendByte(uint8_t byte) {
+    if (state.sendByte)
+        state.sendByte(byte);
+    return *this;
+}
+
+HostConnection& HostConnection::sendString(const char* text) {
+    if (state.sendString && text)
+        state.sendString(text);
+    return *this;
+}
+
+void HostConnection::setReady(int32_t) {}
+
+platform::EventHandle HostConnection::arrivalEvent() {
+    return state.arrival;
+}
