@@ -2,4 +2,3 @@
 #include "resources/record_types.h"
 
 std::unique_ptr<ResourceFile> gameArchive;
-std::unique_ptr<ResourceFile> systemArchive;

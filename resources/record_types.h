@@ -5,13 +5,12 @@
 
 #include <memory>
 
-// The game's data, opened by the game's start-up, and the toolkit's own
-// (tooltip texts, title-bar buttons), opened by the application start-up.
+// The game's data, opened by the game's start-up. (The toolkit's own archive
+// "system", of tooltip texts and title-bar buttons, belongs to the toolkit's
+// application start-up.)
 extern std::unique_ptr<ResourceFile> gameArchive;
-extern std::unique_ptr<ResourceFile> systemArchive;
 
 inline constexpr const char* gameArchiveName = ".\\data\\morvane";
-inline constexpr const char* systemArchiveName = "system";
 
 enum class ArchiveKind { game, system };
 
