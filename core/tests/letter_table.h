@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ inline std::vector<uint8_t> textBytes(const std::string& text) {
 }
 inline std::vector<uint8_t> repeated(size_t count, uint8_t byte) {
     return std::vector<uint8_t>(count, byte);
+}
+
+// Cases show by their names in failure reports.
+inline void PrintTo(const LetterCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
 class LetterTable : public testing::TestWithParam<LetterCase> {};
