@@ -35,7 +35,21 @@ std::string matchInFolder(const std::string& folder, const std::string& componen
 
 } // namespace
 
+std::string sharedLibraryName(std::string_view fileName) {
+    const std::string_view extension = ".dll";
+    if (fileName.size() <= extension.size() ||
+        ::strncasecmp(fileName.data() + fileName.size() - extension.size(), extension.data(),
+                      extension.size()) != 0)
+        return std::string(fileName);
+    std::string name = "lib";
+    for (char c : fileName.substr(0, fileName.size() - extension.size()))
+        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return name + ".so";
+}
+
 std::string hostPath(std::string_view dosPath) {
+    // DOS paths never hold a forward slash: one at the start names a Linux folder.
+    const bool linuxRoot = !dosPath.empty() && dosPath[0] == '/';
     std::string path(dosPath);
     for (char& c : path)
         if (c == '\\')
@@ -44,12 +58,8 @@ std::string hostPath(std::string_view dosPath) {
     if (path.size() >= 2 && path[1] == ':' &&
         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
         path.erase(0, 2);
-    bool absolute = false;
-    while (!path.empty() && path[0] == '/') {
+    while (!path.empty() && path[0] == '/')
         path.erase(0, 1);
-        absolute = true;
-    }
-    (void)absolute;
 
     std::vector<std::string> components;
     size_t start = 0;
@@ -63,14 +73,16 @@ std::string hostPath(std::string_view dosPath) {
         start = end + 1;
     }
 
-    std::string result = ".";
+    if (!components.empty())
+        components.back() = sharedLibraryName(components.back());
+    std::string result = linuxRoot ? "" : ".";
     for (const std::string& component : components) {
         if (component == "..")
             result += "/..";
         else
             result += "/" + matchInFolder(result, component);
     }
-    return result;
+    return result.empty() ? "/" : result;
 }
 
 } // namespace platform

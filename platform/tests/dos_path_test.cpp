@@ -16,7 +16,7 @@ struct PathCase {
 };
 
 class DosPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::remove_all("paths");
         fs::create_directories("paths/Data");
@@ -39,6 +39,16 @@ TEST_F(DosPathTest, MapsSeparatorsRootsAndCaseOfExistingComponents) {
     };
     for (const PathCase& c : cases)
         EXPECT_EQ(platform::hostPath(c.dosPath), c.expected) << c.dosPath;
+}
+
+TEST_F(DosPathTest, LinuxFolderKeepsItsRootAndLibrariesTakeTheirSharedObjectName) {
+    fs::create_directories("home/System");
+    std::ofstream("home/System/libbxicom.so") << "x";
+    const std::string home = fs::current_path().string() + "/home";
+    EXPECT_EQ(platform::hostPath(home + "\\system\\BXICom.dll"), home + "/System/libbxicom.so");
+    EXPECT_EQ(platform::hostPath(home + "\\system\\notes.txt"), home + "/System/notes.txt");
+    EXPECT_EQ(platform::hostPath("\\system\\BXICom.DLL"), "./system/libbxicom.so");
+    EXPECT_EQ(platform::hostPath("/"), "/");
 }
 
 } // namespace

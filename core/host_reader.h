@@ -1,0 +1,36 @@
+// The host reader: an idle task that collects what the host sent, cuts it into
+// packets, unscrambles each payload and feeds it to the host stream's parser.
+#pragma once
+
+#include "core/host_byte_sink.h"
+#include "core/host_packet.h"
+
+#include <cstdint>
+
+class HostConnection;
+
+class HostReader {
+  public:
+    // Reads from connection (not owned) and feeds parser (not owned).
+    HostReader(HostConnection* connection, HostByteSink& parser);
+
+    // One pass: when the arrival event is signalled, reads at most 400 bytes
+    // and frames them; otherwise returns at once.
+    void poll();
+    // Advances the framing by one received byte.
+    void frameByte(uint8_t byte);
+    // The same for a run of received bytes.
+    void frameBytes(const uint8_t* bytes, int32_t count);
+
+  private:
+    enum class FramingState { beforeFirstPacket, lowLengthByte, highLengthByte, payload };
+
+    void deliverPayload();
+
+    HostConnection* connection;
+    HostByteSink& parser;
+    FramingState framingState = FramingState::beforeFirstPacket;
+    int32_t payloadIndex = 0;
+    int32_t payloadLength = 0;
+    uint8_t payload[hostMaxPayload] = {};
+};

@@ -1,0 +1,299 @@
+// The client's connection and reader against the scripted host over loopback,
+// with the communication library loaded from the home folder as at start-up.
+#include "core/host_connection.h"
+#include "core/host_reader.h"
+
+#include "platform/bxicom/bxicom.h"
+#include "platform/registry.h"
+#include "tools/scripted-host/host_framing.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct RecordingParser : HostByteSink {
+    void feed(uint8_t byte) override { bytes += static_cast<char>(byte); }
+    std::string bytes;
+};
+
+// One home folder for the test process, holding system/libbxicom.so, so that
+// every test loads the same copy of the library; removed when the process ends.
+struct HomeFolder {
+    HomeFolder() : folder(fs::absolute("hostlink-home-" + std::to_string(::getpid()))) {
+        fs::create_directories(folder / "system");
+        fs::copy_file(BXICOM_LIBRARY_FILE, folder / "system" / "libbxicom.so",
+                      fs::copy_options::overwrite_existing);
+    }
+    ~HomeFolder() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path folder;
+};
+
+const fs::path& homeFolder() {
+    static const HomeFolder home;
+    return home.folder;
+}
+
+fs::path testFile(const std::string& name) {
+    return homeFolder() / (::testing::UnitTest::GetInstance()->current_test_info()->name() + ("-" + name));
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The scripted host as a child process; its first output line names the port.
+class ScriptedHost {
+  public:
+    explicit ScriptedHost(std::vector<std::string> arguments) {
+        const std::string tool = SCRIPTED_HOST_FILE;
+        arguments.insert(arguments.begin(), {tool, "--port", "0", "--timeout", "30"});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int output[2];
+        EXPECT_EQ(::pipe(output), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        EXPECT_EQ(::posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        std::string line;
+        char c;
+        while (::read(output[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(output[0]);
+        const size_t colon = line.rfind(':');
+        EXPECT_NE(colon, std::string::npos) << line;
+        address = "127.0.0.1:" + line.substr(colon + 1);
+        ::setenv(bxiCommAddressVariable, address.c_str(), 1);
+    }
+    ~ScriptedHost() {
+        if (child > 0) {
+            ::kill(child, SIGTERM);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    // The host's exit code, -1 when it did not end within 20 seconds.
+    int exitCode() {
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (Clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        child = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string address;
+
+  private:
+    pid_t child = 0;
+};
+
+// The main loop's idle walk, standing in for the event manager: the reader
+// runs pass after pass until done answers true; false after 20 seconds.
+template <typename Done> bool runIdle(HostReader& reader, Done done) {
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        reader.poll();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Waits until the file holds at least count bytes.
+std::string waitForLog(const fs::path& file, size_t count) {
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    std::string bytes;
+    while ((bytes = contentsOf(file)).size() < count && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return bytes;
+}
+
+std::string escaped(const std::string& bytes) {
+    std::string text;
+    char hex[5];
+    for (unsigned char c : bytes) {
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        text += hex;
+    }
+    return text;
+}
+
+class HostLink : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::registryClear();
+        platform::registryWrite("FRONTEND", "home", homeFolder().string());
+    }
+};
+
+// The start-up sends: version text, then the first command.
+void sendOpening(HostConnection& connection) {
+    connection.sendString("V3.36R\n\r");
+    connection.sendByte(2).sendString("\r");
+}
+
+TEST_F(HostLink, HostSeesTheVersionTheFirstCommandAndChainedSendsInOrder) {
+    const fs::path session = testFile("session.txt"), log = testFile("sent.log");
+    std::ofstream(session) << "# a greeting and a redraw\nD\\nWelcome\\0\n\nr\n";
+    ScriptedHost host({"--session", session.string(), "--log", log.string()});
+    HostConnection connection(1, 2400);
+    ASSERT_NE(HostConnection::arrivalEvent(), 0);
+    sendOpening(connection);
+    RecordingParser parser;
+    HostReader reader(&connection, parser);
+    // The ready letter answers the first command, then the session plays.
+    const std::string greeting = std::string("B") + "D\nWelcome" + '\0' + "r";
+    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() >= greeting.size(); }));
+    EXPECT_EQ(parser.bytes, greeting);
+
+    connection.sendByte(2).sendString("look g\r");
+    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() > greeting.size(); }));
+    EXPECT_EQ(parser.bytes, greeting + "B");
+    const std::string expected = std::string("V3.36R\n\r\x02\r") + "\x02\x6c\x6f\x6f\x6b\x20\x67\x0d";
+    EXPECT_EQ(waitForLog(log, expected.size()), expected);
+}
+
+TEST_F(HostLink, MegabyteCutAtRandomPointsArrivesWholeAndInOrderAndTheHostClosingEndsCleanly) {
+    const fs::path session = testFile("session.txt");
+    std::mt19937 random(77);
+    std::string expected = "B", text;
+    while (expected.size() < (1u << 20)) {
+        std::string message(1 + random() % 3000, 0);
+        for (char& c : message)
+            c = static_cast<char>(random());
+        expected += message;
+        text += escaped(message) + "\n";
+    }
+    std::ofstream(session, std::ios::binary) << text;
+    ScriptedHost host({"--session", session.string(), "--cut", "99", "--close"});
+    HostConnection connection(1, 2400);
+    sendOpening(connection);
+    RecordingParser parser;
+    HostReader reader(&connection, parser);
+    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() >= expected.size(); }));
+    EXPECT_EQ(parser.bytes.size(), expected.size());
+    EXPECT_TRUE(parser.bytes == expected);
+    EXPECT_EQ(host.exitCode(), 0);
+
+    // The host is gone: sends do nothing and nothing more arrives.
+    connection.sendByte(2).sendString("look\r");
+    for (int pass = 0; pass < 100; ++pass)
+        reader.poll();
+    EXPECT_EQ(parser.bytes.size(), expected.size());
+}
+
+TEST_F(HostLink, WithoutAHostTheConnectionHasNoEventAndEndsCleanly) {
+    std::string address;
+    {
+        ScriptedHost gone({});
+        address = gone.address;
+    }
+    ::setenv(bxiCommAddressVariable, address.c_str(), 1);
+    testing::internal::CaptureStderr();
+    {
+        HostConnection connection(1, 2400);
+        EXPECT_EQ(HostConnection::arrivalEvent(), 0);
+        sendOpening(connection);
+        RecordingParser parser;
+        HostReader reader(&connection, parser);
+        for (int pass = 0; pass < 100; ++pass)
+            reader.poll();
+        EXPECT_EQ(parser.bytes, "");
+    }
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("cannot connect to the host at " + address), std::string::npos) << shown;
+}
+
+TEST_F(HostLink, WithoutTheLibrarySendsDoNothingAndNothingIsRead) {
+    const fs::path emptyHome = testFile("empty-home");
+    fs::create_directories(emptyHome / "system");
+    const std::string tooLong = "/" + std::string(250, 'h');
+    const struct {
+        const char* name;
+        const char* home; // null: not configured
+    } cases[] = {
+        {"NoHomeConfigured", nullptr},
+        {"HomeWithoutTheLibrary", emptyHome.c_str()},
+        {"PathLongerThanItsBuffer", tooLong.c_str()},
+    };
+    for (const auto& c : cases) {
+        platform::registryClear();
+        if (c.home)
+            platform::registryWrite("FRONTEND", "home", c.home);
+        HostConnection connection(1, 2400);
+        EXPECT_EQ(HostConnection::arrivalEvent(), 0) << c.name;
+        sendOpening(connection);
+        uint8_t buffer[16];
+        EXPECT_EQ(connection.read(buffer, sizeof buffer), 0) << c.name;
+        RecordingParser parser;
+        HostReader reader(&connection, parser);
+        reader.poll();
+        EXPECT_EQ(parser.bytes, "") << c.name;
+    }
+}
+
+TEST_F(HostLink, ScriptedHostRefusesAClientWhoseOpeningIsWrong) {
+    ScriptedHost host({});
+    HostConnection connection(1, 2400);
+    connection.sendString("V3.35R\n\r");
+    EXPECT_EQ(host.exitCode(), 1);
+}
+
+TEST(ScriptedHostSession, ReadsOneMessagePerLineWithEscapes) {
+    const struct {
+        const char* text;
+        std::vector<std::string> messages;
+        const char* error;
+    } cases[] = {
+        {"D\\nHi\\0\nr\n", {std::string("D\nHi") + '\0', "r"}, ""},
+        {"# comment\n\n\\x23 not a comment\r\n", {"# not a comment"}, ""},
+        {"a\\\\b\\t\\r\\xFf", {"a\\b\t\r\xff"}, ""},
+        {"ok\nbad \\q\n", {}, "line 2: bad escape"},
+        {"short \\x4", {}, "line 1: bad escape"},
+        {"ends in \\", {}, "line 1: bad escape"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(scripted_host::parseSession(c.text, error), c.messages) << c.text;
+        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// The communication library loaded as the client loads it, against a small
+// loopback host run by the test.
+#include "platform/bxicom/bxicom.h"
+#include "platform/dynamic_library.h"
+#include "platform/named_event.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Library {
+    BXICommInitializeEntry initialize;
+    BXICommGetBufferEntry getBuffer;
+    BXICommSendByteEntry sendByte;
+    BXICommSendStringEntry sendString;
+    BXICommSetNotifyEventEntry setNotifyEvent;
+};
+
+const Library& library() {
+    static const Library loaded = [] {
+        platform::LibraryHandle handle = platform::loadLibraryFile(BXICOM_LIBRARY_FILE);
+        EXPECT_NE(handle, nullptr);
+        auto entry = [&](const char* name) { return platform::findLibraryEntry(handle, name); };
+        return Library{reinterpret_cast<BXICommInitializeEntry>(entry(bxiCommInitializeName)),
+                       reinterpret_cast<BXICommGetBufferEntry>(entry(bxiCommGetBufferName)),
+                       reinterpret_cast<BXICommSendByteEntry>(entry(bxiCommSendByteName)),
+                       reinterpret_cast<BXICommSendStringEntry>(entry(bxiCommSendStringName)),
+                       reinterpret_cast<BXICommSetNotifyEventEntry>(entry(bxiCommSetNotifyEventName))};
+    }();
+    return loaded;
+}
+
+// A listening loopback socket on a port of the system's choice.
+class LoopbackHost {
+  public:
+    LoopbackHost() {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 1);
+        socklen_t size = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        ::setenv(bxiCommAddressVariable, ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    }
+    ~LoopbackHost() {
+        closeClient();
+        ::close(listener);
+    }
+    void accept() { client = ::accept(listener, nullptr, nullptr); }
+    void send(const std::string& bytes) const {
+        for (size_t done = 0; done < bytes.size();)
+            done +=
+                static_cast<size_t>(::send(client, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL));
+    }
+    // Reads until count bytes came or the client closed.
+    std::string receive(size_t count) const {
+        std::string bytes;
+        char chunk[65536];
+        while (bytes.size() < count) {
+            const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                break;
+            bytes.append(chunk, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+    void closeClient() {
+        if (client >= 0)
+            ::close(client);
+        client = -1;
+    }
+    int port = 0;
+
+  private:
+    int listener = -1;
+    int client = -1;
+};
+
+// Connects the library to host; the event is fresh and registered.
+platform::EventHandle connectTo(LoopbackHost& host) {
+    EXPECT_GE(library().initialize(), 0);
+    host.accept();
+    const platform::EventHandle event = platform::createNamedEvent(nullptr);
+    library().setNotifyEvent(event);
+    return event;
+}
+
+// Waits for the event with a bound on the time; false when it never came.
+bool waitFor(platform::EventHandle event) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        if (platform::isEventSet(event))
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return false;
+}
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, 0);
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
+    int closedPort;
+    {
+        LoopbackHost nobody;
+        closedPort = nobody.port;
+    }
+    struct {
+        std::string address;
+        std::string shown;
+    } const cases[] = {
+        {"127.0.0.1:" + std::to_string(closedPort), "127.0.0.1:" + std::to_string(closedPort)},
+        {"no-port-here", "no-port-here"},
+        {"127.0.0.1:12x", "127.0.0.1:12x"},
+    };
+    for (const auto& c : cases) {
+        ::setenv(bxiCommAddressVariable, c.address.c_str(), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_LT(library().initialize(), 0) << c.address;
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_NE(shown.find("cannot connect to the host at " + c.shown), std::string::npos) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        // Without a connection sends and reads do nothing.
+        library().sendString("look\r");
+        library().sendByte(2);
+        char buffer[8];
+        EXPECT_EQ(library().getBuffer(buffer, sizeof buffer), 0);
+    }
+}
+
+TEST(BXICom, SendsArriveWholeAndInOrder) {
+    LoopbackHost host;
+    connectTo(host);
+    const std::string large = randomBytes(1 << 20, 7);
+    std::string expected = std::string("\x02look g\r") + "\xff";
+    library().sendByte(2);
+    library().sendString("look g\r");
+    library().sendByte(0x1ff); // the low 8 bits go out
+    std::thread sender([&] {
+        for (size_t at = 0; at < large.size(); at += 1000)
+            library().sendString(large.substr(at, 1000).c_str());
+    });
+    std::string largeSent;
+    for (size_t at = 0; at < large.size(); at += 1000)
+        largeSent += large.substr(at, 1000).c_str();
+    expected += largeSent;
+    const std::string received = host.receive(expected.size());
+    sender.join();
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
+}
+
+TEST(BXICom, ReceivedBytesAreSignalledAndReadInOrderWithinTheMaximum) {
+    LoopbackHost host;
+    const platform::EventHandle event = connectTo(host);
+    EXPECT_EQ(platform::isEventSet(event), 0);
+    const std::string sent = randomBytes(1000, 3);
+    host.send(sent);
+    std::string received;
+    char buffer[400];
+    while (received.size() < sent.size() && waitFor(event)) {
+        const int32_t count = library().getBuffer(buffer, sizeof buffer);
+        ASSERT_GE(count, 0);
+        ASSERT_LE(count, 400);
+        received.append(buffer, static_cast<size_t>(count));
+    }
+    EXPECT_TRUE(received == sent);
+    // Drained: no signal is left behind for bytes that are gone.
+    EXPECT_EQ(platform::isEventSet(event), 0);
+    EXPECT_EQ(library().getBuffer(buffer, 0), 0);
+}
+
+TEST(BXICom, BytesQueuedBeforeTheEventIsRegisteredSignalItAtOnce) {
+    LoopbackHost host;
+    library().setNotifyEvent(0);
+    ASSERT_GE(library().initialize(), 0);
+    host.accept();
+    host.send("abc");
+    char buffer[8];
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const platform::EventHandle probe = platform::createNamedEvent(nullptr);
+        library().setNotifyEvent(probe);
+        if (platform::isEventSet(probe))
+            break;
+    }
+    EXPECT_EQ(library().getBuffer(buffer, sizeof buffer), 3);
+}
+
+TEST(BXICom, HostClosingLeavesQueuedBytesReadableAndLaterSendsDoNothing) {
+    LoopbackHost host;
+    const platform::EventHandle event = connectTo(host);
+    host.send("bye");
+    host.closeClient();
+    ASSERT_TRUE(waitFor(event));
+    char buffer[8];
+    std::string received;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (received.size() < 3 && Clock::now() < end)
+        received.append(buffer, static_cast<size_t>(library().getBuffer(buffer, sizeof buffer)));
+    EXPECT_EQ(received, "bye");
+    // Give the receive thread time to see the end, then write into a closed socket.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100; ++i)
+        library().sendString("still there?\r");
+    EXPECT_EQ(library().getBuffer(buffer, sizeof buffer), 0);
+}
+
+// The receive thread, the client reading at 400 bytes a signal and a host
+// writing in random pieces: nothing lost, nothing reordered.
+TEST(BXICom, ReceiveThreadAndReaderShareTheQueueWithoutLoss) {
+    LoopbackHost host;
+    const platform::EventHandle event = connectTo(host);
+    const std::string sent = randomBytes(1 << 20, 11);
+    std::thread writer([&] {
+        std::mt19937 random(5);
+        for (size_t at = 0; at < sent.size();) {
+            const size_t piece = std::min<size_t>(sent.size() - at, 1 + random() % 3000);
+            host.send(sent.substr(at, piece));
+            at += piece;
+        }
+    });
+    std::string received;
+    char buffer[400];
+    while (received.size() < sent.size() && waitFor(event))
+        received.append(buffer, static_cast<size_t>(library().getBuffer(buffer, sizeof buffer)));
+    writer.join();
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+}
+
+} // namespace
