@@ -5,22 +5,23 @@
 
 #include "core/action_mask.h"
 #include "core/fixed_text.h"
+#include "core/host_byte_sink.h"
 #include "core/host_message_sinks.h"
 
 #include <cstdint>
 
-class HostStreamParser {
+class HostStreamParser : public HostByteSink {
   public:
     static constexpr int textCapacity = 3000;
     static constexpr int adTextCapacity = 256;
 
     explicit HostStreamParser(const HostMessageSinks& sinks);
-    ~HostStreamParser();
+    ~HostStreamParser() override;
     HostStreamParser(const HostStreamParser&) = delete;
     HostStreamParser& operator=(const HostStreamParser&) = delete;
 
     // Runs the current state on one payload byte.
-    void feed(uint8_t byte);
+    void feed(uint8_t byte) override;
     // Selects the letter's first state, or does the whole work of a letter without fields.
     void dispatchCommand(uint8_t letter);
     // The flags byte of the last advertisement message.
