@@ -19,6 +19,8 @@ template <int Capacity> class FixedText {
             append(static_cast<uint8_t>(*text++));
     }
     void clear() {
+        if (count == 0)
+            return;
         std::memset(bytes, 0, static_cast<size_t>(count));
         count = 0;
     }

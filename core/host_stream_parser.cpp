@@ -144,20 +144,39 @@ constexpr const char* lookPrefix = "You are looking at ";
 constexpr int lastStatusField = 40;
 constexpr int numberTextLimit = 80;
 
-// A trace line naming one byte of the stream; it formats without the C library.
-void traceByte(const char* what, uint8_t byte) {
-    char line[32];
-    int length = 0;
-    while (*what && length < 20)
-        line[length++] = *what++;
+// What the trace lines name: a byte of the stream in a given role.
+enum class Traced : uint8_t { letter, critterId, combat, container, effectGrid };
+constexpr const char* tracedNames[] = {"letter", "critter id", "combat", "container", "effect grid"};
+constexpr int tracedKinds = 5;
+constexpr int traceLength = 20;
+
+// Every trace line ready made, so that tracing a byte costs no formatting.
+struct TraceLines {
+    char lines[tracedKinds][256][traceLength];
+};
+constexpr TraceLines makeTraceLines() {
+    TraceLines table{};
     const char* digits = "0123456789abcdef";
-    line[length++] = ' ';
-    line[length++] = '0';
-    line[length++] = 'x';
-    line[length++] = digits[byte >> 4];
-    line[length++] = digits[byte & 15];
-    line[length] = 0;
-    gameLog(line);
+    for (int kind = 0; kind < tracedKinds; ++kind) {
+        for (int byte = 0; byte < 256; ++byte) {
+            char* line = table.lines[kind][byte];
+            int length = 0;
+            for (const char* name = tracedNames[kind]; *name; ++name)
+                line[length++] = *name;
+            line[length++] = ' ';
+            line[length++] = '0';
+            line[length++] = 'x';
+            line[length++] = digits[byte >> 4];
+            line[length++] = digits[byte & 15];
+            line[length] = 0;
+        }
+    }
+    return table;
+}
+constexpr TraceLines traceLines = makeTraceLines();
+
+void traceByte(Traced what, uint8_t byte) {
+    gameLog(traceLines.lines[static_cast<int>(what)][byte]);
 }
 
 } // namespace
@@ -194,7 +213,7 @@ bool HostStreamParser::takeWord(uint8_t byte) {
 
 void HostStreamParser::dispatchCommand(uint8_t command) {
     letter = command;
-    traceByte("letter", command);
+    traceByte(Traced::letter, command);
     textA.clear();
     switch (command) {
     case 'T':
@@ -525,7 +544,7 @@ void HostStreamParser::feed(uint8_t byte) {
         moverByte(byte);
         break;
     case State::idRecord:
-        traceByte("critter id", byte);
+        traceByte(Traced::critterId, byte);
         if (byte == 0xFF) {
             finish();
             break;
@@ -535,7 +554,7 @@ void HostStreamParser::feed(uint8_t byte) {
         go(State::idValue);
         break;
     case State::idValue:
-        traceByte("critter id", byte);
+        traceByte(Traced::critterId, byte);
         longValue |= uint32_t{byte} << (8 * step);
         if (++step == 4) {
             if (isRecord(smallValue))
@@ -673,7 +692,7 @@ void HostStreamParser::feed(uint8_t byte) {
     case State::containerType:
         if (byte < 1 || byte > 10)
             break; // not a type: the next byte is read as the type
-        traceByte("container", byte);
+        traceByte(Traced::container, byte);
         containerType = byte;
         if (byte == 5 || byte == 6 || byte == 9 || byte == 10) {
             textA.clear();
@@ -784,24 +803,7 @@ void HostStreamParser::feed(uint8_t byte) {
         }
         break;
     case State::handPrice:
-        if (step == 0) {
-            scratch = byte;
-            longValue = 0;
-        } else {
-            longValue |= uint32_t{byte} << (8 * (step - 1));
-        }
-        if (++step == 5) {
-            char text[64];
-            std::snprintf(text, sizeof text, "\nprice(%ld) of hand(%c)",
-                          static_cast<long>(static_cast<int32_t>(longValue)), static_cast<char>(scratch));
-            textB.clear();
-            textB.append(text);
-            sinks.core.beginDraw();
-            sinks.panel.appendMessageText(textB.text());
-            sinks.core.endDraw();
-            textB.clear();
-            finish();
-        }
+        handPriceByte(byte);
         break;
     case State::skillsWindow:
         if (step == 4)
@@ -1020,7 +1022,7 @@ void HostStreamParser::gridEntry(int grid) {
         return;
     const auto code = static_cast<uint16_t>(wordValue);
     if (letter == 'X') {
-        traceByte("effect grid", static_cast<uint8_t>(grid));
+        traceByte(Traced::effectGrid, static_cast<uint8_t>(grid));
         sinks.map.setLayerEntry(MapLayer::effect, grid, code, true);
     } else if (letter == 'x') {
         sinks.map.setLayerEntry(MapLayer::effect, grid, 0, false);
@@ -1135,7 +1137,7 @@ void HostStreamParser::moverByte(uint8_t byte) {
 }
 
 void HostStreamParser::combatByte(uint8_t byte) {
-    traceByte("combat", byte);
+    traceByte(Traced::combat, byte);
     // Byte positions: kind; then for kind 1 the sound, A, B and two ignored
     // bytes; for other kinds A alone; the code always last.
     const bool full = step > 0 && scratch == 1;
@@ -1413,6 +1415,27 @@ void HostStreamParser::startPileItems(uint8_t byte) {
         holdings.clearPileItems(place);
     }
     go(State::pileItemNumber);
+}
+
+void HostStreamParser::handPriceByte(uint8_t byte) {
+    if (step == 0) {
+        scratch = byte;
+        longValue = 0;
+    } else {
+        longValue |= uint32_t{byte} << (8 * (step - 1));
+    }
+    if (++step == 5) {
+        char text[64];
+        std::snprintf(text, sizeof text, "\nprice(%ld) of hand(%c)",
+                      static_cast<long>(static_cast<int32_t>(longValue)), static_cast<char>(scratch));
+        textB.clear();
+        textB.append(text);
+        sinks.core.beginDraw();
+        sinks.panel.appendMessageText(textB.text());
+        sinks.core.endDraw();
+        textB.clear();
+        finish();
+    }
 }
 
 void HostStreamParser::choiceByte(uint8_t byte) {

@@ -142,6 +142,7 @@ class HostStreamParser : public HostByteSink {
     void applyNumberText();
     void pileListEnd(bool items);
     void startPileItems(uint8_t byte);
+    void handPriceByte(uint8_t byte);
     void choiceByte(uint8_t byte);
     void choiceTextEnd();
     void applyCannedNotice(uint16_t notice);
