@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 HostStreamParser* hostParser = nullptr;
 
@@ -211,10 +212,39 @@ bool HostStreamParser::takeWord(uint8_t byte) {
     return true;
 }
 
+// The first state of each letter with fields; every other byte leaves the machine idle.
+constexpr std::array<HostStreamParser::State, 256> HostStreamParser::makeFirstStates() {
+    std::array<State, 256> states{};
+    states.fill(State::idle);
+    const std::pair<char, State> letters[] = {
+        {'T', State::terrainCode},   {'U', State::terrainCode},    {'A', State::cellCode},
+        {'G', State::cellCode},      {'V', State::cellCode},       {'a', State::cellClearList},
+        {'g', State::cellClearList}, {'v', State::cellClearList},  {'W', State::layerCode},
+        {'X', State::layerCode},     {'w', State::gridList},       {'x', State::gridList},
+        {'o', State::multiCell},     {'I', State::itemCell},       {'i', State::removeCell},
+        {'h', State::cellFlags},     {'9', State::lightData},      {'C', State::critterRecord},
+        {'M', State::moverStart},    {'m', State::idRecord},       {'c', State::combat},
+        {'P', State::figure},        {'F', State::fieldNumber},    {'f', State::hand},
+        {'O', State::containerType}, {'L', State::pileEntryPlace}, {'l', State::pileItemPlace},
+        {'p', State::shopRow},       {'0', State::handPrice},      {'2', State::skillsWindow},
+        {'3', State::trainerValue},  {'Q', State::choice},         {'n', State::ignoredUpdate},
+        {'D', State::messageText},   {'d', State::catalog},        {'1', State::advisorNotice},
+        {'5', State::advisorLength}, {'6', State::cannedNotice},   {'7', State::advisorKind},
+        {'8', State::adFlagsByte},   {'S', State::sound},          {'4', State::ignoredBytes},
+    };
+    for (const auto& [letter, first] : letters)
+        states[static_cast<uint8_t>(letter)] = first;
+    return states;
+}
+
+const std::array<HostStreamParser::State, 256> HostStreamParser::firstStates =
+    HostStreamParser::makeFirstStates();
+
 void HostStreamParser::dispatchCommand(uint8_t command) {
     letter = command;
     traceByte(Traced::letter, command);
     textA.clear();
+    // What a letter does before its fields, or all it does when it has none.
     switch (command) {
     case 'T':
         // A new terrain closes the windows of the place the player left.
@@ -223,55 +253,18 @@ void HostStreamParser::dispatchCommand(uint8_t command) {
         sinks.holdings.setLockerAvailable(false);
         sinks.character.closeServiceWindows();
         smallValue = noCell;
-        go(State::terrainCode);
         break;
     case 'U':
         gameLog("got second terrain");
         smallValue = noCell;
-        go(State::terrainCode);
         break;
     case 'G':
         gameLog("got second adorn");
-        go(State::cellCode);
-        break;
-    case 'A':
-    case 'V':
-        go(State::cellCode);
-        break;
-    case 'a':
-    case 'g':
-    case 'v':
-        go(State::cellClearList);
         break;
     case 'W':
-        sinks.map.markLayerDirty(MapLayer::wall);
-        go(State::layerCode);
-        break;
-    case 'X':
-        go(State::layerCode);
-        break;
     case 'w':
-        sinks.map.markLayerDirty(MapLayer::wall);
-        go(State::gridList);
-        break;
-    case 'x':
-        go(State::gridList);
-        break;
     case 'o':
         sinks.map.markLayerDirty(MapLayer::wall);
-        go(State::multiCell);
-        break;
-    case 'I':
-        go(State::itemCell);
-        break;
-    case 'i':
-        go(State::removeCell);
-        break;
-    case 'h':
-        go(State::cellFlags);
-        break;
-    case '9':
-        go(State::lightData);
         break;
     case 'r':
         sinks.map.redrawDirty(dirtyFlags.terrain || dirtyFlags.light);
@@ -281,111 +274,37 @@ void HostStreamParser::dispatchCommand(uint8_t command) {
             sinks.map.startLightTimer();
             sinks.core.clearAwaitingFirstRedraw();
         }
-        finish();
         break;
     case 'N':
         sinks.map.clearArea();
         sinks.map.clearCritters();
         sinks.character.reset();
         sinks.holdings.resetSlots();
-        finish();
-        break;
-    case 'C':
-        go(State::critterRecord);
         break;
     case 'M':
         sinks.map.beginCritterUpdate();
-        go(State::moverStart);
-        break;
-    case 'm':
-        go(State::idRecord);
-        break;
-    case 'c':
-        go(State::combat);
-        break;
-    case 'P':
-        go(State::figure);
-        break;
-    case 'F':
-        go(State::fieldNumber);
-        break;
-    case 'f':
-        go(State::hand);
-        break;
-    case 'O':
-        go(State::containerType);
-        break;
-    case 'L':
-        go(State::pileEntryPlace);
-        break;
-    case 'l':
-        go(State::pileItemPlace);
         break;
     case 'p':
         sinks.character.clearShopStock();
         count = 0;
-        go(State::shopRow);
-        break;
-    case '0':
-        go(State::handPrice);
-        break;
-    case '2':
-        go(State::skillsWindow);
-        break;
-    case '3':
-        go(State::trainerValue);
-        break;
-    case 'Q':
-        go(State::choice);
-        break;
-    case 'n':
-        go(State::ignoredUpdate);
         break;
     case 'D':
         if (!sinks.character.trainerWindowOpen())
             sinks.panel.appendMessageChar('\r');
-        go(State::messageText);
-        break;
-    case 'd':
-        go(State::catalog);
-        break;
-    case '1':
-        go(State::advisorNotice);
-        break;
-    case '5':
-        go(State::advisorLength);
-        break;
-    case '6':
-        go(State::cannedNotice);
-        break;
-    case '7':
-        go(State::advisorKind);
-        break;
-    case '8':
-        go(State::adFlagsByte);
-        break;
-    case 'S':
-        go(State::sound);
-        break;
-    case '4':
-        go(State::ignoredBytes);
         break;
     case 'B':
         hostReady();
-        finish();
         break;
     case 'b':
         sinks.character.setHostReady(false);
-        finish();
         break;
     case 'e':
         exitGame();
-        finish();
         break;
     default:
-        // No letter: the next byte is read as a letter again.
         break;
     }
+    go(firstStates[command]);
 }
 
 void HostStreamParser::feed(uint8_t byte) {

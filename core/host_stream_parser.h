@@ -8,6 +8,7 @@
 #include "core/host_byte_sink.h"
 #include "core/host_message_sinks.h"
 
+#include <array>
 #include <cstdint>
 
 class HostStreamParser : public HostByteSink {
@@ -116,6 +117,9 @@ class HostStreamParser : public HostByteSink {
         sound,
         ignoredBytes,
     };
+
+    static constexpr std::array<State, 256> makeFirstStates();
+    static const std::array<State, 256> firstStates;
 
     void go(State next) {
         state = next;
