@@ -14,16 +14,20 @@ constexpr const char* libraryFile = "\\system\\BXICom.dll";
 constexpr const char* arrivalEventName = "BComEvent";
 constexpr size_t pathBufferSize = 256;
 
-platform::LibraryHandle library = nullptr;
-BXICommInitializeEntry initializeEntry = nullptr;
-BXICommGetBufferEntry getBufferEntry = nullptr;
-BXICommSendByteEntry sendByteEntry = nullptr;
-BXICommSendStringEntry sendStringEntry = nullptr;
-BXICommSetNotifyEventEntry setNotifyEventEntry = nullptr;
-platform::EventHandle arrival = 0;
+// The program-wide state of the one connection, empty until it opens.
+struct LinkState {
+    platform::LibraryHandle library = nullptr;
+    BXICommInitializeEntry initialize = nullptr;
+    BXICommGetBufferEntry getBuffer = nullptr;
+    BXICommSendByteEntry sendByte = nullptr;
+    BXICommSendStringEntry sendString = nullptr;
+    BXICommSetNotifyEventEntry setNotifyEvent = nullptr;
+    platform::EventHandle arrival = 0;
+};
+LinkState state;
 
 template <typename Entry> Entry entry(const char* name) {
-    return reinterpret_cast<Entry>(platform::findLibraryEntry(library, name));
+    return reinterpret_cast<Entry>(platform::findLibraryEntry(state.library, name));
 }
 
 // The front end's home folder: the value "home" of the section "FRONTEND".
@@ -49,61 +53,55 @@ bool libraryPath(char (&path)[pathBufferSize]) {
 HostConnection::HostConnection(int32_t, int32_t) {
     // Each opening starts from nothing, so that a failed one leaves no entry
     // or event of an earlier one behind.
-    library = nullptr;
-    initializeEntry = nullptr;
-    getBufferEntry = nullptr;
-    sendByteEntry = nullptr;
-    sendStringEntry = nullptr;
-    setNotifyEventEntry = nullptr;
-    arrival = 0;
+    state = {};
 
     char path[pathBufferSize] = {};
     if (!libraryPath(path))
         return;
-    library = platform::loadLibraryFile(path);
-    if (!library)
+    state.library = platform::loadLibraryFile(path);
+    if (!state.library)
         return;
-    initializeEntry = entry<BXICommInitializeEntry>(bxiCommInitializeName);
-    getBufferEntry = entry<BXICommGetBufferEntry>(bxiCommGetBufferName);
-    sendByteEntry = entry<BXICommSendByteEntry>(bxiCommSendByteName);
-    sendStringEntry = entry<BXICommSendStringEntry>(bxiCommSendStringName);
-    setNotifyEventEntry = entry<BXICommSetNotifyEventEntry>(bxiCommSetNotifyEventName);
+    state.initialize = entry<BXICommInitializeEntry>(bxiCommInitializeName);
+    state.getBuffer = entry<BXICommGetBufferEntry>(bxiCommGetBufferName);
+    state.sendByte = entry<BXICommSendByteEntry>(bxiCommSendByteName);
+    state.sendString = entry<BXICommSendStringEntry>(bxiCommSendStringName);
+    state.setNotifyEvent = entry<BXICommSetNotifyEventEntry>(bxiCommSetNotifyEventName);
     // Reading needs all of initialising, reading and signalling.
-    if (!initializeEntry || !getBufferEntry || !setNotifyEventEntry)
+    if (!state.initialize || !state.getBuffer || !state.setNotifyEvent)
         return;
-    if (initializeEntry() < 0)
+    if (state.initialize() < 0)
         return;
-    arrival = platform::createNamedEvent(arrivalEventName);
-    if (!arrival)
+    state.arrival = platform::createNamedEvent(arrivalEventName);
+    if (!state.arrival)
         return;
-    setNotifyEventEntry(arrival);
+    state.setNotifyEvent(state.arrival);
 }
 
 HostConnection::~HostConnection() {
-    if (arrival && setNotifyEventEntry)
-        setNotifyEventEntry(0);
+    if (state.arrival && state.setNotifyEvent)
+        state.setNotifyEvent(0);
 }
 
 int32_t HostConnection::read(uint8_t* buffer, int32_t maximum) {
-    if (!getBufferEntry)
+    if (!state.getBuffer)
         return 0;
-    return getBufferEntry(reinterpret_cast<char*>(buffer), maximum);
+    return state.getBuffer(reinterpret_cast<char*>(buffer), maximum);
 }
 
 HostConnection& HostConnection::sendByte(uint8_t byte) {
-    if (sendByteEntry)
-        sendByteEntry(byte);
+    if (state.sendByte)
+        state.sendByte(byte);
     return *this;
 }
 
 HostConnection& HostConnection::sendString(const char* text) {
-    if (sendStringEntry && text)
-        sendStringEntry(text);
+    if (state.sendString && text)
+        state.sendString(text);
     return *this;
 }
 
 void HostConnection::setReady(int32_t) {}
 
 platform::EventHandle HostConnection::arrivalEvent() {
-    return arrival;
+    return state.arrival;
 }

@@ -4,6 +4,7 @@
 #include "core/host_connection.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,10 +12,35 @@ namespace {
 // before it is line noise of the connection's start.
 constexpr uint8_t firstLowLengthByte = 1;
 
+using ByteVector = uint8_t __attribute__((vector_size(16)));
+
+// The payload bytes from position onwards: p = ((s XOR position) - key) mod 256,
+// sixteen at a time, then the rest one by one.
+void unscramble(const uint8_t* received, uint8_t* payload, int32_t count, uint8_t position) {
+    int32_t i = 0;
+    ByteVector positions;
+    for (int k = 0; k < 16; ++k)
+        positions[k] = static_cast<uint8_t>(position + k);
+    for (; i + 16 <= count; i += 16) {
+        ByteVector chunk;
+        std::memcpy(&chunk, received + i, sizeof chunk);
+        chunk = (chunk ^ positions) - hostScrambleKey;
+        std::memcpy(payload + i, &chunk, sizeof chunk);
+        positions += 16;
+    }
+    for (; i < count; ++i)
+        payload[i] =
+            static_cast<uint8_t>((received[i] ^ static_cast<uint8_t>(position + i)) - hostScrambleKey);
+}
+
 } // namespace
 
 HostReader::HostReader(HostConnection* hostConnection, HostByteSink& hostParser)
     : connection(hostConnection), parser(hostParser) {}
+
+void HostReader::invoke(VXWidget*, const InputEvent*) {
+    poll();
+}
 
 void HostReader::poll() {
     if (!platform::isEventSet(HostConnection::arrivalEvent()))
@@ -35,11 +61,7 @@ void HostReader::frameBytes(const uint8_t* bytes, int32_t count) {
         if (framingState == FramingState::payload) {
             // The rest of the packet's payload, or what of it arrived.
             const int32_t run = std::min(count - at, payloadLength - payloadIndex);
-            for (int32_t i = 0; i < run; ++i) {
-                const uint8_t position = static_cast<uint8_t>(payloadIndex + i);
-                payload[payloadIndex + i] =
-                    static_cast<uint8_t>((bytes[at + i] ^ position) - hostScrambleKey);
-            }
+            unscramble(bytes + at, payload + payloadIndex, run, static_cast<uint8_t>(payloadIndex));
             payloadIndex += run;
             at += run;
             if (payloadIndex >= payloadLength) {
@@ -73,6 +95,5 @@ void HostReader::frameBytes(const uint8_t* bytes, int32_t count) {
 }
 
 void HostReader::deliverPayload() {
-    for (int32_t i = 0; i < payloadLength; ++i)
-        parser.feed(payload[i]);
+    parser.feedBytes(payload, payloadLength);
 }

@@ -4,15 +4,19 @@
 
 #include "core/host_byte_sink.h"
 #include "core/host_packet.h"
+#include "toolkit/callback.h"
 
 #include <cstdint>
 
 class HostConnection;
 
-class HostReader {
+// Runs as an idle task of the event manager: each run is one poll.
+class HostReader : public Callback {
   public:
     // Reads from connection (not owned) and feeds parser (not owned).
     HostReader(HostConnection* connection, HostByteSink& parser);
+
+    void invoke(VXWidget* widget, const InputEvent* event) override;
 
     // One pass: when the arrival event is signalled, reads at most 400 bytes
     // and frames them; otherwise returns at once.

@@ -5,6 +5,8 @@
 
 #include "platform/bxicom/bxicom.h"
 #include "platform/registry.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/scripted-host/host_framing.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -123,18 +126,31 @@ class ScriptedHost {
     pid_t child = 0;
 };
 
-// The main loop's idle walk, standing in for the event manager: the reader
-// runs pass after pass until done answers true; false after 20 seconds.
-template <typename Done> bool runIdle(HostReader& reader, Done done) {
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        reader.poll();
-        std::this_thread::yield();
+// The reader as the game runs it: an idle task of the toolkit's main loop on
+// a headless screen, removed from the loop before it is deleted.
+class ReaderInMainLoop {
+  public:
+    ReaderInMainLoop(HostConnection& connection, HostByteSink& parser)
+        : reader(new HostReader(&connection, parser)) {
+        eventManager->addIdleTask(reader.get());
     }
-    return true;
-}
+    ~ReaderInMainLoop() { eventManager->removeIdleTask(reader.get()); }
+
+    // Runs passes of the main loop until done answers true; false after 20 seconds.
+    template <typename Done> bool runUntil(Done done) {
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (Clock::now() > end)
+                return false;
+            screen.pass();
+        }
+        return true;
+    }
+
+  private:
+    toolkit_test::ToolkitScreen screen;
+    std::unique_ptr<HostReader> reader;
+};
 
 // Waits until the file holds at least count bytes.
 std::string waitForLog(const fs::path& file, size_t count) {
@@ -177,14 +193,14 @@ TEST_F(HostLink, HostSeesTheVersionTheFirstCommandAndChainedSendsInOrder) {
     ASSERT_NE(HostConnection::arrivalEvent(), 0);
     sendOpening(connection);
     RecordingParser parser;
-    HostReader reader(&connection, parser);
+    ReaderInMainLoop loop(connection, parser);
     // The ready letter answers the first command, then the session plays.
     const std::string greeting = std::string("B") + "D\nWelcome" + '\0' + "r";
-    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() >= greeting.size(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return parser.bytes.size() >= greeting.size(); }));
     EXPECT_EQ(parser.bytes, greeting);
 
     connection.sendByte(2).sendString("look g\r");
-    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() > greeting.size(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return parser.bytes.size() > greeting.size(); }));
     EXPECT_EQ(parser.bytes, greeting + "B");
     const std::string expected = std::string("V3.36R\n\r\x02\r") + "\x02\x6c\x6f\x6f\x6b\x20\x67\x0d";
     EXPECT_EQ(waitForLog(log, expected.size()), expected);
@@ -206,16 +222,16 @@ TEST_F(HostLink, MegabyteCutAtRandomPointsArrivesWholeAndInOrderAndTheHostClosin
     HostConnection connection(1, 2400);
     sendOpening(connection);
     RecordingParser parser;
-    HostReader reader(&connection, parser);
-    ASSERT_TRUE(runIdle(reader, [&] { return parser.bytes.size() >= expected.size(); }));
+    ReaderInMainLoop loop(connection, parser);
+    ASSERT_TRUE(loop.runUntil([&] { return parser.bytes.size() >= expected.size(); }));
     EXPECT_EQ(parser.bytes.size(), expected.size());
     EXPECT_TRUE(parser.bytes == expected);
     EXPECT_EQ(host.exitCode(), 0);
 
     // The host is gone: sends do nothing and nothing more arrives.
     connection.sendByte(2).sendString("look\r");
-    for (int pass = 0; pass < 100; ++pass)
-        reader.poll();
+    int passes = 0;
+    loop.runUntil([&] { return ++passes > 50; });
     EXPECT_EQ(parser.bytes.size(), expected.size());
 }
 

@@ -113,15 +113,17 @@ TEST(HostReader, RandomPayloadsCutAtRandomReadsArriveEqual) {
         payloads.insert(payloads.begin(), "B");
         expected = "B" + expected;
         const std::string stream = framed(payloads);
-        RecordingParser parser;
+        RecordingParser recorder;
+        // A parser reached through the adapter, as the host stream parser is.
+        HostByteSinkFor<RecordingParser> parser(recorder);
         HostReader reader(nullptr, parser);
         for (size_t at = 0; at < stream.size();) {
             const size_t piece = std::min<size_t>(stream.size() - at, 1 + random() % hostReadSize);
             frame(reader, stream.substr(at, piece));
             at += piece;
         }
-        ASSERT_EQ(parser.bytes.size(), expected.size()) << "round " << round;
-        EXPECT_TRUE(parser.bytes == expected) << "round " << round;
+        ASSERT_EQ(recorder.bytes.size(), expected.size()) << "round " << round;
+        EXPECT_TRUE(recorder.bytes == expected) << "round " << round;
     }
 }
 

@@ -134,7 +134,8 @@ class HostLink {
         {
             std::lock_guard<std::mutex> guard(lock);
             count = std::min(static_cast<size_t>(maximum), queue.size() - head);
-            std::memcpy(buffer, queue.data() + head, count);
+            if (count > 0)
+                std::memcpy(buffer, queue.data() + head, count);
             head += count;
             if (head == queue.size()) {
                 queue.clear();

@@ -3,13 +3,9 @@
 #include "platform/bxicom/bxicom.h"
 #include "platform/dynamic_library.h"
 #include "platform/named_event.h"
+#include "platform/tests/loopback_host.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -44,57 +40,14 @@ const Library& library() {
     return loaded;
 }
 
-// A listening loopback socket on a port of the system's choice.
-class LoopbackHost {
-  public:
-    LoopbackHost() {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener, 1);
-        socklen_t size = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-        ::setenv(bxiCommAddressVariable, ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-    }
-    ~LoopbackHost() {
-        closeClient();
-        ::close(listener);
-    }
-    void accept() { client = ::accept(listener, nullptr, nullptr); }
-    void send(const std::string& bytes) const {
-        for (size_t done = 0; done < bytes.size();)
-            done +=
-                static_cast<size_t>(::send(client, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL));
-    }
-    // Reads until count bytes came or the client closed.
-    std::string receive(size_t count) const {
-        std::string bytes;
-        char chunk[65536];
-        while (bytes.size() < count) {
-            const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
-            if (got <= 0)
-                break;
-            bytes.append(chunk, static_cast<size_t>(got));
-        }
-        return bytes;
-    }
-    void closeClient() {
-        if (client >= 0)
-            ::close(client);
-        client = -1;
-    }
-    int port = 0;
-
-  private:
-    int listener = -1;
-    int client = -1;
-};
+// The library connects to the test's host.
+void connectLibraryTo(const LoopbackHost& host) {
+    ::setenv(bxiCommAddressVariable, host.address().c_str(), 1);
+}
 
 // Connects the library to host; the event is fresh and registered.
 platform::EventHandle connectTo(LoopbackHost& host) {
+    connectLibraryTo(host);
     EXPECT_GE(library().initialize(), 0);
     host.accept();
     const platform::EventHandle event = platform::createNamedEvent(nullptr);
@@ -195,6 +148,7 @@ TEST(BXICom, ReceivedBytesAreSignalledAndReadInOrderWithinTheMaximum) {
 TEST(BXICom, BytesQueuedBeforeTheEventIsRegisteredSignalItAtOnce) {
     LoopbackHost host;
     library().setNotifyEvent(0);
+    connectLibraryTo(host);
     ASSERT_GE(library().initialize(), 0);
     host.accept();
     host.send("abc");

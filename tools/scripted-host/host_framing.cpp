@@ -5,21 +5,12 @@
 #include "core/host_packet.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace scripted_host {
 namespace {
 
 constexpr size_t packetLimit = 2048;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Decodes one line's escapes; false on a bad escape.
 bool decodeLine(std::string_view line, std::string& message) {
@@ -47,11 +38,13 @@ bool decodeLine(std::string_view line, std::string& message) {
             message += '\t';
             break;
         case 'x': {
-            const int high = at + 1 < line.size() ? hexDigit(line[at + 1]) : -1;
-            const int low = at + 2 < line.size() ? hexDigit(line[at + 2]) : -1;
-            if (high < 0 || low < 0)
+            // Exactly two hexadecimal digits.
+            unsigned value = 0;
+            const char* digits = line.data() + at + 1;
+            const char* end = line.data() + std::min(line.size(), at + 3);
+            if (end - digits != 2 || std::from_chars(digits, end, value, 16).ptr != end)
                 return false;
-            message += static_cast<char>(high * 16 + low);
+            message += static_cast<char>(value);
             at += 2;
             break;
         }
