@@ -5,24 +5,23 @@
 
 #include "core/action_mask.h"
 #include "core/fixed_text.h"
-#include "core/host_byte_sink.h"
 #include "core/host_message_sinks.h"
 
 #include <array>
 #include <cstdint>
 
-class HostStreamParser : public HostByteSink {
+class HostStreamParser {
   public:
     static constexpr int textCapacity = 3000;
     static constexpr int adTextCapacity = 256;
 
     explicit HostStreamParser(const HostMessageSinks& sinks);
-    ~HostStreamParser() override;
+    ~HostStreamParser();
     HostStreamParser(const HostStreamParser&) = delete;
     HostStreamParser& operator=(const HostStreamParser&) = delete;
 
     // Runs the current state on one payload byte.
-    void feed(uint8_t byte) override;
+    void feed(uint8_t byte);
     // Selects the letter's first state, or does the whole work of a letter without fields.
     void dispatchCommand(uint8_t letter);
     // The flags byte of the last advertisement message.
