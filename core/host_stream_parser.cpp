@@ -202,9 +202,13 @@ HostStreamParser::~HostStreamParser() {
 }
 
 bool HostStreamParser::takeWord(uint8_t byte) {
-    if (step == 0) {
+    return takeWordAfter(byte, 0);
+}
+
+bool HostStreamParser::takeWordAfter(uint8_t byte, int start) {
+    if (step == start) {
         highByte = byte;
-        step = 1;
+        step = start + 1;
         return false;
     }
     wordValue = highByte * 256 + byte;
@@ -239,6 +243,15 @@ constexpr std::array<HostStreamParser::State, 256> HostStreamParser::makeFirstSt
 
 const std::array<HostStreamParser::State, 256> HostStreamParser::firstStates =
     HostStreamParser::makeFirstStates();
+
+bool HostStreamParser::takeByteAndWord(uint8_t byte) {
+    if (step == 0) {
+        scratch = byte;
+        step = 1;
+        return false;
+    }
+    return takeWordAfter(byte, 1);
+}
 
 void HostStreamParser::dispatchCommand(uint8_t command) {
     letter = command;
@@ -322,14 +335,8 @@ void HostStreamParser::feed(uint8_t byte) {
         terrainByte(byte);
         break;
     case State::cellCode:
-        if (step == 0) {
-            smallValue = indexOf(byte);
-            step = 1;
-        } else if (step == 1) {
-            highByte = byte;
-            step = 2;
-        } else {
-            wordValue = highByte * 256 + byte;
+        if (takeByteAndWord(byte)) {
+            smallValue = indexOf(static_cast<uint8_t>(scratch));
             applyCellCode();
             finish();
         }
@@ -591,17 +598,12 @@ void HostStreamParser::feed(uint8_t byte) {
         abilityTailByte(byte);
         break;
     case State::hand:
-        if (step == 0) {
-            scratch = smallOf(byte);
-            step = 1;
-        } else if (step == 1) {
-            highByte = byte;
-            step = 2;
-        } else {
-            const auto code = static_cast<uint16_t>(highByte * 256 + byte);
-            if (scratch == 1)
+        if (takeByteAndWord(byte)) {
+            const int hand = smallOf(static_cast<uint8_t>(scratch));
+            const auto code = static_cast<uint16_t>(wordValue);
+            if (hand == 1)
                 sinks.character.setHeldItem(Hand::right, code);
-            else if (scratch == 2)
+            else if (hand == 2)
                 sinks.character.setHeldItem(Hand::left, code);
             finish();
         }
@@ -843,14 +845,8 @@ void HostStreamParser::feed(uint8_t byte) {
         }
         break;
     case State::advisorKind:
-        if (step == 0) {
-            scratch = byte;
-            step = 1;
-        } else if (step == 1) {
-            highByte = byte;
-            step = 2;
-        } else {
-            smallValue = highByte * 256 + byte;
+        if (takeByteAndWord(byte)) {
+            smallValue = wordValue;
             textA.clear();
             if (scratch == 0 || scratch == 1)
                 go(State::advisorText);

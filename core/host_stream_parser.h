@@ -127,6 +127,10 @@ class HostStreamParser {
     void finish() { go(State::idle); }
     // Collects a high-byte-first word; true when its second byte arrived.
     bool takeWord(uint8_t byte);
+    // The same for a word that follows other bytes of the field, from byte position start.
+    bool takeWordAfter(uint8_t byte, int start);
+    // A one-byte field (kept in scratch) and then a word.
+    bool takeByteAndWord(uint8_t byte);
 
     void terrainByte(uint8_t byte);
     void applyCellCode();
