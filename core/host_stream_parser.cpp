@@ -146,9 +146,10 @@ constexpr int lastStatusField = 40;
 constexpr int numberTextLimit = 80;
 
 // What the trace lines name: a byte of the stream in a given role.
-enum class Traced : uint8_t { letter, critterId, combat, container, effectGrid };
-constexpr const char* tracedNames[] = {"letter", "critter id", "combat", "container", "effect grid"};
-constexpr int tracedKinds = 5;
+enum class Traced : uint8_t { letter, critterId, combat, container, effectGrid, effectCode };
+constexpr const char* tracedNames[] = {"letter",    "critter id",  "combat",
+                                       "container", "effect grid", "effect code"};
+constexpr int tracedKinds = 6;
 constexpr int traceLength = 20;
 
 // Every trace line ready made, so that tracing a byte costs no formatting.
@@ -938,6 +939,8 @@ void HostStreamParser::gridEntry(int grid) {
     const auto code = static_cast<uint16_t>(wordValue);
     if (letter == 'X') {
         traceByte(Traced::effectGrid, static_cast<uint8_t>(grid));
+        traceByte(Traced::effectCode, static_cast<uint8_t>(code >> 8));
+        traceByte(Traced::effectCode, static_cast<uint8_t>(code));
         sinks.map.setLayerEntry(MapLayer::effect, grid, code, true);
     } else if (letter == 'x') {
         sinks.map.setLayerEntry(MapLayer::effect, grid, 0, false);
