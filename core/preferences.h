@@ -2,6 +2,8 @@
 // the working folder, and the latch of the host's game-preference mask.
 #pragma once
 
+#include "core/host_prefs_latch.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -97,19 +99,5 @@ struct Preferences {
 
 extern Preferences prefs;
 
-// The first host game-preference mask offered since the last reset (bit 0
-// pause before water, bit 1 before fire, bit 2 before ice).
-struct HostPrefsLatch {
-    uint32_t latchedMask = 0;
-    uint32_t offerCount = 0;
-
-    void reset() { latchedMask = offerCount = 0; }
-    void offer(uint32_t mask) {
-        if (offerCount == 0)
-            latchedMask = mask;
-        ++offerCount;
-    }
-    uint32_t get() const { return latchedMask; }
-};
-
+// The host's game-preference masks since the last reset.
 extern HostPrefsLatch hostPrefsLatch;

@@ -9,7 +9,19 @@
 
 void gameLog(const char*) {}
 
+namespace {
+GameAllocationHook allocationHook = nullptr;
+} // namespace
+
+GameAllocationHook setGameAllocationHook(GameAllocationHook hook) {
+    const GameAllocationHook previous = allocationHook;
+    allocationHook = hook;
+    return previous;
+}
+
 void* gameAllocate(uint32_t size) {
+    if (allocationHook)
+        allocationHook(size);
     void* block = std::malloc(size > 0 ? size : 1);
     if (block)
         return block;
@@ -26,4 +38,6 @@ void* gameAllocate(uint32_t size) {
     BXIExit(outOfMemoryExitCode);
 }
 
-void gameFree(void* block) { std::free(block); }
+void gameFree(void* block) {
+    std::free(block);
+}

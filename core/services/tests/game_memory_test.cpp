@@ -18,6 +18,16 @@ TEST(GameMemory, AllocatesWritableBlocksAndAcceptsNullRelease) {
     gameLog("a trace line goes nowhere");
 }
 
+TEST(GameMemory, AllocationHookSeesEveryRequestUntilRemoved) {
+    static uint32_t requested = 0;
+    EXPECT_EQ(setGameAllocationHook([](uint32_t size) { requested += size; }), nullptr);
+    gameFree(gameAllocate(24));
+    gameFree(gameAllocate(8));
+    EXPECT_NE(setGameAllocationHook(nullptr), nullptr);
+    gameFree(gameAllocate(100));
+    EXPECT_EQ(requested, 32u);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define CLIENT_UNDER_ASAN 1
 #endif
