@@ -17,12 +17,15 @@ struct PathCase {
 
 class DosPathTest : public ::testing::Test {
   protected:
+    // Each test has a folder of its own: ctest runs them side by side.
     void SetUp() override {
-        fs::remove_all("paths");
-        fs::create_directories("paths/Data");
-        std::ofstream("paths/Data/Morvane.DAT") << "x";
+        const std::string folder =
+            std::string("paths-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder + "/Data");
+        std::ofstream(folder + "/Data/Morvane.DAT") << "x";
         previous = fs::current_path();
-        fs::current_path("paths");
+        fs::current_path(folder);
     }
     void TearDown() override { fs::current_path(previous); }
     fs::path previous;
