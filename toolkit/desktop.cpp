@@ -15,11 +15,7 @@ constexpr char desktopPicture[] = "desktop.bmp";
 } // namespace
 
 void DesktopShell::createFrame(int32_t x, int32_t y) {
-    layout();
-    realize();
-    openIn(new PlainFrame(this, boundsRect.width(), boundsRect.height()), x, y, framePassive);
-    refresh();
-    focusNext();
+    openKind<PlainFrame>(x, y, framePassive);
 }
 
 void* Desktop::operator new(std::size_t size) {

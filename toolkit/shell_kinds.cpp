@@ -24,18 +24,11 @@ const ClassDescriptor* VXPlainShell::getClass() const {
 }
 
 void VXPlainShell::createFrame(int32_t x, int32_t y) {
-    layout();
-    realize();
-    openIn(new PlainFrame(this, boundsRect.width(), boundsRect.height()), x, y, openState);
-    refresh();
-    focusNext();
+    openKind<PlainFrame>(x, y, openState);
 }
 
 void VXPlainShell::createFrameAsIs() {
-    realize();
-    openIn(new PlainFrame(this, boundsRect.width(), boundsRect.height()), savedX, savedY, openState);
-    refresh();
-    focusNext();
+    openKind<PlainFrame>(savedX, savedY, openState, Layout::keep);
 }
 
 void VXPlainShell::destroyWindow() {
@@ -62,11 +55,7 @@ const ClassDescriptor* VXApplicationShell::getClass() const {
 
 void VXApplicationShell::createFrame(int32_t x, int32_t y) {
     applicationShell = this;
-    layout();
-    realize();
-    openIn(new PlainFrame(this, boundsRect.width(), boundsRect.height()), x, y, frameNormal);
-    refresh();
-    focusNext();
+    openKind<PlainFrame>(x, y, frameNormal);
 }
 
 void VXApplicationShell::destroyWindow() {

@@ -79,8 +79,19 @@ class VXShell : public VXComposite {
     uint32_t openState = frameNormal;
 
   protected:
-    // The shell kinds open their own frame kind through this.
     void openIn(FrameShell* frame, int32_t x, int32_t y, uint32_t state);
+    // The shell kinds' opening: layout (unless keepLayout) and realize, a
+    // Frame of the shell's size attached at (x, y) in state, then the focus
+    // to the first focusable widget.
+    enum class Layout { run, keep };
+    template <class Frame> void openKind(int32_t x, int32_t y, uint32_t state, Layout pass = Layout::run) {
+        if (pass == Layout::run)
+            layout();
+        realize();
+        openIn(new Frame(this, boundsRect.width(), boundsRect.height()), x, y, state);
+        refresh();
+        focusNext();
+    }
 
     VXWidget* ownerWidget = nullptr;
     FrameShell* frameWindow = nullptr;

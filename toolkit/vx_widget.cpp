@@ -70,30 +70,24 @@ const ClassDescriptor* VXWidget::getClass() const {
     return &descriptor;
 }
 
-void VXWidget::focusNext() {
+void VXWidget::walkFocus(VXWidget* (VXWidget::*step)(VXWidget*), void (VXWidget::*carryOn)()) {
     if (!parentLink)
         return;
-    for (VXWidget* sibling = parentLink->childAfter(this); sibling;
-         sibling = parentLink->childAfter(sibling)) {
+    for (VXWidget* sibling = (parentLink->*step)(this); sibling; sibling = (parentLink->*step)(sibling)) {
         if (VXWidget* target = sibling->firstFocusable()) {
             target->takeFocus();
             return;
         }
     }
-    parentLink->focusNext();
+    (parentLink->*carryOn)();
+}
+
+void VXWidget::focusNext() {
+    walkFocus(&VXWidget::childAfter, &VXWidget::focusNext);
 }
 
 void VXWidget::focusPrevious() {
-    if (!parentLink)
-        return;
-    for (VXWidget* sibling = parentLink->childBefore(this); sibling;
-         sibling = parentLink->childBefore(sibling)) {
-        if (VXWidget* target = sibling->firstFocusable()) {
-            target->takeFocus();
-            return;
-        }
-    }
-    parentLink->focusPrevious();
+    walkFocus(&VXWidget::childBefore, &VXWidget::focusPrevious);
 }
 
 void VXWidget::pointerEnter() {
@@ -132,8 +126,11 @@ void VXWidget::loadTipText(ResourceFile* archive, int32_t id, int32_t) {
 
 void VXWidget::setSensitive(uint8_t flag) {
     sensitive = flag;
-    if (isShowing())
+    if (isShowing()) {
+        // Drawn through its own window's port, wherever the current port is.
+        refresh();
         draw(boundsRect);
+    }
 }
 
 bool VXWidget::hasFocus() {

@@ -123,6 +123,10 @@ class VXWidget : public TObject {
     uint32_t transparent = 0;
 
   protected:
+    // The focus to the first sibling, stepping one way, that holds a
+    // focusable widget; without one the parent carries the walk on.
+    void walkFocus(VXWidget* (VXWidget::*step)(VXWidget*), void (VXWidget::*carryOn)());
+
     Picture* background = nullptr;
     Rect boundsRect;
     uint32_t helpContext = 0;

@@ -70,18 +70,7 @@ bool motionQueued(ToolkitScreen& screen, int32_t x) {
     return queued;
 }
 
-class EventManagerTest : public ::testing::Test {
-  protected:
-    PatchWindow open(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
-                     uint32_t layer = 0) {
-        PatchWindow window = openPatchWindow(x, y, width, height, colour, layer);
-        shells.emplace_back(window.shell);
-        return window;
-    }
-
-    ToolkitScreen screen;
-    std::vector<std::unique_ptr<VXShell>> shells;
-};
+using EventManagerTest = toolkit_test::WindowTest;
 
 TEST_F(EventManagerTest, NestedGrabs_SwitchPointerMotionOnOnceAndOffAfterTheLast) {
     const PatchWindow w = open(0, 0, 100, 100, 0xff0000);

@@ -26,15 +26,8 @@ constexpr uint32_t red = 0xff0000;
 constexpr uint32_t green = 0x00ff00;
 constexpr uint32_t blue = 0x0000ff;
 
-class WindowStack : public ::testing::Test {
+class WindowStack : public toolkit_test::WindowTest {
   protected:
-    PatchWindow open(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
-                     uint32_t layer = 0) {
-        PatchWindow window = openPatchWindow(x, y, width, height, colour, layer);
-        shells.emplace_back(window.shell);
-        return window;
-    }
-
     // The screen as the stack says it must look: the desktop, then every
     // window from the bottom up.
     ExpectedScreen paintedInStackOrder() {
@@ -66,9 +59,6 @@ class WindowStack : public ::testing::Test {
             clients.push_back(frame->client());
         return clients;
     }
-
-    ToolkitScreen screen;
-    std::vector<std::unique_ptr<VXShell>> shells;
 };
 
 TEST_F(WindowStack, RaisingMovingAndClosing_RepaintTheScreenAsTheStackOrders) {

@@ -41,12 +41,7 @@ class BorderedFrame final : public FrameShell {
 class BorderedShell final : public VXPlainShell {
   public:
     BorderedShell(int32_t width, int32_t height) : VXPlainShell(width, height) {}
-    void createFrame(int32_t x, int32_t y) override {
-        layout();
-        realize();
-        openIn(new BorderedFrame(this, boundsRect.width(), boundsRect.height()), x, y, frameNormal);
-        focusNext();
-    }
+    void createFrame(int32_t x, int32_t y) override { openKind<BorderedFrame>(x, y, frameNormal); }
 };
 
 class ShellKinds : public ::testing::Test {

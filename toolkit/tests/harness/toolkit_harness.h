@@ -14,12 +14,14 @@
 #include "platform/presenter.h"
 #include "toolkit/input_event.h"
 #include "toolkit/rect.h"
+#include "toolkit/vx_shell.h"
 #include "toolkit/vx_widget.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,21 @@ struct PatchWindow {
 // Opens at (x, y) on the given layer; the patch takes the focus.
 PatchWindow openPatchWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
                             uint32_t layer = 0);
+
+// A fixture with the screen and the windows a test opens, closed before the
+// application stops.
+class WindowTest : public ::testing::Test {
+  protected:
+    PatchWindow open(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
+                     uint32_t layer = 0) {
+        PatchWindow window = openPatchWindow(x, y, width, height, colour, layer);
+        shells.emplace_back(window.shell);
+        return window;
+    }
+
+    ToolkitScreen screen;
+    std::vector<std::unique_ptr<VXShell>> shells;
+};
 
 // The screen matches the expected picture.
 #define EXPECT_SCREEN(screen, expected) EXPECT_EQ((expected).differences(screen), "")
