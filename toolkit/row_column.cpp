@@ -5,7 +5,8 @@
 
 #include <vector>
 
-ClassDescriptor VXRowColumn::descriptor{"VXRowColumn", sizeof(VXRowColumn), 0xffff, &VXConstraint::descriptor};
+ClassDescriptor VXRowColumn::descriptor{"VXRowColumn", sizeof(VXRowColumn), 0xffff,
+                                        &VXConstraint::descriptor};
 ClassDescriptor VXRadioBox::descriptor{"VXRadioBox", sizeof(VXRadioBox), 0xffff, &VXRowColumn::descriptor};
 ClassDescriptor VXCheckBox::descriptor{"VXCheckBox", sizeof(VXCheckBox), 0xffff, &VXRowColumn::descriptor};
 
@@ -148,8 +149,8 @@ void VXRowColumn::placeCells() {
         else
             y += maxH + cellGap;
     }
-    boundsRect = Rect(static_cast<int16_t>(left), static_cast<int16_t>(top), max16of(farRight + horizontalMargin, 0),
-                      max16of(farBottom + verticalMargin, 0));
+    boundsRect = Rect(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                      max16of(farRight + horizontalMargin, 0), max16of(farBottom + verticalMargin, 0));
 }
 
 // Mode 0 resizes the box alone: its children stay where they are and the

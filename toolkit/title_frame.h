@@ -5,8 +5,8 @@
 #pragma once
 
 #include "toolkit/button_behavior.h"
-#include "toolkit/frame_kinds.h"
 #include "toolkit/font_text.h"
+#include "toolkit/frame_kinds.h"
 #include "toolkit/vx_constraint.h"
 
 #include <cstdint>

@@ -57,8 +57,10 @@ void showTipWindow(VXWidget* widget) {
     Rect screen;
     portScreenRect(toolkitScreenPort, screen);
     const int32_t w = tip.label->bounds().width(), h = tip.label->bounds().height();
-    const int32_t x = where.right + besideX + w < screen.right ? where.left + besideX : where.right - besideX - w;
-    const int32_t y = where.bottom + besideY + h < screen.bottom ? where.bottom + besideY : where.top - besideY - h;
+    const int32_t x =
+        where.right + besideX + w < screen.right ? where.left + besideX : where.right - besideX - w;
+    const int32_t y =
+        where.bottom + besideY + h < screen.bottom ? where.bottom + besideY : where.top - besideY - h;
     tip.shell->createFrame(x, y);
     selectPort(previous);
 }

@@ -207,6 +207,7 @@ void CenteringBox::setSize(int32_t width, int32_t height) {
     VXWidget::setSize(w, h);
     if (VXWidget* child = childList.first()) {
         const Rect r = childBounds(child);
-        child->moveTo(boundsRect.left + maxInt(0, w - r.width()) / 2, boundsRect.top + maxInt(0, h - r.height()) / 2);
+        child->moveTo(boundsRect.left + maxInt(0, w - r.width()) / 2,
+                      boundsRect.top + maxInt(0, h - r.height()) / 2);
     }
 }

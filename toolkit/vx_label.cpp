@@ -65,9 +65,9 @@ void VXLabel::layout() {
     if (boundsRect != emptyRect)
         return;
     const int32_t x = horizontalMargin + borderWidth, y = verticalMargin + borderWidth;
-    boundsRect = grownBy(Rect(0, 0, static_cast<int16_t>(caption.width() - 1),
-                              static_cast<int16_t>(caption.height() - 1)),
-                         x, y, x, y);
+    boundsRect = grownBy(
+        Rect(0, 0, static_cast<int16_t>(caption.width() - 1), static_cast<int16_t>(caption.height() - 1)), x,
+        y, x, y);
     boundsRect.moveTo(0, 0);
 }
 
