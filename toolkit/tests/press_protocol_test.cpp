@@ -32,7 +32,7 @@ struct Kind {
 template <class W> Kind kindOf(const char* name, std::function<VXWidget*(PictureArchive&, VXWidget*&)> make) {
     return {name, make, [](VXWidget* w) { return dynamic_cast<W*>(w)->isArmed(); },
             [](VXWidget* w) {
-                if constexpr (requires(W* x) { x->isPressed(); })
+                if constexpr (requires(W * x) { x->isPressed(); })
                     return dynamic_cast<W*>(w)->isPressed();
                 else
                     return false;
@@ -45,12 +45,11 @@ VXWidget* alone(VXWidget* widget, VXWidget*& root) {
 }
 
 const Kind kinds[] = {
-    kindOf<PushButton>("PushButton", [](PictureArchive&, VXWidget*& root) {
-        return alone(new PushButton("OK", nullptr), root);
-    }),
-    kindOf<CheckToggle>("CheckToggle", [](PictureArchive&, VXWidget*& root) {
-        return alone(new CheckToggle("Sound"), root);
-    }),
+    kindOf<PushButton>(
+        "PushButton",
+        [](PictureArchive&, VXWidget*& root) { return alone(new PushButton("OK", nullptr), root); }),
+    kindOf<CheckToggle>("CheckToggle", [](PictureArchive&,
+                                          VXWidget*& root) { return alone(new CheckToggle("Sound"), root); }),
     kindOf<RadioToggle>("RadioToggle",
                         [](PictureArchive&, VXWidget*& root) {
                             auto* box = new VXRadioBox;
@@ -60,15 +59,20 @@ const Kind kinds[] = {
                             root = box;
                             return second;
                         }),
-    kindOf<PictureButton>("PictureButton", [](PictureArchive& archive, VXWidget*& root) {
-        return alone(new PictureButton(archive.file.get(), archive.handle, 1, nullptr), root);
-    }),
-    kindOf<PicturePanel>("PicturePanel", [](PictureArchive& archive, VXWidget*& root) {
-        return alone(new PicturePanel(archive.file.get(), archive.handle, 1), root);
-    }),
-    kindOf<PictureButtonPanel>("PictureButtonPanel", [](PictureArchive& archive, VXWidget*& root) {
-        return alone(new PictureButtonPanel(archive.file.get(), archive.handle, 1), root);
-    }),
+    kindOf<PictureButton>("PictureButton",
+                          [](PictureArchive& archive, VXWidget*& root) {
+                              return alone(new PictureButton(archive.file.get(), archive.handle, 1, nullptr),
+                                           root);
+                          }),
+    kindOf<PicturePanel>("PicturePanel",
+                         [](PictureArchive& archive, VXWidget*& root) {
+                             return alone(new PicturePanel(archive.file.get(), archive.handle, 1), root);
+                         }),
+    kindOf<PictureButtonPanel>("PictureButtonPanel",
+                               [](PictureArchive& archive, VXWidget*& root) {
+                                   return alone(new PictureButtonPanel(archive.file.get(), archive.handle, 1),
+                                                root);
+                               }),
 };
 
 enum Step { pressIn, moveOut, moveIn, releaseIn, releaseOut, rightPressIn };
