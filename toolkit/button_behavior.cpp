@@ -48,24 +48,16 @@ void ButtonBehavior::cancelGrab() {
 }
 
 int32_t ButtonBehavior::handleEvent(const InputEvent& event) {
-    if (leftPress(event)) {
-        eventManager->grabPointer(this);
-        armed = 1;
-        showPressed();
-        return 0;
-    }
-    if (leftRelease(event)) {
-        if (armed) {
-            eventManager->releasePointer(this);
-            armed = 0;
-            if (pressed) {
-                showReleased();
-                fireCallback(&event);
-            }
-        }
-        return 0;
-    }
-    return VXWidget::handleEvent(event);
+    const auto release = [this, &event] {
+        if (!pressed)
+            return;
+        showReleased();
+        fireCallback(&event);
+    };
+    return pressProtocol(
+               *this, event, armed, [this] { showPressed(); }, release)
+               ? 0
+               : VXWidget::handleEvent(event);
 }
 
 PictureButton::PictureButton(ResourceFile* archive, int32_t tagHandle, uint16_t id, Callback* callback)

@@ -79,23 +79,15 @@ PicturePanelBase::~PicturePanelBase() {
 }
 
 int32_t PicturePanelBase::handleEvent(const InputEvent& event) {
-    if (leftPress(event)) {
-        eventManager->grabPointer(this);
-        armed = 1;
-        pressed = 1;
+    const auto release = [this, &event] {
+        if (!pressed)
+            return;
+        pressed = 0;
+        fireCallback(&event);
+    };
+    if (pressProtocol(
+            *this, event, armed, [this] { pressed = 1; }, release))
         return 0;
-    }
-    if (leftRelease(event)) {
-        if (armed) {
-            eventManager->releasePointer(this);
-            armed = 0;
-            if (pressed) {
-                pressed = 0;
-                fireCallback(&event);
-            }
-        }
-        return 0;
-    }
     if (event.isKey())
         return 1;
     return VXWidget::handleEvent(event);

@@ -132,8 +132,12 @@ void VXPane::draw(const Rect& area) {
     VXComposite::draw(area);
 }
 
-VXBorder::VXBorder(int32_t width, int32_t height, uint8_t border) {
+BorderBox::BorderBox(int32_t width, int32_t height, uint8_t border) {
     borderWidth = border;
+    BorderBox::setSize(width, height);
+}
+
+void BorderBox::setSize(int32_t width, int32_t height) {
     boundsRect = Rect::fromOriginSize(0, 0, width, height);
 }
 
@@ -147,21 +151,12 @@ void VXBorder::layout() {
         boundsRect = grownBy(childBounds(child), borderWidth);
 }
 
-void VXBorder::setSize(int32_t width, int32_t height) {
-    boundsRect = Rect::fromOriginSize(0, 0, width, height);
-}
-
 void VXBorder::draw(const Rect& area) {
     if (borderWidth) {
         drawBevel(boundsRect, 1, colour[0], colour[1]);
         drawBevel(grownBy(boundsRect, -2), 1, colour[1], colour[0]);
     }
     VXComposite::draw(area);
-}
-
-VXShadowBorder::VXShadowBorder(int32_t width, int32_t height, uint8_t border) {
-    borderWidth = border;
-    boundsRect = Rect::fromOriginSize(0, 0, width, height);
 }
 
 const ClassDescriptor* VXShadowBorder::getClass() const {
@@ -175,10 +170,6 @@ void VXShadowBorder::layout() {
         boundsRect = grownBy(childBounds(child), borderWidth);
         moveTo(x0, y0);
     }
-}
-
-void VXShadowBorder::setSize(int32_t width, int32_t height) {
-    boundsRect = Rect::fromOriginSize(0, 0, width, height);
 }
 
 void VXShadowBorder::draw(const Rect& area) {

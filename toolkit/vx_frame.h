@@ -53,28 +53,34 @@ class VXPane : public VXConstraint {
     int16_t spacing;
 };
 
-class VXBorder : public VXConstraint {
+// What the two borders share: width x height at (0, 0), the border width
+// giving the space around the one child.
+class BorderBox : public VXConstraint {
+  public:
+    BorderBox(int32_t width, int32_t height, uint8_t border);
+    // The box alone, at (0, 0); the child is neither moved nor resized.
+    void setSize(int32_t width, int32_t height) override;
+};
+
+class VXBorder : public BorderBox {
   public:
     static ClassDescriptor descriptor;
-    VXBorder(int32_t width, int32_t height, uint8_t border);
+    VXBorder(int32_t width, int32_t height, uint8_t border) : BorderBox(width, height, border) {}
 
     const ClassDescriptor* getClass() const override;
     // Around the child where it is.
     void layout() override;
-    // The box alone, at (0, 0).
-    void setSize(int32_t width, int32_t height) override;
     void draw(const Rect& area) override;
 };
 
-class VXShadowBorder : public VXConstraint {
+class VXShadowBorder : public BorderBox {
   public:
     static ClassDescriptor descriptor;
-    VXShadowBorder(int32_t width, int32_t height, uint8_t border);
+    VXShadowBorder(int32_t width, int32_t height, uint8_t border) : BorderBox(width, height, border) {}
 
     const ClassDescriptor* getClass() const override;
     // Around the child, staying where the box was.
     void layout() override;
-    void setSize(int32_t width, int32_t height) override;
     void draw(const Rect& area) override;
 };
 

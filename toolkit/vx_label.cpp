@@ -106,7 +106,31 @@ void VXLabel::drawFocusFrame() {
     DashStyle(solidDash);
 }
 
-PushButton::PushButton(const char* text, Callback* callback) : caption(text) {
+LabelledWidget::~LabelledWidget() {
+    if (armed && eventManager)
+        eventManager->releasePointer(this);
+}
+
+void LabelledWidget::focusIn() {
+    VXWidget::focusIn();
+    caption.focusIn();
+}
+
+void LabelledWidget::focusOut() {
+    VXWidget::focusOut();
+    caption.focusOut();
+}
+
+void LabelledWidget::moveBy(int32_t dx, int32_t dy) {
+    VXWidget::moveBy(dx, dy);
+    caption.moveBy(dx, dy);
+}
+
+void LabelledWidget::moveTo(int32_t x, int32_t y) {
+    moveBy(x - boundsRect.left, y - boundsRect.top);
+}
+
+PushButton::PushButton(const char* text, Callback* callback) : LabelledWidget(text) {
     transparent = 1;
     takesFocusFlag = 1;
     caption.setMargins(0, 0, 0, 0, 0, 0);
@@ -121,27 +145,12 @@ PushButton::PushButton(const char* text, Callback* callback) : caption(text) {
     setCallback(callback);
 }
 
-PushButton::~PushButton() {
-    if (armed && eventManager)
-        eventManager->releasePointer(this);
-}
-
 int32_t PushButton::leadX() const {
     return horizontalMargin + leftInset + borderWidth + static_cast<int32_t>(bevelWidth) + 1;
 }
 
 int32_t PushButton::leadY() const {
     return verticalMargin + topInset + borderWidth + static_cast<int32_t>(bevelWidth) + 1;
-}
-
-void PushButton::focusIn() {
-    VXWidget::focusIn();
-    caption.focusIn();
-}
-
-void PushButton::focusOut() {
-    VXWidget::focusOut();
-    caption.focusOut();
 }
 
 void PushButton::pointerEnter() {
@@ -181,17 +190,6 @@ void PushButton::setSize(int32_t width, int32_t height) {
     caption.moveTo(boundsRect.left + leadX(), boundsRect.top + leadY());
 }
 
-void PushButton::moveBy(int32_t dx, int32_t dy) {
-    VXWidget::moveBy(dx, dy);
-    caption.moveBy(dx, dy);
-}
-
-void PushButton::moveTo(int32_t x, int32_t y) {
-    const int32_t dx = x - boundsRect.left, dy = y - boundsRect.top;
-    VXWidget::moveTo(x, y);
-    caption.moveBy(dx, dy);
-}
-
 void PushButton::cancelGrab() {
     armed = 0;
     pressed = 0;
@@ -226,28 +224,20 @@ void PushButton::draw(const Rect& area) {
 }
 
 int32_t PushButton::handleEvent(const InputEvent& event) {
-    if (leftPress(event)) {
-        eventManager->grabPointer(this);
+    const auto press = [this] {
         takeFocus();
-        armed = 1;
         showPressed();
-        return 0;
-    }
-    if (leftRelease(event)) {
-        if (armed) {
-            eventManager->releasePointer(this);
-            armed = 0;
-            if (pressed) {
-                showReleased();
-                fireCallback(&event);
-            }
-        }
-        return 0;
-    }
-    return VXWidget::handleEvent(event);
+    };
+    const auto release = [this, &event] {
+        if (!pressed)
+            return;
+        showReleased();
+        fireCallback(&event);
+    };
+    return pressProtocol(*this, event, armed, press, release) ? 0 : VXWidget::handleEvent(event);
 }
 
-LabelledToggle::LabelledToggle(const char* text, uint32_t boxSide) : boxSize(boxSide), caption(text) {
+LabelledToggle::LabelledToggle(const char* text, uint32_t boxSide) : LabelledWidget(text), boxSize(boxSide) {
     takesFocusFlag = 1;
     setMargins(0, 0, 0, 0, 0, 0);
     caption.setAlignment(alignLeft);
@@ -256,11 +246,6 @@ LabelledToggle::LabelledToggle(const char* text, uint32_t boxSide) : boxSize(box
     boundsRect.right = static_cast<int16_t>(boundsRect.right + gap + boxSize);
     boundsRect.bottom = static_cast<int16_t>(boundsRect.bottom + d);
     caption.moveTo(static_cast<int32_t>(gap + boxSize), d);
-}
-
-LabelledToggle::~LabelledToggle() {
-    if (armed && eventManager)
-        eventManager->releasePointer(this);
 }
 
 void LabelledToggle::setSize(int32_t width, int32_t height) {
@@ -280,17 +265,6 @@ void LabelledToggle::setSize(int32_t width, int32_t height) {
     const int32_t d = maxInt(static_cast<int32_t>(boxSize) - caption.bounds().height(), 0);
     caption.moveTo(horizontalMargin + leftInset + static_cast<int32_t>(boxSize + gap),
                    verticalMargin + topInset + d);
-}
-
-void LabelledToggle::moveBy(int32_t dx, int32_t dy) {
-    VXWidget::moveBy(dx, dy);
-    caption.moveBy(dx, dy);
-}
-
-void LabelledToggle::moveTo(int32_t x, int32_t y) {
-    const int32_t dx = x - boundsRect.left, dy = y - boundsRect.top;
-    VXWidget::moveTo(x, y);
-    caption.moveBy(dx, dy);
 }
 
 void LabelledToggle::cancelGrab() {
@@ -318,30 +292,7 @@ void LabelledToggle::redrawIfShowing() {
     ::redrawIfShowing(*this);
 }
 
-void LabelledToggle::arm() {
-    eventManager->grabPointer(this);
-    armed = 1;
-}
-
-bool LabelledToggle::disarm() {
-    if (!armed)
-        return false;
-    eventManager->releasePointer(this);
-    armed = 0;
-    return true;
-}
-
 CheckToggle::CheckToggle(const char* text) : LabelledToggle(text, checkBoxSide) {}
-
-void CheckToggle::focusIn() {
-    VXWidget::focusIn();
-    caption.focusIn();
-}
-
-void CheckToggle::focusOut() {
-    VXWidget::focusOut();
-    caption.focusOut();
-}
 
 void CheckToggle::setPressedLook(uint32_t flag) {
     pressed = flag;
@@ -401,21 +352,18 @@ void CheckToggle::draw(const Rect& area) {
 }
 
 int32_t CheckToggle::handleEvent(const InputEvent& event) {
-    if (leftPress(event)) {
-        arm();
+    const auto press = [this] {
         takeFocus();
         setPressedLook(1);
-        return 0;
-    }
-    if (leftRelease(event)) {
-        if (disarm() && pressed) {
-            on = !on;
-            setPressedLook(0);
-            fireCallback(&event);
-        }
-        return 0;
-    }
-    return VXWidget::handleEvent(event);
+    };
+    const auto release = [this, &event] {
+        if (!pressed)
+            return;
+        on = !on;
+        setPressedLook(0);
+        fireCallback(&event);
+    };
+    return pressProtocol(*this, event, armed, press, release) ? 0 : VXWidget::handleEvent(event);
 }
 
 RadioToggle::RadioToggle(const char* text) : LabelledToggle(text, radioBoxSide) {
@@ -452,14 +400,14 @@ int32_t RadioToggle::handleEvent(const InputEvent& event) {
     if (event.isKey())
         return 1;
     if (leftPress(event) && !on) {
-        arm();
+        pressStep(*this, event, armed);
         if (parentLink)
             parentLink->takeFocus();
         setOn();
         return 0;
     }
     if (leftRelease(event) && armed) {
-        disarm();
+        pressStep(*this, event, armed);
         if (on) {
             if (auto* box = dynamic_cast<VXRadioBox*>(parentLink))
                 box->selectChild(this);

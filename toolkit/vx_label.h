@@ -41,16 +41,33 @@ class VXLabel : public VXWidget {
     FontText caption;
 };
 
-// The press protocol's state, shared by the buttons: armed while the button
-// holds the pointer grab after a left press.
-class PushButton : public VXWidget {
+// What the buttons built around a label share: the owned caption, which
+// moves with the button and hears its focus changes, and the armed flag,
+// set while the button holds the pointer grab after a left press.
+class LabelledWidget : public VXWidget {
   public:
-    PushButton(const char* text, Callback* callback);
     // An armed button lets its grab go first.
-    ~PushButton() override;
+    ~LabelledWidget() override;
 
     void focusIn() override;
     void focusOut() override;
+    void moveBy(int32_t dx, int32_t dy) override;
+    void moveTo(int32_t x, int32_t y) override;
+
+    bool isArmed() const { return armed != 0; }
+    VXLabel& label() { return caption; }
+
+  protected:
+    explicit LabelledWidget(const char* text) : caption(text) {}
+
+    uint32_t armed = 0;
+    VXLabel caption;
+};
+
+class PushButton : public LabelledWidget {
+  public:
+    PushButton(const char* text, Callback* callback);
+
     void pointerEnter() override;
     void pointerLeave() override;
     void setSensitive(uint8_t flag) override;
@@ -58,16 +75,12 @@ class PushButton : public VXWidget {
     int32_t handleEvent(const InputEvent& event) override;
     void layout() override;
     void setSize(int32_t width, int32_t height) override;
-    void moveBy(int32_t dx, int32_t dy) override;
-    void moveTo(int32_t x, int32_t y) override;
     // The window closed under a held button: nothing fires.
     void cancelGrab() override;
 
     void showPressed();
     void showReleased();
     bool isPressed() const { return pressed != 0; }
-    bool isArmed() const { return armed != 0; }
-    VXLabel& label() { return caption; }
 
   private:
     // Margins, insets, border and the bevel with its gap, on the left and top.
@@ -75,51 +88,35 @@ class PushButton : public VXWidget {
     int32_t leadY() const;
 
     uint32_t pressed = 0;
-    uint32_t armed = 0;
     uint32_t bevelWidth = 1;
-    VXLabel caption;
 };
 
 // What the check and radio toggles share: a box at the left of a label, the
 // growing setSize and the moves that carry the label along.
-class LabelledToggle : public VXWidget {
+class LabelledToggle : public LabelledWidget {
   public:
-    ~LabelledToggle() override;
-
     void setSize(int32_t width, int32_t height) override;
-    void moveBy(int32_t dx, int32_t dy) override;
-    void moveTo(int32_t x, int32_t y) override;
     void cancelGrab() override;
 
     bool isOn() const { return on != 0; }
     void setOn();
     void setOff();
-    bool isArmed() const { return armed != 0; }
-    VXLabel& label() { return caption; }
 
   protected:
     LabelledToggle(const char* text, uint32_t boxSide);
     // Where the box is drawn: the label's vertical middle when it is taller.
     Point boxOrigin() const;
     void redrawIfShowing();
-    // Grabs the pointer and arms the toggle.
-    void arm();
-    // Ends the grab; answers whether the toggle was armed.
-    bool disarm();
 
     uint32_t on = 0;
-    uint32_t armed = 0;
     uint32_t gap = 4;
     uint32_t boxSize;
-    VXLabel caption;
 };
 
 class CheckToggle : public LabelledToggle {
   public:
     explicit CheckToggle(const char* text);
 
-    void focusIn() override;
-    void focusOut() override;
     void pointerEnter() override;
     void pointerLeave() override;
     void draw(const Rect& area) override;
@@ -140,6 +137,9 @@ class RadioToggle : public LabelledToggle {
   public:
     explicit RadioToggle(const char* text);
 
+    // The radio box holds the focus, not the toggle.
+    void focusIn() override { VXWidget::focusIn(); }
+    void focusOut() override { VXWidget::focusOut(); }
     void pointerEnter() override;
     void pointerLeave() override;
     void draw(const Rect& area) override;

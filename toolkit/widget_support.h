@@ -42,5 +42,37 @@ struct CursorGuard {
 
 bool leftPress(const InputEvent& event);
 bool leftRelease(const InputEvent& event);
+
+// The left-button steps of the press protocol that every clickable control
+// takes alike: a press grabs the pointer for the widget and arms it; a
+// release while armed lets the grab go and disarms it.
+enum class PressStep {
+    other,           // not a left press or release: the widget's own handling
+    pressed,         // grabbed and armed
+    released,        // was armed: grab released
+    releasedUnarmed, // a release that found the widget unarmed
+};
+PressStep pressStep(VXWidget& widget, const InputEvent& event, uint32_t& armed);
+PressStep pressStep(VXWidget& widget, const InputEvent& event, uint8_t& armed);
+
+// The step, then onPress after a press and onRelease after a release that
+// found the widget armed. False for an event that is not a left press or
+// release, which the caller handles its own way.
+template <class Flag, class Press, class Release>
+bool pressProtocol(VXWidget& widget, const InputEvent& event, Flag& armed, Press onPress, Release onRelease) {
+    switch (pressStep(widget, event, armed)) {
+    case PressStep::pressed:
+        onPress();
+        return true;
+    case PressStep::released:
+        onRelease();
+        return true;
+    case PressStep::releasedUnarmed:
+        return true;
+    case PressStep::other:
+        break;
+    }
+    return false;
+}
 // The whole widget drawn through its own window's port, when it is showing.
 void redrawIfShowing(VXWidget& widget);
