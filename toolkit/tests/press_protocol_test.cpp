@@ -29,6 +29,10 @@ struct Kind {
     std::function<bool(VXWidget*)> pressedLook;
 };
 
+void PrintTo(const Kind& k, std::ostream* os) {
+    *os << k.name;
+}
+
 template <class W> Kind kindOf(const char* name, std::function<VXWidget*(PictureArchive&, VXWidget*&)> make) {
     return {name, make, [](VXWidget* w) { return dynamic_cast<W*>(w)->isArmed(); },
             [](VXWidget* w) {
@@ -82,6 +86,10 @@ struct Sequence {
     std::vector<Step> steps;
     int32_t fired;
 };
+
+void PrintTo(const Sequence& s, std::ostream* os) {
+    *os << s.name;
+}
 
 const Sequence sequences[] = {
     {"PressRelease", {pressIn, releaseIn}, 1},

@@ -25,6 +25,10 @@ struct LayoutCase {
     std::vector<Rect> children;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 VXWidget* sized(Kids& kids, int32_t width, int32_t height) {
     kids.push_back(new VXWidget(width, height));
     return kids.back();

@@ -26,6 +26,10 @@ struct SizeCase {
     Rect labelBounds; // of the owned label, where there is one
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NaturalSize : public ControlTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(NaturalSize, MeasuresTheTextWithMarginsBorderAndDecoration) {
