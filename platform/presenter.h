@@ -14,7 +14,7 @@ struct PresentedRect {
 };
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     // Copies the rectangle of the surface to the window.
     virtual void present(const PresentedRect& area) = 0;
@@ -25,7 +25,7 @@ public:
 
 // Keeps every presented and invalidated rectangle, in order.
 class RecordingPresenter final : public Presenter {
-public:
+  public:
     void present(const PresentedRect& area) override { presented.push_back(area); }
     void invalidate(const PresentedRect& area) override { invalidated.push_back(area); }
     std::vector<PresentedRect> presented;

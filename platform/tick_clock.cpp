@@ -29,6 +29,8 @@ void setTickCount(int32_t ticks) {
     frozen.store(true);
 }
 
-void resumeTickClock() { frozen.store(false); }
+void resumeTickClock() {
+    frozen.store(false);
+}
 
 } // namespace platform

@@ -13,7 +13,9 @@ namespace {
 platform::Presenter* presenter = nullptr;
 bool applicationActive = true;
 
-bool dirtyRectEmpty() { return dirtyRect.left == 0 && dirtyRect.right == 0; }
+bool dirtyRectEmpty() {
+    return dirtyRect.left == 0 && dirtyRect.right == 0;
+}
 
 platform::PresentedRect clampedToScreen(const SurfaceRect& area) {
     return {std::max<int32_t>(area.left, 0), std::max<int32_t>(area.top, 0),
@@ -32,8 +34,12 @@ void presentRect(const SurfaceRect& area) {
 
 } // namespace
 
-void setSurfacePresenter(platform::Presenter* target) { presenter = target; }
-void setApplicationActive(bool active) { applicationActive = active; }
+void setSurfacePresenter(platform::Presenter* target) {
+    presenter = target;
+}
+void setApplicationActive(bool active) {
+    applicationActive = active;
+}
 
 void LockSurface() {
     if (surfaceLockDepth == 0)

@@ -16,7 +16,7 @@ struct PathCase {
 };
 
 class DosPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::remove_all("paths");
         fs::create_directories("paths/Data");
