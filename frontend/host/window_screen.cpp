@@ -1,0 +1,70 @@
+// Staged presentation of the surface to an SDL texture.
+#include "frontend/host/window_screen.h"
+
+#include <algorithm>
+
+namespace {
+
+bool emptyArea(const platform::PresentedRect& area) {
+    return area.left >= area.right || area.top >= area.bottom;
+}
+
+} // namespace
+
+WindowScreen::WindowScreen(int32_t width, int32_t height, void (*wake)())
+    : surfaceWidth(width), surfaceHeight(height), wakeWindowThread(wake),
+      surface(static_cast<size_t>(width) * static_cast<size_t>(height) * 3),
+      staging(static_cast<size_t>(width) * static_cast<size_t>(height)) {}
+
+void WindowScreen::stage(const platform::PresentedRect& area) {
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* from = &surface[(static_cast<size_t>(y) * surfaceWidth + area.left) * 3];
+        uint32_t* to = &staging[static_cast<size_t>(y) * surfaceWidth + area.left];
+        for (int32_t x = area.left; x < area.right; ++x, from += 3)
+            *to++ = uint32_t{from[0]} | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;
+    }
+}
+
+void WindowScreen::present(const platform::PresentedRect& requested) {
+    const platform::PresentedRect area{std::max(requested.left, 0), std::max(requested.top, 0),
+                                       std::min(requested.right, surfaceWidth),
+                                       std::min(requested.bottom, surfaceHeight)};
+    if (emptyArea(area))
+        return;
+    bool wasWaiting;
+    {
+        std::lock_guard<std::mutex> guard(stagingLock);
+        stage(area);
+        wasWaiting = !emptyArea(waiting);
+        if (!wasWaiting)
+            waiting = area;
+        else
+            waiting = {std::min(waiting.left, area.left), std::min(waiting.top, area.top),
+                       std::max(waiting.right, area.right), std::max(waiting.bottom, area.bottom)};
+    }
+    if (!wasWaiting && wakeWindowThread)
+        wakeWindowThread();
+}
+
+bool WindowScreen::updateTexture(SDL_Texture* texture) {
+    std::lock_guard<std::mutex> guard(stagingLock);
+    if (emptyArea(waiting))
+        return false;
+    const SDL_Rect area{waiting.left, waiting.top, waiting.right - waiting.left,
+                        waiting.bottom - waiting.top};
+    const uint32_t* first = &staging[static_cast<size_t>(area.y) * surfaceWidth + area.x];
+    SDL_UpdateTexture(texture, &area, first, surfaceWidth * 4);
+    waiting = {};
+    return true;
+}
+
+void WindowScreen::updateWholeTexture(SDL_Texture* texture) {
+    std::lock_guard<std::mutex> guard(stagingLock);
+    SDL_UpdateTexture(texture, nullptr, staging.data(), surfaceWidth * 4);
+    waiting = {};
+}
+
+uint32_t WindowScreen::stagedPixel(int32_t x, int32_t y) {
+    std::lock_guard<std::mutex> guard(stagingLock);
+    return staging[static_cast<size_t>(y) * surfaceWidth + x];
+}
