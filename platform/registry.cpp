@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -160,7 +161,8 @@ bool registryWrite(std::string_view section, std::string_view name, std::string_
 
 void registryClear() {
     std::lock_guard<std::mutex> guard(registryLock);
-    filePath = "registry.ini";
+    // One file per process: tests of one folder run side by side.
+    filePath = "registry." + std::to_string(::getpid()) + ".ini";
     std::remove(filePath.c_str());
 }
 

@@ -24,7 +24,7 @@ std::optional<std::string> registryRead(std::string_view section, std::string_vi
 // sees half of it. False when it cannot be written, or when a name or the
 // value cannot be kept in the file's lines (line breaks, '=' or ']' in names).
 bool registryWrite(std::string_view section, std::string_view name, std::string_view value);
-// Tests: switches to an empty registry file "registry.ini" in the working
+// Tests: switches to an empty registry file of this process in the working
 // folder, so that no test ever touches the user's own file.
 void registryClear();
 

@@ -58,7 +58,7 @@ TEST(Registry, RefusesWhatALineCannotHold) {
     EXPECT_FALSE(platform::registryWrite("FRONTEND", "ho=me", "x"));
     EXPECT_FALSE(platform::registryWrite("FRONTEND", "", "x"));
     EXPECT_FALSE(platform::registryWrite("FRONTEND", "[home", "x"));
-    EXPECT_FALSE(fs::exists("registry.ini"));
+    EXPECT_FALSE(fs::exists(platform::registryFile()));
 }
 
 } // namespace

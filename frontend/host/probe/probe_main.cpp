@@ -71,6 +71,7 @@ int gameMain(int argumentCount, char** arguments) {
     BXIGraphicsStartup(0);
     BXIInitMouse(0);
     EventQueue(1);
+    SetEventMask(0x1F);
     TrackCursor(1);
     drawPattern();
     writeFile("ready", mode);

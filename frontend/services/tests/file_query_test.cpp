@@ -26,12 +26,16 @@ class FileQuery : public ::testing::Test {
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        fs::remove_all("listing");
-        fs::create_directories("listing");
+        // A folder of each test's own: the tests run side by side.
+        folder = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
     }
-    static void makeFile(const std::string& name, const std::string& text = "abc") {
-        std::ofstream("listing/" + name) << text;
+    void makeFile(const std::string& name, const std::string& text = "abc") const {
+        std::ofstream(folder + "/" + name) << text;
     }
+    std::string pattern(const std::string& names) const { return ".\\" + folder + "\\" + names; }
+    std::string folder;
 };
 
 TEST_F(FileQuery, ThirtyFilesIntoTenRecordsAnswersThirty) {
@@ -40,7 +44,7 @@ TEST_F(FileQuery, ThirtyFilesIntoTenRecordsAnswersThirty) {
     makeFile("other.bin");
     FileQueryEntry entries[11];
     std::memset(entries, 0x5A, sizeof entries);
-    EXPECT_EQ(BXIListFiles(".\\listing\\*.TXT", entries, 10), 30);
+    EXPECT_EQ(BXIListFiles(pattern("*.TXT").c_str(), entries, 10), 30);
     std::set<std::string> names;
     for (int i = 0; i < 10; ++i) {
         names.insert(entries[i].name);
@@ -48,7 +52,7 @@ TEST_F(FileQuery, ThirtyFilesIntoTenRecordsAnswersThirty) {
     }
     EXPECT_EQ(names.size(), 10u);
     EXPECT_EQ(entries[10].size, 0x5A5A5A5Au); // the eleventh record is not touched
-    EXPECT_EQ(BXIListFiles(".\\listing\\*.txt", nullptr, 0), 30);
+    EXPECT_EQ(BXIListFiles(pattern("*.txt").c_str(), nullptr, 0), 30);
 }
 
 TEST_F(FileQuery, WildcardsMatchAsDosMatchesThem) {
@@ -73,21 +77,21 @@ TEST_F(FileQuery, WildcardsMatchAsDosMatchesThem) {
 TEST_F(FileQuery, RecordsHoldFullNamesSizesAttributesAndLocalDosTimes) {
     const std::string longName = "a rather long name of a saved character.chr";
     makeFile(longName, "12345");
-    fs::create_directories("listing/sub");
+    fs::create_directories(folder + "/sub");
     // 2024-03-15 13:45:30 UTC
     const std::time_t when = 1710510330;
     const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, ("listing/" + longName).c_str(), times, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/" + longName).c_str(), times, 0), 0);
 
     FileQueryEntry entry;
-    ASSERT_EQ(BXIListFiles(".\\listing\\A RATHER*", &entry, 1), 1);
+    ASSERT_EQ(BXIListFiles(pattern("A RATHER*").c_str(), &entry, 1), 1);
     EXPECT_STREQ(entry.name, longName.c_str());
     EXPECT_EQ(entry.size, 5u);
     EXPECT_EQ(entry.attributes & fileAttributeFolder, 0);
     EXPECT_EQ(entry.date, (44 << 9) | (3 << 5) | 15);
     EXPECT_EQ(entry.time, (13 << 11) | (45 << 5) | 15);
 
-    ASSERT_EQ(BXIListFiles(".\\listing\\SUB", &entry, 1), 1);
+    ASSERT_EQ(BXIListFiles(pattern("SUB").c_str(), &entry, 1), 1);
     EXPECT_NE(entry.attributes & fileAttributeFolder, 0);
     EXPECT_STREQ(entry.name, "sub");
 }
@@ -95,7 +99,7 @@ TEST_F(FileQuery, RecordsHoldFullNamesSizesAttributesAndLocalDosTimes) {
 TEST_F(FileQuery, NothingMatchingOrNoFolderAnswersZero) {
     makeFile("one.txt");
     FileQueryEntry entry;
-    EXPECT_EQ(BXIListFiles(".\\listing\\*.gif", &entry, 1), 0);
+    EXPECT_EQ(BXIListFiles(pattern("*.gif").c_str(), &entry, 1), 0);
     EXPECT_EQ(BXIListFiles(".\\nowhere\\*.*", &entry, 1), 0);
     EXPECT_EQ(BXIListFiles(nullptr, &entry, 1), 0);
 }
