@@ -7,6 +7,7 @@
 // is on the screen.
 #include "frontend/host/window_host.h"
 
+#include "frontend/host/probe/probe_pattern.h"
 #include "frontend/services/application_link.h"
 #include "frontend/services/window_title.h"
 #include "frontend/startup/graphics_startup.h"
@@ -35,20 +36,19 @@ void probeQuit() {
     quitCode.store(1);
 }
 
-// Stripes of eight colours and a checkered block, drawn through the kernel.
+// The pattern, drawn through the kernel rectangle by rectangle.
 void drawPattern() {
-    const uint32_t colours[8] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
-                                 0x00FFFF, 0xFF00FF, 0xFFFFFF, 0x804020};
     BeginScreenDraw();
-    for (int16_t stripe = 0; stripe < 8; ++stripe) {
-        const rect band{static_cast<int16_t>(stripe * 100), 0, static_cast<int16_t>(stripe * 100 + 100), 300};
-        PenColor(colours[stripe]);
+    for (int16_t x = 0; x < 800; x += probeStripeWidth) {
+        const rect band{x, 0, static_cast<int16_t>(x + probeStripeWidth), probeStripeHeight};
+        PenColor(probePatternColour(x, 0));
         PaintRect(&band);
     }
-    for (int16_t y = 300; y < 600; y += 20)
-        for (int16_t x = 0; x < 800; x += 20) {
-            const rect cell{x, y, static_cast<int16_t>(x + 20), static_cast<int16_t>(y + 20)};
-            PenColor(((x + y) / 20) % 2 ? 0x102030 : 0xF0E0D0);
+    for (int16_t y = probeStripeHeight; y < 600; y += probeCellSize)
+        for (int16_t x = 0; x < 800; x += probeCellSize) {
+            const rect cell{x, y, static_cast<int16_t>(x + probeCellSize),
+                            static_cast<int16_t>(y + probeCellSize)};
+            PenColor(probePatternColour(x, y));
             PaintRect(&cell);
         }
     EndScreenDraw();
