@@ -1,7 +1,10 @@
 // Staged presentation of the surface to an SDL texture.
 #include "frontend/host/window_screen.h"
 
+#include <endian.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,8 +23,16 @@ void WindowScreen::stage(const platform::PresentedRect& area) {
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* from = &surface[(static_cast<size_t>(y) * surfaceWidth + area.left) * 3];
         uint32_t* to = &staging[static_cast<size_t>(y) * surfaceWidth + area.left];
-        for (int32_t x = area.left; x < area.right; ++x, from += 3)
-            *to++ = uint32_t{from[0]} | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;
+        // Four bytes at a time (blue, green, red and the next pixel's blue,
+        // masked off); the row's last pixel byte by byte, so no read passes
+        // the surface's end.
+        int32_t x = area.left;
+        for (; x + 1 < area.right; ++x, from += 3) {
+            uint32_t word;
+            std::memcpy(&word, from, sizeof word);
+            *to++ = le32toh(word) & 0xFFFFFF;
+        }
+        *to = uint32_t{from[0]} | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;
     }
 }
 
