@@ -2,6 +2,7 @@
 #include "frontend/services/surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 int32_t screenWidth = 800;
 int32_t screenHeight = 600;
@@ -11,7 +12,8 @@ SurfaceRect dirtyRect = {0, 0, 0, 0};
 namespace {
 
 platform::Presenter* presenter = nullptr;
-bool applicationActive = true;
+// Written by the window thread, read by the game thread when it presents.
+std::atomic<bool> applicationActive{true};
 
 bool dirtyRectEmpty() {
     return dirtyRect.left == 0 && dirtyRect.right == 0;

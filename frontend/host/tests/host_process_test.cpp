@@ -138,8 +138,21 @@ class HostProcess : public ::testing::Test {
         return entries;
     }
     pid_t start(const std::string& mode, const std::vector<std::string>& display) {
-        return spawn({probe, mode}, environment(display));
+        const pid_t pid = spawn({probe, mode}, environment(display));
+        started.push_back(pid);
+        return pid;
     }
+    // A probe that a failed test left running goes with the test.
+    void TearDown() override {
+        for (pid_t pid : started) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+        }
+    }
+    std::vector<pid_t> started;
     fs::path game() const { return folder / "game"; }
     fs::path folder;
     std::string probe;
@@ -215,6 +228,7 @@ class XvfbHost : public HostProcess {
         display = ":" + number;
     }
     void TearDown() override {
+        HostProcess::TearDown();
         if (server > 0) {
             ::kill(server, SIGTERM);
             waitForExit(server, 10s);
@@ -230,6 +244,14 @@ class XvfbHost : public HostProcess {
         const std::string found =
             run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "morvane host probe"});
         return found.substr(0, found.find('\n'));
+    }
+    // Starts the probe on the display; id becomes its window once the game is
+    // ready (empty when it never gets there).
+    pid_t startOnDisplay(const std::string& mode, std::string& id) {
+        const pid_t pid = start(mode, onDisplay());
+        if (pid > 0 && waitForFile(game() / "ready", 20s))
+            id = windowId();
+        return pid;
     }
     void closeWindow(const std::string& id) { ASSERT_TRUE(askWindowToClose(display, std::stoul(id))); }
     pid_t server = -1;
@@ -254,10 +276,8 @@ std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& heigh
 }
 
 TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
-    const pid_t pid = start("draw", onDisplay());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
-    const std::string id = windowId();
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
     ASSERT_FALSE(id.empty());
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -296,10 +316,8 @@ std::vector<Line> eventLines(const fs::path& path) {
 }
 
 TEST_F(XvfbHost, PointerClicksAndKeysFromXdotoolReachTheKernelsQueue) {
-    const pid_t pid = start("draw", onDisplay());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
-    const std::string id = windowId();
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
     ASSERT_FALSE(id.empty());
     run({"xdotool", "mousemove", "--sync", "--window", id, "123", "45"});
     run({"xdotool", "click", "1"});
@@ -352,10 +370,8 @@ TEST_F(XvfbHost, PointerClicksAndKeysFromXdotoolReachTheKernelsQueue) {
 }
 
 TEST_F(XvfbHost, ClosingTheWindowEndsTheGameWithZero) {
-    const pid_t pid = start("draw", onDisplay());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
-    const std::string id = windowId();
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
     ASSERT_FALSE(id.empty());
     const auto closed = Clock::now();
     closeWindow(id);
@@ -364,10 +380,8 @@ TEST_F(XvfbHost, ClosingTheWindowEndsTheGameWithZero) {
 }
 
 TEST_F(XvfbHost, GameThatNeverEndsIsLeftAfterFifteenSecondsWithAFailure) {
-    const pid_t pid = start("stuck", onDisplay());
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
-    const std::string id = windowId();
+    std::string id;
+    const pid_t pid = startOnDisplay("stuck", id);
     ASSERT_FALSE(id.empty());
     const auto closed = Clock::now();
     closeWindow(id);
