@@ -69,6 +69,15 @@ CursorRequest currentCursorRequest() {
     return request;
 }
 
+FrontCursor currentFrontCursor() {
+    const CursorChoice choice = currentCursorRequest().choice;
+    if (choice.name.empty() && choice.systemId == systemArrowCursor)
+        return FrontCursor::standardArrow;
+    if (choice.name.empty() && choice.systemId == systemHelpCursor)
+        return FrontCursor::helpSelect;
+    return FrontCursor::user;
+}
+
 void defineCursorPicture(const char* name, CursorPicture picture) {
     if (!name || picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))

@@ -31,6 +31,11 @@ void BXISetStandardCursor();
 // the count is 0 or more. Answers the new count.
 int32_t BXIShowCursor(int32_t show);
 
+// What the latest request chose, in short: the standard arrow, the help
+// cursor, or any other (a named or system cursor of the game).
+enum class FrontCursor { standardArrow, helpSelect, user };
+FrontCursor currentFrontCursor();
+
 // The window thread's view: the latest choice, the display count, and a number
 // that changes with every request.
 struct CursorRequest {

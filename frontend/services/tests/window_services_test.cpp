@@ -46,10 +46,13 @@ TEST(Cursors, SettersRecordTheLatestChoiceAndWakeTheWindowThread) {
     BXISetUserCursor(name);
     name[0] = 'X'; // the request keeps its own copy of the name
     EXPECT_EQ(currentCursorRequest().choice, (CursorChoice{0, "WAIT"}));
+    EXPECT_EQ(currentFrontCursor(), FrontCursor::user);
     BXISetHelpCursor();
     EXPECT_EQ(currentCursorRequest().choice.systemId, systemHelpCursor);
+    EXPECT_EQ(currentFrontCursor(), FrontCursor::helpSelect);
     BXISetStandardCursor();
     EXPECT_EQ(currentCursorRequest().choice, (CursorChoice{systemArrowCursor, {}}));
+    EXPECT_EQ(currentFrontCursor(), FrontCursor::standardArrow);
     EXPECT_EQ(currentCursorRequest().generation, before + 4);
     EXPECT_EQ(wakeUps.load(), 4);
     setWindowRequestNotifier(nullptr);
