@@ -19,6 +19,7 @@
 #include "frontend/services/window_requests.h"
 #include "frontend/services/window_title.h"
 #include "graphics/grafmap.h"
+#include "toolkit/vx_app.h"
 
 #include <SDL2/SDL.h>
 
@@ -284,6 +285,10 @@ int hostMain(int argc, char** argv) {
     setWindowRequestNotifier(wakeForRequests);
     frontTrace("Width = %d, Height = %d", logicalWidth, logicalHeight);
     StartGraphics(logicalHeight, logicalWidth, 24, screen.surfacePixels());
+
+    // Closing asks the toolkit's application object to quit; a game may
+    // install a link of its own.
+    setApplicationLink({appGone, bxiquit});
 
     int32_t exitStatus = hostExitNormal;
     std::thread gameThread;

@@ -1,7 +1,7 @@
 // The front end's link to the application object that lives above it: whether
-// one exists and how to ask it to quit. The toolkit's application object (or
-// the program that makes it) installs the two functions; until then there is
-// no application, and nothing is ever asked to quit.
+// one exists and how to ask it to quit. The window host installs the
+// toolkit's appGone and bxiquit at start (a test game may install its own);
+// until a link is installed there is no application to ask.
 #pragma once
 
 #include <cstdint>
