@@ -20,20 +20,12 @@ constexpr size_t frameBytes = size_t{frameWidth} * frameHeight * 3;
 
 struct Window {
     Window() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            return;
-        window = SDL_CreateWindow("bench", 0, 0, frameWidth, frameHeight, 0);
-        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-        texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                               frameWidth, frameHeight)
-                           : nullptr;
+        sdl.open("bench", frameWidth, frameHeight, 0);
         for (size_t index = 0; index < frameBytes; ++index)
             screen.surfacePixels()[index] = static_cast<uint8_t>(index * 7);
     }
     WindowScreen screen{frameWidth, frameHeight, nullptr};
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SdlWindow sdl;
 };
 
 Window& benchWindow() {
@@ -43,13 +35,13 @@ Window& benchWindow() {
 
 void presentArea(benchmark::State& state, platform::PresentedRect area) {
     Window& window = benchWindow();
-    if (!window.texture) {
+    if (!window.sdl.texture) {
         state.SkipWithError(SDL_GetError());
         return;
     }
     for (auto _ : state) {
         window.screen.present(area);
-        window.screen.updateTexture(window.texture);
+        window.screen.updateTexture(window.sdl.texture);
     }
     const int64_t pixels = int64_t{area.right - area.left} * (area.bottom - area.top);
     state.SetBytesProcessed(state.iterations() * pixels * 3);
@@ -79,6 +71,7 @@ BENCHMARK(memcpyFrame);
 
 int main(int argc, char** argv) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_RENDER_DRIVER", "software", 0);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

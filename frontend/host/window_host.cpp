@@ -138,33 +138,16 @@ class MainWindow {
   public:
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            frontTrace("Cannot start the video: %s", SDL_GetError());
+        if (!sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
+            frontTrace("Cannot open the window: %s", SDL_GetError());
             return false;
         }
         const uint32_t base = SDL_RegisterEvents(hostEventCount);
         if (base == static_cast<uint32_t>(-1))
             return false;
         hostEventBase.store(base);
-        window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, logicalWidth,
-                                  logicalHeight, SDL_WINDOW_SHOWN);
-        if (!window) {
-            frontTrace("Cannot create the window: %s", SDL_GetError());
-            return false;
-        }
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-            frontTrace("Cannot create a global DC: %s", SDL_GetError());
-            return false;
-        }
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    logicalWidth, logicalHeight);
-        if (!texture) {
-            frontTrace("Cannot create a global DIB Section: %s", SDL_GetError());
-            return false;
-        }
+        window = sdl.window;
+        texture = sdl.texture;
         return true;
     }
 
@@ -173,20 +156,10 @@ class MainWindow {
             SDL_FreeCursor(cursor);
         for (auto& [name, cursor] : namedCursors)
             SDL_FreeCursor(cursor);
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        hostEventBase.store(0);
-        SDL_Quit();
+        hostEventBase.store(0); // before SDL ends with sdl
     }
 
-    void show() {
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-    }
+    void show() { sdl.show(); }
 
     void applyRequests() {
         requestsQueued.store(false);
@@ -203,8 +176,8 @@ class MainWindow {
             SDL_SetCursor(cursor);
     }
 
+    SdlWindow sdl;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 
   private:

@@ -3,6 +3,8 @@
 
 #include <endian.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -78,4 +80,37 @@ void WindowScreen::updateWholeTexture(SDL_Texture* texture) {
 uint32_t WindowScreen::stagedPixel(int32_t x, int32_t y) {
     std::lock_guard<std::mutex> guard(stagingLock);
     return staging[static_cast<size_t>(y) * surfaceWidth + x];
+}
+
+bool SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t windowFlags) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    started = true;
+    window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
+    if (!window)
+        return false;
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer)
+        return false;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    return texture != nullptr;
+}
+
+void SdlWindow::show() {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+SdlWindow::~SdlWindow() {
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    if (started)
+        SDL_Quit();
 }

@@ -14,6 +14,29 @@
 #include <mutex>
 #include <vector>
 
+// An SDL window with its renderer and a streaming texture in the staging
+// format (SDL_PIXELFORMAT_RGB888); SDL's video is started by open and ended
+// with the window.
+class SdlWindow {
+  public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
+    // False when any part cannot be made (SDL_GetError tells why). The
+    // renderer is the default one, else SDL's software renderer.
+    bool open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
+    // Draws the texture over the whole window and shows it.
+    void show();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+  private:
+    bool started = false;
+};
+
 class WindowScreen final : public platform::Presenter {
   public:
     // wake is called (from the game thread) when a presentation is waiting

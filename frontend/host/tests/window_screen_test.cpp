@@ -20,24 +20,11 @@ class WindowScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("screen", 0, 0, width, height, 0);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        ASSERT_NE(texture, nullptr) << SDL_GetError();
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ASSERT_TRUE(sdl.open("screen", width, height, 0)) << SDL_GetError();
+        renderer = sdl.renderer;
+        texture = sdl.texture;
         wakeUps = 0;
-    }
-    void TearDown() override {
-        if (texture)
-            SDL_DestroyTexture(texture);
-        if (renderer)
-            SDL_DestroyRenderer(renderer);
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
     }
     // The window's pixels as 0x00RRGGBB after the window thread's turn.
     std::vector<uint32_t> shown() {
@@ -60,7 +47,7 @@ class WindowScreenTest : public ::testing::Test {
             }
     }
     static constexpr int32_t width = 64, height = 48;
-    SDL_Window* window = nullptr;
+    SdlWindow sdl;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
 };
