@@ -85,7 +85,6 @@ uint32_t WindowScreen::stagedPixel(int32_t x, int32_t y) {
 bool SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t windowFlags) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return false;
-    started = true;
     window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
     if (!window)
@@ -111,6 +110,5 @@ SdlWindow::~SdlWindow() {
         SDL_DestroyRenderer(renderer);
     if (window)
         SDL_DestroyWindow(window);
-    if (started)
-        SDL_Quit();
+    SDL_Quit();
 }

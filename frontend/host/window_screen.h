@@ -15,8 +15,8 @@
 #include <vector>
 
 // An SDL window with its renderer and a streaming texture in the staging
-// format (SDL_PIXELFORMAT_RGB888); SDL's video is started by open and ended
-// with the window.
+// format (SDL_PIXELFORMAT_RGB888); open starts SDL's video, which ends with
+// the window.
 class SdlWindow {
   public:
     SdlWindow() = default;
@@ -32,9 +32,6 @@ class SdlWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-
-  private:
-    bool started = false;
 };
 
 class WindowScreen final : public platform::Presenter {

@@ -4,6 +4,7 @@
 // close reach the host from outside.
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/host/window_host.h"
+#include "no_opengl.h"
 #include "x_window_close.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +133,8 @@ class HostProcess : public ::testing::Test {
     }
     std::vector<std::string> environment(const std::vector<std::string>& display) const {
         std::vector<std::string> entries = {"MORVANE_HOME=" + (folder / "game").string(),
-                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                                            "SDL_RENDER_DRIVER=software"};
+                                            "XDG_CONFIG_HOME=" + (folder / "config").string()};
+        entries.insert(entries.end(), std::begin(noOpenGl), std::end(noOpenGl));
         entries.insert(entries.end(), display.begin(), display.end());
         return entries;
     }

@@ -2,11 +2,14 @@
 // was presented, never what the game draws afterwards.
 #include "frontend/host/window_screen.h"
 
+#include "no_opengl.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +23,10 @@ class WindowScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        for (const char* entry : noOpenGl) {
+            const std::string text = entry;
+            ::setenv(text.substr(0, text.find('=')).c_str(), text.substr(text.find('=') + 1).c_str(), 1);
+        }
         ASSERT_TRUE(sdl.open("screen", width, height, 0)) << SDL_GetError();
         renderer = sdl.renderer;
         texture = sdl.texture;
