@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ class Solid final : public VXWidget {
     }
     uint32_t fill;
 };
+
+// Processor time of one idle pass, without the wait: noted by idlePass.
+double idlePassProcessorNanoseconds = 0;
+
+double processNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
 
 class NoWork final : public Callback {
   public:
@@ -95,9 +105,10 @@ void idlePass(benchmark::State& state) {
     std::vector<NoWork> tasks(idleTaskCount);
     for (NoWork& task : tasks)
         eventManager->addIdleTask(&task);
-    app.setQuitCode(0);
+    const double start = processNanoseconds();
     for (auto _ : state)
         eventManager->mainPass(&app);
+    idlePassProcessorNanoseconds = (processNanoseconds() - start) / static_cast<double>(state.iterations());
     for (NoWork& task : tasks)
         eventManager->removeIdleTask(&task);
     state.counters["passes_per_s"] =
@@ -164,9 +175,12 @@ int main(int argc, char** argv) {
     for (const char* name : {"idlePass", "raiseBottomWindow", "moveMiddleWindow", "closeMiddleWindow"})
         printRatio(reporter, name);
     const double idle = reporter.timeOf("idlePass/repeats:5");
-    if (idle > 0)
+    const double baseline = reporter.timeOf("fullScreenCopyBlit/repeats:5");
+    if (idle > 0 && baseline > 0)
         std::printf(
-            "idle passes per second with %d idle tasks: %.0f (each waits up to 1 ms on the event ring)\n",
-            idleTaskCount, 1e9 / idle);
+            "idle passes per second with %d idle tasks: %.0f (each waits up to 1 ms on the event ring);\n"
+            "processor time of one: %.1f us = %.3f full-screen CopyBlits\n",
+            idleTaskCount, 1e9 / idle, idlePassProcessorNanoseconds / 1000,
+            idlePassProcessorNanoseconds / baseline);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/tick_clock.h"
 #include "toolkit/drawing.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_shell.h"
@@ -38,6 +39,8 @@ ToolkitScreen::ToolkitScreen(const std::function<vxapp*()>& makeApp) {
 
 ToolkitScreen::~ToolkitScreen() {
     delete application;
+    EXPECT_TRUE(windowStack.isEmpty())
+        << "a window outlived the application: close every shell before the screen";
     setSurfacePresenter(nullptr);
     platform::resumeTickClock();
     hotKeysDisabled = 0;

@@ -51,7 +51,8 @@ class ToolkitScreen {
     // vxapp without one), whose constructor starts the managers and opens the
     // desktop. The tick clock stands at 1000 until the test moves it.
     explicit ToolkitScreen(const std::function<vxapp*()>& makeApp = nullptr);
-    // Deletes the application (stopping the managers) and frees the clock.
+    // Deletes the application (stopping the managers) and frees the clock;
+    // every window must be closed by then.
     ~ToolkitScreen();
     ToolkitScreen(const ToolkitScreen&) = delete;
     ToolkitScreen& operator=(const ToolkitScreen&) = delete;
