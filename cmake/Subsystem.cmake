@@ -21,10 +21,12 @@ function(add_subsystem name)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock ${ARG_TEST_DEPENDS})
     target_compile_definitions(${name}_tests PRIVATE CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    # Each test runs in a folder of its own so that tests writing files never meet.
+    # Each test runs in a folder of its own so that tests writing files never meet;
+    # the settings folder keeps the user's own settings out of reach.
     set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
     file(MAKE_DIRECTORY ${workdir})
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${workdir} DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "CLIENT_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+                         PROPERTIES ENVIRONMENT "CLIENT_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+                                    ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${workdir}/xdg-config")
   endif()
 endfunction()

@@ -1,5 +1,7 @@
 // The stand-in for the registry: string values under the maker's key, by
-// section and value name. Held in memory for the run; a host may preload it.
+// section and value name, kept in a text file in INI form (one [section] per
+// registry section, one "name=value" line per value). Section and value names
+// are matched without regard to case, as the registry matches them.
 #pragma once
 
 #include <optional>
@@ -8,9 +10,22 @@
 
 namespace platform {
 
+// $XDG_CONFIG_HOME/morvane/registry.ini, ~/.config/morvane/registry.ini when
+// XDG_CONFIG_HOME is unset or empty.
+std::string defaultRegistryFile();
+// The file in use (the default until setRegistryFile).
+std::string registryFile();
+void setRegistryFile(std::string path);
+
+// The value, or nothing when the file, the section or the value is missing.
 std::optional<std::string> registryRead(std::string_view section, std::string_view name);
-void registryWrite(std::string_view section, std::string_view name, std::string_view value);
-// Tests: forget every value.
+// Writes the value, creating the file, its folder and the section as needed;
+// the file is replaced whole (written aside and renamed), so a reader never
+// sees half of it. False when it cannot be written, or when a name or the
+// value cannot be kept in the file's lines (line breaks, '=' or ']' in names).
+bool registryWrite(std::string_view section, std::string_view name, std::string_view value);
+// Tests: switches to an empty registry file of this process in the working
+// folder, so that no test ever touches the user's own file.
 void registryClear();
 
 } // namespace platform

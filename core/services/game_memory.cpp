@@ -1,7 +1,7 @@
 // Game memory: plain heap blocks with a reported stop when memory runs out.
 #include "core/services/game_memory.h"
 
-#include "frontend/services/front_services.h"
+#include "frontend/services/process_exit.h"
 #include "platform/dos_path.h"
 
 #include <cstdio>

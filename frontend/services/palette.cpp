@@ -11,9 +11,13 @@ uint16_t savedPaletteColours[256 * 3] = {};
 
 } // namespace
 
-void attachKernelColorTable(uint8_t* table) { kernelColorTable = table; }
+void attachKernelColorTable(uint8_t* table) {
+    kernelColorTable = table;
+}
 
-const uint8_t* surfacePalette() { return surfaceColours; }
+const uint8_t* surfacePalette() {
+    return surfaceColours;
+}
 
 void clearSurfacePalette() {
     std::memset(surfaceColours, 0, sizeof surfaceColours);

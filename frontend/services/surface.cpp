@@ -2,6 +2,7 @@
 #include "frontend/services/surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 int32_t screenWidth = 800;
 int32_t screenHeight = 600;
@@ -11,9 +12,12 @@ SurfaceRect dirtyRect = {0, 0, 0, 0};
 namespace {
 
 platform::Presenter* presenter = nullptr;
-bool applicationActive = true;
+// Written by the window thread, read by the game thread when it presents.
+std::atomic<bool> applicationActive{true};
 
-bool dirtyRectEmpty() { return dirtyRect.left == 0 && dirtyRect.right == 0; }
+bool dirtyRectEmpty() {
+    return dirtyRect.left == 0 && dirtyRect.right == 0;
+}
 
 platform::PresentedRect clampedToScreen(const SurfaceRect& area) {
     return {std::max<int32_t>(area.left, 0), std::max<int32_t>(area.top, 0),
@@ -32,8 +36,12 @@ void presentRect(const SurfaceRect& area) {
 
 } // namespace
 
-void setSurfacePresenter(platform::Presenter* target) { presenter = target; }
-void setApplicationActive(bool active) { applicationActive = active; }
+void setSurfacePresenter(platform::Presenter* target) {
+    presenter = target;
+}
+void setApplicationActive(bool active) {
+    applicationActive = active;
+}
 
 void LockSurface() {
     if (surfaceLockDepth == 0)

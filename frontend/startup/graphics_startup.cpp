@@ -1,12 +1,11 @@
 // Graphics start-up: InitGraphics once, then the identity-palette setting.
 #include "frontend/startup/graphics_startup.h"
 
-#include "core/services/game_memory.h"
-#include "frontend/services/front_services.h"
+#include "frontend/services/front_trace.h"
 #include "frontend/services/palette.h"
+#include "frontend/services/registry_settings.h"
 #include "frontend/startup/input_startup.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -16,8 +15,12 @@ int32_t identityPaletteOn = 0;
 
 } // namespace
 
-void BXIUseIdentity(int32_t on) { identityPaletteOn = on != 0 ? 1 : 0; }
-int32_t identityPaletteInUse() { return identityPaletteOn; }
+void BXIUseIdentity(int32_t on) {
+    identityPaletteOn = on != 0 ? 1 : 0;
+}
+int32_t identityPaletteInUse() {
+    return identityPaletteOn;
+}
 
 int32_t BXIGraphicsStartup(int32_t) {
     if (graphicsStarted)
@@ -26,9 +29,7 @@ int32_t BXIGraphicsStartup(int32_t) {
     frontScreenBitmap = grafmap{};
     int32_t code = InitGraphics();
     if (code != 0) {
-        char text[48];
-        std::snprintf(text, sizeof text, "Init Graphics Error: %d", code);
-        gameLog(text);
+        frontTrace("Init Graphics Error: %d", code);
         return -1;
     }
     graphicsStarted = true;
@@ -38,4 +39,6 @@ int32_t BXIGraphicsStartup(int32_t) {
     return 0;
 }
 
-int32_t BXIInitBitmap(int32_t device, grafmap* map) { return InitBitmap(device, map); }
+int32_t BXIInitBitmap(int32_t device, grafmap* map) {
+    return InitBitmap(device, map);
+}

@@ -29,6 +29,6 @@ extern std::atomic<int32_t> inputReady;
 extern grafmap frontScreenBitmap;
 
 // The first call clears inputRecord, limits it and the kernel's pointer to the
-// screen, selects cursor shape 2, resets the kernel's pointer over
-// frontScreenBitmap and arms input. The argument is not consulted. Answers 1.
+// screen's pixels (0 .. screenWidth - 1, 0 .. screenHeight - 1), selects cursor shape 2, resets the kernel's
+// pointer over frontScreenBitmap and arms input. The argument is not consulted. Answers 1.
 int32_t BXIInitMouse(int32_t device);

@@ -9,7 +9,7 @@ namespace {
 using platform::PresentedRect;
 
 class SurfaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screenWidth = 800;
         screenHeight = 600;
@@ -35,13 +35,12 @@ struct IgnoreCase {
 
 TEST_F(SurfaceTest, AddDirtyRectIgnoresRectanglesWhollyOffTheSurface) {
     const IgnoreCase cases[] = {
-        {-20, 10, -5, 50, true},    // wholly left
-        {10, -30, 50, -1, true},    // wholly above
-        {801, 10, 900, 50, true},   // wholly right
-        {10, 601, 50, 700, true},   // wholly below
-        {-10, -10, 5, 5, false},    // straddles the top-left corner
-        {790, 590, 900, 700, false},
-        {800, 10, 900, 50, false},  // left on the edge is not "greater"
+        {-20, 10, -5, 50, true},                                // wholly left
+        {10, -30, 50, -1, true},                                // wholly above
+        {801, 10, 900, 50, true},                               // wholly right
+        {10, 601, 50, 700, true},                               // wholly below
+        {-10, -10, 5, 5, false},                                // straddles the top-left corner
+        {790, 590, 900, 700, false}, {800, 10, 900, 50, false}, // left on the edge is not "greater"
     };
     for (const IgnoreCase& c : cases) {
         dirtyRect = {0, 0, 0, 0};

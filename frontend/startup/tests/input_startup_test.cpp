@@ -35,8 +35,8 @@ TEST_F(InputArming, BXIInitMouse_FirstCallResetsThePointerOverTheScreenAndArmsIn
     EXPECT_EQ(inputReady.load(), 1);
     EXPECT_EQ(inputRecord.buttons, 0);
     EXPECT_EQ(inputRecord.x, 0);
-    EXPECT_EQ(inputRecord.limit.right, 800);
-    EXPECT_EQ(inputRecord.limit.bottom, 600);
+    EXPECT_EQ(inputRecord.limit.right, 799);
+    EXPECT_EQ(inputRecord.limit.bottom, 599);
 
     const pointerState pointer = currentPointer();
     EXPECT_EQ(pointer.shape, 2);
@@ -46,12 +46,12 @@ TEST_F(InputArming, BXIInitMouse_FirstCallResetsThePointerOverTheScreenAndArmsIn
     EXPECT_EQ(pointer.map, &frontScreenBitmap);
     EXPECT_TRUE(EmptyRect(&pointer.protectedRect));
 
-    // The limits include the screen's right and bottom edges.
+    // The pointer stops on the screen's last column and row.
     TrackCursor(1);
     MovePointer(2000, -5, 0);
     int16_t x = 0, y = 0;
     GetPointerState(&x, &y, nullptr, nullptr);
-    EXPECT_EQ(x, 800);
+    EXPECT_EQ(x, 799);
     EXPECT_EQ(y, 0);
 }
 

@@ -1,0 +1,102 @@
+// A test game on the window host. Its first word chooses what it does:
+//   draw   draws the pattern, records every input event in "events.txt" and
+//          ends when asked to quit;
+//   ends   draws the pattern and ends by itself;
+//   stuck  draws the pattern and never ends, whatever it is asked.
+// It writes "ready" in the working folder (the game folder) once the pattern
+// is on the screen.
+#include "frontend/host/window_host.h"
+
+#include "frontend/host/probe/probe_pattern.h"
+#include "frontend/services/application_link.h"
+#include "frontend/services/window_title.h"
+#include "frontend/startup/graphics_startup.h"
+#include "frontend/startup/input_startup.h"
+#include "graphics/event_queue.h"
+#include "graphics/fill_rects.h"
+#include "graphics/grafport.h"
+#include "graphics/pen.h"
+#include "graphics/pointer.h"
+#include "graphics/screen_draw.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+std::atomic<int32_t> quitCode{0};
+std::atomic<int32_t> applicationExists{0};
+int32_t probeAppGone() {
+    return applicationExists.load() ? 0 : 1;
+}
+void probeQuit() {
+    quitCode.store(1);
+}
+
+// The pattern, drawn through the kernel rectangle by rectangle.
+void drawPattern() {
+    BeginScreenDraw();
+    for (int16_t x = 0; x < 800; x += probeStripeWidth) {
+        const rect band{x, 0, static_cast<int16_t>(x + probeStripeWidth), probeStripeHeight};
+        PenColor(probePatternColour(x, 0));
+        PaintRect(&band);
+    }
+    for (int16_t y = probeStripeHeight; y < 600; y += probeCellSize)
+        for (int16_t x = 0; x < 800; x += probeCellSize) {
+            const rect cell{x, y, static_cast<int16_t>(x + probeCellSize),
+                            static_cast<int16_t>(y + probeCellSize)};
+            PenColor(probePatternColour(x, y));
+            PaintRect(&cell);
+        }
+    EndScreenDraw();
+}
+
+void writeFile(const char* name, const char* text) {
+    if (std::FILE* file = std::fopen(name, "w")) {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+}
+
+} // namespace
+
+int gameMain(int argumentCount, char** arguments) {
+    const char* mode = argumentCount > 1 ? arguments[1] : "draw";
+    setApplicationLink({probeAppGone, probeQuit});
+    applicationExists.store(1);
+    BXISetWindowTitle("morvane host probe");
+    BXIGraphicsStartup(0);
+    BXIInitMouse(0);
+    EventQueue(1);
+    SetEventMask(0x1F);
+    TrackCursor(1);
+    drawPattern();
+    writeFile("ready", mode);
+
+    if (std::strcmp(mode, "ends") == 0) {
+        applicationExists.store(0);
+        return 0;
+    }
+    std::FILE* events = std::fopen("events.txt", "w");
+    while (quitCode.load() == 0 || std::strcmp(mode, "stuck") == 0) {
+        eventRecord event{};
+        if (KeyEvent(0, &event) == 1 && events) {
+            std::fprintf(events, "%d %d %d %d %d %d %d\n", event.kind, event.key, event.scanCode,
+                         event.modifiers, event.buttons, event.x, event.y);
+            std::fflush(events);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    if (events)
+        std::fclose(events);
+    applicationExists.store(0);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    return hostMain(argc, argv);
+}

@@ -1,0 +1,395 @@
+// The window host as a process, with the probe's test game: on SDL's
+// offscreen driver (no X server needed) and under an Xvfb server that the
+// tests start themselves, where a screenshot, xdotool's input and a window
+// close reach the host from outside.
+#include "frontend/host/probe/probe_pattern.h"
+#include "frontend/host/window_host.h"
+#include "no_opengl.h"
+#include "x_window_close.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Skips the test when a program is missing; under CI a missing program fails.
+#define REQUIRE_PROGRAM(program)                                                                             \
+    do {                                                                                                     \
+        if (!onPath(program)) {                                                                              \
+            const char* ci = std::getenv("CI");                                                              \
+            if (ci && std::string(ci) == "true")                                                             \
+                FAIL() << program << " is missing (scripts/install-deps installs it)";                       \
+            GTEST_SKIP() << program << " is missing";                                                        \
+        }                                                                                                    \
+    } while (0)
+
+pid_t spawn(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment,
+            posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced = replaced || text.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        if (!replaced)
+            environment.push_back(text);
+    }
+    std::vector<char*> argv, envp;
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+// The exit status (128 + n for a signal), or nothing when bound passed (the
+// child is then killed).
+std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds bound) {
+    const auto until = Clock::now() + bound;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (Clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+bool waitForFile(const fs::path& path, std::chrono::milliseconds bound) {
+    const auto until = Clock::now() + bound;
+    while (!fs::exists(path)) {
+        if (Clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::string output(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line += "'" + word + "' ";
+    std::string text;
+    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, read);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+class HostProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::absolute(std::string("host-") + test->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        probe = std::string(std::getenv("CLIENT_BIN_DIR") ? std::getenv("CLIENT_BIN_DIR") : ".") +
+                "/morvane-host-probe";
+    }
+    std::vector<std::string> environment(const std::vector<std::string>& display) const {
+        std::vector<std::string> entries = {"MORVANE_HOME=" + (folder / "game").string(),
+                                            "XDG_CONFIG_HOME=" + (folder / "config").string()};
+        entries.insert(entries.end(), std::begin(noOpenGl), std::end(noOpenGl));
+        entries.insert(entries.end(), display.begin(), display.end());
+        return entries;
+    }
+    pid_t start(const std::string& mode, const std::vector<std::string>& display) {
+        const pid_t pid = spawn({probe, mode}, environment(display));
+        started.push_back(pid);
+        return pid;
+    }
+    // A probe that a failed test left running goes with the test.
+    void TearDown() override {
+        for (pid_t pid : started) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+            }
+        }
+    }
+    std::vector<pid_t> started;
+    fs::path game() const { return folder / "game"; }
+    fs::path folder;
+    std::string probe;
+};
+
+const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen"};
+
+TEST_F(HostProcess, GameEndingByItselfEndsTheProcessWithZeroInItsFolder) {
+    const pid_t pid = start("ends", offscreen);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    // The game ran in its folder, made on the way, which the registry now names.
+    EXPECT_TRUE(fs::exists(game() / "ready"));
+    std::ifstream settings(folder / "config/morvane/registry.ini");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_NE(text.str().find("[FRONTEND]\nhome=" + game().string() + "\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("IDENTITY_PALETTE=0\n"), std::string::npos);
+}
+
+TEST_F(HostProcess, FirstTerminationSignalAsksTheGameToQuit) {
+    const pid_t pid = start("draw", offscreen);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+}
+
+TEST_F(HostProcess, SecondSignalEndsAGameThatWillNotQuitASecondLater) {
+    const pid_t pid = start("stuck", offscreen);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+    ::kill(pid, SIGTERM);
+    std::this_thread::sleep_for(200ms);
+    ::kill(pid, SIGINT);
+    const auto signalled = Clock::now();
+    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(128 + SIGINT));
+    EXPECT_GE(Clock::now() - signalled, 900ms);
+}
+
+TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStart) {
+    const pid_t pid = spawn({probe, "ends"}, {"MORVANE_HOME=/proc/no/game", "SDL_VIDEODRIVER=offscreen",
+                                              "XDG_CONFIG_HOME=" + (folder / "config").string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitStartFailed));
+}
+
+// An Xvfb server of the test's own, on a display it chooses.
+class XvfbHost : public HostProcess {
+  protected:
+    void SetUp() override {
+        HostProcess::SetUp();
+        REQUIRE_PROGRAM("Xvfb");
+        REQUIRE_PROGRAM("xdotool");
+        REQUIRE_PROGRAM("import");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipe[0]);
+        server = spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp"},
+                       {}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        ASSERT_GT(server, 0);
+        std::string number;
+        char c;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
+    }
+    void TearDown() override {
+        HostProcess::TearDown();
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            waitForExit(server, 10s);
+        }
+    }
+    std::vector<std::string> onDisplay() const { return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}; }
+    std::string run(std::vector<std::string> words) {
+        words.insert(words.begin(), {"env", "DISPLAY=" + display});
+        return output(words);
+    }
+    // The probe's window, once it is mapped.
+    std::string windowId() {
+        const std::string found =
+            run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "morvane host probe"});
+        return found.substr(0, found.find('\n'));
+    }
+    // Starts the probe on the display; id becomes its window once the game is
+    // ready (empty when it never gets there).
+    pid_t startOnDisplay(const std::string& mode, std::string& id) {
+        const pid_t pid = start(mode, onDisplay());
+        if (pid > 0 && waitForFile(game() / "ready", 20s))
+            id = windowId();
+        return pid;
+    }
+    void closeWindow(const std::string& id) { ASSERT_TRUE(askWindowToClose(display, std::stoul(id))); }
+    pid_t server = -1;
+    std::string display;
+};
+
+// The window's pixels from a screenshot (a binary PPM), 0xRRGGBB each.
+std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& height) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<uint32_t> pixels;
+    if (magic != "P6" || maximum != 255)
+        return pixels;
+    for (int index = 0; index < width * height && in; ++index) {
+        const int red = in.get(), green = in.get(), blue = in.get();
+        pixels.push_back(static_cast<uint32_t>(red << 16 | green << 8 | blue));
+    }
+    return pixels;
+}
+
+TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
+    ASSERT_FALSE(id.empty());
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    int mismatches = -1;
+    // The window thread presents shortly after the game's "ready".
+    for (int attempt = 0; attempt < 50 && mismatches != 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        pixels = pixelsOfPpm(run({"import", "-display", display, "-window", id, "-depth", "8", "ppm:-"}),
+                             width, height);
+        if (width != 800 || height != 600 || pixels.size() != 800u * 600u)
+            continue;
+        mismatches = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                mismatches += pixels[y * 800 + x] != probePatternColour(x, y);
+    }
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(mismatches, 0);
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+}
+
+struct Line {
+    int kind, key, scanCode, modifiers, buttons, x, y;
+    bool operator==(const Line&) const = default;
+};
+
+std::vector<Line> eventLines(const fs::path& path) {
+    std::vector<Line> lines;
+    std::ifstream in(path);
+    Line line{};
+    while (in >> line.kind >> line.key >> line.scanCode >> line.modifiers >> line.buttons >> line.x >> line.y)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(XvfbHost, PointerClicksAndKeysFromXdotoolReachTheKernelsQueue) {
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
+    ASSERT_FALSE(id.empty());
+    run({"xdotool", "mousemove", "--sync", "--window", id, "123", "45"});
+    run({"xdotool", "click", "1"});
+    run({"xdotool", "key", "--delay", "20", "F5", "Return", "alt+x", "e"});
+    // Everything is in the game's record once the last key-up is.
+    const Line lastUp{16, 'E', 0x12, 0, 0, 123, 45};
+    std::vector<Line> lines;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        lines = eventLines(game() / "events.txt");
+        if (!lines.empty() && lines.back().kind == lastUp.kind && lines.back().key == lastUp.key)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+
+    // Key records carry no position; the pointer's records do.
+    const std::vector<Line> expected = {
+        {1, 0, 0, 0, 0, 123, 45},     {2, 0, 0, 0, 1, 123, 45},     {4, 0, 0, 0, 0, 123, 45},
+        {8, 0, 0x3F, 0, 0, 0, 0},     {16, 0x74, 0x3F, 0, 0, 0, 0}, {8, '\r', 0x1C, 0, 0, 0, 0},
+        {16, 0x0D, 0x1C, 0, 0, 0, 0}, {8, 'x', 0x2D, 8, 0, 0, 0},   {16, 'X', 0x2D, 8, 0, 0, 0},
+        {16, 0x12, 0x38, 0, 0, 0, 0}, {8, 'e', 0x12, 0, 0, 0, 0},   {16, 'E', 0x12, 0, 0, 0, 0},
+    };
+    // Motions that only repeat the position (activation) may come first.
+    std::vector<Line> seen;
+    for (const Line& line : lines)
+        if (!(line.kind == 1 && !seen.empty() && seen.back() == line))
+            seen.push_back(line);
+    while (!seen.empty() && !(seen.front() == expected.front()))
+        seen.erase(seen.begin());
+    ASSERT_EQ(seen.size(), expected.size());
+    // xdotool lets go of alt+x in either order: compare those two key-ups by key.
+    if (seen[8].key == 0x12)
+        std::swap(seen[8], seen[9]);
+    for (size_t index = 0; index < expected.size(); ++index) {
+        const Line& got = seen[index];
+        const Line& want = expected[index];
+        EXPECT_EQ(got.kind, want.kind) << index;
+        EXPECT_EQ(got.key, want.key) << index;
+        EXPECT_EQ(got.scanCode, want.scanCode) << index;
+        if (index != 8 && index != 9) { // a key-up's modifiers depend on that order
+            EXPECT_EQ(got.modifiers, want.modifiers) << index;
+        }
+        EXPECT_EQ(got.buttons, want.buttons) << index;
+        if (got.kind <= 4) {
+            EXPECT_EQ(got.x, want.x) << index;
+            EXPECT_EQ(got.y, want.y) << index;
+        }
+    }
+}
+
+TEST_F(XvfbHost, ClosingTheWindowEndsTheGameWithZero) {
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
+    ASSERT_FALSE(id.empty());
+    const auto closed = Clock::now();
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+    EXPECT_LT(Clock::now() - closed, 5s);
+}
+
+TEST_F(XvfbHost, GameThatNeverEndsIsLeftAfterFifteenSecondsWithAFailure) {
+    std::string id;
+    const pid_t pid = startOnDisplay("stuck", id);
+    ASSERT_FALSE(id.empty());
+    const auto closed = Clock::now();
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 30s), std::optional<int>(hostExitGameStuck));
+    const auto waited = Clock::now() - closed;
+    EXPECT_GE(waited, std::chrono::milliseconds(closeWaitMilliseconds));
+    EXPECT_LT(waited, std::chrono::milliseconds(closeWaitMilliseconds) + 5s);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// Staged presentation on SDL's offscreen driver: what the window shows is what
+// was presented, never what the game draws afterwards.
+#include "frontend/host/window_screen.h"
+
+#include "no_opengl.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<int> wakeUps{0};
+void countWakeUp() {
+    ++wakeUps;
+}
+
+class WindowScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        for (const char* entry : noOpenGl) {
+            const std::string text = entry;
+            ::setenv(text.substr(0, text.find('=')).c_str(), text.substr(text.find('=') + 1).c_str(), 1);
+        }
+        ASSERT_TRUE(sdl.open("screen", width, height, 0)) << SDL_GetError();
+        renderer = sdl.renderer;
+        texture = sdl.texture;
+        wakeUps = 0;
+    }
+    // The window's pixels as 0x00RRGGBB after the window thread's turn.
+    std::vector<uint32_t> shown() {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFF;
+        SDL_RenderPresent(renderer);
+        return pixels;
+    }
+    static void paint(WindowScreen& screen, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      uint32_t colour) {
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x) {
+                uint8_t* pixel = screen.surfacePixels() + (y * screen.width() + x) * 3;
+                pixel[0] = colour & 0xFF;
+                pixel[1] = (colour >> 8) & 0xFF;
+                pixel[2] = colour >> 16;
+            }
+    }
+    static constexpr int32_t width = 64, height = 48;
+    SdlWindow sdl;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+TEST_F(WindowScreenTest, ShowsThePresentedRectanglesAndNotLaterDrawing) {
+    WindowScreen screen(width, height, countWakeUp);
+    screen.updateWholeTexture(texture);
+    paint(screen, 0, 0, width, height, 0x102030);
+    paint(screen, 4, 4, 12, 10, 0xFF8000);
+    screen.present({4, 4, 12, 10});
+    paint(screen, 20, 30, 24, 40, 0x00FF7F);
+    screen.present({20, 30, 24, 40});
+    EXPECT_EQ(wakeUps.load(), 1);                 // one wake-up while a presentation waits
+    paint(screen, 0, 0, width, height, 0xABCDEF); // drawn after presenting: not shown
+
+    ASSERT_TRUE(screen.updateTexture(texture));
+    EXPECT_FALSE(screen.updateTexture(texture));
+    const std::vector<uint32_t> pixels = shown();
+    // Both rectangles were shown from their staged copies; pixels that no
+    // presentation staged keep the first, black, frame.
+    EXPECT_EQ(pixels[5 * width + 5], 0xFF8000u);
+    EXPECT_EQ(pixels[35 * width + 21], 0x00FF7Fu);
+    EXPECT_EQ(pixels[20 * width + 15], 0x000000u);
+    EXPECT_EQ(pixels[2 * width + 2], 0x000000u);
+    EXPECT_EQ(pixels[45 * width + 60], 0x000000u);
+
+    screen.present({-10, -10, 1000, 1000}); // clamped to the screen
+    EXPECT_EQ(wakeUps.load(), 2);
+    ASSERT_TRUE(screen.updateTexture(texture));
+    EXPECT_EQ(shown()[45 * width + 60], 0xABCDEFu);
+    screen.present({-10, 0, -1, 10}); // wholly off the screen
+    EXPECT_EQ(wakeUps.load(), 2);
+}
+
+TEST_F(WindowScreenTest, ExposedWindowIsShownWholeFromTheStagedCopy) {
+    WindowScreen screen(width, height, nullptr);
+    paint(screen, 0, 0, width, height, 0x445566);
+    screen.present({0, 0, width, height});
+    paint(screen, 0, 0, width, height, 0x000001);
+    screen.updateWholeTexture(texture);
+    EXPECT_FALSE(screen.updateTexture(texture)); // nothing waits any more
+    EXPECT_EQ(shown()[47 * width + 63], 0x445566u);
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+// Asks an X window to close as a window manager does, for tests under Xvfb
+// (no window manager runs there). Kept apart: Xlib's macros clash with gtest.
+#pragma once
+
+#include <string>
+
+// Sends WM_DELETE_WINDOW to window on display: false when the display cannot be opened.
+bool askWindowToClose(const std::string& display, unsigned long window);

@@ -1,0 +1,351 @@
+// Window thread, game thread and signal thread of the Linux front end.
+// SIGTERM and SIGINT stand for the outside's request to close: the first asks
+// the game to quit, a second ends the process a second later.
+#include "frontend/host/window_host.h"
+
+#include "frontend/host/command_line.h"
+#include "frontend/host/game_folder.h"
+#include "frontend/host/game_main.h"
+#include "frontend/host/sdl_input.h"
+#include "frontend/host/window_screen.h"
+#include "frontend/host/windows1252.h"
+#include "frontend/services/application_link.h"
+#include "frontend/services/client_size.h"
+#include "frontend/services/cursors.h"
+#include "frontend/services/front_trace.h"
+#include "frontend/services/process_exit.h"
+#include "frontend/services/registry_settings.h"
+#include "frontend/services/surface.h"
+#include "frontend/services/window_requests.h"
+#include "frontend/services/window_title.h"
+#include "graphics/grafmap.h"
+#include "toolkit/vx_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int32_t logicalWidth = 800;
+constexpr int32_t logicalHeight = 600;
+
+// Shared between the threads as whole words.
+std::atomic<bool> gameThreadRunning{false};
+std::atomic<int32_t> processExitCode{0};
+std::atomic<int32_t> destroyState{0};
+std::atomic<bool> requestsQueued{false};
+std::atomic<uint32_t> hostEventBase{0}; // 0 until SDL is up
+
+enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
+
+void pushHostEvent(HostEvent which) {
+    const uint32_t base = hostEventBase.load();
+    if (base == 0)
+        return;
+    SDL_Event event{};
+    event.type = base + which;
+    SDL_PushEvent(&event);
+}
+
+void wakeForPresent() {
+    pushHostEvent(presentWaiting);
+}
+
+void wakeForRequests() {
+    if (!requestsQueued.exchange(true))
+        pushHostEvent(requestsWaiting);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Polls until the game thread has ended or the time is up: true when it ended.
+bool waitForGameThread(std::chrono::milliseconds bound) {
+    const auto until = Clock::now() + bound;
+    while (gameThreadRunning.load() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !gameThreadRunning.load();
+}
+
+// The game thread's body: the arguments, the game's main, the hand-over.
+void runGameThread(std::string commandLine) {
+    auto arguments = std::make_unique<GameArguments>();
+    splitCommandLine(commandLine.c_str(), *arguments);
+    gameMain(arguments->count, arguments->pointers);
+    arguments.reset();
+    frontTrace("** APP - Forcing a BXIProcessExit **");
+    BXIProcessExit(0);
+}
+
+// Blocks the closing signals in every thread made from here on; one thread
+// takes them with sigwait.
+sigset_t closingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+void takeSignals(sigset_t set) {
+    bool first = true;
+    for (;;) {
+        int signalNumber = 0;
+        if (sigwait(&set, &signalNumber) != 0)
+            continue;
+        if (first) {
+            first = false;
+            shutdownRequested.store(true);
+            pushHostEvent(closeRequested);
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(secondSignalGraceMilliseconds));
+        if (gameThreadRunning.load())
+            std::_Exit(128 + signalNumber);
+    }
+}
+
+SDL_SystemCursor systemCursorOf(int32_t id) {
+    static const std::map<int32_t, SDL_SystemCursor> cursors = {
+        {systemArrowCursor, SDL_SYSTEM_CURSOR_ARROW},
+        {systemTextCursor, SDL_SYSTEM_CURSOR_IBEAM},
+        {systemWaitCursor, SDL_SYSTEM_CURSOR_WAIT},
+        {systemCrossCursor, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {32642, SDL_SYSTEM_CURSOR_SIZENWSE},
+        {32643, SDL_SYSTEM_CURSOR_SIZENESW},
+        {32644, SDL_SYSTEM_CURSOR_SIZEWE},
+        {32645, SDL_SYSTEM_CURSOR_SIZENS},
+        {32646, SDL_SYSTEM_CURSOR_SIZEALL},
+        {32648, SDL_SYSTEM_CURSOR_NO},
+        {systemHandCursor, SDL_SYSTEM_CURSOR_HAND},
+        {32650, SDL_SYSTEM_CURSOR_WAITARROW},
+    };
+    auto found = cursors.find(id);
+    return found == cursors.end() ? SDL_SYSTEM_CURSOR_ARROW : found->second;
+}
+
+// The window and what the window thread keeps of it.
+class MainWindow {
+  public:
+    bool open() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
+            frontTrace("Cannot open the window: %s", SDL_GetError());
+            return false;
+        }
+        const uint32_t base = SDL_RegisterEvents(hostEventCount);
+        if (base == static_cast<uint32_t>(-1))
+            return false;
+        hostEventBase.store(base);
+        window = sdl.window;
+        texture = sdl.texture;
+        return true;
+    }
+
+    ~MainWindow() {
+        for (auto& [id, cursor] : systemCursors)
+            SDL_FreeCursor(cursor);
+        for (auto& [name, cursor] : namedCursors)
+            SDL_FreeCursor(cursor);
+        hostEventBase.store(0); // before SDL ends with sdl
+    }
+
+    void show() { sdl.show(); }
+
+    void applyRequests() {
+        requestsQueued.store(false);
+        if (const uint32_t generation = windowTitleGeneration(); generation != titleGeneration) {
+            titleGeneration = generation;
+            SDL_SetWindowTitle(window, utf8FromWindows1252(windowTitle()).c_str());
+        }
+        const CursorRequest request = currentCursorRequest();
+        if (request.generation == cursorGeneration)
+            return;
+        cursorGeneration = request.generation;
+        SDL_ShowCursor(request.displayCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+        if (SDL_Cursor* cursor = cursorFor(request.choice))
+            SDL_SetCursor(cursor);
+    }
+
+    SdlWindow sdl;
+    SDL_Window* window = nullptr;
+    SDL_Texture* texture = nullptr;
+
+  private:
+    SDL_Cursor* cursorFor(const CursorChoice& choice) {
+        if (!choice.name.empty()) {
+            if (auto found = namedCursors.find(choice.name); found != namedCursors.end())
+                return found->second;
+            if (auto picture = cursorPicture(choice.name)) {
+                SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+                    picture->pixels.data(), picture->width, picture->height, 32, picture->width * 4,
+                    SDL_PIXELFORMAT_ARGB8888);
+                SDL_Cursor* cursor =
+                    image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
+                SDL_FreeSurface(image);
+                if (cursor) {
+                    namedCursors[choice.name] = cursor;
+                    return cursor;
+                }
+            }
+            return systemCursor(systemArrowCursor); // a name without a picture yet
+        }
+        return systemCursor(choice.systemId);
+    }
+
+    SDL_Cursor* systemCursor(int32_t id) {
+        const SDL_SystemCursor which = systemCursorOf(id);
+        if (auto found = systemCursors.find(which); found != systemCursors.end())
+            return found->second;
+        SDL_Cursor* cursor = SDL_CreateSystemCursor(which);
+        if (cursor)
+            systemCursors[which] = cursor;
+        return cursor;
+    }
+
+    uint32_t titleGeneration = 0;
+    uint32_t cursorGeneration = 0;
+    std::map<SDL_SystemCursor, SDL_Cursor*> systemCursors;
+    std::map<std::string, SDL_Cursor*> namedCursors;
+};
+
+// The identity-palette setting is kept for the settings file's sake ("0" when
+// missing); a 24-bit window has no palette to realise.
+void readIdentitySetting() {
+    char setting[registryBufferSize] = "0";
+    if (BXIGetRegStr("FRONTEND", "IDENTITY_PALETTE", setting) != 0)
+        BXISetRegStr("FRONTEND", "IDENTITY_PALETTE", "0");
+}
+
+} // namespace
+
+void BXIProcessExit(int32_t code) {
+    processExitCode.store(code);
+    gameThreadRunning.store(false);
+    pushHostEvent(gameEnded);
+}
+
+int hostMain(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t signals = closingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(takeSignals, signals).detach();
+
+    if (!enterGameFolder())
+        return hostExitStartFailed;
+
+    auto window = std::make_unique<MainWindow>();
+    if (!window->open())
+        return hostExitStartFailed;
+    readIdentitySetting();
+    screenWidth = logicalWidth;
+    screenHeight = logicalHeight;
+    setClientAreaSize(logicalWidth, logicalHeight);
+    WindowScreen screen(logicalWidth, logicalHeight, wakeForPresent);
+    screen.updateWholeTexture(window->texture);
+    window->show();
+    setSurfacePresenter(&screen);
+    setApplicationActive(true);
+    setWindowRequestNotifier(wakeForRequests);
+    frontTrace("Width = %d, Height = %d", logicalWidth, logicalHeight);
+    StartGraphics(logicalHeight, logicalWidth, 24, screen.surfacePixels());
+
+    // Closing asks the toolkit's application object to quit; a game may
+    // install a link of its own.
+    setApplicationLink({appGone, bxiquit});
+
+    int32_t exitStatus = hostExitNormal;
+    std::thread gameThread;
+    gameThreadRunning.store(true);
+    try {
+        gameThread = std::thread(runGameThread, commandLineOf(argc, argv));
+    } catch (const std::system_error& error) {
+        gameThreadRunning.store(false);
+        frontTrace("Thread Error: %d", error.code().value());
+        exitStatus = hostExitStartFailed;
+    }
+
+    SdlInput input;
+    bool closing = false;
+    bool waited = false;
+    const auto closeWindow = [&] {
+        frontTrace("WM_CLOSE : Calling Close (Application)");
+        if (gameThreadRunning.load()) {
+            requestApplicationQuit();
+            waitForGameThread(std::chrono::milliseconds(closeWaitMilliseconds));
+            waited = true;
+        }
+        closing = true;
+    };
+    while (!closing) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event))
+            break;
+        const uint32_t base = hostEventBase.load();
+        if (event.type == base + presentWaiting) {
+            if (screen.updateTexture(window->texture))
+                window->show();
+        } else if (event.type == base + requestsWaiting) {
+            window->applyRequests();
+        } else if (event.type == base + gameEnded) {
+            closing = true;
+        } else if (event.type == base + closeRequested) {
+            requestApplicationQuit();
+        } else if (event.type == SDL_QUIT) {
+            closeWindow();
+        } else if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+                screen.updateWholeTexture(window->texture);
+                window->show();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                setApplicationActive(true);
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                input.activated(x, y);
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setApplicationActive(false);
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                closeWindow();
+                break;
+            default:
+                break;
+            }
+        } else {
+            input.handle(event);
+        }
+    }
+    destroyState.store(1);
+
+    // The loop ended while the game runs on: ask once more, within a bound.
+    if (gameThreadRunning.load() && !waited && requestApplicationQuit())
+        waitForGameThread(std::chrono::milliseconds(loopEndWaitTicks * 10));
+    if (gameThreadRunning.load()) {
+        // A thread cannot be stopped from outside: the process ends here.
+        frontTrace("** APP - game thread did not end");
+        std::_Exit(hostExitGameStuck);
+    }
+    if (gameThread.joinable()) {
+        gameThread.join();
+        frontTrace("** APP - ThreadShutdown Normal");
+    }
+    setWindowRequestNotifier(nullptr);
+    setSurfacePresenter(nullptr);
+    window.reset();
+    destroyState.store(2);
+    return exitStatus != hostExitNormal ? exitStatus : processExitCode.load();
+}

@@ -1,0 +1,71 @@
+// The presented screen: the front end's own 24-bit surface that the game
+// thread draws into, a staging copy in the texture's format, and the SDL
+// texture the window thread shows. The game thread's presentation copies the
+// dirty rectangle into the staging buffer under a lock and asks the window
+// thread to show it; window-thread painting never reads the surface the game
+// is drawing.
+#pragma once
+
+#include "platform/presenter.h"
+
+#include <SDL2/SDL_render.h>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// An SDL window with its renderer and a streaming texture in the staging
+// format (SDL_PIXELFORMAT_RGB888); open starts SDL's video, which ends with
+// the window.
+class SdlWindow {
+  public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
+    // False when any part cannot be made (SDL_GetError tells why). The
+    // renderer is the default one, else SDL's software renderer.
+    bool open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
+    // Draws the texture over the whole window and shows it.
+    void show();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+class WindowScreen final : public platform::Presenter {
+  public:
+    // wake is called (from the game thread) when a presentation is waiting
+    // and none was waiting before; it must be callable from any thread.
+    WindowScreen(int32_t width, int32_t height, void (*wake)());
+
+    // The surface: rows of exactly width * 3 bytes (blue, green, red), top row first.
+    uint8_t* surfacePixels() { return surface.data(); }
+    int32_t width() const { return surfaceWidth; }
+    int32_t height() const { return surfaceHeight; }
+
+    // Game thread: copy the rectangle to the staging buffer and have it shown.
+    void present(const platform::PresentedRect& area) override;
+    // In the background the rectangle waits for the window thread just the same.
+    void invalidate(const platform::PresentedRect& area) override { present(area); }
+
+    // Window thread: moves what waits into texture (a streaming texture of
+    // SDL_PIXELFORMAT_RGB888 and the surface's size); false when nothing waited.
+    bool updateTexture(SDL_Texture* texture);
+    // Window thread: the whole staging buffer into texture (an exposed window).
+    void updateWholeTexture(SDL_Texture* texture);
+
+    // The staging buffer's pixel at (x, y) as 0x00RRGGBB (tests and benches).
+    uint32_t stagedPixel(int32_t x, int32_t y);
+
+  private:
+    void stage(const platform::PresentedRect& area);
+
+    int32_t surfaceWidth, surfaceHeight;
+    void (*wakeWindowThread)();
+    std::vector<uint8_t> surface;
+    std::mutex stagingLock;
+    std::vector<uint32_t> staging;     // guarded by stagingLock
+    platform::PresentedRect waiting{}; // guarded by stagingLock; empty when left == right
+};

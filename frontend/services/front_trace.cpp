@@ -1,0 +1,28 @@
+// The front end's trace: one formatted line to an optional sink.
+#include "frontend/services/front_trace.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::atomic<FrontTraceSink> traceSink{nullptr};
+
+} // namespace
+
+void setFrontTraceSink(FrontTraceSink sink) {
+    traceSink.store(sink);
+}
+
+void frontTrace(const char* format, ...) {
+    FrontTraceSink sink = traceSink.load();
+    if (!sink)
+        return;
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    sink(line);
+}

@@ -1,0 +1,39 @@
+// The kept help file name and topic.
+#include "frontend/services/help.h"
+
+#include "frontend/services/process_exit.h"
+
+#include <cstring>
+
+namespace {
+
+char helpFileName[helpFileNameLimit + 1] = {};
+int32_t helpContext = 0;
+
+void keepName(const char* helpFile) {
+    const char* name = helpFile ? helpFile : "";
+    size_t length = ::strnlen(name, helpFileNameLimit);
+    std::memcpy(helpFileName, name, length);
+    helpFileName[length] = 0;
+}
+
+} // namespace
+
+void BXIShowHelpPopup(const char* helpFile, int32_t context) {
+    traceServiceDuringShutdown("BXIShowHelpPopup()");
+    keepName(helpFile);
+    helpContext = context;
+}
+
+void BXIShowHelpContents(const char* helpFile) {
+    traceServiceDuringShutdown("BXIShowHelpContents()");
+    keepName(helpFile);
+    helpContext = 0;
+}
+
+const char* lastHelpFileName() {
+    return helpFileName;
+}
+int32_t lastHelpContext() {
+    return helpContext;
+}
