@@ -30,16 +30,12 @@ template <typename Entry> Entry entry(const char* name) {
     return reinterpret_cast<Entry>(platform::findLibraryEntry(state.library, name));
 }
 
-// The front end's home folder: the value "home" of the section "FRONTEND".
-int32_t frontHomePath(char* buffer) {
-    return BXIGetRegStr("FRONTEND", "home", buffer);
-}
 
 // The library's path in the 256-byte buffer; false when there is no home or
 // the path would not fit.
 bool libraryPath(char (&path)[pathBufferSize]) {
-    char home[registryBufferSize] = {};
-    if (frontHomePath(home) != 0)
+    char home[frontendCacheSize] = {};
+    if (BXIGetHomePath("FRONTEND", home) != 0)
         return false;
     if (std::strlen(home) + std::strlen(libraryFile) + 1 > pathBufferSize)
         return false;
