@@ -30,7 +30,6 @@ template <typename Entry> Entry entry(const char* name) {
     return reinterpret_cast<Entry>(platform::findLibraryEntry(state.library, name));
 }
 
-
 // The library's path in the 256-byte buffer; false when there is no home or
 // the path would not fit.
 bool libraryPath(char (&path)[pathBufferSize]) {
