@@ -53,6 +53,11 @@ class RectBuffer {
         ++count;
         return true;
     }
+    // Keeps only the first count rects.
+    void truncate(int32_t kept) {
+        if (kept >= 0 && kept < count)
+            count = kept;
+    }
     // Frees owned storage and holds nothing.
     void release();
 

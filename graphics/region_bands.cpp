@@ -1,0 +1,192 @@
+// Banded rect lists: written band by band, made from any rects by a sweep
+// down their edges, and united in one walk down two lists.
+#include "graphics/region_bands.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Writes a banded list band by band, each band's spans from left to right:
+// spans that overlap or touch become one rect, and a band that continues the
+// one above it with the same spans extends that band downwards instead.
+class BandWriter {
+  public:
+    explicit BandWriter(RectBuffer& rects) : rects(rects) {}
+
+    // The spans are kept in locals: the rects written could alias members.
+    void band(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second = {}) {
+        if (top >= bottom)
+            return;
+        const int32_t start = rects.size();
+        int16_t left = 0, right = 0;
+        bool open = false;
+        // Both lists run by left: merge them as they are walked.
+        size_t inFirst = 0, inSecond = 0;
+        while (inFirst < first.size() || inSecond < second.size()) {
+            const bool fromFirst = inSecond == second.size() ||
+                                   (inFirst < first.size() && first[inFirst].left <= second[inSecond].left);
+            const rect& next = fromFirst ? first[inFirst++] : second[inSecond++];
+            if (open && next.left <= right) {
+                right = std::max(right, next.right);
+                continue;
+            }
+            if (open)
+                write({left, top, right, bottom});
+            left = next.left;
+            right = next.right;
+            open = true;
+        }
+        if (open)
+            write({left, top, right, bottom});
+        endBand(start, top, bottom);
+    }
+
+    bool failed() const { return outOfMemory; }
+
+  private:
+    void write(const rect& r) {
+        if (!rects.append(r))
+            outOfMemory = true;
+    }
+
+    void endBand(int32_t start, int16_t top, int16_t bottom) {
+        const int32_t count = rects.size() - start;
+        if (count == 0)
+            return;
+        if (!continuesAbove(start, count, top)) {
+            aboveStart = start;
+            return;
+        }
+        for (int32_t index = aboveStart; index < start; ++index)
+            rects[index].bottom = bottom;
+        rects.truncate(start);
+    }
+
+    bool continuesAbove(int32_t start, int32_t count, int16_t top) const {
+        if (aboveStart < 0 || start - aboveStart != count || rects[aboveStart].bottom != top)
+            return false;
+        for (int32_t index = 0; index < count; ++index) {
+            const rect& above = rects[aboveStart + index];
+            const rect& here = rects[start + index];
+            if (above.left != here.left || above.right != here.right)
+                return false;
+        }
+        return true;
+    }
+
+    RectBuffer& rects;
+    int32_t aboveStart = -1;
+    bool outOfMemory = false;
+};
+
+// The place after the band that starts at start.
+size_t bandEnd(std::span<const rect> rects, size_t start) {
+    const int16_t top = rects[start].top;
+    while (++start < rects.size() && rects[start].top == top) {
+    }
+    return start;
+}
+
+// One list walked band by band.
+class BandWalk {
+  public:
+    explicit BandWalk(std::span<const rect> rects)
+        : rects(rects), end(rects.empty() ? 0 : bandEnd(rects, 0)) {}
+    bool more() const { return start < rects.size(); }
+    const rect& first() const { return rects[start]; }
+    std::span<const rect> spans() const { return rects.subspan(start, end - start); }
+    void next() {
+        start = end;
+        if (start < rects.size())
+            end = bandEnd(rects, start);
+    }
+
+  private:
+    std::span<const rect> rects;
+    size_t start = 0, end;
+};
+
+} // namespace
+
+bool walkableAsBands(std::span<const rect> rects) {
+    for (size_t index = 0; index < rects.size(); ++index) {
+        const rect& r = rects[index];
+        if (r.left >= r.right || r.top >= r.bottom)
+            return false;
+        if (index == 0)
+            continue;
+        const rect& previous = rects[index - 1];
+        const bool sameBand = r.top == previous.top;
+        if (sameBand ? r.bottom != previous.bottom || r.left < previous.right : r.top < previous.bottom)
+            return false;
+    }
+    return true;
+}
+
+// A sweep down every top and bottom: between two edges the rects that lie
+// there, by left, give that band's spans. The buffers are kept from call to
+// call (the kernel's region work runs on the game thread only).
+bool appendBanded(std::span<const rect> rects, RectBuffer& out) {
+    static std::vector<rect> byTop, across;
+    static std::vector<int16_t> edges;
+    BandWriter writer(out);
+    try {
+        byTop.clear();
+        across.clear();
+        edges.clear();
+        for (const rect& r : rects) {
+            if (r.left >= r.right || r.top >= r.bottom)
+                continue;
+            byTop.push_back(r);
+            edges.push_back(r.top);
+            edges.push_back(r.bottom);
+        }
+        std::sort(byTop.begin(), byTop.end(), [](const rect& a, const rect& b) { return a.top < b.top; });
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        const auto byLeft = [](const rect& a, const rect& b) { return a.left < b.left; };
+        size_t next = 0;
+        for (size_t edge = 0; edge + 1 < edges.size(); ++edge) {
+            const int16_t top = edges[edge], bottom = edges[edge + 1];
+            std::erase_if(across, [top](const rect& r) { return r.bottom <= top; });
+            for (; next < byTop.size() && byTop[next].top == top; ++next)
+                across.insert(std::upper_bound(across.begin(), across.end(), byTop[next], byLeft),
+                              byTop[next]);
+            writer.band(top, bottom, across);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return !writer.failed();
+}
+
+// Down both lists at once: where only one has a band its spans are written,
+// where both have one their merged spans. Done is the bottom of what has been
+// written; a band partly written goes on from there.
+bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuffer& out) {
+    BandWriter writer(out);
+    BandWalk inA(a), inB(b);
+    int16_t done = std::numeric_limits<int16_t>::min();
+    while (inA.more() && inB.more()) {
+        const rect bandA = inA.first(), bandB = inB.first();
+        if (bandA.top < bandB.top)
+            writer.band(std::max(bandA.top, done), std::min(bandA.bottom, bandB.top), inA.spans());
+        else if (bandB.top < bandA.top)
+            writer.band(std::max(bandB.top, done), std::min(bandB.bottom, bandA.top), inB.spans());
+        const int16_t bothTop = std::max(bandA.top, bandB.top);
+        done = std::min(bandA.bottom, bandB.bottom);
+        writer.band(bothTop, done, inA.spans(), inB.spans());
+        if (bandA.bottom == done)
+            inA.next();
+        if (bandB.bottom == done)
+            inB.next();
+    }
+    for (BandWalk* rest : {&inA, &inB}) {
+        for (; rest->more(); rest->next())
+            writer.band(std::max(rest->first().top, done), rest->first().bottom, rest->spans());
+    }
+    return !writer.failed();
+}
