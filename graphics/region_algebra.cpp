@@ -136,7 +136,7 @@ class ResultPool {
         append(r);
     }
 
-    // The banded union of two lists walkable as bands, in place of any rects.
+    // The banded union of two banded lists, in place of any rects.
     void writeUnion(std::span<const rect> a, std::span<const rect> b) {
         rects.truncate(0);
         if (!failed && !appendBandedUnion(a, b, rects))
@@ -327,7 +327,7 @@ region* UnionRegion(const region* a, const region* b) {
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), unionTexts);
     RectBuffer bandsOfA, bandsOfB;
     const auto asBands = [&pool](std::span<const rect> rects, RectBuffer& made) {
-        if (walkableAsBands(rects))
+        if (isBanded(rects))
             return rects;
         if (!appendBanded(rects, made))
             pool.fail();

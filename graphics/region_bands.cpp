@@ -16,8 +16,19 @@ class BandWriter {
   public:
     explicit BandWriter(RectBuffer& rects) : rects(rects) {}
 
-    // The spans are kept in locals: the rects written could alias members.
-    void band(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second = {}) {
+    // The spans of one band of a banded list, rows top to bottom.
+    void band(int16_t top, int16_t bottom, std::span<const rect> spans) {
+        if (top >= bottom)
+            return;
+        const int32_t start = rects.size();
+        for (const rect& r : spans)
+            write({r.left, top, r.right, bottom});
+        endBand(start, top, bottom);
+    }
+
+    // The union of two lists of spans sorted by left, rows top to bottom. The
+    // spans are kept in locals: the rects written could alias members.
+    void band(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second) {
         if (top >= bottom)
             return;
         const int32_t start = rects.size();
@@ -111,7 +122,7 @@ class BandWalk {
 
 } // namespace
 
-bool walkableAsBands(std::span<const rect> rects) {
+bool isBanded(std::span<const rect> rects) {
     for (size_t index = 0; index < rects.size(); ++index) {
         const rect& r = rects[index];
         if (r.left >= r.right || r.top >= r.bottom)
@@ -120,7 +131,7 @@ bool walkableAsBands(std::span<const rect> rects) {
             continue;
         const rect& previous = rects[index - 1];
         const bool sameBand = r.top == previous.top;
-        if (sameBand ? r.bottom != previous.bottom || r.left < previous.right : r.top < previous.bottom)
+        if (sameBand ? r.bottom != previous.bottom || r.left <= previous.right : r.top < previous.bottom)
             return false;
     }
     return true;
@@ -155,7 +166,7 @@ bool appendBanded(std::span<const rect> rects, RectBuffer& out) {
             for (; next < byTop.size() && byTop[next].top == top; ++next)
                 across.insert(std::upper_bound(across.begin(), across.end(), byTop[next], byLeft),
                               byTop[next]);
-            writer.band(top, bottom, across);
+            writer.band(top, bottom, across, {});
         }
     } catch (const std::bad_alloc&) {
         return false;

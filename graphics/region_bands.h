@@ -9,14 +9,14 @@
 
 #include <span>
 
-// Whether the rects can be walked band by band as they stand: banded, except
-// that rects of a band may touch and touching bands may have the same spans.
-bool walkableAsBands(std::span<const rect> rects);
+// Whether the rects are banded, except that touching bands may have the same
+// spans (they can be walked band by band as they stand).
+bool isBanded(std::span<const rect> rects);
 
 // Appends the banded form of any rects (unsorted, overlapping, empty ones
 // among them) to out; false when memory runs out.
 bool appendBanded(std::span<const rect> rects, RectBuffer& out);
 
-// Appends the banded union of two lists that are walkable as bands to out;
+// Appends the banded union of two lists that are banded (isBanded) to out;
 // false when memory runs out.
 bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuffer& out);
