@@ -136,10 +136,12 @@ class ResultPool {
         append(r);
     }
 
-    // The banded union of two banded lists, in place of any rects.
-    void writeUnion(std::span<const rect> a, std::span<const rect> b) {
+    // The result of a banded operation (appendBandedUnion and the like) on
+    // two banded lists, in place of any rects.
+    using BandedOperation = bool (*)(std::span<const rect>, std::span<const rect>, RectBuffer&);
+    void writeBanded(BandedOperation operation, std::span<const rect> a, std::span<const rect> b) {
         rects.truncate(0);
-        if (!failed && !appendBandedUnion(a, b, rects))
+        if (!failed && !operation(a, b, rects))
             failed = true;
     }
     void fail() { failed = true; }
@@ -291,6 +293,8 @@ int32_t InitRegionPool() {
     return scratchPool ? 0 : graphicsOutOfMemory;
 }
 
+// Banded operands give a banded result; any others are met rect by rect, in
+// the order of their lists.
 region* IntersectRegion(const region* a, const region* b) {
     if (EmptyRegion(a))
         return DupRegion(a);
@@ -302,14 +306,18 @@ region* IntersectRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), intersectTexts);
-    const SearchedRects others(rectsOfB);
-    for (const rect& fromA : rectsOfA) {
-        const size_t searched = others.searchedFor(fromA);
-        for (size_t index = 0; index < searched; ++index) {
-            const rect& fromB = others[index];
-            if (meets(fromA, fromB))
-                pool.add({std::max(fromA.left, fromB.left), std::max(fromA.top, fromB.top),
-                          std::min(fromA.right, fromB.right), std::min(fromA.bottom, fromB.bottom)});
+    if (isBanded(rectsOfA) && isBanded(rectsOfB)) {
+        pool.writeBanded(appendBandedIntersection, rectsOfA, rectsOfB);
+    } else {
+        const SearchedRects others(rectsOfB);
+        for (const rect& fromA : rectsOfA) {
+            const size_t searched = others.searchedFor(fromA);
+            for (size_t index = 0; index < searched; ++index) {
+                const rect& fromB = others[index];
+                if (meets(fromA, fromB))
+                    pool.add({std::max(fromA.left, fromB.left), std::max(fromA.top, fromB.top),
+                              std::min(fromA.right, fromB.right), std::min(fromA.bottom, fromB.bottom)});
+            }
         }
     }
     if (pool.usable() && pool.count() == 0)
@@ -333,11 +341,12 @@ region* UnionRegion(const region* a, const region* b) {
             pool.fail();
         return std::span<const rect>(made.data(), static_cast<size_t>(made.size()));
     };
-    pool.writeUnion(asBands(rectsOfA, bandsOfA), asBands(rectsOfB, bandsOfB));
+    pool.writeBanded(appendBandedUnion, asBands(rectsOfA, bandsOfA), asBands(rectsOfB, bandsOfB));
     return buildOrEmpty(pool);
 }
 
-// Every rect of a is compared with every rect of b.
+// Banded operands give a banded result; otherwise every rect of a is cut by
+// every rect of b that meets it.
 region* SubtractRegion(const region* a, const region* b) {
     if (!a)
         return nullptr;
@@ -346,6 +355,12 @@ region* SubtractRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), subtractTexts);
+    if (isBanded(rectsOfA) && isBanded(rectsOfB)) {
+        pool.writeBanded(appendBandedDifference, rectsOfA, rectsOfB);
+        if (pool.pastEstimate())
+            GrafLog("SubtractRegion Error");
+        return buildOrEmpty(pool);
+    }
     const SearchedRects cuts(rectsOfB);
     for (const rect& fromA : rectsOfA) {
         if (!subtractFromRect(pool, fromA, cuts, 0))

@@ -1,5 +1,5 @@
 // Banded rect lists: written band by band, made from any rects by a sweep
-// down their edges, and united in one walk down two lists.
+// down their edges, and united, met or subtracted in one walk down two lists.
 #include "graphics/region_bands.h"
 
 #include <algorithm>
@@ -18,46 +18,92 @@ class BandWriter {
 
     // The spans of one band of a banded list, rows top to bottom.
     void band(int16_t top, int16_t bottom, std::span<const rect> spans) {
-        if (top >= bottom)
-            return;
-        const int32_t start = rects.size();
-        for (const rect& r : spans)
-            write({r.left, top, r.right, bottom});
-        endBand(start, top, bottom);
+        writeBand(top, bottom, [spans](auto put) {
+            for (const rect& r : spans)
+                put(r.left, r.right);
+        });
     }
 
-    // The union of two lists of spans sorted by left, rows top to bottom. The
-    // spans are kept in locals: the rects written could alias members.
+    // The union of two lists of spans sorted by left, rows top to bottom.
     void band(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second) {
-        if (top >= bottom)
-            return;
-        const int32_t start = rects.size();
-        int16_t left = 0, right = 0;
-        bool open = false;
-        // Both lists run by left: merge them as they are walked.
-        size_t inFirst = 0, inSecond = 0;
-        while (inFirst < first.size() || inSecond < second.size()) {
-            const bool fromFirst = inSecond == second.size() ||
-                                   (inFirst < first.size() && first[inFirst].left <= second[inSecond].left);
-            const rect& next = fromFirst ? first[inFirst++] : second[inSecond++];
-            if (open && next.left <= right) {
-                right = std::max(right, next.right);
-                continue;
+        writeBand(top, bottom, [first, second](auto put) {
+            int16_t left = 0, right = 0;
+            bool open = false;
+            // Both lists run by left: merge them as they are walked.
+            size_t inFirst = 0, inSecond = 0;
+            while (inFirst < first.size() || inSecond < second.size()) {
+                const bool fromFirst =
+                    inSecond == second.size() ||
+                    (inFirst < first.size() && first[inFirst].left <= second[inSecond].left);
+                const rect& next = fromFirst ? first[inFirst++] : second[inSecond++];
+                if (open && next.left <= right) {
+                    right = std::max(right, next.right);
+                    continue;
+                }
+                if (open)
+                    put(left, right);
+                left = next.left;
+                right = next.right;
+                open = true;
             }
             if (open)
-                write({left, top, right, bottom});
-            left = next.left;
-            right = next.right;
-            open = true;
-        }
-        if (open)
-            write({left, top, right, bottom});
-        endBand(start, top, bottom);
+                put(left, right);
+        });
+    }
+
+    // Where the spans of both lists meet.
+    void bandMet(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second) {
+        writeBand(top, bottom, [first, second](auto put) {
+            size_t inFirst = 0, inSecond = 0;
+            while (inFirst < first.size() && inSecond < second.size()) {
+                const rect &a = first[inFirst], &b = second[inSecond];
+                const int16_t left = std::max(a.left, b.left), right = std::min(a.right, b.right);
+                if (left < right)
+                    put(left, right);
+                // The span that ends first cannot meet anything further right.
+                if (a.right <= b.right)
+                    ++inFirst;
+                if (b.right <= a.right)
+                    ++inSecond;
+            }
+        });
+    }
+
+    // What the spans of the first list keep outside those of the second.
+    void bandLeft(int16_t top, int16_t bottom, std::span<const rect> first, std::span<const rect> second) {
+        writeBand(top, bottom, [first, second](auto put) {
+            size_t cut = 0;
+            for (const rect& span : first) {
+                // Cuts ending before this span end before every later one too.
+                while (cut < second.size() && second[cut].right <= span.left)
+                    ++cut;
+                int16_t left = span.left;
+                for (size_t next = cut; next < second.size() && second[next].left < span.right; ++next) {
+                    if (second[next].left > left)
+                        put(left, second[next].left);
+                    left = std::max(left, second[next].right);
+                    if (left >= span.right)
+                        break;
+                }
+                if (left < span.right)
+                    put(left, span.right);
+            }
+        });
     }
 
     bool failed() const { return outOfMemory; }
 
   private:
+    // One band's rects: fill(put) puts its spans from left to right. Top and
+    // bottom travel by value: the rects written could alias members.
+    template <class Fill> void writeBand(int16_t top, int16_t bottom, Fill fill) {
+        if (top >= bottom)
+            return;
+        const int32_t start = rects.size();
+        fill([this, top, bottom](int16_t left, int16_t right) { write({left, top, right, bottom}); });
+        endBand(start, top, bottom);
+    }
+
     void write(const rect& r) {
         if (!rects.append(r))
             outOfMemory = true;
@@ -198,6 +244,53 @@ bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuf
     for (BandWalk* rest : {&inA, &inB}) {
         for (; rest->more(); rest->next())
             writer.band(std::max(rest->first().top, done), rest->first().bottom, rest->spans());
+    }
+    return !writer.failed();
+}
+
+// Down both lists at once: only rows where both have a band can hold a rect.
+bool appendBandedIntersection(std::span<const rect> a, std::span<const rect> b, RectBuffer& out) {
+    BandWriter writer(out);
+    BandWalk inA(a), inB(b);
+    while (inA.more() && inB.more()) {
+        const rect bandA = inA.first(), bandB = inB.first();
+        const int16_t bottom = std::min(bandA.bottom, bandB.bottom);
+        writer.bandMet(std::max(bandA.top, bandB.top), bottom, inA.spans(), inB.spans());
+        if (bandA.bottom == bottom)
+            inA.next();
+        if (bandB.bottom == bottom)
+            inB.next();
+    }
+    return !writer.failed();
+}
+
+// Down both lists at once: a's bands are written whole where b has none and
+// cut by b's spans where it has one. Done is the bottom of what has been
+// written of a's current band.
+bool appendBandedDifference(std::span<const rect> a, std::span<const rect> b, RectBuffer& out) {
+    BandWriter writer(out);
+    BandWalk inA(a), inB(b);
+    int16_t done = std::numeric_limits<int16_t>::min();
+    while (inA.more()) {
+        const rect bandA = inA.first();
+        const int16_t top = std::max(bandA.top, done);
+        if (!inB.more() || inB.first().top >= bandA.bottom) {
+            writer.band(top, bandA.bottom, inA.spans());
+            inA.next();
+            continue;
+        }
+        const rect bandB = inB.first();
+        if (bandB.bottom <= top) {
+            inB.next();
+            continue;
+        }
+        writer.band(top, bandB.top, inA.spans());
+        done = std::min(bandA.bottom, bandB.bottom);
+        writer.bandLeft(std::max(top, bandB.top), done, inA.spans(), inB.spans());
+        if (bandA.bottom == done)
+            inA.next();
+        if (bandB.bottom == done)
+            inB.next();
     }
     return !writer.failed();
 }

@@ -20,3 +20,11 @@ bool appendBanded(std::span<const rect> rects, RectBuffer& out);
 // Appends the banded union of two lists that are banded (isBanded) to out;
 // false when memory runs out.
 bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuffer& out);
+
+// Appends the banded intersection of two banded lists to out; false when
+// memory runs out.
+bool appendBandedIntersection(std::span<const rect> a, std::span<const rect> b, RectBuffer& out);
+
+// Appends the banded list of what a covers and b does not, for two banded
+// lists, to out; false when memory runs out.
+bool appendBandedDifference(std::span<const rect> a, std::span<const rect> b, RectBuffer& out);

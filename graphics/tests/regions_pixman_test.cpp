@@ -98,11 +98,16 @@ std::vector<rect> randomRects(std::mt19937& random, int most) {
 // Rects that do not overlap, in one of three forms: pixman's banded list of
 // random rects, that list bottom to top, or with rects cut across at a random
 // row and the lower part listed first (neither sorted nor banded).
-std::vector<rect> disjointRects(std::mt19937& random, int most) {
+struct DisjointRects {
+    std::vector<rect> rects;
+    bool banded;
+};
+DisjointRects disjointRects(std::mt19937& random, int most) {
     PixmanRegion banded(randomRects(random, most));
     std::vector<rect> rects = banded.rects();
     std::uniform_int_distribution<int> form(0, 2), cut(0, 1);
-    switch (form(random)) {
+    const int chosen = form(random);
+    switch (chosen) {
     case 0:
         break;
     case 1:
@@ -124,7 +129,7 @@ std::vector<rect> disjointRects(std::mt19937& random, int most) {
         break;
     }
     }
-    return rects;
+    return {rects, chosen == 0};
 }
 
 // The most rects of the list that any one pixel of the canvas lies in.
@@ -140,7 +145,9 @@ int mostCovers(std::span<const rect> rects) {
     return covers.empty() ? 0 : *std::max_element(covers.begin(), covers.end());
 }
 
-enum class Operands { mayOverlap, disjoint };
+// Operands that may overlap, that do not, or that are banded (their results
+// are banded too, and so are pixman's lists).
+enum class Operands { mayOverlap, disjoint, banded };
 
 class RegionsAgainstPixman : public StartedKernel {
   protected:
@@ -151,16 +158,17 @@ class RegionsAgainstPixman : public StartedKernel {
     }
 
     // Same pixels and, when not empty, the same bounding box. The rects of an
-    // empty region cover nothing. A union is banded like pixman's, so it
-    // covers each pixel once; no result of disjoint operands covers one twice.
+    // empty region cover nothing. A union, and any result of banded operands,
+    // is banded like pixman's, so it covers each pixel once; no result of
+    // disjoint operands covers one twice.
     static void expectSame(Operation operation, Operands operands, const region* ours, PixmanRegion& theirs) {
         ASSERT_NE(ours, nullptr);
         const auto rects = activeRects(ours);
         EXPECT_EQ(coverageOf(rects, canvas), coverageOf(theirs.rects(), canvas));
-        if (operation == Operation::unite) {
+        if (operation == Operation::unite || operands == Operands::banded) {
             EXPECT_THAT(std::vector<rect>(rects.begin(), rects.end()), RectListIs(theirs.rects()));
         }
-        if (operands == Operands::disjoint) {
+        if (operands != Operands::mayOverlap) {
             EXPECT_LE(mostCovers(rects), 1) << "some pixel lies in two rects";
         }
         if (!pixman_region_not_empty(theirs.get())) {
@@ -173,12 +181,10 @@ class RegionsAgainstPixman : public StartedKernel {
         EXPECT_EQ(ours->boundingBox.right, extents->x2);
         EXPECT_EQ(ours->boundingBox.bottom, extents->y2);
     }
-};
 
-TEST_F(RegionsAgainstPixman, Algebra_OfRandomRectListsCoversThePixelsPixmanCovers) {
-    for (uint32_t seed = 1; seed <= 400; ++seed) {
-        std::mt19937 random(seed);
-        const auto rectsOfA = randomRects(random, 25), rectsOfB = randomRects(random, 25);
+    // Every operation on regions of the two lists, ours beside pixman's.
+    void expectEveryOperation(uint32_t seed, const std::vector<rect>& rectsOfA,
+                              const std::vector<rect>& rectsOfB, Operands operands) {
         const OwnedRegion a = regionOf(rectsOfA), b = regionOf(rectsOfB);
         PixmanRegion pixmanA(rectsOfA), pixmanB(rectsOfB);
         for (Operation operation : operations) {
@@ -186,85 +192,83 @@ TEST_F(RegionsAgainstPixman, Algebra_OfRandomRectListsCoversThePixelsPixmanCover
             const OwnedRegion ours(applyRegionOperation(operation, a.get(), b.get()));
             PixmanRegion theirs;
             applyPixman(operation, theirs, pixmanA, pixmanB);
-            expectSame(operation, Operands::mayOverlap, ours.get(), theirs);
+            expectSame(operation, operands, ours.get(), theirs);
             if (HasFailure())
                 return;
         }
+    }
+
+    // Forty random operations, each result the first operand of the next;
+    // nextOperand(random, rects) gives the second as our region and fills in
+    // its rects for pixman.
+    template <class NextOperand>
+    void expectChain(uint32_t seed, std::mt19937& random, const std::vector<rect>& first, Operands operands,
+                     NextOperand nextOperand) {
+        std::uniform_int_distribution<int> pick(0, 2);
+        OwnedRegion ours = regionOf(first);
+        auto theirs = std::make_unique<PixmanRegion>(first);
+        for (int step = 0; step < 40; ++step) {
+            const Operation operation = operations[pick(random)];
+            std::vector<rect> operandRects;
+            const OwnedRegion operand = nextOperand(random, operandRects);
+            PixmanRegion pixmanOperand(operandRects);
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << ", step " << step << ", " << nameOf(operation));
+            ours.reset(applyRegionOperation(operation, ours.get(), operand.get()));
+            auto next = std::make_unique<PixmanRegion>();
+            applyPixman(operation, *next, *theirs, pixmanOperand);
+            theirs = std::move(next);
+            expectSame(operation, operands, ours.get(), *theirs);
+            if (HasFailure())
+                return;
+        }
+    }
+};
+
+TEST_F(RegionsAgainstPixman, Algebra_OfRandomRectListsCoversThePixelsPixmanCovers) {
+    for (uint32_t seed = 1; seed <= 400 && !HasFailure(); ++seed) {
+        std::mt19937 random(seed);
+        const auto rectsOfA = randomRects(random, 25), rectsOfB = randomRects(random, 25);
+        expectEveryOperation(seed, rectsOfA, rectsOfB, Operands::mayOverlap);
     }
 }
 
 // Results fed back in: the algebra's own lists, sorted but overlapping and
 // with repeated rects, as operands of the next step.
 TEST_F(RegionsAgainstPixman, Algebra_ChainedOnItsOwnResultsStaysWithPixman) {
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
+    for (uint32_t seed = 1; seed <= 20 && !HasFailure(); ++seed) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> pick(0, 2);
-        const auto first = randomRects(random, 20);
-        OwnedRegion ours = regionOf(first);
-        auto theirs = std::make_unique<PixmanRegion>(first);
-        for (int step = 0; step < 40; ++step) {
-            const Operation operation = operations[pick(random)];
-            const auto operandRects = randomRects(random, 20);
-            // Half the operands are themselves results of the algebra.
-            const OwnedRegion listed = regionOf(operandRects);
-            const OwnedRegion operand(pick(random) == 0 ? UnionRegion(listed.get(), listed.get())
-                                                        : DupRegion(listed.get()));
-            PixmanRegion pixmanOperand(operandRects);
-            SCOPED_TRACE(::testing::Message()
-                         << "seed " << seed << ", step " << step << ", " << nameOf(operation));
-            ours.reset(applyRegionOperation(operation, ours.get(), operand.get()));
-            auto next = std::make_unique<PixmanRegion>();
-            applyPixman(operation, *next, *theirs, pixmanOperand);
-            theirs = std::move(next);
-            expectSame(operation, Operands::mayOverlap, ours.get(), *theirs);
-            if (HasFailure())
-                return;
-        }
+        expectChain(seed, random, randomRects(random, 20), Operands::mayOverlap,
+                    [&pick](std::mt19937& random, std::vector<rect>& rects) {
+                        rects = randomRects(random, 20);
+                        // Half the operands are themselves results of the algebra.
+                        const OwnedRegion listed = regionOf(rects);
+                        return OwnedRegion(pick(random) == 0 ? UnionRegion(listed.get(), listed.get())
+                                                             : DupRegion(listed.get()));
+                    });
     }
 }
 
 TEST_F(RegionsAgainstPixman, Algebra_OfDisjointOperandsCoversEachPixelAtMostOnce) {
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
+    for (uint32_t seed = 1; seed <= 300 && !HasFailure(); ++seed) {
         std::mt19937 random(seed);
         const auto rectsOfA = disjointRects(random, 25), rectsOfB = disjointRects(random, 25);
-        const OwnedRegion a = regionOf(rectsOfA), b = regionOf(rectsOfB);
-        PixmanRegion pixmanA(rectsOfA), pixmanB(rectsOfB);
-        for (Operation operation : operations) {
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << nameOf(operation));
-            const OwnedRegion ours(applyRegionOperation(operation, a.get(), b.get()));
-            PixmanRegion theirs;
-            applyPixman(operation, theirs, pixmanA, pixmanB);
-            expectSame(operation, Operands::disjoint, ours.get(), theirs);
-            if (HasFailure())
-                return;
-        }
+        expectEveryOperation(seed, rectsOfA.rects, rectsOfB.rects,
+                             rectsOfA.banded && rectsOfB.banded ? Operands::banded : Operands::disjoint);
     }
 }
 
 // Each result is the next step's first operand, as a window stack keeps its
 // visible regions: they stay disjoint however long the chain.
 TEST_F(RegionsAgainstPixman, Algebra_ChainedOnDisjointOperandsStaysDisjoint) {
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
+    for (uint32_t seed = 1; seed <= 20 && !HasFailure(); ++seed) {
         std::mt19937 random(seed);
-        std::uniform_int_distribution<int> pick(0, 2);
-        const auto first = disjointRects(random, 20);
-        OwnedRegion ours = regionOf(first);
-        auto theirs = std::make_unique<PixmanRegion>(first);
-        for (int step = 0; step < 40; ++step) {
-            const Operation operation = operations[pick(random)];
-            const auto operandRects = disjointRects(random, 12);
-            const OwnedRegion operand = regionOf(operandRects);
-            PixmanRegion pixmanOperand(operandRects);
-            SCOPED_TRACE(::testing::Message()
-                         << "seed " << seed << ", step " << step << ", " << nameOf(operation));
-            ours.reset(applyRegionOperation(operation, ours.get(), operand.get()));
-            auto next = std::make_unique<PixmanRegion>();
-            applyPixman(operation, *next, *theirs, pixmanOperand);
-            theirs = std::move(next);
-            expectSame(operation, Operands::disjoint, ours.get(), *theirs);
-            if (HasFailure())
-                return;
-        }
+        expectChain(seed, random, disjointRects(random, 20).rects, Operands::disjoint,
+                    [](std::mt19937& random, std::vector<rect>& rects) {
+                        rects = disjointRects(random, 12).rects;
+                        return regionOf(rects);
+                    });
     }
 }
 

@@ -356,6 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
                      joined(strips(10, true, 1, 3, 40), strips(10, false, 1, 3, 40)),
                      {0, 0, 40, 40},
                      {"SubtractRegion Error", "SubtractRegion Overflow"}},
+        // Banded operands: 10 lines down cut by 10 lines across leave 110 rects against an
+        // estimate of 80.
+        OverflowCase{"SubtractOfBandsBeyondTheEstimate",
+                     Operation::subtract,
+                     strips(10, true, 1, 3, 40),
+                     strips(10, false, 1, 3, 40),
+                     {0, 0, 40, 40},
+                     {"SubtractRegion Error", "SubtractRegion Overflow"}},
         OverflowCase{"SubtractBeyondThePool",
                      Operation::subtract,
                      strips(1300, true, 1, 2, 10),
