@@ -223,6 +223,8 @@ TEST_F(CopyBlitTest, CopyInsideOneGrafmapThroughAClipRegionMatchesOneFromASepara
                             {-3, -2}, {5, -4}, {-4, 5}, {0, 3},  {0, -6}};
     const rect from{3, 2, 26, 17};
     for (const Clip& clip : clips) {
+        // The canvases of the last round, whose ports were current, are gone.
+        SetPort(nullptr);
         const auto region = regionOf(clip.rects);
         for (const Shift& shift : shifts) {
             for (const bool movedPort : {false, true}) {
