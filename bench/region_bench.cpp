@@ -59,10 +59,21 @@ const std::vector<rect> windows = stackedWindows();
 
 enum Operation { intersect, unite, subtract };
 
+// The bottom window's visible region as it would be without one window:
+// where it meets that window, the bottom window repaints when it closes.
+template <class Ops> auto visibleWithout(Ops& ops, size_t closed) {
+    auto visible = ops.fromRect(bottomWindow);
+    for (size_t index = 0; index < windows.size(); ++index) {
+        if (index != closed)
+            visible = ops.replace(visible, ops.subtract(visible, ops.window(index)));
+    }
+    return visible;
+}
+
 // The work of each operation on the window stack, in the calls a window
 // manager makes: the area the windows cover, united one window at a time; the
-// bottom window's visible region, one window subtracted at a time; and that
-// region met with each window (what closing it would uncover).
+// bottom window's visible region, one window subtracted at a time; and for
+// each window the part of the bottom window that closing it uncovers.
 template <class Region, class Ops> void windowStack(Operation operation, Ops& ops) {
     Region visible = ops.fromRect(bottomWindow);
     if (operation == unite) {
@@ -75,7 +86,7 @@ template <class Region, class Ops> void windowStack(Operation operation, Ops& op
             visible = ops.replace(visible, ops.subtract(visible, ops.window(index)));
     } else {
         for (size_t index = 0; index < windows.size(); ++index)
-            ops.release(ops.intersect(ops.visibleBottom(), ops.window(index)));
+            ops.release(ops.intersect(ops.uncovered[index], ops.window(index)));
     }
     ops.release(visible);
 }
@@ -84,19 +95,17 @@ struct KernelOps {
     KernelOps() {
         for (const rect& window : windows)
             windowRegions.push_back(fromRect(window));
-        region* visible = fromRect(bottomWindow);
-        for (region* window : windowRegions)
-            visible = replace(visible, SubtractRegion(visible, window));
-        bottomVisible = visible;
+        for (size_t index = 0; index < windows.size(); ++index)
+            uncovered.push_back(visibleWithout(*this, index));
     }
     ~KernelOps() {
-        for (region* window : windowRegions)
-            BXIMemFree(window);
-        BXIMemFree(bottomVisible);
+        for (region* rgn : windowRegions)
+            release(rgn);
+        for (region* rgn : uncovered)
+            release(rgn);
     }
     region* fromRect(const rect& r) { return RectToRegion(&r); }
     region* window(size_t index) { return windowRegions[index]; }
-    region* visibleBottom() { return bottomVisible; }
     region* unite(region* a, region* b) { return UnionRegion(a, b); }
     region* intersect(region* a, region* b) { return IntersectRegion(a, b); }
     region* subtract(region* a, region* b) { return SubtractRegion(a, b); }
@@ -105,8 +114,7 @@ struct KernelOps {
         return result;
     }
     void release(region* rgn) { BXIMemFree(rgn); }
-    std::vector<region*> windowRegions;
-    region* bottomVisible = nullptr;
+    std::vector<region*> windowRegions, uncovered;
 };
 
 struct PixmanOps {
@@ -114,15 +122,14 @@ struct PixmanOps {
     PixmanOps() {
         for (const rect& window : windows)
             windowRegions.push_back(fromRect(window));
-        Region visible = fromRect(bottomWindow);
-        for (Region window : windowRegions)
-            visible = replace(visible, subtract(visible, window));
-        bottomVisible = visible;
+        for (size_t index = 0; index < windows.size(); ++index)
+            uncovered.push_back(visibleWithout(*this, index));
     }
     ~PixmanOps() {
-        for (Region window : windowRegions)
-            release(window);
-        release(bottomVisible);
+        for (Region rgn : windowRegions)
+            release(rgn);
+        for (Region rgn : uncovered)
+            release(rgn);
     }
     Region fromRect(const rect& r) {
         Region made = new pixman_region16_t;
@@ -131,7 +138,6 @@ struct PixmanOps {
         return made;
     }
     Region window(size_t index) { return windowRegions[index]; }
-    Region visibleBottom() { return bottomVisible; }
     template <class Apply> Region made(Apply apply) {
         Region result = new pixman_region16_t;
         pixman_region_init(result);
@@ -155,8 +161,7 @@ struct PixmanOps {
         pixman_region_fini(rgn);
         delete rgn;
     }
-    std::vector<Region> windowRegions;
-    Region bottomVisible = nullptr;
+    std::vector<Region> windowRegions, uncovered;
 };
 
 region* kernelRegion(const std::vector<rect>& rects) {

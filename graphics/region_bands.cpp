@@ -168,19 +168,20 @@ class BandWalk {
 
 } // namespace
 
+// Without branches on the data: clip regions are tested on every operation.
 bool isBanded(std::span<const rect> rects) {
-    for (size_t index = 0; index < rects.size(); ++index) {
+    if (rects.empty())
+        return true;
+    bool broken = rects[0].left >= rects[0].right || rects[0].top >= rects[0].bottom;
+    for (size_t index = 1; index < rects.size(); ++index) {
         const rect& r = rects[index];
-        if (r.left >= r.right || r.top >= r.bottom)
-            return false;
-        if (index == 0)
-            continue;
         const rect& previous = rects[index - 1];
         const bool sameBand = r.top == previous.top;
-        if (sameBand ? r.bottom != previous.bottom || r.left <= previous.right : r.top < previous.bottom)
-            return false;
+        const bool inBand = (r.bottom == previous.bottom) & (r.left > previous.right);
+        const bool belowBand = r.top >= previous.bottom;
+        broken |= (r.left >= r.right) | (r.top >= r.bottom) | (sameBand ? !inBand : !belowBand);
     }
-    return true;
+    return !broken;
 }
 
 // A sweep down every top and bottom: between two edges the rects that lie
