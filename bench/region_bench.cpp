@@ -91,53 +91,51 @@ template <class Region, class Ops> void windowStack(Operation operation, Ops& op
     ops.release(visible);
 }
 
-struct KernelOps {
-    KernelOps() {
+// What both sides keep of the window stack: each window's region and, for
+// each window, the bottom window's visible region without it.
+template <class Ops, class Region> struct StackRegions {
+    void build() {
+        auto& ops = static_cast<Ops&>(*this);
         for (const rect& window : windows)
-            windowRegions.push_back(fromRect(window));
+            windowRegions.push_back(ops.fromRect(window));
         for (size_t index = 0; index < windows.size(); ++index)
-            uncovered.push_back(visibleWithout(*this, index));
+            uncovered.push_back(visibleWithout(ops, index));
     }
-    ~KernelOps() {
-        for (region* rgn : windowRegions)
-            release(rgn);
-        for (region* rgn : uncovered)
-            release(rgn);
+    void releaseAll() {
+        auto& ops = static_cast<Ops&>(*this);
+        for (const auto* list : {&windowRegions, &uncovered}) {
+            for (Region rgn : *list)
+                ops.release(rgn);
+        }
     }
+    Region window(size_t index) { return windowRegions[index]; }
+    Region replace(Region old, Region result) {
+        static_cast<Ops&>(*this).release(old);
+        return result;
+    }
+    std::vector<Region> windowRegions, uncovered;
+};
+
+struct KernelOps : StackRegions<KernelOps, region*> {
+    KernelOps() { build(); }
+    ~KernelOps() { releaseAll(); }
     region* fromRect(const rect& r) { return RectToRegion(&r); }
-    region* window(size_t index) { return windowRegions[index]; }
     region* unite(region* a, region* b) { return UnionRegion(a, b); }
     region* intersect(region* a, region* b) { return IntersectRegion(a, b); }
     region* subtract(region* a, region* b) { return SubtractRegion(a, b); }
-    region* replace(region* old, region* result) {
-        BXIMemFree(old);
-        return result;
-    }
     void release(region* rgn) { BXIMemFree(rgn); }
-    std::vector<region*> windowRegions, uncovered;
 };
 
-struct PixmanOps {
+struct PixmanOps : StackRegions<PixmanOps, pixman_region16_t*> {
     using Region = pixman_region16_t*;
-    PixmanOps() {
-        for (const rect& window : windows)
-            windowRegions.push_back(fromRect(window));
-        for (size_t index = 0; index < windows.size(); ++index)
-            uncovered.push_back(visibleWithout(*this, index));
-    }
-    ~PixmanOps() {
-        for (Region rgn : windowRegions)
-            release(rgn);
-        for (Region rgn : uncovered)
-            release(rgn);
-    }
+    PixmanOps() { build(); }
+    ~PixmanOps() { releaseAll(); }
     Region fromRect(const rect& r) {
         Region made = new pixman_region16_t;
         pixman_region_init_rect(made, r.left, r.top, static_cast<unsigned>(r.right - r.left),
                                 static_cast<unsigned>(r.bottom - r.top));
         return made;
     }
-    Region window(size_t index) { return windowRegions[index]; }
     template <class Apply> Region made(Apply apply) {
         Region result = new pixman_region16_t;
         pixman_region_init(result);
@@ -153,15 +151,10 @@ struct PixmanOps {
     Region subtract(Region a, Region b) {
         return made([&](Region out) { pixman_region_subtract(out, a, b); });
     }
-    Region replace(Region old, Region result) {
-        release(old);
-        return result;
-    }
     void release(Region rgn) {
         pixman_region_fini(rgn);
         delete rgn;
     }
-    std::vector<Region> windowRegions, uncovered;
 };
 
 region* kernelRegion(const std::vector<rect>& rects) {

@@ -69,8 +69,8 @@ int32_t firstAtTop(const rect* sorted, int32_t count, int16_t top) {
 
 // The result rects of one operation, sorted by top (and mostly by left), in the
 // scratch pool or, when the estimate does not fit it, in a temporary pool of
-// that size; either grows when the rects do not fit. Intersection and
-// subtraction add rects one by one; the union writes its bands straight in.
+// that size; either grows when the rects do not fit. Banded results are
+// written straight in; the others are added rect by rect.
 class ResultPool {
   public:
     ResultPool(size_t rectsOfA, size_t rectsOfB, const OperationTexts& texts) : texts(texts) {
