@@ -141,6 +141,7 @@ class ResultPool {
     using BandedOperation = bool (*)(std::span<const rect>, std::span<const rect>, RectBuffer&);
     void writeBanded(BandedOperation operation, std::span<const rect> a, std::span<const rect> b) {
         rects.truncate(0);
+        banded = true;
         if (!failed && !operation(a, b, rects))
             failed = true;
     }
@@ -195,8 +196,18 @@ class ResultPool {
     // The extent of the rects kept: those replaced or extended lie inside the
     // ones that took their place. It starts inverted on both ends so that
     // regions lying at negative coordinates get their own extent.
-    static rect extentOf(const RectBuffer& rects) {
+    rect extentOf(const RectBuffer& rects) const {
         rect box{32767, 32767, -32768, -32768};
+        // A banded list runs from its first rect's top to its last rect's bottom.
+        if (banded && rects.size() > 0) {
+            box.top = rects[0].top;
+            box.bottom = rects[rects.size() - 1].bottom;
+            for (int32_t index = 0; index < rects.size(); ++index) {
+                box.left = std::min(box.left, rects[index].left);
+                box.right = std::max(box.right, rects[index].right);
+            }
+            return box;
+        }
         for (int32_t index = 0; index < rects.size(); ++index) {
             const rect& r = rects[index];
             box.left = std::min(box.left, r.left);
@@ -213,6 +224,7 @@ class ResultPool {
     int32_t lastPlace = 0;
     bool failed = false;
     bool counted = false; // rects were added one by one and counted by their ends
+    bool banded = false;  // the rects were written as a banded list
 };
 
 region* copyWithClearedBox(const region* rgn) {

@@ -9,6 +9,14 @@
 
 namespace {
 
+// The place after the band that starts at start.
+size_t bandEnd(std::span<const rect> rects, size_t start) {
+    const int16_t top = rects[start].top;
+    while (++start < rects.size() && rects[start].top == top) {
+    }
+    return start;
+}
+
 // Writes a banded list band by band, each band's spans from left to right:
 // spans that overlap or touch become one rect, and a band that continues the
 // one above it with the same spans extends that band downwards instead.
@@ -22,6 +30,27 @@ class BandWriter {
             for (const rect& r : spans)
                 put(r.left, r.right);
         });
+    }
+
+    // Whole bands of a banded list as they stand: only the first can continue
+    // the band above it, the others were merged where they could be.
+    void copyBands(std::span<const rect> bands) {
+        if (bands.empty())
+            return;
+        const size_t firstEnd = bandEnd(bands, 0);
+        band(bands[0].top, bands[0].bottom, bands.first(firstEnd));
+        const auto rest = bands.subspan(firstEnd);
+        if (rest.empty())
+            return;
+        const int32_t start = rects.size();
+        if (!rects.append(rest)) {
+            outOfMemory = true;
+            return;
+        }
+        size_t lastBand = rest.size() - 1;
+        while (lastBand > 0 && rest[lastBand - 1].top == rest.back().top)
+            --lastBand;
+        aboveStart = start + static_cast<int32_t>(lastBand);
     }
 
     // The union of two lists of spans sorted by left, rows top to bottom.
@@ -139,14 +168,6 @@ class BandWriter {
     bool outOfMemory = false;
 };
 
-// The place after the band that starts at start.
-size_t bandEnd(std::span<const rect> rects, size_t start) {
-    const int16_t top = rects[start].top;
-    while (++start < rects.size() && rects[start].top == top) {
-    }
-    return start;
-}
-
 // One list walked band by band.
 class BandWalk {
   public:
@@ -155,32 +176,73 @@ class BandWalk {
     bool more() const { return start < rects.size(); }
     const rect& first() const { return rects[start]; }
     std::span<const rect> spans() const { return rects.subspan(start, end - start); }
-    void next() {
-        start = end;
+    void next() { moveTo(end); }
+    // Takes the whole bands from here on that end by row: the bottoms of a
+    // banded list grow from band to band.
+    std::span<const rect> takeBandsEndingBy(int16_t row) {
+        const auto after =
+            std::upper_bound(rects.begin() + static_cast<std::ptrdiff_t>(start), rects.end(), row,
+                             [](int16_t limit, const rect& r) { return limit < r.bottom; });
+        const size_t stop = static_cast<size_t>(after - rects.begin());
+        const auto taken = rects.subspan(start, stop - start);
+        moveTo(stop);
+        return taken;
+    }
+
+  private:
+    void moveTo(size_t place) {
+        start = place;
         if (start < rects.size())
             end = bandEnd(rects, start);
     }
 
-  private:
     std::span<const rect> rects;
     size_t start = 0, end;
 };
 
 } // namespace
 
-// Without branches on the data: clip regions are tested on every operation.
+// Whether two bands of as many rects, each from its start to the next one's,
+// have the same spans.
+bool sameSpans(std::span<const rect> rects, size_t first, size_t second, size_t end) {
+    for (size_t index = 0; index < end - second; ++index) {
+        if (rects[first + index].left != rects[second + index].left ||
+            rects[first + index].right != rects[second + index].right)
+            return false;
+    }
+    return true;
+}
+
+// Branches on the data only where a band ends: clip regions are tested on
+// every operation.
 bool isBanded(std::span<const rect> rects) {
     if (rects.empty())
         return true;
     bool broken = rects[0].left >= rects[0].right || rects[0].top >= rects[0].bottom;
+    size_t above = 0, band = 0; // the starts of the band above and of this one
+    bool hasAbove = false;
+    // A band must differ from the band above where they touch.
+    const auto endBand = [&](size_t end) {
+        broken |= hasAbove && rects[above].bottom == rects[band].top && band - above == end - band &&
+                  sameSpans(rects, above, band, end);
+        above = band;
+        band = end;
+        hasAbove = true;
+    };
     for (size_t index = 1; index < rects.size(); ++index) {
         const rect& r = rects[index];
         const rect& previous = rects[index - 1];
-        const bool sameBand = r.top == previous.top;
         const bool inBand = (r.bottom == previous.bottom) & (r.left > previous.right);
         const bool belowBand = r.top >= previous.bottom;
-        broken |= (r.left >= r.right) | (r.top >= r.bottom) | (sameBand ? !inBand : !belowBand);
+        broken |= (r.left >= r.right) | (r.top >= r.bottom);
+        if (r.top == previous.top) {
+            broken |= !inBand;
+        } else {
+            broken |= !belowBand;
+            endBand(index);
+        }
     }
+    endBand(rects.size());
     return !broken;
 }
 
@@ -230,6 +292,15 @@ bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuf
     int16_t done = std::numeric_limits<int16_t>::min();
     while (inA.more() && inB.more()) {
         const rect bandA = inA.first(), bandB = inB.first();
+        // Untouched bands of one list above the other's go over as they stand.
+        if (bandA.bottom <= bandB.top && bandA.top >= done) {
+            writer.copyBands(inA.takeBandsEndingBy(bandB.top));
+            continue;
+        }
+        if (bandB.bottom <= bandA.top && bandB.top >= done) {
+            writer.copyBands(inB.takeBandsEndingBy(bandA.top));
+            continue;
+        }
         if (bandA.top < bandB.top)
             writer.band(std::max(bandA.top, done), std::min(bandA.bottom, bandB.top), inA.spans());
         else if (bandB.top < bandA.top)
@@ -243,8 +314,11 @@ bool appendBandedUnion(std::span<const rect> a, std::span<const rect> b, RectBuf
             inB.next();
     }
     for (BandWalk* rest : {&inA, &inB}) {
-        for (; rest->more(); rest->next())
-            writer.band(std::max(rest->first().top, done), rest->first().bottom, rest->spans());
+        if (rest->more() && rest->first().top < done) {
+            writer.band(done, rest->first().bottom, rest->spans());
+            rest->next();
+        }
+        writer.copyBands(rest->takeBandsEndingBy(std::numeric_limits<int16_t>::max()));
     }
     return !writer.failed();
 }

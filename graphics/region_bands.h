@@ -9,8 +9,7 @@
 
 #include <span>
 
-// Whether the rects are banded, except that touching bands may have the same
-// spans (they can be walked band by band as they stand).
+// Whether the rects are banded as they stand.
 bool isBanded(std::span<const rect> rects);
 
 // Appends the banded form of any rects (unsorted, overlapping, empty ones
