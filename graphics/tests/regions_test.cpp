@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{50, 4, 60, 8}},
                                 {{30, 0, 40, 4}, {50, 4, 60, 8}, {0, 10, 5, 20}},
                                 {0, 0, 60, 20}},
+                      // An operand listed in bands that were not merged: its bands are merged.
+                      ExactCase{"UnionMergesTheBandsOfAnOperandThatContinueEachOther",
+                                Operation::unite,
+                                {{0, 0, 10, 5}, {0, 5, 10, 9}},
+                                {{20, 20, 30, 30}},
+                                {{0, 0, 10, 9}, {20, 20, 30, 30}},
+                                {0, 0, 30, 30}},
                       // Spans that touch within a band become one rect.
                       ExactCase{"UnionJoinsTouchingSpansOfABand",
                                 Operation::unite,
