@@ -4,6 +4,8 @@
 
 #include "graphics/blitters.h"
 #include "graphics/pixels.h"
+#include "graphics/rect_buffer.h"
+#include "graphics/region_bands.h"
 #include "graphics/region_block.h"
 #include "graphics/regions.h"
 #include "graphics/screen_draw.h"
@@ -15,7 +17,8 @@
 namespace {
 
 rect moved(const rect& r, int32_t dx, int32_t dy) {
-    return {wrapCoordinate(r.left + dx), wrapCoordinate(r.top + dy), wrapCoordinate(r.right + dx), wrapCoordinate(r.bottom + dy)};
+    return {wrapCoordinate(r.left + dx), wrapCoordinate(r.top + dy), wrapCoordinate(r.right + dx),
+            wrapCoordinate(r.bottom + dy)};
 }
 
 // Cuts a copy (grafmap coordinates; the size is the source's, the destination
@@ -35,8 +38,10 @@ bool clampToGrafmaps(const grafmap& from, const grafmap& to, rect& source, rect&
     height = std::min(height - cutTop, std::min(from.height - sourceTop, to.height - top));
     if (width <= 0 || height <= 0)
         return false;
-    source = rect{wrapCoordinate(sourceLeft), wrapCoordinate(sourceTop), wrapCoordinate(sourceLeft + width), wrapCoordinate(sourceTop + height)};
-    destination = rect{wrapCoordinate(left), wrapCoordinate(top), wrapCoordinate(left + width), wrapCoordinate(top + height)};
+    source = rect{wrapCoordinate(sourceLeft), wrapCoordinate(sourceTop), wrapCoordinate(sourceLeft + width),
+                  wrapCoordinate(sourceTop + height)};
+    destination = rect{wrapCoordinate(left), wrapCoordinate(top), wrapCoordinate(left + width),
+                       wrapCoordinate(top + height)};
     return true;
 }
 
@@ -106,13 +111,25 @@ struct CopyJob {
     bool onScreen;
 };
 
-// One destination piece in the destination port's local coordinates.
-void copyPiece(const CopyJob& job, const rect& piece) {
+// The source of a destination piece, both in local coordinates, cut on the
+// right and bottom to the source's clip rectangle.
+rect sourceOf(const CopyJob& job, const rect& piece) {
     rect from = moved(piece, job.dx, job.dy);
     from.right = std::min(from.right, job.source->clipRect.right);
     from.bottom = std::min(from.bottom, job.source->clipRect.bottom);
-    if (!copyableRect(from) || !copyableRect(piece))
+    return from;
+}
+
+// A piece with a negative coordinate on either side is left out whole.
+bool usablePiece(const CopyJob& job, const rect& piece) {
+    return copyableRect(sourceOf(job, piece)) && copyableRect(piece);
+}
+
+// One destination piece in the destination port's local coordinates.
+void copyPiece(const CopyJob& job, const rect& piece) {
+    if (!usablePiece(job, piece))
         return;
+    rect from = sourceOf(job, piece);
     from = moved(from, job.sourceOrigin.x, job.sourceOrigin.y);
     rect to = moved(piece, job.destinationOrigin.x, job.destinationOrigin.y);
     if (!job.source->map->rows || !job.destination->map->rows ||
@@ -121,6 +138,34 @@ void copyPiece(const CopyJob& job, const rect& piece) {
     blitInside(job.source, job.destination, from, to);
     if (job.onScreen)
         MarkScreenRect(&to);
+}
+
+// The pieces of a copy inside one grafmap, kept from call to call (copies run
+// on the game thread only).
+RectBuffer usablePieces, bandedPieces;
+
+// Copies the usable pieces of a copy inside one grafmap so that none reads
+// what another has written: cut into bands, any two pieces share their rows
+// or have none in common, and the bands are copied starting on the side the
+// pixels move towards, each band's pieces likewise. False when there was no
+// memory for it (then nothing is copied).
+bool copyPiecesInOrder(const CopyJob& job) {
+    bandedPieces.truncate(0);
+    const std::span<const rect> pieces(usablePieces.data(), static_cast<size_t>(usablePieces.size()));
+    if (!appendBanded(pieces, bandedPieces))
+        return false;
+    // Where the source of the destination's local origin lies in the grafmap.
+    const bool downwards = job.sourceOrigin.y + job.dy < job.destinationOrigin.y;
+    const bool rightwards = job.sourceOrigin.x + job.dx < job.destinationOrigin.x;
+    rect* first = bandedPieces.data();
+    std::sort(first, first + bandedPieces.size(), [downwards, rightwards](const rect& a, const rect& b) {
+        if (a.top != b.top)
+            return downwards ? a.top > b.top : a.top < b.top;
+        return rightwards ? a.left > b.left : a.left < b.left;
+    });
+    for (int32_t index = 0; index < bandedPieces.size(); ++index)
+        copyPiece(job, bandedPieces[index]);
+    return true;
 }
 
 } // namespace
@@ -185,20 +230,36 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
         if (!EmptyRect(&pieceG))
             pieceG = moved(pieceG, -dx, -dy);
     }
-    // A source above its destination is copied from the bottom up.
+    // A source above its destination is copied from the bottom up. Inside one
+    // grafmap the pieces are gathered and put in an order of both directions.
     const bool upwards = dy < 0;
     const rect* order[3] = {&pieceD, upwards ? &pieceG : &pieceF, upwards ? &pieceF : &pieceG};
-    auto copyThrough = [&](const rect& area) {
+    bool gather = source->map == destination->map;
+    bool gathered = true;
+    usablePieces.truncate(0);
+    auto walkPieces = [&](const rect& area) {
         const rect local = moved(area, -job.destinationOrigin.x, -job.destinationOrigin.y);
         for (const rect* piece : order) {
             rect u;
-            if (!EmptyRect(piece) && InceptRect(piece, &local, &u) && !EmptyRect(&u))
+            if (EmptyRect(piece) || !InceptRect(piece, &local, &u) || EmptyRect(&u))
+                continue;
+            if (!gather)
                 copyPiece(job, u);
+            else if (usablePiece(job, u) && !usablePieces.append(u))
+                gathered = false;
         }
     };
-    if (upwards)
-        std::for_each(areas.rbegin(), areas.rend(), copyThrough);
-    else
-        std::for_each(areas.begin(), areas.end(), copyThrough);
+    auto walkRegion = [&] {
+        if (upwards)
+            std::for_each(areas.rbegin(), areas.rend(), walkPieces);
+        else
+            std::for_each(areas.begin(), areas.end(), walkPieces);
+    };
+    walkRegion();
+    if (gather && !(gathered && copyPiecesInOrder(job))) {
+        // Without memory for the order, the pieces go in the region's order.
+        gather = false;
+        walkRegion();
+    }
     EndScreenDraw();
 }

@@ -4,8 +4,10 @@
 
 #include "graphics/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 inline bool rectContains(const rect& outer, const rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -44,6 +46,20 @@ class RectBuffer {
     // Room for at least capacity rects; false when the memory cannot be had.
     bool reserve(int32_t capacity);
     bool append(const rect& r) { return insert(count, r); }
+    // Appends all of more, growing as appending one by one would.
+    bool append(std::span<const rect> more) {
+        const int64_t wanted = static_cast<int64_t>(count) + static_cast<int64_t>(more.size());
+        if (wanted > INT32_MAX)
+            return false;
+        const auto needed = static_cast<int32_t>(wanted);
+        if (needed > room && !reserve(room > INT32_MAX / 2 ? INT32_MAX : std::max(needed, 2 * room)) &&
+            !reserve(needed))
+            return false;
+        if (!more.empty())
+            std::memcpy(rects + count, more.data(), more.size() * sizeof(rect));
+        count = needed;
+        return true;
+    }
     bool insert(int32_t index, const rect& r) {
         if (count == room && !grow())
             return false;
@@ -52,6 +68,11 @@ class RectBuffer {
         rects[index] = r;
         ++count;
         return true;
+    }
+    // Keeps only the first count rects.
+    void truncate(int32_t kept) {
+        if (kept >= 0 && kept < count)
+            count = kept;
     }
     // Frees owned storage and holds nothing.
     void release();

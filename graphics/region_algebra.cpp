@@ -5,6 +5,7 @@
 #include "frontend/services/memory_hooks.h"
 #include "graphics/grafmap.h"
 #include "graphics/rect_buffer.h"
+#include "graphics/region_bands.h"
 #include "graphics/region_block.h"
 
 #include <algorithm>
@@ -68,7 +69,8 @@ int32_t firstAtTop(const rect* sorted, int32_t count, int16_t top) {
 
 // The result rects of one operation, sorted by top (and mostly by left), in the
 // scratch pool or, when the estimate does not fit it, in a temporary pool of
-// that size; either grows when the rects do not fit.
+// that size; either grows when the rects do not fit. Banded results are
+// written straight in; the others are added rect by rect.
 class ResultPool {
   public:
     ResultPool(size_t rectsOfA, size_t rectsOfB, const OperationTexts& texts) : texts(texts) {
@@ -86,6 +88,8 @@ class ResultPool {
     ResultPool(const ResultPool&) = delete;
     ResultPool& operator=(const ResultPool&) = delete;
     ~ResultPool() {
+        if (!counted)
+            return;
         for (int32_t index = 0; index < rects.size(); ++index)
             endingCounts[endingOf(rects[index])] = 0;
     }
@@ -132,6 +136,17 @@ class ResultPool {
         append(r);
     }
 
+    // The result of a banded operation (appendBandedUnion and the like) on
+    // two banded lists, in place of any rects.
+    using BandedOperation = bool (*)(std::span<const rect>, std::span<const rect>, RectBuffer&);
+    void writeBanded(BandedOperation operation, std::span<const rect> a, std::span<const rect> b) {
+        rects.truncate(0);
+        banded = true;
+        if (!failed && !operation(a, b, rects))
+            failed = true;
+    }
+    void fail() { failed = true; }
+
     bool usable() const { return !failed; }
     int32_t count() const { return rects.size(); }
     bool pastEstimate() const { return rects.size() > estimate; }
@@ -144,7 +159,7 @@ class ResultPool {
         region* result = allocateRegion(rects.size());
         if (!result)
             return nullptr;
-        result->boundingBox = box;
+        result->boundingBox = extentOf(rects);
         std::memcpy(result->first, rects.data(), static_cast<size_t>(rects.size()) * sizeof(rect));
         return result;
     }
@@ -158,14 +173,13 @@ class ResultPool {
             return;
         }
         ++endingCounts[endingOf(r)];
-        unite(r);
+        counted = true;
     }
 
     void replace(rect& stored, const rect& r) {
         --endingCounts[endingOf(stored)];
         stored = r;
         ++endingCounts[endingOf(stored)];
-        unite(stored);
     }
 
     // Successive rects often share a top: the last place found is tried first.
@@ -179,21 +193,38 @@ class ResultPool {
 
     static uint32_t endingOf(const rect& r) { return endingSlot(r.left, r.right, r.bottom); }
 
-    // The box starts inverted on both ends so that regions lying at negative
-    // coordinates get their own extent.
-    void unite(const rect& r) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
+    // The extent of the rects kept: those replaced or extended lie inside the
+    // ones that took their place. It starts inverted on both ends so that
+    // regions lying at negative coordinates get their own extent.
+    rect extentOf(const RectBuffer& rects) const {
+        rect box{32767, 32767, -32768, -32768};
+        // A banded list runs from its first rect's top to its last rect's bottom.
+        if (banded && rects.size() > 0) {
+            box.top = rects[0].top;
+            box.bottom = rects[rects.size() - 1].bottom;
+            for (int32_t index = 0; index < rects.size(); ++index) {
+                box.left = std::min(box.left, rects[index].left);
+                box.right = std::max(box.right, rects[index].right);
+            }
+            return box;
+        }
+        for (int32_t index = 0; index < rects.size(); ++index) {
+            const rect& r = rects[index];
+            box.left = std::min(box.left, r.left);
+            box.top = std::min(box.top, r.top);
+            box.right = std::max(box.right, r.right);
+            box.bottom = std::max(box.bottom, r.bottom);
+        }
+        return box;
     }
 
     const OperationTexts& texts;
     RectBuffer rects;
     int32_t estimate = 0;
     int32_t lastPlace = 0;
-    rect box{32767, 32767, -32768, -32768};
     bool failed = false;
+    bool counted = false; // rects were added one by one and counted by their ends
+    bool banded = false;  // the rects were written as a banded list
 };
 
 region* copyWithClearedBox(const region* rgn) {
@@ -232,18 +263,6 @@ class SearchedRects {
     std::span<const rect> rects;
     bool sorted;
 };
-
-// The union of two meeting rects as the part of the upper one above the
-// lower one, the band where both lie, and the part of the longer one below.
-void addUnionPieces(ResultPool& pool, const rect& a, const rect& b) {
-    const rect& upper = a.top <= b.top ? a : b;
-    const rect& lower = a.top <= b.top ? b : a;
-    const rect& longer = a.bottom >= b.bottom ? a : b;
-    const rect& shorter = a.bottom >= b.bottom ? b : a;
-    pool.add({upper.left, upper.top, upper.right, lower.top});
-    pool.add({std::min(a.left, b.left), lower.top, std::max(a.right, b.right), shorter.bottom});
-    pool.add({longer.left, shorter.bottom, longer.right, longer.bottom});
-}
 
 // Adds what is left of piece after taking away b's rects from index start on;
 // false when none of them meets it (the caller keeps the piece whole).
@@ -286,6 +305,8 @@ int32_t InitRegionPool() {
     return scratchPool ? 0 : graphicsOutOfMemory;
 }
 
+// Banded operands give a banded result; any others are met rect by rect, in
+// the order of their lists.
 region* IntersectRegion(const region* a, const region* b) {
     if (EmptyRegion(a))
         return DupRegion(a);
@@ -297,14 +318,18 @@ region* IntersectRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), intersectTexts);
-    const SearchedRects others(rectsOfB);
-    for (const rect& fromA : rectsOfA) {
-        const size_t searched = others.searchedFor(fromA);
-        for (size_t index = 0; index < searched; ++index) {
-            const rect& fromB = others[index];
-            if (meets(fromA, fromB))
-                pool.add({std::max(fromA.left, fromB.left), std::max(fromA.top, fromB.top),
-                          std::min(fromA.right, fromB.right), std::min(fromA.bottom, fromB.bottom)});
+    if (isBanded(rectsOfA) && isBanded(rectsOfB)) {
+        pool.writeBanded(appendBandedIntersection, rectsOfA, rectsOfB);
+    } else {
+        const SearchedRects others(rectsOfB);
+        for (const rect& fromA : rectsOfA) {
+            const size_t searched = others.searchedFor(fromA);
+            for (size_t index = 0; index < searched; ++index) {
+                const rect& fromB = others[index];
+                if (meets(fromA, fromB))
+                    pool.add({std::max(fromA.left, fromB.left), std::max(fromA.top, fromB.top),
+                              std::min(fromA.right, fromB.right), std::min(fromA.bottom, fromB.bottom)});
+            }
         }
     }
     if (pool.usable() && pool.count() == 0)
@@ -312,43 +337,28 @@ region* IntersectRegion(const region* a, const region* b) {
     return pool.build();
 }
 
+// The union in banded form, which covers every pixel of a and b exactly once;
+// operands that are not banded are made so first.
 region* UnionRegion(const region* a, const region* b) {
     if (!a || !b)
         return DupRegion(a ? a : b);
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), unionTexts);
-    rect meet;
-    if (rectsOfA.empty() || rectsOfB.empty() || !InceptRect(&a->boundingBox, &b->boundingBox, &meet)) {
-        for (const rect& fromA : rectsOfA)
-            pool.add(fromA);
-        for (const rect& fromB : rectsOfB)
-            pool.add(fromB);
-        return buildOrEmpty(pool);
-    }
-    // The search position in b only moves forward: every rect of b is still
-    // walked by the first rect of a, so nothing of b is lost.
-    size_t position = 0;
-    for (const rect& fromA : rectsOfA) {
-        bool addedA = false;
-        for (size_t index = position; index < rectsOfB.size(); ++index) {
-            const rect& fromB = rectsOfB[index];
-            if (meets(fromA, fromB)) {
-                addUnionPieces(pool, fromA, fromB);
-                position = index;
-                continue;
-            }
-            if (!addedA) {
-                pool.add(fromA);
-                addedA = true;
-            }
-            pool.add(fromB);
-        }
-    }
+    RectBuffer bandsOfA, bandsOfB;
+    const auto asBands = [&pool](std::span<const rect> rects, RectBuffer& made) {
+        if (isBanded(rects))
+            return rects;
+        if (!appendBanded(rects, made))
+            pool.fail();
+        return std::span<const rect>(made.data(), static_cast<size_t>(made.size()));
+    };
+    pool.writeBanded(appendBandedUnion, asBands(rectsOfA, bandsOfA), asBands(rectsOfB, bandsOfB));
     return buildOrEmpty(pool);
 }
 
-// Every rect of a is compared with every rect of b.
+// Banded operands give a banded result; otherwise every rect of a is cut by
+// every rect of b that meets it.
 region* SubtractRegion(const region* a, const region* b) {
     if (!a)
         return nullptr;
@@ -357,6 +367,12 @@ region* SubtractRegion(const region* a, const region* b) {
     const auto rectsOfA = activeRects(a);
     const auto rectsOfB = activeRects(b);
     ResultPool pool(rectsOfA.size(), rectsOfB.size(), subtractTexts);
+    if (isBanded(rectsOfA) && isBanded(rectsOfB)) {
+        pool.writeBanded(appendBandedDifference, rectsOfA, rectsOfB);
+        if (pool.pastEstimate())
+            GrafLog("SubtractRegion Error");
+        return buildOrEmpty(pool);
+    }
     const SearchedRects cuts(rectsOfB);
     for (const rect& fromA : rectsOfA) {
         if (!subtractFromRect(pool, fromA, cuts, 0))

@@ -38,7 +38,10 @@ void OffsetRegion(region* rgn, int16_t dx, int16_t dy);
 region* RectToRegion(const rect* r);
 region* RectListToRegion(int32_t count, const rect* rects);
 
-// New regions owned by the caller; the operands are not changed.
+// New regions owned by the caller; the operands are not changed. The union is
+// banded (region_bands.h), so it covers each of its pixels once; so are the
+// intersection and difference of banded regions. Those of other operands keep
+// the order of their lists and overlap only where the operands do.
 region* IntersectRegion(const region* a, const region* b);
 region* UnionRegion(const region* a, const region* b);
 region* SubtractRegion(const region* a, const region* b);

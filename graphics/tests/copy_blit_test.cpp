@@ -145,13 +145,15 @@ TEST_F(CopyBlitTest, CopiesThatDrawNothingTakeNoBracket) {
     dirtyRect = {0, 0, 0, 0};
 }
 
-// Copies of a rectangle inside one grafmap by one row or column (and both),
-// with and without clip regions that cut it into pieces.
+// Copies of a rectangle inside one grafmap by a row or column or a few (and
+// both), with and without clip regions that cut it into pieces: rects in
+// bands, side by side in one band, and in no bands at all.
 TEST_F(CopyBlitTest, ScrollingInsideOneGrafmapDoesNotSmear) {
     struct Shift {
         int16_t dx, dy;
     };
-    const Shift shifts[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, 0}};
+    const Shift shifts[] = {{0, 1}, {0, -1}, {1, 0},  {-1, 0}, {1, 1},   {-1, -1}, {1, -1}, {-1, 1},
+                            {0, 0}, {5, 0},  {-7, 0}, {3, 4},  {-4, -3}, {6, -2},  {-2, 5}};
     struct Clip {
         const char* name;
         std::vector<rect> rects;
@@ -160,6 +162,10 @@ TEST_F(CopyBlitTest, ScrollingInsideOneGrafmapDoesNotSmear) {
         {"no clip region", {}},
         {"one rect over everything", {{0, 0, 24, 16}}},
         {"two bands", {{0, 0, 24, 7}, {0, 7, 24, 16}}},
+        {"side by side", {{0, 0, 9, 16}, {9, 0, 14, 16}, {14, 0, 24, 16}}},
+        {"bands of side by side rects", {{0, 0, 10, 5}, {10, 0, 24, 5}, {0, 5, 6, 16}, {6, 5, 24, 16}}},
+        {"rects in no bands, listed bottom up",
+         {{12, 9, 24, 16}, {0, 11, 12, 16}, {0, 0, 5, 11}, {5, 3, 12, 11}, {5, 0, 24, 3}, {12, 3, 24, 9}}},
     };
     const rect from{2, 2, 20, 12};
     for (const Clip& clip : clips) {
@@ -179,6 +185,71 @@ TEST_F(CopyBlitTest, ScrollingInsideOneGrafmapDoesNotSmear) {
                     ASSERT_EQ(canvas.at(x, y), expected)
                         << clip.name << ", shift " << shift.dx << "," << shift.dy << " at " << x << "," << y;
                 }
+            }
+        }
+    }
+}
+
+TEST_F(CopyBlitTest, SidewaysCopyAcrossSideBySideClipRectsReadsNoWrittenPixel) {
+    Canvas canvas(4, 1, 24);
+    for (int32_t x = 0; x < 4; ++x)
+        canvas.set(x, 0, static_cast<uint32_t>(10 + x));
+    const auto clip = regionOf({{0, 0, 2, 1}, {2, 0, 4, 1}});
+    ClipRegion(clip.get());
+    const rect from{0, 0, 3, 1}, to{1, 0, 4, 1};
+    CopyBlit(&canvas.port, &canvas.port, &from, &to);
+    EXPECT_EQ(canvas.pixels(), (std::vector<uint32_t>{10, 10, 11, 12}));
+}
+
+// Clip regions with holes: the copy inside one grafmap must change exactly
+// what a copy from a separate buffer holding the same pixels changes. The
+// pixels move by the shift either between the rects or, with the same rects,
+// because the destination port lies moved by the shift in the grafmap.
+TEST_F(CopyBlitTest, CopyInsideOneGrafmapThroughAClipRegionMatchesOneFromASeparateBuffer) {
+    struct Clip {
+        const char* name;
+        std::vector<rect> rects;
+    };
+    const Clip clips[] = {
+        {"side by side with gaps", {{1, 0, 7, 20}, {8, 0, 15, 20}, {15, 0, 19, 20}, {22, 0, 30, 20}}},
+        {"a window covered on its right side", {{0, 0, 30, 6}, {0, 6, 17, 13}, {0, 13, 30, 20}}},
+        {"a window covered in its middle", {{0, 0, 30, 5}, {0, 5, 8, 14}, {21, 5, 30, 14}, {0, 14, 30, 20}}},
+        {"unbanded tiles", {{0, 0, 12, 9}, {12, 0, 30, 4}, {12, 4, 20, 15}, {0, 9, 12, 20}, {20, 4, 30, 20}}},
+    };
+    struct Shift {
+        int16_t dx, dy;
+    };
+    const Shift shifts[] = {{1, 0},   {-1, 0}, {6, 0},  {-9, 0}, {2, 3},
+                            {-3, -2}, {5, -4}, {-4, 5}, {0, 3},  {0, -6}};
+    const rect from{3, 2, 26, 17};
+    for (const Clip& clip : clips) {
+        // The canvases of the last round, whose ports were current, are gone.
+        SetPort(nullptr);
+        const auto region = regionOf(clip.rects);
+        for (const Shift& shift : shifts) {
+            for (const bool movedPort : {false, true}) {
+                rect to = from;
+                if (!movedPort)
+                    OffsetRect(&to, shift.dx, shift.dy);
+                const auto into = [&](Canvas& canvas) {
+                    grafport port = canvas.port;
+                    if (movedPort)
+                        port.position = {shift.dx, shift.dy};
+                    port.clipRegion = region.get();
+                    port.portFlags |= portClipRegionOn;
+                    return port;
+                };
+                Canvas separate(30, 20, 24), expected(30, 20, 24), canvas(30, 20, 24);
+                fillPattern(separate);
+                fillPattern(expected);
+                fillPattern(canvas);
+                grafport expectedPort = into(expected);
+                CopyBlit(&separate.port, &expectedPort, &from, &to);
+                grafport canvasPort = into(canvas);
+                CopyBlit(&canvas.port, &canvasPort, &from, &to);
+                ASSERT_EQ(canvas.pixels(), expected.pixels())
+                    << clip.name << ", shift " << shift.dx << "," << shift.dy
+                    << (movedPort ? ", moved port" : "");
             }
         }
     }

@@ -300,4 +300,24 @@ TEST_F(Fills, RegionFillsInAMovedPortDrawAtTheRegionsGrafmapRects) {
     EXPECT_EQ(GetPixelRaw(&port, 305, 205), 0u);
 }
 
+// Each pixel of a union lies in one of its rects: an inversion through it
+// does not cancel itself where the operands overlap, as at (5, 5), (50, 50),
+// (105, 5) and (150, 50).
+TEST_F(Fills, InvertRegionOfAUnionInvertsEachPixelOfItOnce) {
+    Canvas canvas(170, 70, 24);
+    const std::vector<rect> first{{0, 0, 40, 40}, {100, 0, 140, 40}},
+        second{{20, 20, 60, 60}, {120, 20, 160, 60}};
+    const auto a = kernel_test::regionOf(first), b = kernel_test::regionOf(second);
+    const kernel_test::OwnedRegion both(UnionRegion(a.get(), b.get()));
+    InvertRegion(both.get());
+    for (int32_t y = 0; y < 70; ++y) {
+        for (int32_t x = 0; x < 170; ++x) {
+            const auto inside = [x, y](const rect& r) { return pixelInRect(r, x, y); };
+            const bool inUnion = std::any_of(first.begin(), first.end(), inside) ||
+                                 std::any_of(second.begin(), second.end(), inside);
+            ASSERT_EQ(canvas.at(x, y), inUnion ? 0xFFFFFFu : 0u) << x << "," << y;
+        }
+    }
+}
+
 } // namespace

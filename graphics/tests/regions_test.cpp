@@ -119,14 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 5, 10, 9}},
                                 {{0, 0, 10, 9}},
                                 {0, 0, 10, 9}},
-                      // A rect that belongs above the last one is inserted in order or merged into the
-                      // rect it continues.
+                      // Rects listed out of order come out sorted by top.
                       ExactCase{"UnionInsertsEarlierRectsInOrder",
                                 Operation::unite,
                                 {{0, 10, 5, 20}, {30, 0, 40, 4}},
                                 {{50, 4, 60, 8}},
                                 {{30, 0, 40, 4}, {50, 4, 60, 8}, {0, 10, 5, 20}},
                                 {0, 0, 60, 20}},
+                      // An operand listed in bands that were not merged: its bands are merged.
+                      ExactCase{"UnionMergesTheBandsOfAnOperandThatContinueEachOther",
+                                Operation::unite,
+                                {{0, 0, 10, 5}, {0, 5, 10, 9}},
+                                {{20, 20, 30, 30}},
+                                {{0, 0, 10, 9}, {20, 20, 30, 30}},
+                                {0, 0, 30, 30}},
+                      // Spans that touch within a band become one rect.
+                      ExactCase{"UnionJoinsTouchingSpansOfABand",
+                                Operation::unite,
+                                {{0, 0, 10, 10}},
+                                {{10, 5, 20, 15}},
+                                {{0, 0, 10, 5}, {0, 5, 20, 10}, {10, 10, 20, 15}},
+                                {0, 0, 20, 15}},
                       ExactCase{"UnionOfDisjointBoxesKeepsOrderAndDropsContained",
                                 Operation::unite,
                                 {{0, 0, 10, 10}, {2, 2, 4, 4}},
@@ -335,19 +348,27 @@ INSTANTIATE_TEST_SUITE_P(
                      strips(700, true, 2000, 2, 10),
                      {0, 0, 3500, 12},
                      {"UnionRegion Pool Overflow"}},
-        // Boxes that meet, rects that do not: every rect of b is added again after each
-        // rect of a, 10 x 11 rects against an estimate of 80.
+        // Crossing lines: each of the 11 bands between the 10 lines across holds all
+        // 10 lines down, 120 rects against an estimate of 80.
         OverflowCase{"UnionBeyondTheEstimate",
                      Operation::unite,
-                     strips(10, true, 1, 4, 10),
-                     strips(10, true, 3, 4, 10),
-                     {0, 0, 44, 12},
+                     strips(10, true, 1, 3, 40),
+                     strips(10, false, 1, 3, 40),
+                     {0, 0, 40, 40},
                      {"UnionRegion Overflow"}},
         // One rect cut by a grid of 10 + 10 lines leaves 121 cells against an estimate of 84.
         OverflowCase{"SubtractBeyondTheEstimate",
                      Operation::subtract,
                      {{0, 0, 40, 40}},
                      joined(strips(10, true, 1, 3, 40), strips(10, false, 1, 3, 40)),
+                     {0, 0, 40, 40},
+                     {"SubtractRegion Error", "SubtractRegion Overflow"}},
+        // Banded operands: 10 lines down cut by 10 lines across leave 110 rects against an
+        // estimate of 80.
+        OverflowCase{"SubtractOfBandsBeyondTheEstimate",
+                     Operation::subtract,
+                     strips(10, true, 1, 3, 40),
+                     strips(10, false, 1, 3, 40),
                      {0, 0, 40, 40},
                      {"SubtractRegion Error", "SubtractRegion Overflow"}},
         OverflowCase{"SubtractBeyondThePool",
