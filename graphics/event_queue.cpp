@@ -6,6 +6,7 @@
 #include "platform/tick_clock.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <thread>
 
@@ -49,6 +50,13 @@ bool replaceRingLocked(int32_t capacity) {
     return true;
 }
 
+// Signalled by every stored record; waited on with eventQueueLock() held.
+// Never destroyed, like the lock.
+std::condition_variable& eventArrival() {
+    static auto* arrival = new std::condition_variable;
+    return *arrival;
+}
+
 void copyStateLocked(eventRecord* out) {
     *out = stateRecord;
     out->time = timeStamp();
@@ -76,6 +84,7 @@ int32_t storeEventLocked(const eventRecord& record) {
     slot = record;
     slot.time = timeStamp();
     ring.writeIndex = next;
+    eventArrival().notify_all();
     return 1;
 }
 
@@ -150,4 +159,11 @@ void StopEvent() {
     queueOn = false;
     BXIMemFree(ring.records);
     ring = eventRing{};
+}
+
+int32_t WaitEvent(int32_t milliseconds) {
+    std::unique_lock lock(eventQueueLock());
+    eventArrival().wait_for(lock, std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds),
+                            [] { return pendingLocked() > 0; });
+    return pendingLocked() > 0 ? 1 : 0;
 }

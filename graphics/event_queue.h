@@ -47,6 +47,10 @@ int32_t KeyEvent(int32_t wait, eventRecord* out);
 int32_t PeekEvent(int32_t n, eventRecord* out);
 // Queue off, the ring released.
 void StopEvent();
+// Waits until a record is pending or milliseconds have passed, whichever
+// comes first: 1 when a record is pending, else 0. The writers wake it, so an
+// idle reader sleeps without delaying input.
+int32_t WaitEvent(int32_t milliseconds);
 
 // Within the kernel. The one lock of the queue and of the pointer state; it
 // lives as long as the process, so no thread can ever be inside a dead lock.

@@ -127,4 +127,37 @@ TEST_F(EventQueueThreads, KeyEventWithWait_ReturnsTheRecordAnotherThreadPosts) {
     EXPECT_EQ(record.key, 'a');
 }
 
+// The idle reader's wait: nothing pending runs to the timeout; a record
+// posted by another thread wakes it long before the timeout, and a wake-up
+// always finds the record pending.
+TEST_F(EventQueueThreads, WaitEvent_WakesOnAPostFromAnotherThreadAndTimesOutWithout) {
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    EXPECT_EQ(WaitEvent(20), 0);
+    EXPECT_GE(clock::now() - start, std::chrono::milliseconds(20));
+
+    constexpr int32_t rounds = 200;
+    std::atomic<int32_t> taken{0};
+    std::thread window([&] {
+        for (int32_t round = 0; round < rounds; ++round) {
+            while (taken.load() < round)
+                std::this_thread::yield();
+            PostKeyEvent(keyDownEvent, 0x1e, static_cast<uint16_t>(round), 0);
+        }
+    });
+    start = clock::now();
+    for (int32_t round = 0; round < rounds; ++round) {
+        ASSERT_EQ(WaitEvent(10000), 1);
+        eventRecord record{};
+        ASSERT_EQ(KeyEvent(0, &record), 1);
+        EXPECT_EQ(record.key, round);
+        taken.store(round + 1);
+    }
+    window.join();
+    EXPECT_LT(clock::now() - start, std::chrono::seconds(5)) << "every wait ended on its post";
+
+    PostKeyEvent(keyDownEvent, 0x1e, 'a', 0);
+    EXPECT_EQ(WaitEvent(0), 1) << "a pending record answers at once";
+}
+
 } // namespace

@@ -1,0 +1,113 @@
+// Callbacks: the small objects through which a widget reports that it was
+// activated, and the idle tasks of the event loop. A widget owns its callback;
+// no callback owns what it acts on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class VXWidget;
+struct InputEvent;
+
+class Callback {
+  public:
+    // The base constructor as the game's code keeps it.
+    Callback() = default;
+    virtual ~Callback() = default;
+    Callback(const Callback&) = delete;
+    Callback& operator=(const Callback&) = delete;
+
+    // The action; widgets pass the input event that fired them, idle tasks
+    // are invoked with neither.
+    virtual void invoke(VXWidget* widget, const InputEvent* event) = 0;
+
+    // Callbacks live in the game's heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+
+    // Ends the holder's modal run with the firing widget as its result
+    // (holder->endModal(widget)).
+    template <typename Holder> static Callback* make(Holder* holder);
+    // Runs chained (when not null) with the same arguments, then destroys
+    // object (when not null) the first time.
+    template <typename Object> static Callback* makeWithData(Object* object, Callback* chained);
+    // Destroys object (when not null) the first time it fires; later firings
+    // find it gone and do nothing.
+    template <typename Object> static Callback* makeAlt(Object* object);
+};
+
+namespace callback_detail {
+
+using Destroyer = void (*)(void*);
+template <typename Object> void destroy(void* object) {
+    delete static_cast<Object*>(object);
+}
+
+} // namespace callback_detail
+
+template <typename Holder> class EndModalCallback final : public Callback {
+  public:
+    explicit EndModalCallback(Holder* modalHolder) : holder(modalHolder) {}
+    void invoke(VXWidget* widget, const InputEvent*) override { holder->endModal(widget); }
+
+  private:
+    Holder* holder;
+};
+
+// The destroying kinds hold the object's own destructor, found when they are made.
+class DeleteCallback final : public Callback {
+  public:
+    DeleteCallback(void* target, callback_detail::Destroyer destroyer) : object(target), destroy(destroyer) {}
+    void invoke(VXWidget* widget, const InputEvent* event) override;
+
+  private:
+    void* object;
+    callback_detail::Destroyer destroy;
+};
+
+class ChainDeleteCallback final : public Callback {
+  public:
+    ChainDeleteCallback(void* target, callback_detail::Destroyer destroyer, Callback* chainedCallback)
+        : object(target), destroy(destroyer), chained(chainedCallback) {}
+    void invoke(VXWidget* widget, const InputEvent* event) override;
+
+  private:
+    void* object;
+    callback_detail::Destroyer destroy;
+    Callback* chained; // not owned
+};
+
+template <typename Holder> Callback* Callback::make(Holder* holder) {
+    return new EndModalCallback<Holder>(holder);
+}
+
+template <typename Object> Callback* Callback::makeWithData(Object* object, Callback* chained) {
+    return new ChainDeleteCallback(object, &callback_detail::destroy<Object>, chained);
+}
+
+template <typename Object> Callback* Callback::makeAlt(Object* object) {
+    return new DeleteCallback(object, &callback_detail::destroy<Object>);
+}
+
+// Calls one member function without arguments on one object (not owned).
+template <typename Target> class MemberCallback final : public Callback {
+  public:
+    using Member = void (Target::*)();
+    MemberCallback(Member boundMember, Target* target) : member(boundMember), object(target) {}
+    void invoke(VXWidget*, const InputEvent*) override { (object->*member)(); }
+
+  private:
+    Member member;
+    Target* object;
+};
+
+// Calls one plain function; the tooltip check and other idle tasks run through one.
+class IdleFunction final : public Callback {
+  public:
+    using Function = void (*)();
+    explicit IdleFunction(Function boundFunction) : function(boundFunction) {}
+    void invoke(VXWidget*, const InputEvent*) override { function(); }
+
+  private:
+    Function function;
+};

@@ -1,0 +1,44 @@
+// The toolkit's run-time class identification: one descriptor per registered
+// class, the registry chain and isKindOf, without the language's type
+// information.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+struct ClassDescriptor {
+    const char* name;
+    uint32_t instanceSize;
+    uint32_t tag = 0xffff; // read by nothing
+    const ClassDescriptor* base;
+    const ClassDescriptor* next = nullptr; // registered before this one
+};
+
+// The root class. A registered class overrides getClass to answer its own
+// descriptor; an unregistered one answers its nearest registered base's.
+class TObject {
+  public:
+    virtual const ClassDescriptor* getClass() const;
+    virtual ~TObject() = default;
+
+    static ClassDescriptor descriptor;
+};
+
+// The one-byte registrar object of a class.
+struct ClassRegistrar {
+    uint8_t unused = 0;
+};
+
+// Links the descriptor at the head of the registry chain; answers the registrar.
+ClassRegistrar* registerClass(ClassRegistrar* registrar, ClassDescriptor* descriptor);
+// Registers the descriptors in the order given, each once (a descriptor
+// already in the chain is skipped). The application start-up calls it with
+// the system's fixed order.
+void registerClassesInOrder(std::initializer_list<ClassDescriptor*> descriptors);
+// The descriptor registered last; null before any registration.
+const ClassDescriptor* classRegistryHead();
+// Tests: an empty registry (descriptors keep their next links until registered again).
+void resetClassRegistry();
+
+// True when the object's class or one of its bases is descriptor (by identity).
+bool isKindOf(const TObject* object, const ClassDescriptor* descriptor);

@@ -1,0 +1,104 @@
+// The main loop at rest: a pass without an event waits on the event ring
+// after its idle tasks, so an idle client leaves the processor alone, and
+// input posted by the window thread wakes it at once.
+#include "toolkit/event_manager.h"
+
+#include "graphics/pointer.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/vx_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using toolkit_test::ColourPatch;
+using toolkit_test::ToolkitScreen;
+using steadyClock = std::chrono::steady_clock;
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Notes when each key reached it.
+class KeyClock final : public ColourPatch {
+  public:
+    KeyClock() : ColourPatch(100, 100, 0xff0000) {}
+    int32_t handleEvent(const InputEvent& event) override {
+        if (event.isKeyDown())
+            handled.push_back(steadyClock::now());
+        return 0;
+    }
+    std::vector<steadyClock::time_point> handled;
+};
+
+TEST(IdleWait, AnIdleMainLoop_UsesUnderFivePercentOfAProcessor) {
+    ToolkitScreen screen;
+    std::thread window([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        bxiquit();
+    });
+    const double cpuStart = processSeconds();
+    const auto wallStart = steadyClock::now();
+    screen.app().run();
+    const double cpu = processSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double>(steadyClock::now() - wallStart).count();
+    window.join();
+    EXPECT_GE(wall, 0.5);
+    EXPECT_LT(cpu / wall, 0.05) << cpu << " s of processor time in " << wall << " s";
+}
+
+// The delays of keys posted 10 ms apart, in milliseconds, sorted.
+std::vector<double> keyDelays(ToolkitScreen& screen, KeyClock& target, int32_t keys) {
+    target.handled.clear();
+    std::vector<steadyClock::time_point> posted(keys);
+    std::thread window([&] {
+        for (int32_t key = 0; key < keys; ++key) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            posted[key] = steadyClock::now();
+            PostKeyEvent(keyDownEvent, toolkit_test::scan::a, 'a', 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bxiquit();
+    });
+    screen.app().run();
+    window.join();
+    std::vector<double> delays;
+    for (std::size_t key = 0; key < target.handled.size(); ++key)
+        delays.push_back(
+            std::chrono::duration<double, std::milli>(target.handled[key] - posted[key]).count());
+    std::sort(delays.begin(), delays.end());
+    return delays;
+}
+
+TEST(IdleWait, AKeyPostedByTheWindowThread_IsHandledWithinTwoMilliseconds) {
+    constexpr int32_t keys = 20;
+    // A machine busy with other work may stall a thread now and then: nine
+    // keys in ten count, and a round spoilt by the machine is run again.
+    constexpr int32_t rounds = 5;
+    double best = 1e9;
+    for (int32_t round = 0; round < rounds && best >= 2.0; ++round) {
+        ToolkitScreen screen;
+        std::unique_ptr<VXPlainShell> shell(new VXPlainShell(100, 100));
+        auto* target = new KeyClock;
+        shell->add(target);
+        shell->createFrame(0, 0);
+        ASSERT_EQ(shell->focusWidget(), target);
+        const std::vector<double> delays = keyDelays(screen, *target, keys);
+        ASSERT_EQ(delays.size(), static_cast<std::size_t>(keys)) << "every key was handled";
+        best = std::min(best, delays[keys * 9 / 10 - 1]);
+    }
+    EXPECT_LT(best, 2.0) << "nine keys in ten took up to " << best << " ms";
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The application object: start-up and shutdown of the managers in their
+// fixed orders, the quit code and application messages.
+#include "toolkit/vx_app.h"
+
+#include "core/services/game_memory.h"
+#include "graphics/event_queue.h"
+#include "graphics/grafmap.h"
+#include "resources/resource_file.h"
+#include "toolkit/color_scheme.h"
+#include "toolkit/desktop.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/font.h"
+#include "toolkit/font_text.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/screen_cursor.h"
+#include "toolkit/utilities.h"
+#include "toolkit/vx_constraint.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+vxapp* theApp = nullptr;
+ResourceFile* systemArchive = nullptr;
+
+namespace {
+
+constexpr char systemArchiveName[] = "system";
+
+// Held while bxiquit reaches the application and while the destructor lets
+// it go, so that whichever comes second finds the other done.
+std::mutex& lifetimeLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+template <typename T> void stop(const char* trace, T*& manager) {
+    gameLog(trace);
+    delete manager;
+    // Cleared, so a later application starts the toolkit afresh.
+    manager = nullptr;
+}
+
+} // namespace
+
+void* vxapp::operator new(std::size_t size) {
+    return gameAllocate(static_cast<uint32_t>(size));
+}
+
+void vxapp::operator delete(void* block) {
+    gameFree(block);
+}
+
+vxapp::vxapp() {
+    {
+        std::lock_guard guard(lifetimeLock());
+        theApp = this;
+    }
+    startSystem();
+}
+
+vxapp::~vxapp() {
+    stop("about to delete system resource", systemArchive);
+    stop("about to delete desktop", desktop);
+    stop("about to delete win mgr", windowManager);
+    stop("about to delete font mgr", fontManager);
+    stop("about to delete event mgr", eventManager);
+    stop("about to delete cursor", screenCursor);
+    stop("about to delete draw", colorScheme);
+    gameLog("about to query errror");
+    if (const int32_t error = QueryError())
+        std::printf("\nmetawindow error (%d)(%d)", error >> 7, error & 0x7f);
+    gameLog("about to vmm_unlock");
+    vmm_unlock(nullptr, 0);
+    gameLog("exiting vxapp destructor");
+    std::lock_guard guard(lifetimeLock());
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+void startSystem() {
+    if (colorScheme)
+        return;
+    // The registry in the system's fixed order; the classes of the labels,
+    // layouts and menus take their places in it as they come.
+    registerClassesInOrder({&TObject::descriptor, &VXWidget::descriptor, &VXComposite::descriptor,
+                            &VXShell::descriptor, &VXPlainShell::descriptor, &VXApplicationShell::descriptor,
+                            &VXTitleShell::descriptor, &VXConstraint::descriptor,
+                            &VXBulletinBoard::descriptor});
+    colorScheme = new ColorScheme;
+    systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);
+    screenCursor = new ScreenCursor;
+    eventManager = new EventManager;
+    fontManager = new FontManager;
+    windowManager = new WindowManager;
+    desktop = new Desktop;
+    vmm_lock(nullptr, 0);
+}
+
+void vxapp::run() {
+    eventManager->runMainLoop(this);
+}
+
+void vxapp::setHelpFile(const char* name) {
+    std::strncpy(helpName, name ? name : "", sizeof helpName - 1);
+    helpName[sizeof helpName - 1] = 0;
+}
+
+void bxiquit() {
+    std::lock_guard guard(lifetimeLock());
+    if (!theApp)
+        return;
+    theApp->setQuitCode(appQuitDefault());
+    gameLog("bxiquit got called");
+}
+
+int32_t appGone() {
+    std::lock_guard guard(lifetimeLock());
+    return theApp ? 0 : 1;
+}
+
+void postAppMessage(vxapp*, uint32_t value) {
+    eventRecord message{};
+    message.kind = applicationEvent;
+    message.data = value;
+    StoreEvent(&message);
+}
+
+int32_t vmm_lock(const void*, int32_t) {
+    return 1;
+}
+
+int32_t vmm_unlock(const void*, int32_t) {
+    return 1;
+}
