@@ -136,29 +136,37 @@ void drawMark(const FontText& text, int32_t x, int32_t y, int32_t markIndex, uin
 
 } // namespace
 
-void FontText::drawLine(int32_t x, int32_t y, uint32_t penColour, int32_t markIndex,
-                        uint32_t markColour) const {
-    if (isEmpty())
+namespace {
+
+// The line at (x, y): with pixels outside the glyphs left out when no back
+// colour is given, else with the port's transfer mode over the back colour.
+void drawTextLine(const FontText& text, int32_t x, int32_t y, uint32_t penColour, const uint32_t* backColour,
+                  int32_t markIndex, uint32_t markColour) {
+    if (text.isEmpty())
         return;
-    selectFont(textFont);
+    selectFont(text.font());
     MoveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
     PenColor(penColour);
-    RasterOp(transparentTextOp);
-    DrawString(chars());
-    drawMark(*this, x, y, markIndex, markColour);
-    RasterOp(0);
+    if (backColour)
+        BackColor(*backColour);
+    else
+        RasterOp(transparentTextOp);
+    DrawString(text.chars());
+    drawMark(text, x, y, markIndex, markColour);
+    if (!backColour)
+        RasterOp(0);
+}
+
+} // namespace
+
+void FontText::drawLine(int32_t x, int32_t y, uint32_t penColour, int32_t markIndex,
+                        uint32_t markColour) const {
+    drawTextLine(*this, x, y, penColour, nullptr, markIndex, markColour);
 }
 
 void FontText::drawOpaqueLine(int32_t x, int32_t y, uint32_t penColour, uint32_t backColour,
                               int32_t markIndex, uint32_t markColour) const {
-    if (isEmpty())
-        return;
-    selectFont(textFont);
-    MoveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    PenColor(penColour);
-    BackColor(backColour);
-    DrawString(chars());
-    drawMark(*this, x, y, markIndex, markColour);
+    drawTextLine(*this, x, y, penColour, &backColour, markIndex, markColour);
 }
 
 void drawTextInRect(const FontText& text, const Rect& r, int32_t mode, uint32_t penColour,

@@ -173,6 +173,7 @@ Picture::~Picture() {
 
 void Picture::adopt(Pixmap made) {
     freePixmap();
+    cellRuns.clear();
     pixmap = made;
     bytes = pixmap.dataSize();
 }
@@ -260,6 +261,7 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
             adopt(Pixmap::allocate(header.width, header.height));
         }
         std::memcpy(pixmap.pixels(), rows.data, static_cast<size_t>(header.pixelBytes()));
+        cellRuns.clear();
     } else {
         adopt(Pixmap::allocate(header.width, header.height));
         convertRows(header, rows.data, pixmap);
@@ -286,29 +288,67 @@ Picture* Picture::clone(const Rect& r) {
     return copy;
 }
 
+namespace {
+
+constexpr int32_t cellSide = 64;
+
+} // namespace
+
+const std::vector<Picture::CellRun>& Picture::maskRuns(int32_t bitsPerPixel) const {
+    if (cellRunsDepth == bitsPerPixel && !cellRuns.empty())
+        return cellRuns;
+    cellRuns.clear();
+    cellRunsDepth = bitsPerPixel;
+    const int32_t bytesPerPixel = bitsPerPixel / 8;
+    const uint32_t key = bitsPerPixel == 24 ? maskKey24 : maskKey16;
+    const auto marked = [&](const uint8_t* p) {
+        return (bytesPerPixel == 3 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16) : uint32_t(loadU16(p))) == key;
+    };
+    for (int32_t row = 0; row < cellSide; ++row) {
+        const uint8_t* pixels = pixmap.pixelAddress(0, row);
+        for (int32_t first = 0; first < cellSide;) {
+            while (first < cellSide && marked(pixels + first * bytesPerPixel))
+                ++first;
+            int32_t end = first;
+            while (end < cellSide && !marked(pixels + end * bytesPerPixel))
+                ++end;
+            if (end > first)
+                cellRuns.push_back({uint8_t(row), uint8_t(first), uint8_t(end - first)});
+            first = end;
+        }
+    }
+    // A mask that marks every pixel keeps one empty run, so that it is not searched again.
+    if (cellRuns.empty())
+        cellRuns.push_back({0, 0, 0});
+    return cellRuns;
+}
+
 void Picture::convertInto(const Picture& picture, int32_t x, int32_t y, const Picture& mask) {
-    constexpr int32_t cell = 64;
     const grafport* port = currentPort();
     if (!port || !port->map)
         return;
     const int32_t bits = port->map->bitsPerPixel;
     const int32_t bytesPerPixel = bits / 8;
     const auto isCell = [&](const Pixmap& p) {
-        return p.holdsBlock() && p.depth() == bits && p.width() == cell && p.height() >= cell &&
-               p.rowBytes() == cell * bytesPerPixel;
+        return p.holdsBlock() && p.depth() == bits && p.width() == cellSide && p.height() >= cellSide &&
+               p.rowBytes() == cellSide * bytesPerPixel;
     };
     if ((bits != 24 && bits != 16 && bits != 15) || !isCell(picture.pixmap) || !isCell(mask.pixmap))
         return;
     const GrafmapPoint corner = portPointToGrafmap(port, x, y);
-    const int32_t rowLength = port->map->width; // 576 pixels in the map view's port
-    if (corner.x < 0 || corner.y < 0 || corner.x + cell > port->map->width ||
-        corner.y + cell > port->map->height)
+    const grafmap& map = *port->map;
+    if (corner.x < 0 || corner.y < 0 || corner.x + cellSide > map.width || corner.y + cellSide > map.height)
         return;
-    uint8_t* destination = PixelPointer(port, corner.x, corner.y);
-    if (bits == 24)
-        CopyRowKeyed24(destination, picture.pixmap.pixels(), mask.pixmap.pixels(), cell, cell, rowLength);
-    else
-        CopyRowKeyed16(destination, picture.pixmap.pixels(), mask.pixmap.pixels(), cell, cell, rowLength);
+    // The same pixels as the kernel's keyed row copy (CopyRowKeyed24 and
+    // CopyRowKeyed16), with the mask's runs found once.
+    const uint8_t* source = picture.pixmap.pixels();
+    uint8_t* const* rows = map.rows + corner.y;
+    const int32_t left = corner.x * bytesPerPixel, sourceRowBytes = cellSide * bytesPerPixel;
+    for (const CellRun& run : mask.maskRuns(bits)) {
+        const int32_t offset = run.first * bytesPerPixel;
+        std::memcpy(rows[run.row] + left + offset, source + run.row * sourceRowBytes + offset,
+                    size_t{run.count} * bytesPerPixel);
+    }
 }
 
 SafePicture* SafePicture::blank(int32_t width, int32_t height) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ResourceFile;
 
@@ -73,7 +74,11 @@ class Picture {
     // (x, y), leaving out the pixels the mask marks with its key value; at 24
     // and 15/16 bits per pixel, nothing at 8 or when either picture is not a
     // 64-pixel-wide cell of the screen's depth or the cell would leave the grafmap.
+    // The mask's runs of pixels to copy are found once and kept with the
+    // mask picture; they are found again after a load, or after its pixels
+    // were changed through pixels() and pixelsChanged() was called.
     static void convertInto(const Picture& picture, int32_t x, int32_t y, const Picture& mask);
+    void pixelsChanged() { cellRuns.clear(); }
 
   protected:
     void adopt(Pixmap made);
@@ -81,6 +86,15 @@ class Picture {
 
     int32_t bytes = 0;
     Pixmap pixmap;
+
+  private:
+    // The runs of unmarked pixels of a 64 x 64 mask cell: row, first pixel, count.
+    struct CellRun {
+        uint8_t row, first, count;
+    };
+    const std::vector<CellRun>& maskRuns(int32_t bitsPerPixel) const;
+    mutable std::vector<CellRun> cellRuns;
+    mutable int32_t cellRunsDepth = 0;
 };
 
 // The kind the game's picture classes derive from; drawing a part makes the

@@ -234,6 +234,31 @@ PtrListNode* newListNode(void* item) {
     return node;
 }
 
+// The first link of the ring whose node holds item; null when none does.
+template <typename Node, typename Link> Link* nodeHolding(Link* tail, const void* item) {
+    if (!tail)
+        return nullptr;
+    Link* walk = tail;
+    do {
+        walk = walk->next;
+        if (reinterpret_cast<Node*>(walk)->item == item)
+            return walk;
+    } while (walk != tail);
+    return nullptr;
+}
+
+// Unlinks the link and pools its node: the node's item, null without a link.
+template <typename Node, typename Link, typename Unlink>
+void* takeNode(Link* link, Unlink unlink, void (*release)(Node*)) {
+    if (!link)
+        return nullptr;
+    unlink(link);
+    Node* node = reinterpret_cast<Node*>(link);
+    void* item = node->item;
+    release(node);
+    return item;
+}
+
 PtrQueueNode* newQueueNode(void* item) {
     return new (PtrQueueBase::allocNode()) PtrQueueNode(item);
 }
@@ -274,31 +299,12 @@ void PtrListBase::insertAfter(void* item, const void* position) {
 }
 
 void* PtrListBase::remove(const void* item) {
-    if (!tail)
-        return nullptr;
-    DlistLink* walk = tail->next;
-    while (true) {
-        if (listNode(walk)->item == item) {
-            void* found = listNode(walk)->item;
-            freeNode(listNode(dlistRemove(&tail, walk)));
-            return found;
-        }
-        if (walk == tail)
-            return nullptr;
-        walk = walk->next;
-    }
+    return takeNode(
+        nodeHolding<PtrListNode>(tail, item), [&](DlistLink* link) { dlistRemove(&tail, link); }, &freeNode);
 }
 
 bool PtrListBase::contains(const void* item) const {
-    if (!tail)
-        return false;
-    const DlistLink* walk = tail;
-    do {
-        walk = walk->next;
-        if (listNode(const_cast<DlistLink*>(walk))->item == item)
-            return true;
-    } while (walk != tail);
-    return false;
+    return nodeHolding<PtrListNode>(tail, item) != nullptr;
 }
 
 void* PtrListBase::first() const {
@@ -306,12 +312,8 @@ void* PtrListBase::first() const {
 }
 
 void* PtrListBase::takeFirst() {
-    DlistLink* link = dlistTakeFirst(&tail);
-    if (!link)
-        return nullptr;
-    void* item = listNode(link)->item;
-    freeNode(listNode(link));
-    return item;
+    return takeNode(
+        tail ? tail->next : nullptr, [&](DlistLink*) { dlistTakeFirst(&tail); }, &freeNode);
 }
 
 void PtrListBase::clear() {
@@ -362,31 +364,12 @@ void PtrQueueBase::prepend(void* item) {
 }
 
 void* PtrQueueBase::remove(const void* item) {
-    if (!tail)
-        return nullptr;
-    SlistLink* walk = tail->next;
-    while (true) {
-        if (queueNode(walk)->item == item) {
-            void* found = queueNode(walk)->item;
-            freeNode(queueNode(slistRemove(&tail, walk)));
-            return found;
-        }
-        if (walk == tail)
-            return nullptr;
-        walk = walk->next;
-    }
+    return takeNode(
+        nodeHolding<PtrQueueNode>(tail, item), [&](SlistLink* link) { slistRemove(&tail, link); }, &freeNode);
 }
 
 bool PtrQueueBase::contains(const void* item) const {
-    if (!tail)
-        return false;
-    const SlistLink* walk = tail;
-    do {
-        walk = walk->next;
-        if (queueNode(const_cast<SlistLink*>(walk))->item == item)
-            return true;
-    } while (walk != tail);
-    return false;
+    return nodeHolding<PtrQueueNode>(tail, item) != nullptr;
 }
 
 void* PtrQueueBase::first() const {
@@ -394,12 +377,8 @@ void* PtrQueueBase::first() const {
 }
 
 void* PtrQueueBase::takeFirst() {
-    SlistLink* link = slistTakeFirst(&tail);
-    if (!link)
-        return nullptr;
-    void* item = queueNode(link)->item;
-    freeNode(queueNode(link));
-    return item;
+    return takeNode(
+        tail ? tail->next : nullptr, [&](SlistLink*) { slistTakeFirst(&tail); }, &freeNode);
 }
 
 void PtrQueueBase::clear() {

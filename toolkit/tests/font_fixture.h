@@ -22,14 +22,17 @@ inline std::string xfontsFon(const std::string& name) {
         return {};
     const char* bin = std::getenv("CLIENT_BIN_DIR");
     const std::string tool = std::string(bin ? bin : ".") + "/bdf2fnt";
-    const std::string pcf = "xfonts-" + name + ".pcf", bdf = "xfonts-" + name + ".bdf";
-    // Built under a name of this process, then moved: tests run side by side.
-    const std::string part = fon + "." + std::to_string(::getpid());
-    const std::string command =
-        "gunzip -c " + pcfGz + " > " + pcf + "." + std::to_string(::getpid()) + " && pcf2bdf -o " + bdf +
-        "." + std::to_string(::getpid()) + " " + pcf + "." + std::to_string(::getpid()) + " && '" + tool +
-        "' " + bdf + "." + std::to_string(::getpid()) + " " + part + " > /dev/null && mv " + part + " " + fon;
-    return std::system(command.c_str()) == 0 ? fon : std::string();
+    // Made under names of this process, then moved into place: tests run side by side.
+    const std::string own = "xfonts-" + name + "." + std::to_string(::getpid());
+    const std::string pcf = own + ".pcf", bdf = own + ".bdf", part = own + ".fon";
+    const std::string command = "gunzip -c " + pcfGz + " > " + pcf + " && pcf2bdf -o " + bdf + " " + pcf +
+                                " && '" + tool + "' " + bdf + " " + part + " > /dev/null && mv " + part +
+                                " " + fon;
+    const bool made = std::system(command.c_str()) == 0;
+    std::filesystem::remove(pcf);
+    std::filesystem::remove(bdf);
+    std::filesystem::remove(part);
+    return made ? fon : std::string();
 }
 
 } // namespace toolkit_test

@@ -4,6 +4,7 @@
 #include "toolkit/picture.h"
 
 #include "graphics/colour_lookup.h"
+#include "graphics/keyed_rows.h"
 #include "graphics/pen.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "toolkit/port_wrappers.h"
@@ -332,6 +333,73 @@ TEST_F(PictureKernel, ConvertIntoCopiesACellLeavingOutTheMaskedPixels) {
     Picture::convertInto(cell, 0, 10, Picture());
     EXPECT_EQ(map.at(560, 0), 0x222222u);
     EXPECT_EQ(map.at(0, 10), 0x222222u);
+}
+
+// Masks of runs of every length, from a seed: marked pixels hold the key.
+Bytes randomMask(uint32_t seed, int32_t bytesPerPixel) {
+    Bytes rows(size_t(64) * 64 * bytesPerPixel, 0x80);
+    uint32_t state = seed;
+    bool marked = false;
+    for (int32_t pixel = 0; pixel < 64 * 64;) {
+        state = state * 1103515245u + 12345u;
+        const int32_t run = 1 + int32_t(state >> 16) % (seed % 3 == 0 ? 3 : 40);
+        for (int32_t i = 0; i < run && pixel < 64 * 64; ++i, ++pixel)
+            if (marked)
+                for (int32_t b = 0; b < bytesPerPixel; ++b)
+                    rows[size_t(pixel) * bytesPerPixel + b] = 1;
+        marked = !marked;
+    }
+    return rows;
+}
+
+class KeyedCell : public PictureKernel, public ::testing::WithParamInterface<int16_t> {};
+
+// The runs found once give the pixels of the kernel's keyed row copy.
+TEST_P(KeyedCell, ConvertIntoMatchesTheKernelsKeyedRowCopy) {
+    const int16_t bits = GetParam();
+    start(bits);
+    const int32_t bytes = bits / 8;
+    archive.put(1, soundRecord(64, 64, bits, 3));
+    for (uint16_t seed = 1; seed <= 6; ++seed)
+        archive.put(uint16_t(10 + seed), pictureRecord(64, 64, 64 * bytes, bits, randomMask(seed, bytes)));
+    archive.put(20, pictureRecord(64, 64, 64 * bytes, bits, Bytes(size_t(64) * 64 * bytes, 1)));
+    ResourceFile& file = archive.open();
+    Picture cell(&file, archive.handle, 1);
+    for (uint16_t id : {11, 12, 13, 14, 15, 16, 20}) {
+        Picture mask(&file, archive.handle, id);
+        Canvas map(576, 66, bits), expected(576, 66, bits);
+        map.clear(0x1234);
+        expected.clear(0x1234);
+        map.makeCurrent();
+        Picture::convertInto(cell, 200, 1, mask);
+        Picture::convertInto(cell, 200, 1, mask); // the second time from the kept runs
+        const auto copy = bits == 24 ? CopyRowKeyed24 : CopyRowKeyed16;
+        copy(expected.map.rows[1] + 200 * bytes, cell.pixels().pixels(), mask.pixels().pixels(), 64, 64, 576);
+        ASSERT_EQ(map.pixels(), expected.pixels()) << "mask " << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, KeyedCell, ::testing::Values(int16_t{24}, int16_t{16}));
+
+TEST_F(PictureKernel, ConvertIntoFindsTheRunsAgainWhenTheMaskChanges) {
+    archive.put(1, soundRecord(64, 64, 24, 3));
+    archive.put(2, pictureRecord(64, 64, 192, 24, Bytes(64 * 64 * 3, 1))); // marks every pixel
+    archive.put(3, pictureRecord(64, 64, 192, 24, Bytes(64 * 64 * 3, 0))); // marks none
+    ResourceFile& file = archive.open();
+    Picture cell(&file, archive.handle, 1), mask(&file, archive.handle, 2);
+    Canvas map(576, 64, 24);
+    map.makeCurrent();
+    Picture::convertInto(cell, 0, 0, mask);
+    EXPECT_TRUE(map.setPoints().empty());
+    ASSERT_EQ(mask.load(&file, archive.handle, 3), 1);
+    Picture::convertInto(cell, 0, 0, mask);
+    const uint8_t* first = cell.pixels().pixels();
+    EXPECT_EQ(map.at(0, 0), uint32_t(first[0] | first[1] << 8 | first[2] << 16)) << "after a reload";
+    map.clear(0);
+    std::memset(mask.pixels().pixels(), 1, 64 * 64 * 3);
+    mask.pixelsChanged();
+    Picture::convertInto(cell, 0, 0, mask);
+    EXPECT_TRUE(map.setPoints().empty()) << "after pixels changed by hand";
 }
 
 } // namespace
