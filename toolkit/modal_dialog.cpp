@@ -1,0 +1,66 @@
+// Titled modal dialogs, their closers, and title windows.
+#include "toolkit/modal_dialog.h"
+
+#include "toolkit/event_manager.h"
+#include "toolkit/shell_kinds.h"
+
+ChainedDialogCloser::ChainedDialogCloser(DialogHolder* holder, Callback* callback)
+    : dialog(holder), chained(callback) {}
+
+ChainedDialogCloser::~ChainedDialogCloser() {
+    delete chained;
+}
+
+void ChainedDialogCloser::invoke(VXWidget* widget, const InputEvent* event) {
+    if (chained)
+        chained->invoke(widget, event);
+    dialog->endModal(widget);
+}
+
+ModalDialog::ModalDialog(const char* title) {
+    shell = new VXTitleShell(0, 0, title);
+}
+
+VXTitleShell* ModalDialog::titleShell() const {
+    return static_cast<VXTitleShell*>(shell);
+}
+
+int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
+    result = nullptr;
+    done = 0;
+    if (!eventManager->noPointerGrab()) {
+        delete callback;
+        return -1;
+    }
+    shell->setLayer(dialogLayer);
+    if (callback)
+        closer = new ChainedDialogCloser(this, callback);
+    else
+        closer = Callback::make<DialogHolder>(this);
+    // The title shell opens in its own frame; the closer is the action of
+    // its title bar's close button.
+    shell->createFrame(x, y);
+    eventManager->runModalLoop(this);
+    shell->destroyWindow();
+    delete closer;
+    closer = nullptr;
+    return 0;
+}
+
+TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new VXTitleShell(0, 0, title)) {}
+
+TitleWindow::~TitleWindow() {
+    delete titleShell;
+    delete closer;
+}
+
+VXTitleShell* TitleWindow::add(VXWidget* widget) {
+    titleShell->add(widget);
+    return titleShell;
+}
+
+void TitleWindow::open(int32_t x, int32_t y, Callback* callback) {
+    delete closer;
+    closer = callback ? callback : Callback::makeAlt(this);
+    titleShell->createFrame(x, y);
+}
