@@ -32,8 +32,14 @@ struct ClassRegistrar {
 // Links the descriptor at the head of the registry chain; answers the registrar.
 ClassRegistrar* registerClass(ClassRegistrar* registrar, ClassDescriptor* descriptor);
 // Registers the descriptors in the order given, each once (a descriptor
-// already in the chain is skipped). The application start-up calls it with
-// the system's fixed order.
+// already in the chain is skipped). The application start-up calls it once,
+// before anything else runs, with the system's fixed order: MoveHex, VXLabel,
+// TObject, VXWidget, VXComposite, VXShell, VXPlainShell, VXDialogShell,
+// VXApplicationShell, VXTitleShell, VXConstraint, VXBulletinBoard,
+// VXRowColumn, VXRadioBox, VXCheckBox, VXFrame, VXPane, VXBorder,
+// VXShadowBorder, VXCascadeButton, VXMenu, VXMenuBar, VXPulldownMenu,
+// VXMenuShell. Descriptors are constant-initialised, so their names, sizes
+// and bases are set before any code runs, whatever the order of the files.
 void registerClassesInOrder(std::initializer_list<ClassDescriptor*> descriptors);
 // The descriptor registered last; null before any registration.
 const ClassDescriptor* classRegistryHead();

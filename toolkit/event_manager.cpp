@@ -134,6 +134,8 @@ EventManager::EventManager() {
     EventQueue(1);
     SetEventMask(maskWithoutGrab);
     currentEventButtons = previousEventButtons = 0;
+    // A new start has no tip pending or shown.
+    tooltips = TooltipState{};
     tooltipTask = new IdleFunction(tipIdleCheck);
     addIdleTask(tooltipTask);
 }

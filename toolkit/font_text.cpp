@@ -7,6 +7,8 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen_cursor.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char blank = 0x20;
@@ -30,8 +32,20 @@ struct WrappedLine {
     int32_t reached = 0;    // one past the last character taken
 };
 
-// The font of the text must be selected. Characters the font lacks have no width.
-WrappedLine breakLine(const char* text, int32_t length, int32_t position, int32_t width) {
+// The advance of every character code with a font, measured once for a
+// whole wrapping walk; characters the font lacks have no width.
+struct CharWidths {
+    explicit CharWidths(const Font* font) {
+        selectFont(font);
+        for (int32_t c = 0; c < 256; ++c)
+            widths[c] = std::max(CharWidth(static_cast<char>(c)), 0);
+    }
+    int32_t operator()(char c) const { return widths[static_cast<uint8_t>(c)]; }
+    int32_t widths[256];
+};
+
+WrappedLine breakLine(const CharWidths& widthOf, const char* text, int32_t length, int32_t position,
+                      int32_t width) {
     WrappedLine line;
     while (position < length && text[position] == blank)
         ++position;
@@ -43,8 +57,7 @@ WrappedLine breakLine(const char* text, int32_t length, int32_t position, int32_
     bool endedAtLineEnd = false;
     while (position < length && sum < width) {
         const char c = text[position];
-        const int32_t w = CharWidth(c);
-        sum += w > 0 ? w : 0;
+        sum += widthOf(c);
         if (c == blank || c == lineEnd)
             line.lastBreak = position;
         line.lastTaken = position++;
@@ -224,10 +237,10 @@ void drawWrappedText(const FontText& text, const Rect& r, int32_t mode, uint32_t
     const int32_t length = textLength(text);
     const int32_t lineHeight = text.height();
     const int32_t width = r.width();
-    selectFont(text.font());
+    const CharWidths widths(text.font());
     int32_t lines = 0;
-    for (WrappedLine line = breakLine(chars, length, 0, width); line.exists;
-         line = line.next < 0 ? WrappedLine{} : breakLine(chars, length, line.next, width))
+    for (WrappedLine line = breakLine(widths, chars, length, 0, width); line.exists;
+         line = line.next < 0 ? WrappedLine{} : breakLine(widths, chars, length, line.next, width))
         ++lines;
     while (lines > 0 && lines * lineHeight > r.height())
         --lines;
@@ -236,8 +249,7 @@ void drawWrappedText(const FontText& text, const Rect& r, int32_t mode, uint32_t
     while (position >= 0) {
         if (top + lineHeight > r.bottom)
             break;
-        selectFont(text.font());
-        const WrappedLine line = breakLine(chars, length, position, width);
+        const WrappedLine line = breakLine(widths, chars, length, position, width);
         if (!line.exists)
             break;
         const FontText piece(chars + line.start, static_cast<uint32_t>(line.end - line.start), text.font());
@@ -252,11 +264,11 @@ int32_t countWrappedLines(const FontText& text, const Rect& r) {
     const int32_t length = textLength(text);
     const int32_t lineHeight = text.height();
     const int32_t width = r.width();
-    selectFont(text.font());
+    const CharWidths widths(text.font());
     int32_t top = r.top;
     int32_t position = 0;
     while (true) {
-        const WrappedLine line = breakLine(chars, length, position, width);
+        const WrappedLine line = breakLine(widths, chars, length, position, width);
         if (!line.exists)
             return 0;
         top += lineHeight;
@@ -277,8 +289,7 @@ int32_t countWrappedLines(const FontText& text, const Rect& r) {
 }
 
 int32_t measureWrappedText(const FontText& text, const Rect& r) {
-    selectFont(text.font());
-    const WrappedLine line = breakLine(text.chars(), textLength(text), 0, r.width());
+    const WrappedLine line = breakLine(CharWidths(text.font()), text.chars(), textLength(text), 0, r.width());
     if (!line.exists)
         return 0;
     return line.next < 0 ? textLength(text) : line.next;

@@ -196,7 +196,7 @@ template <typename Node> Node* NodePool<Node>::take() {
     // One block of blockNodes nodes that is never released; every node but the
     // first goes on the chain, the highest address first out.
     auto* block = static_cast<Node*>(gameAllocate(sizeof(Node) * blockNodes));
-    ++blockCount;
+    blockList.push_back(block);
     for (int32_t i = 0; i < blockNodes; ++i)
         std::memset(static_cast<void*>(&block[i]), 0, sizeof(Node));
     head = &block[blockNodes - 1];
@@ -205,17 +205,22 @@ template <typename Node> Node* NodePool<Node>::take() {
     return &block[0];
 }
 
+template <typename Node> NodePool<Node>::~NodePool() {
+    for (Node* block : blockList)
+        gameFree(block);
+}
+
 template class NodePool<PtrListNode>;
 template class NodePool<PtrQueueNode>;
 
 NodePool<PtrListNode>& ptrListPool() {
-    static NodePool<PtrListNode> pool;
-    return pool;
+    static auto* pool = new (gameAllocate(sizeof(NodePool<PtrListNode>))) NodePool<PtrListNode>;
+    return *pool;
 }
 
 NodePool<PtrQueueNode>& ptrQueuePool() {
-    static NodePool<PtrQueueNode> pool;
-    return pool;
+    static auto* pool = new (gameAllocate(sizeof(NodePool<PtrQueueNode>))) NodePool<PtrQueueNode>;
+    return *pool;
 }
 
 namespace {

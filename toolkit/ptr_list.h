@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Ring primitives. A singly linked record has its forward link first; a doubly
 // linked one its forward then its backward link. "list" is the address of the
@@ -72,17 +73,24 @@ template <typename Node> class NodePool {
   public:
     static constexpr int32_t blockNodes = 2000;
 
+    NodePool() = default;
+    // Only pools of their own (tests) are destroyed; the two global pools live
+    // as long as the process.
+    ~NodePool();
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
     Node* take();
     void give(Node* node) {
         node->poolLink = head;
         head = node;
     }
     // Blocks allocated so far (never released).
-    int32_t blocks() const { return blockCount; }
+    int32_t blocks() const { return static_cast<int32_t>(blockList.size()); }
 
   private:
     Node* head = nullptr;
-    int32_t blockCount = 0;
+    std::vector<Node*> blockList;
 };
 
 extern template class NodePool<PtrListNode>;

@@ -44,12 +44,12 @@ class KeyClock final : public ColourPatch {
 
 TEST(IdleWait, AnIdleMainLoop_UsesUnderFivePercentOfAProcessor) {
     ToolkitScreen screen;
+    const double cpuStart = processSeconds();
+    const auto wallStart = steadyClock::now();
     std::thread window([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         bxiquit();
     });
-    const double cpuStart = processSeconds();
-    const auto wallStart = steadyClock::now();
     screen.app().run();
     const double cpu = processSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(steadyClock::now() - wallStart).count();
