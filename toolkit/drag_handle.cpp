@@ -1,0 +1,108 @@
+// The drag handle's outline drag.
+#include "toolkit/drag_handle.h"
+
+#include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/input_event.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
+#include "toolkit/widget_support.h"
+
+namespace {
+
+constexpr uint32_t outlineColour = 0xffffff;
+constexpr int32_t exclusiveOr = 2;
+
+} // namespace
+
+DragHandle::DragHandle(int32_t width, int32_t height, uint8_t border) {
+    borderWidth = border;
+    setSize(width + 2 * border, height + 2 * border);
+}
+
+// Moving the window from a dying handle would repaint a tree being taken
+// apart, so the drag ends without a move.
+DragHandle::~DragHandle() {
+    if (tracking)
+        endDrag(false);
+}
+
+VXWidget* DragHandle::hitTest(Point p) {
+    if (tracking)
+        return this;
+    return VXComposite::hitTest(p);
+}
+
+void DragHandle::frameOutline() {
+    if (!toolkitScreenPort)
+        return;
+    grafport* previous = currentPort();
+    selectPort(toolkitScreenPort);
+    setTransferMode(toolkitScreenPort, exclusiveOr);
+    fillRect(outline, outlineColour);
+    setTransferMode(toolkitScreenPort, 0);
+    selectPort(previous);
+}
+
+// The window moves by the outline's travel from the handle's place, so a
+// handle inside the window does not pull the window's corner to it.
+void DragHandle::endDrag(bool moveWindow) {
+    tracking = 0;
+    if (eventManager) {
+        eventManager->setTrackPointer(1);
+        eventManager->releasePointer(this);
+    }
+    frameOutline();
+    VXShell* shell = getShell();
+    if (!moveWindow || !shell || !shell->frame())
+        return;
+    refresh();
+    Rect r = boundsRect;
+    rectLocalToGlobal(r);
+    const int32_t dx = outline.left - r.left, dy = outline.top - r.top;
+    if (dx == 0 && dy == 0)
+        return;
+    shell->frame()->moveTo(shell->windowX() + dx, shell->windowY() + dy);
+}
+
+void DragHandle::cancelGrab() {
+    if (tracking)
+        endDrag(false);
+}
+
+int32_t DragHandle::handleEvent(const InputEvent& event) {
+    if (leftPress(event)) {
+        eventManager->grabPointer(this);
+        eventManager->setTrackPointer(0);
+        tracking = 1;
+        refresh();
+        outline = boundsRect;
+        rectLocalToGlobal(outline);
+        frameOutline();
+        grabX = static_cast<int16_t>(event.x - outline.left);
+        grabY = static_cast<int16_t>(event.y - outline.top);
+        return 0;
+    }
+    if (leftRelease(event)) {
+        if (tracking)
+            endDrag(true);
+        return 0;
+    }
+    if (event.isButton())
+        return VXWidget::handleEvent(event);
+    if (event.isKey())
+        return 1;
+    if (event.isMotion()) {
+        if (!tracking)
+            return 0;
+        const int32_t x = event.x - grabX, y = event.y - grabY;
+        if (x == outline.left && y == outline.top)
+            return 0;
+        frameOutline();
+        outline.moveTo(x, y);
+        frameOutline();
+        return 0;
+    }
+    return VXWidget::handleEvent(event);
+}

@@ -1,0 +1,79 @@
+// What the control tests share: a window on the headless screen holding one
+// widget, a callback that counts its firings, pixel maps read off the
+// screen, and the 6x10 font of xfonts-base as the system font.
+#pragma once
+
+#include "toolkit/callback.h"
+#include "toolkit/font.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/tests/font_fixture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/tests/pixel_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace toolkit_test {
+
+class CountCallback final : public Callback {
+  public:
+    explicit CountCallback(int32_t* counter) : count(counter) {}
+    void invoke(VXWidget*, const InputEvent*) override { ++*count; }
+
+  private:
+    int32_t* count;
+};
+
+// The rectangle r of the screen, one character per pixel.
+inline PixelMap screenMap(const ToolkitScreen& screen, const Rect& r,
+                          const std::map<uint32_t, char>& legend) {
+    PixelMap rows;
+    for (int32_t y = r.top; y <= r.bottom; ++y) {
+        std::string row;
+        for (int32_t x = r.left; x <= r.right; ++x) {
+            const uint32_t pixel = screen.pixel(x, y);
+            const auto found = legend.find(pixel);
+            row += found != legend.end() ? found->second : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A screen whose windows are plain shells of one widget each, at the
+// window's top-left, so screen coordinates are the widget's plus the window's.
+class ControlTest : public ::testing::Test {
+  protected:
+    VXPlainShell* openWith(VXWidget* widget, int32_t x, int32_t y) {
+        auto* shell = new VXPlainShell(0, 0);
+        shell->add(widget);
+        shell->createFrame(x, y);
+        shells.emplace_back(shell);
+        screen.runUntilIdle();
+        return shell;
+    }
+
+    ToolkitScreen screen;
+    std::vector<std::unique_ptr<VXShell>> shells;
+};
+
+// Swaps the system font for xfonts' 6x10 while it lives: 6 pixels a
+// character, 10 high.
+class SixByTenSystemFont {
+  public:
+    explicit SixByTenSystemFont(const std::string& path) : saved(systemFont), font(new Font(path.c_str())) {
+        systemFont = font.get();
+    }
+    ~SixByTenSystemFont() { systemFont = saved; }
+    SixByTenSystemFont(const SixByTenSystemFont&) = delete;
+    SixByTenSystemFont& operator=(const SixByTenSystemFont&) = delete;
+
+  private:
+    Font* saved;
+    std::unique_ptr<Font> font;
+};
+
+} // namespace toolkit_test
