@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
                     "to 1 ms on the event ring\n",
                     (modal - main) / 1000, main / 1000, modal / main);
     if (scroll > 0)
-        std::printf("one drawn line scroll of the 150-row list: %.2f us\n", scroll / 1000 / (2 * (listRows - 15)));
+        std::printf("one drawn line scroll of the 150-row list: %.2f us\n",
+                    scroll / 1000 / (2 * (listRows - 15)));
     return 0;
 }

@@ -3,6 +3,32 @@
 
 #include "toolkit/event_manager.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/title_frame.h"
+
+namespace {
+
+// The titled opening of a title shell: a TitleFrame showing the title, whose
+// close button fires (and owns) the close action.
+class TitledShell final : public VXTitleShell {
+  public:
+    explicit TitledShell(const char* title) : VXTitleShell(0, 0, title) {}
+    void openTitled(int32_t x, int32_t y, Callback* closeAction) {
+        layout();
+        realize();
+        auto* titled = new TitleFrame(this, boundsRect.width(), boundsRect.height(), closeAction);
+        if (titleText)
+            titled->setTitle(titleText);
+        openIn(titled, x, y, openState);
+        refresh();
+        focusNext();
+    }
+};
+
+void openTitled(VXShell* shell, int32_t x, int32_t y, Callback* closeAction) {
+    static_cast<TitledShell*>(shell)->openTitled(x, y, closeAction);
+}
+
+} // namespace
 
 ChainedDialogCloser::ChainedDialogCloser(DialogHolder* holder, Callback* callback)
     : dialog(holder), chained(callback) {}
@@ -18,7 +44,7 @@ void ChainedDialogCloser::invoke(VXWidget* widget, const InputEvent* event) {
 }
 
 ModalDialog::ModalDialog(const char* title) {
-    shell = new VXTitleShell(0, 0, title);
+    shell = new TitledShell(title);
 }
 
 VXTitleShell* ModalDialog::titleShell() const {
@@ -37,21 +63,18 @@ int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
         closer = new ChainedDialogCloser(this, callback);
     else
         closer = Callback::make<DialogHolder>(this);
-    // The title shell opens in its own frame; the closer is the action of
-    // its title bar's close button.
-    shell->createFrame(x, y);
+    openTitled(shell, x, y, closer);
     eventManager->runModalLoop(this);
+    // The close button takes its action with it.
     shell->destroyWindow();
-    delete closer;
     closer = nullptr;
     return 0;
 }
 
-TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new VXTitleShell(0, 0, title)) {}
+TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new TitledShell(title)) {}
 
 TitleWindow::~TitleWindow() {
     delete titleShell;
-    delete closer;
 }
 
 VXTitleShell* TitleWindow::add(VXWidget* widget) {
@@ -60,7 +83,6 @@ VXTitleShell* TitleWindow::add(VXWidget* widget) {
 }
 
 void TitleWindow::open(int32_t x, int32_t y, Callback* callback) {
-    delete closer;
     closer = callback ? callback : Callback::makeAlt(this);
-    titleShell->createFrame(x, y);
+    openTitled(titleShell, x, y, closer);
 }

@@ -37,7 +37,7 @@ class ModalDialog : public DialogHolder {
     Callback* closeAction() const { return closer; }
 
   private:
-    Callback* closer = nullptr; // owned for the length of a run
+    Callback* closer = nullptr; // owned by the close button during a run
 };
 
 class TitleWindow {
@@ -58,5 +58,5 @@ class TitleWindow {
 
   private:
     VXTitleShell* titleShell;
-    Callback* closer = nullptr; // owned
+    Callback* closer = nullptr; // owned by the close button
 };

@@ -5,11 +5,11 @@
 #include "frontend/services/surface.h"
 #include "toolkit/drawing.h"
 #include "toolkit/event_manager.h"
-#include "toolkit/frame_kinds.h"
 #include "toolkit/input_event.h"
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
+#include "toolkit/title_frame.h"
 
 #include <algorithm>
 
@@ -90,7 +90,7 @@ PopupMenuShell::PopupMenuShell() : VXShell(0, 0) {
 void PopupMenuShell::createFrame(int32_t x, int32_t y) {
     layout();
     realize();
-    frameWindow = new PlainFrame(this, boundsRect.width(), boundsRect.height());
+    frameWindow = new ShadowFrame(this, boundsRect.width(), boundsRect.height());
     attachFrame(frameWindow, x, y, true, openState);
     refresh();
     draw(boundsRect);

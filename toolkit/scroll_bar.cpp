@@ -9,6 +9,7 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/utilities.h"
+#include "toolkit/widget_support.h"
 
 #include <algorithm>
 
@@ -193,7 +194,7 @@ void ScrollBar::draw(const Rect& area) {
 
 // ScrollTrack
 
-ScrollTrack::ScrollTrack(ScrollBar* owner) : bar(owner) {
+ScrollTrack::ScrollTrack(ScrollBar* owner) : VXWidget(0, 0), bar(owner) {
     takesFocusFlag = 0;
 }
 
@@ -204,8 +205,7 @@ void ScrollTrack::draw(const Rect&) {
 }
 
 int32_t ScrollTrack::handleEvent(const InputEvent& event) {
-    if (event.isButton() && event.leftPressed()) {
-        arm();
+    const auto page = [this, &event] {
         const Point p = localPointer(this, event);
         const Rect thumb = bar->thumbPart()->bounds();
         const int32_t at = bar->isVertical() ? p.y : p.x;
@@ -213,12 +213,9 @@ int32_t ScrollTrack::handleEvent(const InputEvent& event) {
             bar->pageUp();
         else if (at > (bar->isVertical() ? thumb.bottom : thumb.right))
             bar->pageDown();
+    };
+    if (pressProtocol(*this, event, armed, page, [] {}))
         return 0;
-    }
-    if (event.isButton() && event.leftReleased() && armed) {
-        disarm();
-        return 0;
-    }
     if (event.isKey())
         return 1;
     return VXWidget::handleEvent(event);
@@ -323,7 +320,7 @@ int32_t ScrollThumb::handleEvent(const InputEvent& event) {
 // ScrollArrow
 
 ScrollArrow::ScrollArrow(ScrollBar* owner, uint8_t direction)
-    : PressWidget(scrollPartSize, scrollPartSize), bar(owner), way(direction) {
+    : VXWidget(scrollPartSize, scrollPartSize), bar(owner), way(direction) {
     borderWidth = 2;
     takesFocusFlag = 0;
 }
@@ -346,6 +343,11 @@ void ScrollArrow::draw(const Rect&) {
     drawArrowGlyph(r, way, colour[2]);
 }
 
+void ScrollArrow::cancelGrab() {
+    stopRepeat();
+    ButtonBehavior::cancelGrab();
+}
+
 void ScrollArrow::step() {
     if (way == 0 || way == 2)
         bar->lineBackward();
@@ -365,23 +367,21 @@ void ScrollArrow::stopRepeat() {
 }
 
 int32_t ScrollArrow::handleEvent(const InputEvent& event) {
-    if (event.isButton() && event.leftPressed()) {
-        arm();
-        showPressed(true);
+    const auto press = [this] {
+        showPressed();
         step();
         if (!repeatTask) {
             repeatTask = new ArrowRepeatTask(this);
             eventManager->addIdleTask(repeatTask);
         }
-        return 0;
-    }
-    if (event.isButton() && event.leftReleased() && armed) {
+    };
+    const auto release = [this] {
         stopRepeat();
-        disarm();
         if (pressed)
-            showPressed(false);
+            showReleased();
+    };
+    if (pressProtocol(*this, event, armed, press, release))
         return 0;
-    }
     if (event.isKey())
         return 1;
     return VXWidget::handleEvent(event);

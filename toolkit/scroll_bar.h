@@ -4,8 +4,8 @@
 // view, which keeps the scroll positions and their line and page steps.
 #pragma once
 
+#include "toolkit/button_behavior.h"
 #include "toolkit/callback.h"
-#include "toolkit/press_widget.h"
 #include "toolkit/vx_constraint.h"
 
 #include <cstdint>
@@ -71,7 +71,7 @@ class ScrollBar : public VXComposite {
 };
 
 // The bar's background; a press beside the thumb pages once.
-class ScrollTrack : public PressWidget {
+class ScrollTrack : public ButtonBehavior {
   public:
     explicit ScrollTrack(ScrollBar* bar);
     void draw(const Rect& area) override;
@@ -106,7 +106,7 @@ class ScrollThumb : public VXWidget {
 
 class ArrowRepeatTask;
 
-class ScrollArrow : public PressWidget {
+class ScrollArrow : public ButtonBehavior {
   public:
     // 0 up, 1 down, 2 left, 3 right.
     ScrollArrow(ScrollBar* bar, uint8_t direction);
@@ -114,6 +114,7 @@ class ScrollArrow : public PressWidget {
     ~ScrollArrow() override;
     void draw(const Rect& area) override;
     int32_t handleEvent(const InputEvent& event) override;
+    void cancelGrab() override;
     // One line backward (up, left) or forward (down, right).
     void step();
     // Ends a repeat under way and releases the pointer.

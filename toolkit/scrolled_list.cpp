@@ -4,34 +4,33 @@
 #include "toolkit/drawing.h"
 #include "toolkit/input_event.h"
 #include "toolkit/list_walk.h"
+#include "toolkit/widget_support.h"
 
 #include <algorithm>
 
 int32_t ListRow::handleEvent(const InputEvent& event) {
-    if (event.isButton() && event.leftPressed()) {
-        arm();
+    const auto press = [this] {
         if (pressed && list)
             list->select(nullptr);
         else
-            showPressed(true);
+            showPressed();
+    };
+    const auto release = [this, &event] {
+        if (!pressed)
+            return;
+        if (list)
+            list->select(this);
+        // The callback may delete the list and this row: nothing after it.
+        fireCallback(&event);
+    };
+    if (pressProtocol(*this, event, armed, press, release))
         return 0;
-    }
-    if (event.isButton() && event.leftReleased() && armed) {
-        disarm();
-        if (pressed) {
-            if (list)
-                list->select(this);
-            // The callback may delete the list and this row: nothing after it.
-            fireCallback(&event);
-        }
-        return 0;
-    }
     if (event.isKey())
         return 1;
     return VXWidget::handleEvent(event);
 }
 
-TextListRow::TextListRow(const char* text, Font* font) : label(text, font) {
+TextListRow::TextListRow(const char* text, Font* font) : VXWidget(0, 0), label(text, font) {
     borderWidth = 2;
     setSize(label.width() + 4, label.height() + 4);
 }
@@ -109,7 +108,7 @@ void ScrolledList::removeRow(ListRow* row) {
 }
 
 void ScrolledList::removeAllRows() {
-    while (ListRow* row = static_cast<ListRow*>(area->children().first()))
+    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
         takeOut(row);
     while (ListRow* row = rows.takeFirst())
         delete row;
@@ -120,9 +119,9 @@ void ScrolledList::removeAllRows() {
 
 void ScrolledList::select(ListRow* row) {
     if (selected)
-        selected->showPressed(false);
+        selected->showReleased();
     if (row)
-        row->showPressed(true);
+        row->showPressed();
     selected = row;
 }
 
@@ -153,7 +152,7 @@ void ScrolledList::layout() {
         rowHeight = rows.first()->bounds().height();
 
     // A second layout (the window opened again) starts from the top.
-    while (ListRow* row = static_cast<ListRow*>(area->children().first()))
+    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
         takeOut(row);
     area->moveTo(left, top);
     firstVisible = lastVisible = nullptr;
@@ -192,7 +191,7 @@ void ScrolledList::scrollDown() {
         return;
     ListRow* next = itemAfter(rows, lastVisible);
     takeOut(firstVisible);
-    firstVisible = static_cast<ListRow*>(area->children().first());
+    firstVisible = dynamic_cast<ListRow*>(area->children().first());
     const Rect slot = lastVisible->bounds();
     next->setSize(slot.width(), slot.height());
     next->moveTo(slot.left, slot.top);
@@ -214,7 +213,7 @@ void ScrolledList::scrollUp() {
         return;
     ListRow* previous = itemBefore(rows, firstVisible);
     takeOut(lastVisible);
-    lastVisible = static_cast<ListRow*>(lastItem(area->children()));
+    lastVisible = dynamic_cast<ListRow*>(lastItem(area->children()));
     const Rect slot = firstVisible->bounds();
     previous->setSize(slot.width(), slot.height());
     previous->moveTo(slot.left, slot.top);
@@ -234,7 +233,7 @@ void ScrolledList::scrollTo(int32_t horizontal, int32_t vertical) {
     ScrollView::scrollTo(horizontal, vertical);
     if (rows.isEmpty())
         return;
-    while (ListRow* row = static_cast<ListRow*>(area->children().first()))
+    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
         takeOut(row);
     const Rect areaBounds = area->bounds();
     const int32_t slotWidth = areaBounds.width() - 2 * horizontalMargin;

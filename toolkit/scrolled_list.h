@@ -4,8 +4,8 @@
 // brings the next in at the other and moves the rest by one row height.
 #pragma once
 
+#include "toolkit/button_behavior.h"
 #include "toolkit/font_text.h"
-#include "toolkit/press_widget.h"
 #include "toolkit/scroll_bar.h"
 
 #include <cstdint>
@@ -14,9 +14,9 @@ class ScrolledList;
 
 // A click on an unselected row selects it and fires its callback; a click on
 // the selected row deselects it.
-class ListRow : public PressWidget {
+class ListRow : public ButtonBehavior {
   public:
-    ListRow() = default;
+    ListRow() : VXWidget(0, 0) {}
     int32_t handleEvent(const InputEvent& event) override;
 
     ScrolledList* list = nullptr; // set by the list's layout

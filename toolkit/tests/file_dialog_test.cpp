@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,20 +26,28 @@ namespace {
 
 using toolkit_test::ToolkitScreen;
 
-constexpr const char* folder = "filedialog_fixture";
-constexpr const char* pattern = ".\\filedialog_fixture\\*.ply";
+// A folder of this process's own: tests run side by side.
+const std::string folder = "filedialog_fixture_" + std::to_string(::getpid());
+const std::string pattern = ".\\" + folder + "\\*.ply";
 
+// Runs the next scripted step on each idle turn; a run still going well
+// after its last step is ended with no result, so that a test cannot hang.
 class ScriptTask final : public Callback {
   public:
-    explicit ScriptTask(std::vector<std::function<void()>> script) : steps(std::move(script)) {}
+    ScriptTask(DialogHolder* run, std::vector<std::function<void()>> script)
+        : dialog(run), steps(std::move(script)) {}
     void invoke(VXWidget*, const InputEvent*) override {
         if (next < steps.size())
             steps[next++]();
+        else if (++spare > 100)
+            dialog->endModal(nullptr);
     }
 
   private:
+    DialogHolder* dialog;
     std::vector<std::function<void()>> steps;
     size_t next = 0;
+    int32_t spare = 0;
 };
 
 Point centreOnScreen(VXWidget* widget) {
@@ -64,17 +74,22 @@ class FileDialogTest : public ::testing::Test {
         for (int32_t i = 0; i < count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/c%03d.ply", i);
-            std::ofstream(std::string(folder) + name) << i;
+            std::ofstream(folder + name) << i;
         }
-        std::ofstream(std::string(folder) + "/notes.txt") << "not listed";
+        std::ofstream(folder + "/notes.txt") << "not listed";
     }
-    void script(std::vector<std::function<void()>> steps) {
-        task = new ScriptTask(std::move(steps));
+    void script(DialogHolder& dialog, std::vector<std::function<void()>> steps) {
+        task = new ScriptTask(&dialog, std::move(steps));
         eventManager->addIdleTask(task);
     }
-    void click(VXWidget* widget) {
+    // A click in the modal run is a press and a release on two idle turns.
+    void press(VXWidget* widget) {
         const Point at = centreOnScreen(widget);
-        screen.click(at.x, at.y);
+        screen.press(at.x, at.y);
+    }
+    void release(VXWidget* widget) {
+        const Point at = centreOnScreen(widget);
+        screen.release(at.x, at.y);
     }
     ToolkitScreen screen;
     Callback* task = nullptr;
@@ -82,57 +97,62 @@ class FileDialogTest : public ::testing::Test {
 
 TEST_F(FileDialogTest, OverThreeHundredFilesTheClickedNameIsAnswered) {
     makeFiles(300);
-    FileDialog dialog(pattern);
+    FileDialog dialog(pattern.c_str());
     EXPECT_EQ(dialog.matchCount(), 300);
     ScrolledList& list = *dialog.fileList();
     std::set<std::string> names;
     PtrListIter<ListRow> walk(list.allRows());
     for (ListRow* row = walk.firstItem(); row; row = walk.next())
-        names.insert(static_cast<TextListRow*>(row)->text().chars());
+        names.insert(dynamic_cast<TextListRow*>(row)->text().chars());
     EXPECT_EQ(names.size(), 300u);
     EXPECT_EQ(*names.begin(), "c000.ply");
     EXPECT_EQ(*names.rbegin(), "c299.ply");
-    EXPECT_STREQ(dialog.selectedFile(), static_cast<TextListRow*>(list.allRows().first())->text().chars());
+    EXPECT_STREQ(dialog.selectedFile(), dynamic_cast<TextListRow*>(list.allRows().first())->text().chars());
 
     std::string clicked;
-    script({[&] { list.verticalBar->setValue(200); },
-            [&] {
-                auto* row = static_cast<ListRow*>(itemAt(list.rowArea()->children(), 3));
-                ASSERT_NE(row, nullptr);
-                clicked = static_cast<TextListRow*>(row)->text().chars();
-                click(row);
-            },
-            [&] { click(dialog.okButton()); }});
+    ListRow* picked = nullptr;
+    script(dialog, {[&] { list.verticalBar->setValue(200); },
+                    [&] {
+                        auto* row = dynamic_cast<ListRow*>(itemAt(list.rowArea()->children(), 3));
+                        ASSERT_NE(row, nullptr);
+                        clicked = dynamic_cast<TextListRow*>(row)->text().chars();
+                        press(row);
+                        picked = row;
+                    },
+                    [&] { release(picked); }, [&] { press(dialog.okButton()); },
+                    [&] { release(dialog.okButton()); }});
     EXPECT_EQ(dialog.run(50, 50), 1);
-    EXPECT_EQ(clicked, static_cast<TextListRow*>(itemAt(list.allRows(), 203))->text().chars());
+    EXPECT_EQ(clicked, dynamic_cast<TextListRow*>(itemAt(list.allRows(), 203))->text().chars());
     EXPECT_STREQ(dialog.selectedFile(), clicked.c_str());
 }
 
 TEST_F(FileDialogTest, DeselectingTheRowAndOkAnswersOneWithNoName) {
     makeFiles(3);
-    FileDialog dialog(pattern);
+    FileDialog dialog(pattern.c_str());
     ASSERT_EQ(dialog.fileList()->allRows().countEntries(), 3);
-    script({[&] { click(dialog.fileList()->allRows().first()); }, [&] { click(dialog.okButton()); }});
+    ListRow* first = dialog.fileList()->allRows().first();
+    script(dialog, {[&] { press(first); }, [&] { release(first); }, [&] { press(dialog.okButton()); },
+                    [&] { release(dialog.okButton()); }});
     EXPECT_EQ(dialog.run(50, 50), 1);
     EXPECT_EQ(dialog.selectedFile(), nullptr);
 }
 
 TEST_F(FileDialogTest, CancelAndAltF4AnswerZero) {
     makeFiles(3);
-    FileDialog dialog(pattern);
-    script({[&] { click(dialog.cancelButton()); }});
+    FileDialog dialog(pattern.c_str());
+    script(dialog, {[&] { press(dialog.cancelButton()); }, [&] { release(dialog.cancelButton()); }});
     EXPECT_EQ(dialog.run(50, 50), 0);
     EXPECT_EQ(dialog.result, dialog.cancelButton());
     eventManager->removeIdleTask(task);
     delete task;
     task = nullptr;
-    script({[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
+    script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
     EXPECT_EQ(dialog.run(50, 50), 0);
     EXPECT_EQ(dialog.result, nullptr);
 }
 
 TEST_F(FileDialogTest, NoMatchAnswersZeroWithoutAWindow) {
-    FileDialog dialog(pattern);
+    FileDialog dialog(pattern.c_str());
     EXPECT_EQ(dialog.matchCount(), 0);
     EXPECT_EQ(dialog.selectedFile(), nullptr);
     EXPECT_EQ(dialog.run(50, 50), 0);

@@ -18,17 +18,24 @@ using toolkit_test::ColourPatch;
 using toolkit_test::ToolkitScreen;
 
 // An idle task that runs the next scripted step on each idle turn.
+// Runs the next scripted step on each idle turn; a run still going well
+// after its last step is ended with no result, so that a test cannot hang.
 class ScriptTask final : public Callback {
   public:
-    explicit ScriptTask(std::vector<std::function<void()>> script) : steps(std::move(script)) {}
+    ScriptTask(DialogHolder* run, std::vector<std::function<void()>> script)
+        : dialog(run), steps(std::move(script)) {}
     void invoke(VXWidget*, const InputEvent*) override {
         if (next < steps.size())
             steps[next++]();
+        else if (++spare > 100)
+            dialog->endModal(nullptr);
     }
 
   private:
+    DialogHolder* dialog;
     std::vector<std::function<void()>> steps;
     size_t next = 0;
+    int32_t spare = 0;
 };
 
 class Noted final : public Callback {
@@ -49,8 +56,8 @@ class ModalDialogTest : public ::testing::Test {
             eventManager->removeIdleTask(task);
         delete task;
     }
-    void script(std::vector<std::function<void()>> steps) {
-        task = new ScriptTask(std::move(steps));
+    void script(DialogHolder& dialog, std::vector<std::function<void()>> steps) {
+        task = new ScriptTask(&dialog, std::move(steps));
         eventManager->addIdleTask(task);
     }
     ToolkitScreen screen;
@@ -63,10 +70,10 @@ TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
     ok->setCallback(Callback::make<DialogHolder>(&dialog));
     dialog.add(ok);
     bool shownOnDialogLayer = false;
-    script({[&] {
-        shownOnDialogLayer = dialog.shell->isMapped() && dialog.shell->layer() == dialogLayer;
-        ok->fireCallback(nullptr);
-    }});
+    script(dialog, {[&] {
+               shownOnDialogLayer = dialog.shell->isMapped() && dialog.shell->layer() == dialogLayer;
+               ok->fireCallback(nullptr);
+           }});
     EXPECT_EQ(dialog.run(-1, -1), 0);
     EXPECT_TRUE(shownOnDialogLayer);
     EXPECT_EQ(dialog.result, ok);
@@ -77,7 +84,7 @@ TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
     eventManager->removeIdleTask(task);
     delete task;
     task = nullptr;
-    script({[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
+    script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
     EXPECT_EQ(dialog.run(10, 10), 0);
     EXPECT_EQ(dialog.result, nullptr);
     EXPECT_EQ(dialog.done, 1);
@@ -88,11 +95,11 @@ TEST_F(ModalDialogTest, TheCloseActionRunsTheCallbackFirstAndEndsTheRunWithTheCl
     ModalDialog dialog("Question");
     dialog.add(new ColourPatch(40, 20, 0x00ff00));
     ColourPatch closeButton(8, 8, 0);
-    script({[&] {
-        ASSERT_NE(dialog.closeAction(), nullptr);
-        dialog.closeAction()->invoke(&closeButton, nullptr);
-        log.push_back(dialog.done);
-    }});
+    script(dialog, {[&] {
+               ASSERT_NE(dialog.closeAction(), nullptr);
+               dialog.closeAction()->invoke(&closeButton, nullptr);
+               log.push_back(dialog.done);
+           }});
     EXPECT_EQ(dialog.run(20, 20, new Noted(&log, 7)), 0);
     EXPECT_EQ(dialog.result, &closeButton);
     EXPECT_EQ(log, (std::vector<int>{7, 1, -7})) << "callback, end of run, callback deleted with the closer";

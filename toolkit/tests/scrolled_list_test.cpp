@@ -57,7 +57,7 @@ std::vector<std::string> slots(ScrolledList& list) {
     std::vector<std::string> texts;
     PtrListIter<VXWidget> walk(list.rowArea()->children());
     for (VXWidget* row = walk.firstItem(); row; row = walk.next())
-        texts.push_back(static_cast<TextListRow*>(row)->text().chars());
+        texts.push_back(dynamic_cast<TextListRow*>(row)->text().chars());
     return texts;
 }
 
