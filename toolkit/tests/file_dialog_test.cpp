@@ -6,6 +6,7 @@
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/scrolled_list.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -24,38 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 // A folder of this process's own: tests run side by side.
 const std::string folder = "filedialog_fixture_" + std::to_string(::getpid());
 const std::string pattern = ".\\" + folder + "\\*.ply";
-
-// Runs the next scripted step on each idle turn; a run still going well
-// after its last step is ended with no result, so that a test cannot hang.
-class ScriptTask final : public Callback {
-  public:
-    ScriptTask(DialogHolder* run, std::vector<std::function<void()>> script)
-        : dialog(run), steps(std::move(script)) {}
-    void invoke(VXWidget*, const InputEvent*) override {
-        if (next < steps.size())
-            steps[next++]();
-        else if (++spare > 100)
-            dialog->endModal(nullptr);
-    }
-
-  private:
-    DialogHolder* dialog;
-    std::vector<std::function<void()>> steps;
-    size_t next = 0;
-    int32_t spare = 0;
-};
-
-Point centreOnScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-}
 
 class FileDialogTest : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 
 #include "toolkit/event_manager.h"
 #include "toolkit/port_wrappers.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,10 @@
 
 namespace {
 
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
-
-class CountCallback final : public Callback {
-  public:
-    explicit CountCallback(int32_t* counter) : count(counter) {}
-    void invoke(VXWidget*, const InputEvent*) override { ++*count; }
-
-  private:
-    int32_t* count;
-};
-
-Point centreOnScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-}
 
 TEST(MenuMnemonic, TheFirstTildeMarksTheKeyAndNoTildeIsShown) {
     struct Case {

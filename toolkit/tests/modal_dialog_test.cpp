@@ -5,6 +5,7 @@
 
 #include "toolkit/event_manager.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +15,13 @@
 
 namespace {
 
+using toolkit_test::centreOnScreen;
 using toolkit_test::ColourPatch;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 // An idle task that runs the next scripted step on each idle turn.
-// Runs the next scripted step on each idle turn; a run still going well
-// after its last step is ended with no result, so that a test cannot hang.
-class ScriptTask final : public Callback {
-  public:
-    ScriptTask(DialogHolder* run, std::vector<std::function<void()>> script)
-        : dialog(run), steps(std::move(script)) {}
-    void invoke(VXWidget*, const InputEvent*) override {
-        if (next < steps.size())
-            steps[next++]();
-        else if (++spare > 100)
-            dialog->endModal(nullptr);
-    }
-
-  private:
-    DialogHolder* dialog;
-    std::vector<std::function<void()>> steps;
-    size_t next = 0;
-    int32_t spare = 0;
-};
 
 class Noted final : public Callback {
   public:

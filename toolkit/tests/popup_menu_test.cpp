@@ -7,6 +7,7 @@
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,12 @@
 
 namespace {
 
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 constexpr int32_t entryPixels = 14;
-
-class CountCallback final : public Callback {
-  public:
-    explicit CountCallback(int32_t* counter) : count(counter) {}
-    void invoke(VXWidget*, const InputEvent*) override { ++*count; }
-
-  private:
-    int32_t* count;
-};
 
 PopupMenu* makeMenu(int32_t entries, int32_t* fired = nullptr, uint16_t selector = 0) {
     auto* menu = new PopupMenu(20, 80, 20, selector);
@@ -43,13 +38,6 @@ PopupMenu* makeMenu(int32_t entries, int32_t* fired = nullptr, uint16_t selector
         menu->addChild(entry);
     }
     return menu;
-}
-
-Point centreOnScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
 TEST(PopupMenuEntries, SelectionFollowsTheListOfEntries) {

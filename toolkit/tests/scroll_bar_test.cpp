@@ -4,6 +4,7 @@
 
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 
 namespace {
 
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 // A view with one bar that notes what the bar reports.
@@ -37,13 +41,6 @@ class BarView final : public ScrollView {
     ScrollBar* bar;
     std::vector<Point> reports;
 };
-
-Point centreOnScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
-}
 
 TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
     struct Case {

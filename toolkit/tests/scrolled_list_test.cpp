@@ -6,6 +6,7 @@
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,12 @@
 
 namespace {
 
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 constexpr int32_t rowPixels = 14;
-
-// Counts its firings.
-class CountCallback final : public Callback {
-  public:
-    explicit CountCallback(int32_t* counter) : count(counter) {}
-    void invoke(VXWidget*, const InputEvent*) override { ++*count; }
-
-  private:
-    int32_t* count;
-};
 
 TextListRow* makeRow(int32_t i, int32_t* fired = nullptr) {
     auto* row = new TextListRow(("row " + std::to_string(i)).c_str(), nullptr);
@@ -43,13 +37,6 @@ ScrolledList* makeList(int32_t slots, int32_t rows, int32_t* fired = nullptr) {
     for (int32_t i = 0; i < rows; ++i)
         list->addRow(makeRow(i, fired));
     return list;
-}
-
-Point centreOnScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
 // The row texts in the slots, top to bottom.
