@@ -260,7 +260,10 @@ PopupMenu::PopupMenu(int32_t visibleCount, int32_t width, int32_t height, uint16
 PopupMenu::~PopupMenu() {
     hide();
     column.removeAllChildren(false);
-    removeAllItems(true);
+    // The window holding the menu may be going already: nothing is redrawn.
+    while (PopupMenuItem* entry = entries.takeFirst())
+        delete entry;
+    selected = nullptr;
     shell.removeChild(&column);
 }
 

@@ -59,7 +59,11 @@ ScrolledList::ScrolledList(int32_t n, int32_t w, int32_t h)
 }
 
 ScrolledList::~ScrolledList() {
-    removeAllRows();
+    // The shell may be going already: the rows leave without being told of it.
+    while (VXWidget* row = area->children().takeFirst())
+        row->setParent(nullptr);
+    while (ListRow* row = rows.takeFirst())
+        delete row;
 }
 
 void ScrolledList::updateRange() {
