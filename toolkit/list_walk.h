@@ -51,3 +51,46 @@ template <typename T> T* lastItem(const PtrList<T>& list) {
     PtrListIter<T> walk(list);
     return list.isEmpty() ? nullptr : walk.lastItem();
 }
+
+#include "toolkit/vx_composite.h"
+
+// Moves a window of consecutive items of all, shown as holder's children in
+// fixed slots from first to last, by one item: down brings the item after
+// last into the last slot and lets first go, up the mirror; the items in
+// between move by one slot. Nothing is laid out or drawn. False at the end
+// of the list.
+template <typename T>
+bool slideWindow(VXComposite& holder, const PtrList<T>& all, T*& first, T*& last, bool down) {
+    if (!first || !last || (down ? last == lastItem(all) : first == all.first()))
+        return false;
+    T* incoming = down ? itemAfter(all, last) : itemBefore(all, first);
+    T* leaving = down ? first : last;
+    PtrList<VXWidget>& children = holder.children();
+    children.remove(leaving);
+    leaving->setParent(nullptr);
+    leaving->setShell(nullptr);
+    if (down)
+        first = dynamic_cast<T*>(children.first());
+    else
+        last = dynamic_cast<T*>(lastItem(children));
+    const Rect slot = (down ? last : first)->bounds();
+    incoming->setSize(slot.width(), slot.height());
+    incoming->moveTo(slot.left, slot.top);
+    PtrListIter<VXWidget> shift(children);
+    for (VXWidget* child = shift.firstItem(); child; child = shift.next())
+        child->moveBy(0, down ? -slot.height() : slot.height());
+    if (down) {
+        last = incoming;
+        children.append(incoming);
+    } else {
+        first = incoming;
+        children.prepend(incoming);
+    }
+    incoming->setParent(&holder);
+    incoming->setShell(holder.getShell());
+    if (!first)
+        first = incoming;
+    if (!last)
+        last = incoming;
+    return true;
+}

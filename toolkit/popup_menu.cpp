@@ -178,56 +178,18 @@ void PopupMenuColumn::drawColumn() {
 }
 
 void PopupMenuColumn::scrollDown() {
-    PtrList<PopupMenuItem>& entries = menu->entryList();
-    if (!lastVisible || lastVisible == lastItem(entries))
-        return;
-    refresh();
-    LockSurface();
-    PopupMenuItem* next = itemAfter(entries, lastVisible);
-    childList.remove(firstVisible);
-    firstVisible->setParent(nullptr);
-    firstVisible->setShell(nullptr);
-    firstVisible = static_cast<PopupMenuItem*>(childList.first());
-    const Rect slot = lastVisible->bounds();
-    next->setSize(slot.width(), slot.height());
-    next->moveTo(slot.left, slot.top);
-    PtrListIter<VXWidget> shift(childList);
-    for (VXWidget* child = shift.firstItem(); child; child = shift.next())
-        child->moveBy(0, -slot.height());
-    lastVisible = next;
-    childList.append(next);
-    next->setParent(this);
-    next->setShell(getShell());
-    if (!firstVisible)
-        firstVisible = next;
-    drawColumn();
-    UnlockSurface(0);
+    slideBy(true);
 }
 
 void PopupMenuColumn::scrollUp() {
-    PtrList<PopupMenuItem>& entries = menu->entryList();
-    if (!firstVisible || firstVisible == entries.first())
-        return;
+    slideBy(false);
+}
+
+void PopupMenuColumn::slideBy(bool down) {
     refresh();
     LockSurface();
-    PopupMenuItem* previous = itemBefore(entries, firstVisible);
-    childList.remove(lastVisible);
-    lastVisible->setParent(nullptr);
-    lastVisible->setShell(nullptr);
-    lastVisible = static_cast<PopupMenuItem*>(lastItem(childList));
-    const Rect slot = firstVisible->bounds();
-    previous->setSize(slot.width(), slot.height());
-    previous->moveTo(slot.left, slot.top);
-    PtrListIter<VXWidget> shift(childList);
-    for (VXWidget* child = shift.firstItem(); child; child = shift.next())
-        child->moveBy(0, slot.height());
-    firstVisible = previous;
-    childList.prepend(previous);
-    previous->setParent(this);
-    previous->setShell(getShell());
-    if (!lastVisible)
-        lastVisible = previous;
-    drawColumn();
+    if (slideWindow<PopupMenuItem>(*this, menu->entryList(), firstVisible, lastVisible, down))
+        drawColumn();
     UnlockSurface(0);
 }
 

@@ -64,6 +64,8 @@ class PopupMenuColumn : public VXConstraint {
   private:
     void stopScrolling();
     void drawColumn();
+    // One entry further down or up the menu.
+    void slideBy(bool down);
 
     uint16_t buttonSelector;
     PopupMenu* menu;

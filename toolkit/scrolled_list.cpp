@@ -191,44 +191,16 @@ void ScrolledList::scrollDown() {
     if (rows.isEmpty())
         return;
     ScrollView::scrollDown();
-    if (!lastVisible || lastVisible == lastItem(rows))
-        return;
-    ListRow* next = itemAfter(rows, lastVisible);
-    takeOut(firstVisible);
-    firstVisible = dynamic_cast<ListRow*>(area->children().first());
-    const Rect slot = lastVisible->bounds();
-    next->setSize(slot.width(), slot.height());
-    next->moveTo(slot.left, slot.top);
-    PtrListIter<VXWidget> shift(area->children());
-    for (VXWidget* row = shift.firstItem(); row; row = shift.next())
-        row->moveBy(0, -slot.height());
-    lastVisible = next;
-    putIn(next, false);
-    if (!firstVisible)
-        firstVisible = next;
-    drawRowArea();
+    if (slideWindow(*area, rows, firstVisible, lastVisible, true))
+        drawRowArea();
 }
 
 void ScrolledList::scrollUp() {
     if (rows.isEmpty())
         return;
     ScrollView::scrollUp();
-    if (!firstVisible || firstVisible == rows.first())
-        return;
-    ListRow* previous = itemBefore(rows, firstVisible);
-    takeOut(lastVisible);
-    lastVisible = dynamic_cast<ListRow*>(lastItem(area->children()));
-    const Rect slot = firstVisible->bounds();
-    previous->setSize(slot.width(), slot.height());
-    previous->moveTo(slot.left, slot.top);
-    PtrListIter<VXWidget> shift(area->children());
-    for (VXWidget* row = shift.firstItem(); row; row = shift.next())
-        row->moveBy(0, slot.height());
-    firstVisible = previous;
-    putIn(previous, true);
-    if (!lastVisible)
-        lastVisible = previous;
-    drawRowArea();
+    if (slideWindow(*area, rows, firstVisible, lastVisible, false))
+        drawRowArea();
 }
 
 void ScrolledList::scrollTo(int32_t horizontal, int32_t vertical) {
