@@ -73,7 +73,8 @@ bool slideWindow(VXComposite& holder, const PtrList<T>& all, T*& first, T*& last
         first = dynamic_cast<T*>(children.first());
     else
         last = dynamic_cast<T*>(lastItem(children));
-    const Rect slot = (down ? last : first)->bounds();
+    T* const reference = down ? last : first;
+    const Rect slot = reference->bounds();
     incoming->setSize(slot.width(), slot.height());
     incoming->moveTo(slot.left, slot.top);
     PtrListIter<VXWidget> shift(children);

@@ -41,6 +41,7 @@ PopupMenu* makeMenu(int32_t entries, int32_t* fired = nullptr, uint16_t selector
 }
 
 TEST(PopupMenuEntries, SelectionFollowsTheListOfEntries) {
+    ToolkitScreen screen; // the menu's shell takes a port of the screen
     std::unique_ptr<PopupMenu> menu(makeMenu(3));
     EXPECT_EQ(menu->selectedIndex(), 0) << "the first entry added";
     menu->selectIndex(2);

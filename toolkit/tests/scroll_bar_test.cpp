@@ -43,6 +43,7 @@ class BarView final : public ScrollView {
 };
 
 TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     struct Case {
         uint8_t orientation;
         int32_t length;
@@ -80,6 +81,7 @@ TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
 }
 
 TEST(ScrollBarValue, OutsideTheRangeNothingMovesAndMinusOneReplacesTheThumb) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     BarView view(0, 200);
     ScrollBar& bar = *view.bar;
     bar.setRange(0, 81);
@@ -103,6 +105,7 @@ TEST(ScrollBarValue, OutsideTheRangeNothingMovesAndMinusOneReplacesTheThumb) {
 }
 
 TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     BarView view(0, 200);
     ScrollBar& bar = *view.bar;
     bar.setRange(0, 10);

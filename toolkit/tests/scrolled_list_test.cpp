@@ -49,6 +49,7 @@ std::vector<std::string> slots(ScrolledList& list) {
 }
 
 TEST(ScrolledListRange, FollowsTheRowsAndTheSlots) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     struct Case {
         int32_t slots, rows, maximum, pageStep;
     };
@@ -65,6 +66,7 @@ TEST(ScrolledListRange, FollowsTheRowsAndTheSlots) {
 }
 
 TEST(ScrolledListSelection, TheFirstRowAddedIsSelectedAndAnEmptyListAnswersNull) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     std::unique_ptr<ScrolledList> empty(makeList(15, 0));
     EXPECT_EQ(empty->selectedText(), nullptr);
     empty->layout();
@@ -79,6 +81,7 @@ TEST(ScrolledListSelection, TheFirstRowAddedIsSelectedAndAnEmptyListAnswersNull)
 }
 
 TEST(ScrolledListLayout, PlacesTheFirstRowsInSlotsBesideTheBar) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     std::unique_ptr<ScrolledList> list(makeList(15, 20));
     list->layout();
     const Rect bounds = list->bounds();
