@@ -5,6 +5,7 @@
 // come from an archive the tool writes into a scratch folder; fonts are the
 // toolkit's own ("system72.fon", "6x10.fon") when the working folder has
 // them, the kernel's built-in font otherwise.
+#include "dialog_gallery.h"
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
 #include "graphics/grafmap.h"
@@ -364,7 +365,9 @@ int main(int argc, char** argv) {
         showTipWindow(tipped);
         // The first window active, the others in their inactive colours.
         gallery.shells.front()->frame()->raise();
-        if (!writePpm(argv[1])) {
+        bool written = false;
+        showDialogScene([&] { written = writePpm(argv[1]); });
+        if (!written) {
             std::fprintf(stderr, "toolkit-gallery: cannot write %s\n", argv[1]);
             status = 1;
         }

@@ -1,0 +1,136 @@
+// The dialogs' costs on the 800 by 600 screen, beside a full-screen CopyBlit
+// measured in the same run: one pass of a modal run next to one pass of the
+// main loop (the modal pass's overhead), filling a scrolled list with 150
+// rows and laying it out, and scrolling the open list line by line.
+#include "bench/ratio_reporter.h"
+#include "frontend/services/front_services.h"
+#include "frontend/services/surface.h"
+#include "graphics/copy_blit.h"
+#include "graphics/grafmap.h"
+#include "graphics/grafport.h"
+#include "toolkit/dialog_holder.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
+#include "toolkit/scrolled_list.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/vx_app.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int32_t listRows = 150;
+
+vxapp& application() {
+    static vxapp* app = [] {
+        screenWidth = 800;
+        screenHeight = 600;
+        setClientAreaSize(800, 600);
+        setSurfacePresenter(nullptr);
+        StartGraphics(600, 800, 24, nullptr);
+        InitGraphics();
+        return new vxapp;
+    }();
+    return *app;
+}
+
+ScrolledList* filledList() {
+    auto* list = new ScrolledList(15, 0, 0);
+    for (int32_t i = 0; i < listRows; ++i) {
+        auto* row = new TextListRow(("character " + std::to_string(i) + ".ply").c_str(), nullptr);
+        row->setSize(120, 14);
+        list->addRow(row);
+    }
+    return list;
+}
+
+void fullScreenCopyBlit(benchmark::State& state) {
+    application();
+    grafmap map{};
+    initOffscreenGrafmap(&map, 800, 600, 1);
+    grafport source{};
+    preparePort(&source);
+    bindPortToGrafmap(&source, &map);
+    const rect whole{0, 0, 800, 600};
+    for (auto _ : state) {
+        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
+        benchmark::ClobberMemory();
+    }
+    releasePort(&map);
+}
+
+void mainLoopPass(benchmark::State& state) {
+    vxapp& app = application();
+    app.setQuitCode(0);
+    for (auto _ : state)
+        eventManager->mainPass(&app);
+}
+
+void modalLoopPass(benchmark::State& state) {
+    application();
+    DialogHolder dialog;
+    dialog.shell = new VXPlainShell(0, 0);
+    dialog.add(filledList());
+    dialog.shell->setLayer(dialogLayer);
+    dialog.shell->createFrame(50, 50);
+    for (auto _ : state)
+        eventManager->modalPass(&dialog);
+}
+
+void fillList(benchmark::State& state) {
+    application();
+    for (auto _ : state) {
+        ScrolledList* list = filledList();
+        list->layout();
+        delete list;
+    }
+}
+
+// Down through the whole list and back up, one line at a time, drawn.
+void scrollList(benchmark::State& state) {
+    application();
+    VXPlainShell shell(0, 0);
+    ScrolledList* list = filledList();
+    shell.add(list);
+    shell.createFrame(50, 50);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < listRows - 15; ++i)
+            list->scrollDown();
+        for (int32_t i = 0; i < listRows - 15; ++i)
+            list->scrollUp();
+    }
+    state.counters["lines"] = 2 * (listRows - 15);
+    shell.destroyWindow();
+}
+
+BENCHMARK(fullScreenCopyBlit)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(mainLoopPass)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(modalLoopPass)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(fillList)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(scrollList)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    for (const char* ours : {"mainLoopPass", "modalLoopPass", "fillList", "scrollList"})
+        reporter.compare(std::string(ours) + "/repeats:5", "fullScreenCopyBlit/repeats:5");
+    reporter.compare("modalLoopPass/repeats:5", "mainLoopPass/repeats:5");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double main = reporter.timeOf("mainLoopPass/repeats:5");
+    const double modal = reporter.timeOf("modalLoopPass/repeats:5");
+    const double scroll = reporter.timeOf("scrollList/repeats:5");
+    if (main > 0 && modal > 0)
+        std::printf("\nmodal pass %.2f us over a main-loop pass of %.2f us (%.2fx); both idle passes wait up "
+                    "to 1 ms on the event ring\n",
+                    (modal - main) / 1000, main / 1000, modal / main);
+    if (scroll > 0)
+        std::printf("one drawn line scroll of the 150-row list: %.2f us\n",
+                    scroll / 1000 / (2 * (listRows - 15)));
+    return 0;
+}

@@ -1,0 +1,156 @@
+// Titled modal dialogs answered by a scripted idle task, alt+F4, a run
+// refused while a grab is held, the chained closer, and title windows
+// deleted by their closers.
+#include "toolkit/modal_dialog.h"
+
+#include "toolkit/event_manager.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using toolkit_test::centreOnScreen;
+using toolkit_test::ColourPatch;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
+using toolkit_test::ToolkitScreen;
+
+// An idle task that runs the next scripted step on each idle turn.
+
+class Noted final : public Callback {
+  public:
+    Noted(std::vector<int>* log, int mark) : marks(log), value(mark) {}
+    ~Noted() override { marks->push_back(-value); }
+    void invoke(VXWidget*, const InputEvent*) override { marks->push_back(value); }
+
+  private:
+    std::vector<int>* marks;
+    int value;
+};
+
+class ModalDialogTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (task)
+            eventManager->removeIdleTask(task);
+        delete task;
+    }
+    void script(DialogHolder& dialog, std::vector<std::function<void()>> steps) {
+        task = new ScriptTask(&dialog, std::move(steps));
+        eventManager->addIdleTask(task);
+    }
+    ToolkitScreen screen;
+    Callback* task = nullptr;
+};
+
+TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
+    ModalDialog dialog("Question");
+    auto* ok = new ColourPatch(40, 20, 0x00ff00);
+    ok->setCallback(Callback::make<DialogHolder>(&dialog));
+    dialog.add(ok);
+    bool shownOnDialogLayer = false;
+    script(dialog, {[&] {
+               shownOnDialogLayer = dialog.shell->isMapped() && dialog.shell->layer() == dialogLayer;
+               ok->fireCallback(nullptr);
+           }});
+    EXPECT_EQ(dialog.run(-1, -1), 0);
+    EXPECT_TRUE(shownOnDialogLayer);
+    EXPECT_EQ(dialog.result, ok);
+    EXPECT_FALSE(dialog.shell->isMapped()) << "the window goes, the shell stays";
+    EXPECT_EQ(dialog.closeAction(), nullptr);
+
+    // A second run starts from result 0; alt+F4 answers 0.
+    eventManager->removeIdleTask(task);
+    delete task;
+    task = nullptr;
+    script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
+    EXPECT_EQ(dialog.run(10, 10), 0);
+    EXPECT_EQ(dialog.result, nullptr);
+    EXPECT_EQ(dialog.done, 1);
+}
+
+TEST_F(ModalDialogTest, TheCloseActionRunsTheCallbackFirstAndEndsTheRunWithTheCloseButton) {
+    std::vector<int> log;
+    ModalDialog dialog("Question");
+    dialog.add(new ColourPatch(40, 20, 0x00ff00));
+    ColourPatch closeButton(8, 8, 0);
+    script(dialog, {[&] {
+               ASSERT_NE(dialog.closeAction(), nullptr);
+               dialog.closeAction()->invoke(&closeButton, nullptr);
+               log.push_back(dialog.done);
+           }});
+    EXPECT_EQ(dialog.run(20, 20, new Noted(&log, 7)), 0);
+    EXPECT_EQ(dialog.result, &closeButton);
+    EXPECT_EQ(log, (std::vector<int>{7, 1, -7})) << "callback, end of run, callback deleted with the closer";
+}
+
+TEST_F(ModalDialogTest, ARunWhileAWidgetHoldsTheGrabAnswersMinusOneAndShowsNothing) {
+    ModalDialog dialog("Question");
+    dialog.add(new ColourPatch(40, 20, 0x00ff00));
+    ColourPatch holder(8, 8, 0);
+    eventManager->grabPointer(&holder);
+    dialog.result = &holder;
+    dialog.done = 1;
+    std::vector<int> log;
+    EXPECT_EQ(dialog.run(0, 0, new Noted(&log, 1)), -1);
+    EXPECT_EQ(dialog.result, nullptr);
+    EXPECT_EQ(dialog.done, 0);
+    EXPECT_EQ(dialog.shell->frame(), nullptr);
+    EXPECT_EQ(log, std::vector<int>{-1}) << "the unused callback is deleted";
+    eventManager->releasePointer(&holder);
+}
+
+TEST(TitleWindowTest, TheDefaultCloserDeletesTheWindowAndItsWidgets) {
+    ToolkitScreen screen;
+    bool alive = true;
+    auto* window = new TitleWindow(0, 0, "Macros");
+    auto* patch = new ColourPatch(40, 20, 0xff0000);
+    patch->alive = &alive;
+    EXPECT_EQ(window->add(patch), window->shell());
+    window->open(10, 10);
+    EXPECT_TRUE(window->shell()->isMapped());
+    window->closeAction()->invoke(patch, nullptr);
+    EXPECT_FALSE(alive);
+    screen.runUntilIdle();
+}
+
+TEST(TitleWindowTest, AChainedCloserRunsItsCallbackWhileTheWindowStillExists) {
+    ToolkitScreen screen;
+    struct Case {
+        bool withCallback;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        bool alive = true;
+        bool sawWindow = false;
+        auto* window = new TitleWindow;
+        auto* patch = new ColourPatch(40, 20, 0xff0000);
+        patch->alive = &alive;
+        window->add(patch);
+        window->open(-1, -1);
+        struct Apply final : Callback {
+            bool* alive;
+            bool* saw;
+            void invoke(VXWidget*, const InputEvent*) override { *saw = *alive; }
+        };
+        Apply* apply = nullptr;
+        if (c.withCallback) {
+            apply = new Apply;
+            apply->alive = &alive;
+            apply->saw = &sawWindow;
+        }
+        Callback* ok = Callback::makeWithData(window, apply);
+        ok->invoke(patch, nullptr);
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(sawWindow, c.withCallback);
+        delete ok;
+        delete apply;
+    }
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// Scroll bars in a scroll view: the parts' places, the thumb for a value,
+// paging by the track, arrows held down and the thumb dragged.
+#include "toolkit/scroll_bar.h"
+
+#include "toolkit/port_wrappers.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
+using toolkit_test::ToolkitScreen;
+
+// A view with one bar that notes what the bar reports.
+class BarView final : public ScrollView {
+  public:
+    BarView(uint8_t orientation, int32_t length) : ScrollView(200, 200) {
+        bar = new ScrollBar(orientation);
+        if (orientation == 0) {
+            verticalBar = bar;
+            bar->setSize(scrollBarThickness, length);
+        } else {
+            horizontalBar = bar;
+            bar->setSize(length, scrollBarThickness);
+        }
+        addChild(bar);
+        bar->layout();
+    }
+    void scrollTo(int32_t h, int32_t v) override {
+        reports.push_back({static_cast<int16_t>(h), static_cast<int16_t>(v)});
+        ScrollView::scrollTo(h, v);
+    }
+    ScrollBar* bar;
+    std::vector<Point> reports;
+};
+
+TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    struct Case {
+        uint8_t orientation;
+        int32_t length;
+        int16_t minimum, maximum, value;
+        int32_t trackLength, travel, thumbOffset;
+    };
+    const Case cases[] = {
+        {0, 200, 0, 81, 40, 174, 162, 80}, // the worked example
+        {0, 200, 0, 81, 81, 174, 162, 162},
+        {0, 200, 10, 10, 10, 174, 162, 0}, // an empty range keeps the thumb at the start
+        {1, 100, -5, 5, 0, 74, 62, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length << " value " << c.value);
+        BarView view(c.orientation, c.length);
+        ScrollBar& bar = *view.bar;
+        bar.setRange(c.minimum, c.maximum);
+        bar.setValue(c.value);
+        const Rect track = bar.trackPart()->bounds();
+        const Rect thumb = bar.thumbPart()->bounds();
+        const bool vertical = c.orientation == 0;
+        EXPECT_EQ(vertical ? track.height() : track.width(), c.trackLength);
+        EXPECT_EQ(vertical ? track.width() : track.height(), scrollPartSize);
+        EXPECT_EQ(bar.travel(), c.travel);
+        EXPECT_EQ(vertical ? thumb.top - track.top : thumb.left - track.left, c.thumbOffset);
+        const int32_t backward =
+            vertical ? bar.backwardArrow()->bounds().top : bar.backwardArrow()->bounds().left;
+        const int32_t forward =
+            vertical ? bar.forwardArrow()->bounds().top : bar.forwardArrow()->bounds().left;
+        EXPECT_EQ(backward, 1 + c.trackLength);
+        EXPECT_EQ(forward, 1 + c.trackLength + scrollPartSize);
+        ASSERT_FALSE(view.reports.empty());
+        EXPECT_EQ(view.reports.back(), vertical ? Point(-1, c.value) : Point(c.value, -1));
+    }
+}
+
+TEST(ScrollBarValue, OutsideTheRangeNothingMovesAndMinusOneReplacesTheThumb) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    BarView view(0, 200);
+    ScrollBar& bar = *view.bar;
+    bar.setRange(0, 81);
+    bar.setValue(40);
+    view.reports.clear();
+    bar.setValue(82);
+    bar.setValue(-2);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_TRUE(view.reports.empty());
+    EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, 80);
+
+    bar.setRange(0, 162);
+    EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, 80) << "setRange moves nothing";
+    bar.setValue(-1);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, 40);
+    bar.setRange(50, 60);
+    bar.setValue(-1);
+    EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, 40)
+        << "value outside the new range";
+}
+
+TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    BarView view(0, 200);
+    ScrollBar& bar = *view.bar;
+    bar.setRange(0, 10);
+    view.setSteps(-1, 3, -1, 7);
+    EXPECT_EQ(view.verticalLineStep, 3);
+    EXPECT_EQ(view.horizontalLineStep, 1);
+    bar.lineForward();
+    EXPECT_EQ(bar.value(), 3);
+    bar.pageDown();
+    EXPECT_EQ(bar.value(), 10);
+    bar.lineForward();
+    EXPECT_EQ(view.position().y, 10);
+    bar.pageUp();
+    bar.lineBackward();
+    EXPECT_EQ(bar.value(), 0);
+    view.scrollTo(-1, 99);
+    EXPECT_EQ(view.position().y, 10) << "clamped to the maximum";
+    EXPECT_EQ(bar.value(), 0) << "the view does not call the bar";
+}
+
+class ScrollBarOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        view = new BarView(0, 200);
+        view->bar->setRange(0, 81);
+        shell.reset(new VXPlainShell(0, 0));
+        shell->add(view);
+        shell->createFrame(100, 100);
+        view->bar->layout();
+        view->bar->setValue(0);
+    }
+    ToolkitScreen screen;
+    std::unique_ptr<VXShell> shell;
+    BarView* view = nullptr;
+};
+
+TEST_F(ScrollBarOnScreen, TrackPressesPageOncePerPress) {
+    view->setSteps(-1, -1, -1, 30);
+    ScrollBar& bar = *view->bar;
+    const Rect track = bar.trackPart()->bounds();
+    Point below = centreOnScreen(bar.trackPart());
+    below.y = static_cast<int16_t>(below.y + track.height() / 2 - 2);
+    screen.press(below.x, below.y);
+    screen.runUntilIdle();
+    screen.advanceTicks(200);
+    screen.runUntilIdle();
+    screen.release(below.x, below.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 30);
+    screen.click(below.x, below.y);
+    screen.click(below.x, below.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 81) << "clamped";
+    const Point thumb = centreOnScreen(bar.thumbPart());
+    Point above = centreOnScreen(bar.trackPart());
+    above.y = static_cast<int16_t>(thumb.y - 20);
+    screen.click(above.x, above.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 51);
+}
+
+TEST_F(ScrollBarOnScreen, AHeldArrowStepsAtThePressThen33TicksLaterAtASteadyPace) {
+    ScrollBar& bar = *view->bar;
+    const Point arrow = centreOnScreen(bar.forwardArrow());
+    screen.press(arrow.x, arrow.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 1);
+    EXPECT_TRUE(bar.forwardArrow()->isPressed());
+    screen.advanceTicks(32);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 1);
+    screen.advanceTicks(1);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 2);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 2) << "no step on every idle turn";
+    screen.advanceTicks(arrowRepeatDelay + arrowRepeatPause);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 3);
+    screen.release(arrow.x, arrow.y);
+    screen.runUntilIdle();
+    EXPECT_FALSE(bar.forwardArrow()->isRepeating());
+    EXPECT_FALSE(bar.forwardArrow()->isPressed());
+    screen.advanceTicks(500);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 3);
+}
+
+TEST_F(ScrollBarOnScreen, DraggingPastTheEndsStaysInTheTrackAndTheReleaseSnapsTheThumb) {
+    ScrollBar& bar = *view->bar;
+    const Point start = centreOnScreen(bar.thumbPart());
+    Rect track = bar.trackPart()->bounds();
+    rectLocalToGlobal(track);
+    screen.press(start.x, start.y);
+    screen.runUntilIdle();
+    ASSERT_TRUE(bar.thumbPart()->isDragging());
+    screen.movePointer(start.x, start.y + 400);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 81);
+    EXPECT_EQ(bar.thumbPart()->dragSquare().bottom, track.bottom) << "the square stays in the track";
+    EXPECT_EQ(bar.thumbPart()->bounds().top, bar.trackPart()->bounds().top)
+        << "the thumb moves at the release";
+    screen.movePointer(start.x, start.y - 400);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(bar.thumbPart()->dragSquare().top, track.top);
+    screen.movePointer(start.x, start.y + 85);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 42); // 85 x 81 / 162
+    screen.release(start.x, start.y + 85);
+    screen.runUntilIdle();
+    EXPECT_FALSE(bar.thumbPart()->isDragging());
+    EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, 84) << "snapped to value 42";
+    EXPECT_EQ(view->position().y, 42);
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// Scrolled lists: ranges and pages, the selection by clicks, and the rows
+// that line scrolls and jumps bring into the slots.
+#include "toolkit/scrolled_list.h"
+
+#include "toolkit/callback.h"
+#include "toolkit/list_walk.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using toolkit_test::centreOnScreen;
+using toolkit_test::CountCallback;
+using toolkit_test::ScriptTask;
+using toolkit_test::ToolkitScreen;
+
+constexpr int32_t rowPixels = 14;
+
+TextListRow* makeRow(int32_t i, int32_t* fired = nullptr) {
+    auto* row = new TextListRow(("row " + std::to_string(i)).c_str(), nullptr);
+    row->setSize(60, rowPixels);
+    if (fired)
+        row->setCallback(new CountCallback(fired));
+    return row;
+}
+
+ScrolledList* makeList(int32_t slots, int32_t rows, int32_t* fired = nullptr) {
+    auto* list = new ScrolledList(slots, 0, 0);
+    for (int32_t i = 0; i < rows; ++i)
+        list->addRow(makeRow(i, fired));
+    return list;
+}
+
+// The row texts in the slots, top to bottom.
+std::vector<std::string> slots(ScrolledList& list) {
+    std::vector<std::string> texts;
+    PtrListIter<VXWidget> walk(list.rowArea()->children());
+    for (VXWidget* row = walk.firstItem(); row; row = walk.next())
+        texts.push_back(dynamic_cast<TextListRow*>(row)->text().chars());
+    return texts;
+}
+
+TEST(ScrolledListRange, FollowsTheRowsAndTheSlots) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    struct Case {
+        int32_t slots, rows, maximum, pageStep;
+    };
+    for (const Case& c : {Case{15, 20, 5, 14}, Case{15, 3, 0, 14}, Case{10, 0, 0, 9}, Case{1, 4, 3, 0}}) {
+        std::unique_ptr<ScrolledList> list(makeList(c.slots, c.rows));
+        int16_t low = -1;
+        int16_t high = -1;
+        list->verticalBar->getRange(low, high);
+        EXPECT_EQ(low, 0);
+        EXPECT_EQ(high, c.maximum) << c.rows << " rows in " << c.slots;
+        EXPECT_EQ(list->verticalPageStep, c.pageStep);
+        EXPECT_EQ(list->verticalLineStep, 1);
+    }
+}
+
+TEST(ScrolledListSelection, TheFirstRowAddedIsSelectedAndAnEmptyListAnswersNull) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    std::unique_ptr<ScrolledList> empty(makeList(15, 0));
+    EXPECT_EQ(empty->selectedText(), nullptr);
+    empty->layout();
+    empty->scrollDown();
+    EXPECT_EQ(empty->position().y, 0);
+    std::unique_ptr<ScrolledList> list(makeList(15, 3));
+    EXPECT_STREQ(list->selectedText(), "row 0");
+    list->select(itemAt(list->allRows(), 2));
+    EXPECT_STREQ(list->selectedText(), "row 2");
+    EXPECT_FALSE(list->allRows().first()->isPressed());
+    EXPECT_TRUE(itemAt(list->allRows(), 2)->isPressed());
+}
+
+TEST(ScrolledListLayout, PlacesTheFirstRowsInSlotsBesideTheBar) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    std::unique_ptr<ScrolledList> list(makeList(15, 20));
+    list->layout();
+    const Rect bounds = list->bounds();
+    EXPECT_EQ(bounds.width(), 60 + 6 + scrollBarThickness);
+    EXPECT_EQ(bounds.height(), 15 * rowPixels + 6);
+    EXPECT_EQ(list->verticalBar->bounds().left, bounds.left + 66);
+    EXPECT_EQ(list->verticalBar->bounds().height(), bounds.height());
+    ASSERT_EQ(slots(*list).size(), 15u);
+    EXPECT_EQ(slots(*list).front(), "row 0");
+    EXPECT_EQ(slots(*list).back(), "row 14");
+    EXPECT_EQ(itemAt(list->allRows(), 14)->bounds().top, 3 + 14 * rowPixels);
+}
+
+class ScrolledListOnScreen : public ::testing::Test {
+  protected:
+    void open(ScrolledList* made) {
+        list = made;
+        shell.reset(new VXPlainShell(0, 0));
+        shell->add(list);
+        shell->createFrame(50, 50);
+    }
+    ToolkitScreen screen;
+    std::unique_ptr<VXShell> shell;
+    ScrolledList* list = nullptr;
+    int32_t fired = 0;
+};
+
+TEST_F(ScrolledListOnScreen, ALineDownBringsTheNextRowIntoTheLastSlot) {
+    open(makeList(15, 20));
+    const Point arrow = centreOnScreen(list->verticalBar->forwardArrow());
+    screen.click(arrow.x, arrow.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->position().y, 1);
+    EXPECT_EQ(list->verticalBar->value(), 1);
+    std::vector<std::string> shown = slots(*list);
+    ASSERT_EQ(shown.size(), 15u);
+    EXPECT_EQ(shown.front(), "row 1");
+    EXPECT_EQ(shown.back(), "row 15");
+    EXPECT_EQ(list->firstVisibleRow()->bounds().top, list->bounds().top + 3);
+    EXPECT_EQ(list->lastVisibleRow()->bounds().top, list->bounds().top + 3 + 14 * rowPixels);
+    const Point upArrow = centreOnScreen(list->verticalBar->backwardArrow());
+    screen.click(upArrow.x, upArrow.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(slots(*list).front(), "row 0");
+    EXPECT_EQ(slots(*list).back(), "row 14");
+}
+
+TEST_F(ScrolledListOnScreen, ATrackClickPagesAndJumpsTheRows) {
+    open(makeList(15, 20));
+    Point below = centreOnScreen(list->verticalBar->trackPart());
+    below.y = static_cast<int16_t>(below.y + 60);
+    screen.click(below.x, below.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->position().y, 5) << "page step 14 clamped to the maximum";
+    EXPECT_EQ(slots(*list).front(), "row 5");
+    EXPECT_EQ(slots(*list).back(), "row 19");
+    EXPECT_EQ(list->lastVisibleRow()->bounds().top, list->bounds().top + 3 + 14 * rowPixels);
+}
+
+TEST_F(ScrolledListOnScreen, FewRowsDoNotScroll) {
+    open(makeList(15, 3));
+    const Point arrow = centreOnScreen(list->verticalBar->forwardArrow());
+    screen.click(arrow.x, arrow.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->position().y, 0);
+    EXPECT_EQ(slots(*list).size(), 3u);
+}
+
+TEST_F(ScrolledListOnScreen, ClicksSelectWithTheCallbackAndDeselectWithout) {
+    open(makeList(15, 5, &fired));
+    const Point second = centreOnScreen(itemAt(list->allRows(), 1));
+    screen.click(second.x, second.y);
+    screen.runUntilIdle();
+    EXPECT_STREQ(list->selectedText(), "row 1");
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(list->allRows().first()->isPressed());
+
+    screen.click(second.x, second.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->selectedText(), nullptr);
+    EXPECT_EQ(fired, 1);
+
+    // Pressed on an unselected row, released outside it: nothing changes.
+    const Point third = centreOnScreen(itemAt(list->allRows(), 2));
+    screen.press(third.x, third.y);
+    screen.runUntilIdle();
+    screen.movePointer(third.x + 300, third.y);
+    screen.runUntilIdle();
+    screen.release(third.x + 300, third.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->selectedText(), nullptr);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ScrolledListOnScreen, TheSelectedRowPressedAndReleasedOutsideIsSelectedAgain) {
+    open(makeList(15, 5, &fired));
+    const Point first = centreOnScreen(list->allRows().first());
+    screen.press(first.x, first.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(list->selectedText(), nullptr);
+    screen.movePointer(first.x + 300, first.y);
+    screen.runUntilIdle();
+    screen.release(first.x + 300, first.y);
+    screen.runUntilIdle();
+    EXPECT_STREQ(list->selectedText(), "row 0");
+    EXPECT_EQ(fired, 1);
+}
+
+} // namespace
