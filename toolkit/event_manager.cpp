@@ -299,9 +299,12 @@ void EventManager::dispatchButton(const Pass& pass, const InputEvent& event, VXW
             receiver->refresh();
             used = receiver->handleEvent(event) == 0;
         }
-        for (VXWidget* widget = receiver->parent(); !used && widget; widget = widget->parent())
-            if (widget->isSensitive())
-                used = widget->handleEvent(event) == 0;
+        // A used event ends here: its action may have destroyed the receiver.
+        if (!used) {
+            for (VXWidget* widget = receiver->parent(); !used && widget; widget = widget->parent())
+                if (widget->isSensitive())
+                    used = widget->handleEvent(event) == 0;
+        }
     }
     selectPort(toolkitScreenPort);
 }

@@ -12,15 +12,26 @@
 #include "toolkit/font.h"
 #include "toolkit/font_text.h"
 #include "toolkit/frame_shell.h"
+#include "toolkit/menu_classes.h"
+#include "toolkit/row_column.h"
 #include "toolkit/screen_cursor.h"
+#include "toolkit/tooltip_window.h"
 #include "toolkit/utilities.h"
 #include "toolkit/vx_constraint.h"
+#include "toolkit/vx_frame.h"
+#include "toolkit/vx_label.h"
 
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 vxapp* theApp = nullptr;
+
+namespace {
+// The idle task that opens and closes the tooltip's window as the tooltip
+// check decides, behind that check; one for the toolkit's run.
+Callback* tooltipWindowTask = nullptr;
+} // namespace
 ResourceFile* systemArchive = nullptr;
 
 namespace {
@@ -60,6 +71,9 @@ vxapp::vxapp() {
 }
 
 vxapp::~vxapp() {
+    // The tooltip's window closes while the window manager still stands.
+    uninstallTooltipWindow(tooltipWindowTask);
+    tooltipWindowTask = nullptr;
     stop("about to delete system resource", systemArchive);
     stop("about to delete desktop", desktop);
     stop("about to delete win mgr", windowManager);
@@ -81,16 +95,35 @@ vxapp::~vxapp() {
 void startSystem() {
     if (colorScheme)
         return;
-    // The registry in the system's fixed order; the classes of the labels,
-    // layouts and menus take their places in it as they come.
-    registerClassesInOrder({&TObject::descriptor, &VXWidget::descriptor, &VXComposite::descriptor,
-                            &VXShell::descriptor, &VXPlainShell::descriptor, &VXApplicationShell::descriptor,
-                            &VXTitleShell::descriptor, &VXConstraint::descriptor,
-                            &VXBulletinBoard::descriptor});
+    // The registry in the system's fixed order; the map's class and the
+    // dialog shell take their places in it when they come.
+    registerClassesInOrder({&VXLabel::descriptor,
+                            &TObject::descriptor,
+                            &VXWidget::descriptor,
+                            &VXComposite::descriptor,
+                            &VXShell::descriptor,
+                            &VXPlainShell::descriptor,
+                            &VXApplicationShell::descriptor,
+                            &VXTitleShell::descriptor,
+                            &VXConstraint::descriptor,
+                            &VXBulletinBoard::descriptor,
+                            &VXRowColumn::descriptor,
+                            &VXRadioBox::descriptor,
+                            &VXCheckBox::descriptor,
+                            &VXFrame::descriptor,
+                            &VXPane::descriptor,
+                            &VXBorder::descriptor,
+                            &VXShadowBorder::descriptor,
+                            &VXCascadeButton::descriptor,
+                            &VXMenu::descriptor,
+                            &VXMenuBar::descriptor,
+                            &VXPulldownMenu::descriptor,
+                            &VXMenuShell::descriptor});
     colorScheme = new ColorScheme;
     systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);
     screenCursor = new ScreenCursor;
     eventManager = new EventManager;
+    tooltipWindowTask = installTooltipWindow();
     fontManager = new FontManager;
     windowManager = new WindowManager;
     desktop = new Desktop;
