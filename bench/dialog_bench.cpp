@@ -3,6 +3,7 @@
 // main loop (the modal pass's overhead), filling a scrolled list with 150
 // rows and laying it out, and scrolling the open list line by line.
 #include "bench/ratio_reporter.h"
+#include "bench/toolkit_bench_support.h"
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
 #include "graphics/copy_blit.h"
@@ -23,20 +24,10 @@
 
 namespace {
 
-constexpr int32_t listRows = 150;
+using toolkit_bench::application;
+using toolkit_bench::fullScreenCopyBlit;
 
-vxapp& application() {
-    static vxapp* app = [] {
-        screenWidth = 800;
-        screenHeight = 600;
-        setClientAreaSize(800, 600);
-        setSurfacePresenter(nullptr);
-        StartGraphics(600, 800, 24, nullptr);
-        InitGraphics();
-        return new vxapp;
-    }();
-    return *app;
-}
+constexpr int32_t listRows = 150;
 
 ScrolledList* filledList() {
     auto* list = new ScrolledList(15, 0, 0);
@@ -46,21 +37,6 @@ ScrolledList* filledList() {
         list->addRow(row);
     }
     return list;
-}
-
-void fullScreenCopyBlit(benchmark::State& state) {
-    application();
-    grafmap map{};
-    initOffscreenGrafmap(&map, 800, 600, 1);
-    grafport source{};
-    preparePort(&source);
-    bindPortToGrafmap(&source, &map);
-    const rect whole{0, 0, 800, 600};
-    for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
-        benchmark::ClobberMemory();
-    }
-    releasePort(&map);
 }
 
 void mainLoopPass(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // loop with 8 idle tasks, and raising, moving and closing a window among 20
 // overlapping ones. Prints each figure over the CopyBlit's time.
 #include "bench/ratio_reporter.h"
+#include "bench/toolkit_bench_support.h"
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
 #include "graphics/copy_blit.h"
@@ -25,6 +26,9 @@
 #include <vector>
 
 namespace {
+
+using toolkit_bench::application;
+using toolkit_bench::fullScreenCopyBlit;
 
 constexpr int32_t windowCount = 20;
 constexpr int32_t idleTaskCount = 8;
@@ -56,19 +60,6 @@ class NoWork final : public Callback {
     void invoke(VXWidget*, const InputEvent*) override { benchmark::ClobberMemory(); }
 };
 
-vxapp& application() {
-    static vxapp* app = [] {
-        screenWidth = 800;
-        screenHeight = 600;
-        setClientAreaSize(800, 600);
-        setSurfacePresenter(nullptr);
-        StartGraphics(600, 800, 24, nullptr);
-        InitGraphics();
-        return new vxapp;
-    }();
-    return *app;
-}
-
 // 20 windows of 300 by 200 in a staircase, each overlapping the next.
 std::vector<VXPlainShell*>& windows() {
     static std::vector<VXPlainShell*> shells = [] {
@@ -83,21 +74,6 @@ std::vector<VXPlainShell*>& windows() {
         return made;
     }();
     return shells;
-}
-
-void fullScreenCopyBlit(benchmark::State& state) {
-    application();
-    grafmap map{};
-    initOffscreenGrafmap(&map, 800, 600, 1);
-    grafport source{};
-    preparePort(&source);
-    bindPortToGrafmap(&source, &map);
-    const rect whole{0, 0, 800, 600};
-    for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
-        benchmark::ClobberMemory();
-    }
-    releasePort(&map);
 }
 
 void idlePass(benchmark::State& state) {

@@ -1,0 +1,49 @@
+// What the toolkit's benches share: one application on an 800 by 600 screen
+// of 24 bits that presents nowhere, and a full-screen CopyBlit as the
+// baseline measured in the same run.
+#pragma once
+
+#include "frontend/services/front_services.h"
+#include "frontend/services/surface.h"
+#include "graphics/copy_blit.h"
+#include "graphics/grafmap.h"
+#include "graphics/grafport.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
+#include "toolkit/vx_app.h"
+
+#include <benchmark/benchmark.h>
+
+namespace toolkit_bench {
+
+// Starts the kernel and the toolkit once, on the first call.
+inline vxapp& application() {
+    static vxapp* app = [] {
+        screenWidth = 800;
+        screenHeight = 600;
+        setClientAreaSize(800, 600);
+        setSurfacePresenter(nullptr);
+        StartGraphics(600, 800, 24, nullptr);
+        InitGraphics();
+        return new vxapp;
+    }();
+    return *app;
+}
+
+// The baseline: an off-screen picture of the whole screen copied onto it.
+inline void fullScreenCopyBlit(benchmark::State& state) {
+    application();
+    grafmap map{};
+    initOffscreenGrafmap(&map, 800, 600, 1);
+    grafport source{};
+    preparePort(&source);
+    bindPortToGrafmap(&source, &map);
+    const rect whole{0, 0, 800, 600};
+    for (auto _ : state) {
+        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
+        benchmark::ClobberMemory();
+    }
+    releasePort(&map);
+}
+
+} // namespace toolkit_bench
