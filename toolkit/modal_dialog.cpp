@@ -3,32 +3,6 @@
 
 #include "toolkit/event_manager.h"
 #include "toolkit/shell_kinds.h"
-#include "toolkit/title_frame.h"
-
-namespace {
-
-// The titled opening of a title shell: a TitleFrame showing the title, whose
-// close button fires (and owns) the close action.
-class TitledShell final : public VXTitleShell {
-  public:
-    explicit TitledShell(const char* title) : VXTitleShell(0, 0, title) {}
-    void openTitled(int32_t x, int32_t y, Callback* closeAction) {
-        layout();
-        realize();
-        auto* titled = new TitleFrame(this, boundsRect.width(), boundsRect.height(), closeAction);
-        if (titleText)
-            titled->setTitle(titleText);
-        openIn(titled, x, y, openState);
-        refresh();
-        focusNext();
-    }
-};
-
-void openTitled(VXShell* shell, int32_t x, int32_t y, Callback* closeAction) {
-    static_cast<TitledShell*>(shell)->openTitled(x, y, closeAction);
-}
-
-} // namespace
 
 ChainedDialogCloser::ChainedDialogCloser(DialogHolder* holder, Callback* callback)
     : dialog(holder), chained(callback) {}
@@ -44,7 +18,7 @@ void ChainedDialogCloser::invoke(VXWidget* widget, const InputEvent* event) {
 }
 
 ModalDialog::ModalDialog(const char* title) {
-    shell = new TitledShell(title);
+    shell = new VXTitleShell(0, 0, title);
 }
 
 VXTitleShell* ModalDialog::titleShell() const {
@@ -63,7 +37,7 @@ int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
         closer = new ChainedDialogCloser(this, callback);
     else
         closer = Callback::make<DialogHolder>(this);
-    openTitled(shell, x, y, closer);
+    static_cast<VXTitleShell*>(shell)->open(x, y, closer);
     eventManager->runModalLoop(this);
     // The close button takes its action with it.
     shell->destroyWindow();
@@ -71,7 +45,7 @@ int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
     return 0;
 }
 
-TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new TitledShell(title)) {}
+TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new VXTitleShell(0, 0, title)) {}
 
 TitleWindow::~TitleWindow() {
     delete titleShell;
@@ -84,5 +58,5 @@ VXTitleShell* TitleWindow::add(VXWidget* widget) {
 
 void TitleWindow::open(int32_t x, int32_t y, Callback* callback) {
     closer = callback ? callback : Callback::makeAlt(this);
-    openTitled(titleShell, x, y, closer);
+    titleShell->open(x, y, closer);
 }

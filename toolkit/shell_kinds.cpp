@@ -2,6 +2,7 @@
 #include "toolkit/shell_kinds.h"
 
 #include "toolkit/frame_kinds.h"
+#include "toolkit/title_frame.h"
 
 ClassDescriptor VXPlainShell::descriptor{"VXPlainShell", sizeof(VXPlainShell), 0xffff, &VXShell::descriptor};
 ClassDescriptor VXApplicationShell::descriptor{"VXApplicationShell", sizeof(VXApplicationShell), 0xffff,
@@ -70,6 +71,28 @@ VXTitleShell::VXTitleShell(int32_t width, int32_t height, const char* text)
 VXTitleShell::~VXTitleShell() {
     if (frameWindow)
         VXTitleShell::destroyWindow();
+}
+
+void VXTitleShell::open(int32_t x, int32_t y, Callback* closeCallback) {
+    createFrame(x, y, titleText, closeCallback);
+}
+
+void VXTitleShell::createFrame(int32_t x, int32_t y, const char* text, Callback* closeCallback) {
+    titleText = text;
+    layout();
+    realize();
+    auto* titled = new TitleFrame(this, boundsRect.width(), boundsRect.height(), closeCallback);
+    titled->setTitle(titleText ? titleText : "");
+    openIn(titled, x, y, frameNormal);
+    titleFrame = titled;
+    refresh();
+    focusNext();
+}
+
+void VXTitleShell::setTitle(const char* text) {
+    titleText = text;
+    if (frameWindow && titleFrame)
+        titleFrame->setTitle(text ? text : "");
 }
 
 const ClassDescriptor* VXTitleShell::getClass() const {

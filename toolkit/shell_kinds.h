@@ -34,6 +34,9 @@ class VXApplicationShell : public VXShell {
 };
 
 // The title text is not copied: it must outlive the window.
+class Callback;
+class TitleFrame;
+
 class VXTitleShell : public VXShell {
   public:
     static ClassDescriptor descriptor;
@@ -41,11 +44,26 @@ class VXTitleShell : public VXShell {
     ~VXTitleShell() override;
     const ClassDescriptor* getClass() const override;
     void layout() override { VXShell::layout(); }
-    void destroyWindow() override { VXShell::destroyWindow(); }
+    void destroyWindow() override {
+        titleFrame = nullptr;
+        VXShell::destroyWindow();
+    }
     const char* title() const { return titleText; }
+
+    // The titled opening: a TitleFrame with the kept title, whose close
+    // button fires (and owns) the close callback; none gives no close button.
+    // The virtual createFrame opens a plain frame without a title.
+    using VXShell::createFrame;
+    void open(int32_t x, int32_t y, Callback* closeCallback);
+    void createFrame(int32_t x, int32_t y, const char* text, Callback* closeCallback);
+    // Keeps the title and shows it when the window is open in a title frame.
+    void setTitle(const char* text);
 
   protected:
     const char* titleText;
+
+  private:
+    TitleFrame* titleFrame = nullptr; // while open in a title frame
 };
 
 // The main window's shell while its window is open; it gets the keys that

@@ -85,6 +85,21 @@ TEST_F(ShellKinds, ATitleShellOpenedThroughCreateFrame_HasAPlainFrame) {
     EXPECT_STREQ(shell->title(), "Alert");
 }
 
+TEST_F(ShellKinds, ATitleShellOpenedThroughOpen_HasATitleBarAboveItsClient) {
+    static const char title[] = "Alert";
+    std::unique_ptr<VXTitleShell> shell(new VXTitleShell(0, 0, title));
+    shell->add(new ColourPatch(60, 30, 0x00ff00));
+    shell->open(10, 10, nullptr);
+    EXPECT_GT(shell->frame()->bounds().height(), 29) << "a title bar above the client";
+    EXPECT_GT(shell->frame()->bounds().width(), 59) << "a border around the client";
+    shell->setTitle("Other");
+    EXPECT_STREQ(shell->title(), "Other");
+    shell->destroyWindow();
+    shell->createFrame(10, 10);
+    EXPECT_EQ(shell->frame()->bounds(), Rect(0, 0, 59, 29)) << "the plain opening again";
+    shell->destroyWindow();
+}
+
 TEST_F(ShellKinds, ABaseShellOnTheTopLayer_GetsNoFocusFromOpening) {
     std::unique_ptr<VXShell> shell(new VXShell(10, 10));
     shell->add(new ColourPatch(10, 10, 0));
