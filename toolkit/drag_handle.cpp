@@ -9,13 +9,6 @@
 #include "toolkit/screen.h"
 #include "toolkit/widget_support.h"
 
-namespace {
-
-constexpr uint32_t outlineColour = 0xffffff;
-constexpr int32_t exclusiveOr = 2;
-
-} // namespace
-
 DragHandle::DragHandle(int32_t width, int32_t height, uint8_t border) {
     borderWidth = border;
     setSize(width + 2 * border, height + 2 * border);
@@ -35,14 +28,7 @@ VXWidget* DragHandle::hitTest(Point p) {
 }
 
 void DragHandle::frameOutline() {
-    if (!toolkitScreenPort)
-        return;
-    grafport* previous = currentPort();
-    selectPort(toolkitScreenPort);
-    setTransferMode(toolkitScreenPort, exclusiveOr);
-    fillRect(outline, outlineColour);
-    setTransferMode(toolkitScreenPort, 0);
-    selectPort(previous);
+    xorScreenOutline(outline);
 }
 
 // The window moves by the outline's travel from the handle's place, so a

@@ -6,6 +6,8 @@
 #include "graphics/image_block.h"
 #include "graphics/lines.h"
 #include "graphics/pen.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
 
 #include <algorithm>
 
@@ -155,4 +157,16 @@ void drawPixmapPart(const Rect& destination, const Rect& source, const Pixmap& p
     rect from;
     SetRect(&from, source.left, source.top, source.right, source.bottom);
     WriteImage(&to, &from, pixmap.pixmap());
+}
+
+void xorScreenOutline(const Rect& r) {
+    constexpr int16_t exclusiveOr = 2;
+    if (!toolkitScreenPort)
+        return;
+    grafport* previous = currentPort();
+    selectPort(toolkitScreenPort);
+    setTransferMode(toolkitScreenPort, exclusiveOr);
+    fillRect(r, 0xffffff);
+    setTransferMode(toolkitScreenPort, 0);
+    selectPort(previous);
 }

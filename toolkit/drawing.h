@@ -34,6 +34,9 @@ void drawBevel(const Rect& r, int32_t width, uint32_t colour1, uint32_t colour2)
 // the right and bottom, the inner the other way round.
 void drawEtchedFrame(const Rect& r, uint32_t colour1, uint32_t colour2);
 void invertRect(const Rect& r);
+// Fills r in white by exclusive or on the screen port, so a second call takes
+// it away (the drag outlines); the current port comes back.
+void xorScreenOutline(const Rect& r);
 
 // Reads r of the current port into the pixmap's block (its header becomes
 // the part read); nothing without a block.

@@ -7,13 +7,6 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 
-namespace {
-
-constexpr uint32_t outlineColour = 0xffffff;
-constexpr int16_t exclusiveOr = 2;
-
-} // namespace
-
 FrameDragArea::FrameDragArea(int32_t width, int32_t height, uint8_t border) {
     borderWidth = border;
     setSize(width + 2 * border, height + 2 * border);
@@ -36,16 +29,8 @@ VXWidget* FrameDragArea::hitTest(Point p) {
     return hit;
 }
 
-// Frames the outline on the screen port by exclusive or, so a second call
-// takes it away; the current port comes back.
 void FrameDragArea::frameOutline() {
-    grafport* previous = nullptr;
-    currentPort(&previous);
-    selectPort(toolkitScreenPort);
-    setTransferMode(toolkitScreenPort, exclusiveOr);
-    fillRect(outline, outlineColour);
-    setTransferMode(toolkitScreenPort, 0);
-    selectPort(previous);
+    xorScreenOutline(outline);
 }
 
 int32_t FrameDragArea::handleEvent(const InputEvent& event) {
