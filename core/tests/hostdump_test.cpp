@@ -1,6 +1,7 @@
 // The hostdump tool: payload files and framed streams read into one line per call.
 #include "core/tests/host_stream_sample.h"
 #include "core/tests/letter_table.h"
+#include "resources/tests/archive_test_support.h"
 #include "tools/scripted-host/host_framing.h"
 
 #include <sys/wait.h>
@@ -12,24 +13,10 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
+using archive_test::ToolRun;
 
 ToolRun hostdump(const std::string& arguments) {
-    const char* binaries = std::getenv("CLIENT_BIN_DIR");
-    const std::string command = std::string(binaries ? binaries : ".") + "/hostdump " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char chunk[256];
-    while (size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-        run.output.append(chunk, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return archive_test::runBuiltTool("hostdump", arguments + " 2>&1");
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

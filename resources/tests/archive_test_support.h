@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +73,29 @@ inline void putU16(std::vector<uint8_t>& bytes, uint16_t value) {
 inline void putU32(std::vector<uint8_t>& bytes, uint32_t value) {
     bytes.resize(bytes.size() + 4);
     storeU32(bytes.data() + bytes.size() - 4, value);
+}
+
+// What a tool of build/bin printed on standard output, and its exit status.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the built tool with the arguments as a shell command line (the
+// arguments may redirect standard error).
+inline ToolRun runBuiltTool(const std::string& tool, const std::string& arguments) {
+    const char* binaries = std::getenv("CLIENT_BIN_DIR");
+    const std::string command = std::string(binaries ? binaries : ".") + "/" + tool + " " + arguments;
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char chunk[256];
+    while (size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+        run.output.append(chunk, got);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 } // namespace archive_test

@@ -16,26 +16,11 @@ using archive_test::writeFileBytes;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string output;
-};
+using archive_test::ToolRun;
 
 // Runs resarc with the arguments; standard error goes to errorFile.
 ToolRun resarc(const std::string& arguments, const std::string& errorFile) {
-    const char* binaries = std::getenv("CLIENT_BIN_DIR");
-    const std::string command =
-        std::string(binaries ? binaries : ".") + "/resarc " + arguments + " 2>" + errorFile;
-    ToolRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char chunk[256];
-    while (size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-        run.output.append(chunk, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return archive_test::runBuiltTool("resarc", arguments + " 2>" + errorFile);
 }
 
 std::string textOf(const std::string& path) {
