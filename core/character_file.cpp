@@ -3,6 +3,7 @@
 
 #include "core/key_set.h"
 #include "platform/dos_path.h"
+#include "toolkit/utilities.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,18 +19,18 @@ std::string characterFilePath(const char* name, const char* extension) {
 
 bool readCharacterFile(const char* name, const char* extension, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    std::FILE* file = std::fopen(characterFilePath(name, extension).c_str(), "rb");
-    if (!file)
-        return false;
-    uint8_t chunk[4096];
-    size_t count = 0;
+    const std::string dosPath = std::string(characterFolder) + "\\" + name + extension;
     // A character file is small; anything far larger is not one of ours.
-    constexpr size_t limit = 1 << 20;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= limit)
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+    constexpr int32_t limit = 1 << 20;
+    const int32_t size = fileSize(dosPath.c_str());
+    if (size < 1 || size > limit)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    if (readWholeFile(dosPath.c_str(), bytes.data(), static_cast<uint32_t>(size)) != 0) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 bool writeCharacterFile(const char* name, const char* extension, const std::vector<uint8_t>& bytes) {

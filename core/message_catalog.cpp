@@ -2,7 +2,7 @@
 #include "core/message_catalog.h"
 
 #include "core/preferences.h"
-#include "platform/dos_path.h"
+#include "toolkit/utilities.h"
 
 #include <cctype>
 #include <cstdio>
@@ -15,25 +15,20 @@ constexpr uint8_t classSuppressedWhenAbridged = 1;
 constexpr uint8_t slotMarkerBit = 0x80;
 constexpr uint8_t unnamedParameter = 255;
 // A catalogue file is small; anything far larger is not one.
-constexpr long fileLimit = 16 << 20;
+constexpr int32_t fileLimit = 16 << 20;
 
 // The whole file and a terminating zero; false when it cannot be read.
-bool readWholeFile(const char* dosPath, std::vector<char>& buffer) {
+bool readCatalogFile(const char* dosPath, std::vector<char>& buffer) {
     buffer.clear();
-    std::FILE* file = std::fopen(platform::hostPath(dosPath).c_str(), "rb");
-    if (!file)
+    const int32_t size = fileSize(dosPath);
+    if (size < 1 || size > fileLimit)
         return false;
-    bool good = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = good ? std::ftell(file) : -1;
-    good = good && size >= 0 && size <= fileLimit && std::fseek(file, 0, SEEK_SET) == 0;
-    if (good) {
-        buffer.resize(static_cast<size_t>(size) + 1, 0);
-        good = std::fread(buffer.data(), 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-    }
-    std::fclose(file);
-    if (!good)
+    buffer.assign(static_cast<size_t>(size) + 1, 0);
+    if (readWholeFile(dosPath, buffer.data(), static_cast<uint32_t>(size)) != 0) {
         buffer.clear();
-    return good;
+        return false;
+    }
+    return true;
 }
 
 uint32_t colourOfValue(long value) {
@@ -63,7 +58,7 @@ void MessageCatalog::load() {
 
 bool MessageCatalog::readScrambledFile(const char* dosPath, CatalogTable& table) {
     table = CatalogTable{};
-    if (!readWholeFile(dosPath, table.buffer)) {
+    if (!readCatalogFile(dosPath, table.buffer)) {
         std::fputs("Error loading message file", stdout);
         return false;
     }
@@ -100,7 +95,7 @@ void MessageCatalog::splitLines(CatalogTable& table) {
 
 bool MessageCatalog::readColourFile(const char* dosPath) {
     std::vector<char> text;
-    if (!readWholeFile(dosPath, text))
+    if (!readCatalogFile(dosPath, text))
         return false;
     const char* cursor = text.data();
     const char* const end = text.data() + text.size() - 1;
