@@ -178,7 +178,7 @@ BENCHMARK(lmdbGetCopy);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     stores();
     benchmark::RunSpecifiedBenchmarks(&reporter);

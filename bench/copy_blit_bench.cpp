@@ -181,8 +181,16 @@ struct SdlMap {
     SDL_Surface* into;
 };
 
+// The map every map benchmark draws into. Its size is about a core's second
+// level cache, so how its pages fall in that cache weighs on every figure:
+// ours and SDL's draw into the same memory.
+Picture& mapPicture() {
+    static Picture map(mapSize, mapSize);
+    return map;
+}
+
 void copyBlitMapTiles(benchmark::State& state, Picture& (*sheet)()) {
-    Picture map(mapSize, mapSize);
+    Picture& map = mapPicture();
     for (auto _ : state) {
         drawMapWithCopyBlit(sheet(), map);
         benchmark::ClobberMemory();
@@ -191,7 +199,7 @@ void copyBlitMapTiles(benchmark::State& state, Picture& (*sheet)()) {
 }
 
 void sdlMapTiles(benchmark::State& state, Picture& (*sheet)(), bool runLength) {
-    Picture map(mapSize, mapSize);
+    Picture& map = mapPicture();
     SdlMap sdl(sheet(), map, runLength);
     if (!sdl.ready()) {
         state.SkipWithError(SDL_GetError());
@@ -279,7 +287,7 @@ void printRatio(const RatioReporter& reporter, const std::string& ours, const st
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     const bool same = sameMapAsSdl("hexagon tiles, SDL run-length", hexagonSheet, true) &&
                       sameMapAsSdl("hexagon tiles, SDL plain", hexagonSheet, false) &&
                       sameMapAsSdl("scattered keys, SDL plain", scatteredSheet, false);

@@ -92,7 +92,7 @@ BENCHMARK(scrollList)->Repetitions(5)->ReportAggregatesOnly(true);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     for (const char* ours : {"mainLoopPass", "modalLoopPass", "fillList", "scrollList"})
         reporter.compare(std::string(ours) + "/repeats:5", "fullScreenCopyBlit/repeats:5");

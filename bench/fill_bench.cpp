@@ -70,7 +70,7 @@ BENCHMARK(sdlFillRect);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     reporter.compare("eraseRect", "memsetBytes");
     reporter.compare("eraseRect", "sdlFillRect");

@@ -213,7 +213,7 @@ std::string nameOf(const char* kind, size_t index) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     files();
     const size_t count = std::size(pictures);
     for (size_t index = 0; index < count; ++index) {

@@ -203,7 +203,7 @@ void printRatio(const RatioReporter& reporter, const char* ours, const char* bas
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bytes = static_cast<double>(framedStream().size());

@@ -6,12 +6,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// benchmark::Initialize with the repetitions of all benchmarks run in a random
+// interleaved order, unless the command line says otherwise: a slow spell of
+// a shared machine then falls on ours and the baselines alike, instead of on
+// all repetitions of one of them.
+inline void initializeInterleaved(int* argc, char** argv) {
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + *argc);
+    // Flags later on the command line win over this one.
+    arguments.insert(arguments.begin() + (*argc > 0 ? 1 : 0), interleaved);
+    arguments.push_back(nullptr);
+    int count = static_cast<int>(arguments.size()) - 1;
+    benchmark::Initialize(&count, arguments.data());
+    // The library takes out the flags it read, the added one too: what is
+    // left, and the closing null, fit back into argv.
+    std::copy(arguments.begin(), arguments.begin() + count + 1, argv);
+    *argc = count;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:

@@ -232,7 +232,7 @@ BENCHMARK_CAPTURE(pixmanStack, subtract, subtract);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nKernel time over pixman's (goal: below 2)\n");

@@ -163,7 +163,7 @@ BENCHMARK(pixmanMaskedGlyphs)->Arg(1)->Arg(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     for (const std::string scale : {"/1", "/2"}) {
         reporter.compare("kernelLine" + scale, "pixmanGlyphs" + scale);

@@ -144,7 +144,7 @@ void printRatio(const RatioReporter& reporter, const std::string& ours) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nTime of one operation, in full-screen CopyBlits of the same run\n");

@@ -102,7 +102,7 @@ BENCHMARK(presplitLines);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.timeOf("wrappedText"), baseline = reporter.timeOf("presplitLines");

@@ -3,7 +3,9 @@
 // destination. The plain form moves one pixel at a time; the SSE2 form
 // handles sixteen pixels at once, copying a group whole, leaving it, or
 // blending source and destination bytes under a mask, so scattered key
-// pixels cost no more than long runs.
+// pixels cost no more than long runs. Where the processor has AVX-512 byte
+// masks (BW and VL), the group's copied bytes are stored under a mask
+// instead, with no branch on the group's pixels.
 #pragma once
 
 #include "graphics/pixel_runs.h"
@@ -12,6 +14,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 // The plain form over pixels first to end - 1 of the row, in the walk's
@@ -102,11 +107,97 @@ class KeyedCopy24Sse2 {
 };
 #endif
 
-// The form the blitters use.
+#if defined(__x86_64__)
+// Sixteen 24-bit pixels a group as a 32-byte and a 16-byte vector, compared
+// with the key into bit masks and stored back under the mask of the copied
+// pixels' bytes. The row's last pixels, fewer than a group, are read and
+// written under a mask as well, so nothing outside the row is touched. Groups
+// go in the walk's order and each is read whole before it is written, as in
+// the SSE2 form.
+class KeyedCopy24Avx512 {
+  public:
+    explicit KeyedCopy24Avx512(uint32_t key) : key(key) {
+        for (int32_t i = 0; i < groupBytes; ++i)
+            pattern[i] = static_cast<uint8_t>(key >> (8 * (i % 3)));
+    }
+
+    // Whether this processor (and its system) runs the form.
+    static bool available() {
+        static const bool present = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+        return present;
+    }
+
+    template <RowWalk walk>
+    [[gnu::target("avx512bw,avx512vl")]] void copyRow(uint8_t* destination, const uint8_t* source,
+                                                      int32_t width, RunOf kind) const {
+        if ((key & ~Pixels24::mask) != 0) {
+            // No pixel is the key: every pixel or none is copied.
+            if (kind == RunOf::otherPixels)
+                copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+            return;
+        }
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+        const bool copyKeys = kind == RunOf::keyPixels;
+        const int32_t groups = width / size, rest = width - groups * size;
+        const uint64_t restBytes = (uint64_t{1} << (rest * 3)) - 1;
+        if constexpr (walk == RowWalk::leftToRight) {
+            for (int32_t g = 0; g < groups; ++g)
+                copyGroup<false>(destination + g * groupBytes, source + g * groupBytes, allBytes, low, high,
+                                 copyKeys);
+            if (rest > 0)
+                copyGroup<true>(destination + groups * groupBytes, source + groups * groupBytes, restBytes,
+                                low, high, copyKeys);
+        } else {
+            for (int32_t g = groups; g-- > 0;)
+                copyGroup<false>(destination + rest * 3 + g * groupBytes, source + rest * 3 + g * groupBytes,
+                                 allBytes, low, high, copyKeys);
+            if (rest > 0)
+                copyGroup<true>(destination, source, restBytes, low, high, copyKeys);
+        }
+    }
+
+  private:
+    static constexpr int32_t size = 16, groupBytes = size * 3;
+    static constexpr uint64_t lanes = 0x249249249249, allBytes = 0xFFFFFFFFFFFF;
+
+    // present: the group's bytes that belong to the row.
+    template <bool part>
+    [[gnu::target("avx512bw,avx512vl"), gnu::always_inline]] static void
+    copyGroup(uint8_t* destination, const uint8_t* source, uint64_t present, __m256i low, __m128i high,
+              bool copyKeys) {
+        __m256i first;
+        __m128i second;
+        if constexpr (part) {
+            first = _mm256_maskz_loadu_epi8(static_cast<__mmask32>(present), source);
+            second = _mm_maskz_loadu_epi8(static_cast<__mmask16>(present >> 32), source + 32);
+        } else {
+            first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+            second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 32));
+        }
+        const uint64_t equal = static_cast<uint64_t>(_mm256_cmpeq_epi8_mask(first, low)) |
+                               static_cast<uint64_t>(_mm_cmpeq_epi8_mask(second, high)) << 32;
+        const uint64_t matches = equal & equal >> 1 & equal >> 2 & lanes;
+        // Each copied pixel's bit 3j covers its three bytes 3j to 3j + 2.
+        const uint64_t copied = (copyKeys ? matches : ~matches & lanes) * 7 & present;
+        _mm256_mask_storeu_epi8(destination, static_cast<__mmask32>(copied), first);
+        _mm_mask_storeu_epi8(destination + 32, static_cast<__mmask16>(copied >> 32), second);
+    }
+
+    uint32_t key;
+    uint8_t pattern[groupBytes];
+};
+#endif
+
+// The form the blitters use: the fastest this processor runs.
 class KeyedCopy24 {
   public:
     explicit KeyedCopy24(uint32_t key)
         : key(key)
+#if defined(__x86_64__)
+          ,
+          masked(key), useMasked(KeyedCopy24Avx512::available())
+#endif
 #if defined(__SSE2__)
           ,
           vector(key)
@@ -116,6 +207,12 @@ class KeyedCopy24 {
 
     template <RowWalk walk>
     void copyRow(uint8_t* destination, const uint8_t* source, int32_t width, RunOf kind) const {
+#if defined(__x86_64__)
+        if (useMasked) {
+            masked.copyRow<walk>(destination, source, width, kind);
+            return;
+        }
+#endif
 #if defined(__SSE2__)
         vector.copyRow<walk>(destination, source, width, kind);
 #else
@@ -125,6 +222,10 @@ class KeyedCopy24 {
 
   private:
     uint32_t key;
+#if defined(__x86_64__)
+    KeyedCopy24Avx512 masked;
+    bool useMasked;
+#endif
 #if defined(__SSE2__)
     KeyedCopy24Sse2 vector;
 #endif
