@@ -31,8 +31,13 @@ inline vxapp& application() {
 }
 
 // The baseline: an off-screen picture of the whole screen copied onto it.
+// Preparing the picture's port makes it current: the port that was current
+// is put back before this port goes, so no later benchmark draws or measures
+// text through it.
 inline void fullScreenCopyBlit(benchmark::State& state) {
     application();
+    grafport* previous = nullptr;
+    GetPort(&previous);
     grafmap map{};
     initOffscreenGrafmap(&map, 800, 600, 1);
     grafport source{};
@@ -43,6 +48,7 @@ inline void fullScreenCopyBlit(benchmark::State& state) {
         CopyBlit(&source, toolkitScreenPort, &whole, &whole);
         benchmark::ClobberMemory();
     }
+    SetPort(previous);
     releasePort(&map);
 }
 
