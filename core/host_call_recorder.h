@@ -11,12 +11,7 @@
 #include <string>
 #include <vector>
 
-class HostCallRecorder : public MapMessageSink,
-                         public HoldingsMessageSink,
-                         public CharacterMessageSink,
-                         public PanelMessageSink,
-                         public CoreMessageSink,
-                         public CommandSender {
+class HostCallRecorder : public AllHostMessageSinks {
   public:
     // What an argument stands for, so that each can be shown and checked against its range.
     enum class Kind : uint8_t {
@@ -79,8 +74,6 @@ class HostCallRecorder : public MapMessageSink,
     HostCallRecorder() = default;
     HostCallRecorder(const HostCallRecorder&) = delete;
     HostCallRecorder& operator=(const HostCallRecorder&) = delete;
-
-    HostMessageSinks sinks() { return {*this, *this, *this, *this, *this, *this}; }
 
     Answers answers;
     // Every call as a line, unless a derived class takes them.

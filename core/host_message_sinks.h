@@ -21,3 +21,15 @@ struct HostMessageSinks {
     // The byte that starts every command sent to the host.
     uint8_t commandPrefix = 2;
 };
+
+// One object that receives every letter itself, for stand-ins such as the
+// recording receiver; sinks() wires it as every receiver.
+class AllHostMessageSinks : public MapMessageSink,
+                            public HoldingsMessageSink,
+                            public CharacterMessageSink,
+                            public PanelMessageSink,
+                            public CoreMessageSink,
+                            public CommandSender {
+  public:
+    HostMessageSinks sinks() { return {*this, *this, *this, *this, *this, *this}; }
+};
