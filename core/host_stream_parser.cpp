@@ -1346,12 +1346,9 @@ void HostStreamParser::handPriceByte(uint8_t byte) {
         char text[64];
         std::snprintf(text, sizeof text, "\nprice(%ld) of hand(%c)",
                       static_cast<long>(static_cast<int32_t>(longValue)), static_cast<char>(scratch));
-        textB.clear();
-        textB.append(text);
         sinks.core.beginDraw();
-        sinks.panel.appendMessageText(textB.text());
+        sinks.panel.appendMessageText(text);
         sinks.core.endDraw();
-        textB.clear();
         finish();
     }
 }
