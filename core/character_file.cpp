@@ -13,13 +13,22 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// ".\crts\<name><extension>" as the game names it.
+std::string characterDosPath(const char* name, const char* extension) {
+    return std::string(characterFolder) + "\\" + name + extension;
+}
+
+} // namespace
+
 std::string characterFilePath(const char* name, const char* extension) {
-    return platform::hostPath(std::string(characterFolder) + "\\" + name + extension);
+    return platform::hostPath(characterDosPath(name, extension));
 }
 
 bool readCharacterFile(const char* name, const char* extension, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    const std::string dosPath = std::string(characterFolder) + "\\" + name + extension;
+    const std::string dosPath = characterDosPath(name, extension);
     // A character file is small; anything far larger is not one of ours.
     constexpr int32_t limit = 1 << 20;
     const int32_t size = fileSize(dosPath.c_str());
