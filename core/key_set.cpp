@@ -47,25 +47,22 @@ std::string readRecordText(ResourceFile& archive, uint16_t id) {
     const uint32_t size = archive.locate(id, handle);
     if (size == 0)
         return {};
-    std::vector<char> text(size + 1, 0);
+    std::string text(size, '\0');
     if (archive.readRecord(id, text.data(), size, handle) <= 0)
         return {};
-    return std::string(text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
-void replaceMarks(char* text) {
+// A default macro's record writes '^' for a blank and '`' for the end of a
+// command, "\r", so that its fields read as single words.
+void expandMarks(char* text) {
     for (; *text; ++text) {
         if (*text == '^')
             *text = ' ';
+        else if (*text == '`')
+            *text = '\r';
     }
-}
-
-// '`' in a default macro's command stands for the end of a command, "\r".
-void expandReturns(char* text, size_t size) {
-    std::string expanded;
-    for (const char* c = text; *c; ++c)
-        expanded += *c == '`' ? '\r' : *c;
-    copyTextField(text, size, expanded.c_str());
 }
 
 } // namespace
@@ -134,10 +131,8 @@ void KeySet::loadMacroResource(Macro& target, ResourceFile& archive, uint16_t id
     target.icon = static_cast<uint16_t>(icon);
     target.unavailable = 0;
     target.editable = 0;
-    replaceMarks(target.name);
-    replaceMarks(target.command);
-    expandReturns(target.name, sizeof target.name);
-    expandReturns(target.command, sizeof target.command);
+    expandMarks(target.name);
+    expandMarks(target.command);
 }
 
 void KeySet::loadGroupResource(Group& target, ResourceFile& archive, uint16_t id) {
