@@ -177,7 +177,8 @@ void KeySet::load(const char* name) {
     if (keySetLoaded)
         return;
     char fileName[characterFileNameLength + 1];
-    if (!name || std::strcmp(name, untitledName) == 0 || !characterFileName(name, fileName)) {
+    // No name, "UNTITLED" and a name with no file name load no files.
+    if (!characterFileName(name, fileName)) {
         reset();
         showStandingDiscipline();
         return;
@@ -470,12 +471,12 @@ bool KeySet::isValidKeySetRecord(const uint8_t* bytes) {
         return false;
     if (current < 0 || (groups > 0 && current >= groups) || (groups == 0 && current != 0))
         return false;
-    // Every button must name a macro of the table.
-    for (int32_t g = 0; g < maxGroups; ++g) {
+    // Every button of a group in use must name a macro of the table.
+    for (int32_t g = 0; g < groups; ++g) {
         const size_t buttons = groupsOffset + g * groupRecordSize + groupNameSize;
         for (int32_t b = 0; b < groupButtons; ++b) {
             const int16_t macroIndex = static_cast<int16_t>(loadU16(bytes + buttons + 2 * b));
-            if (g < groups && (macroIndex < 0 || macroIndex >= maxMacros))
+            if (macroIndex < 0 || macroIndex >= maxMacros)
                 return false;
         }
     }
