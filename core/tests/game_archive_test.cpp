@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 using persistence_test::fileBytes;
-using persistence_test::run;
-using persistence_test::toolPath;
+using persistence_test::runTool;
 
 namespace {
 
@@ -26,9 +25,9 @@ class GameArchive : public persistence_test::InOwnFolder {
 TEST_F(GameArchive, ResolvesTheTypesItHoldsAndLeavesItsFilesUnchanged) {
     std::filesystem::create_directories("data");
     std::ofstream("record.bin") << "x";
-    ASSERT_TRUE(run(toolPath("resarc") + " create data/morvane > /dev/null"));
-    ASSERT_TRUE(run(toolPath("resarc") + " put data/morvane DOBS 7 record.bin > /dev/null"));
-    ASSERT_TRUE(run(toolPath("resarc") + " put data/morvane DNUB 8 record.bin > /dev/null"));
+    ASSERT_TRUE(runTool("resarc", "create data/morvane > /dev/null"));
+    ASSERT_TRUE(runTool("resarc", "put data/morvane DOBS 7 record.bin > /dev/null"));
+    ASSERT_TRUE(runTool("resarc", "put data/morvane DNUB 8 record.bin > /dev/null"));
     const std::vector<uint8_t> data = fileBytes("data/morvane.dat");
     const std::vector<uint8_t> index = fileBytes("data/morvane.ndx");
     ASSERT_TRUE(openGameArchive());

@@ -16,9 +16,8 @@
 #include <vector>
 
 using persistence_test::fileBytes;
-using persistence_test::run;
 using persistence_test::runPython;
-using persistence_test::toolPath;
+using persistence_test::runTool;
 using persistence_test::writeFileBytes;
 
 namespace {
@@ -91,19 +90,19 @@ class KeySetFiles : public persistence_test::InOwnFolder {
     // A game archive holding the default macros 1000..1023 and group 0.
     void makeDefaultArchive() {
         std::filesystem::create_directories("data");
-        ASSERT_TRUE(run(toolPath("resarc") + " create data/morvane > /dev/null"));
+        ASSERT_TRUE(runTool("resarc", "create data/morvane > /dev/null"));
         for (int i = 0; i < 24; ++i) {
             const std::string file = "macro" + std::to_string(i) + ".txt";
             std::ofstream(file) << "Macro^" << i << " look`say^" << i << " " << char('a' + i)
                                 << " 1 0 1 0 1 0 " << 3000 + i;
-            ASSERT_TRUE(run(toolPath("resarc") + " put data/morvane MACR " + std::to_string(1000 + i) + " " +
-                            file + " > /dev/null"));
+            ASSERT_TRUE(runTool("resarc", "put data/morvane MACR " + std::to_string(1000 + i) + " " + file +
+                                              " > /dev/null"));
         }
         std::ofstream("group.txt") << "Basics 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
         std::ofstream("icons.txt")
             << "3001 3002 3003 3004 3005 3006 3007 3008 3009 3010 3011 3012 3013 3014 3015";
-        ASSERT_TRUE(run(toolPath("resarc") + " put data/morvane MACR 2001 group.txt > /dev/null"));
-        ASSERT_TRUE(run(toolPath("resarc") + " put data/morvane MACR 2002 icons.txt > /dev/null"));
+        ASSERT_TRUE(runTool("resarc", "put data/morvane MACR 2001 group.txt > /dev/null"));
+        ASSERT_TRUE(runTool("resarc", "put data/morvane MACR 2002 icons.txt > /dev/null"));
     }
     RecordingDisplay display;
 };

@@ -12,8 +12,7 @@
 #include <vector>
 
 using persistence_test::fileBytes;
-using persistence_test::run;
-using persistence_test::toolPath;
+using persistence_test::runTool;
 
 namespace {
 
@@ -21,7 +20,7 @@ namespace {
 void writeScrambled(const std::string& dosName, const std::string& plain) {
     std::filesystem::create_directories("data");
     std::ofstream("plain.txt", std::ios::binary) << plain;
-    ASSERT_TRUE(run(toolPath("catalog-tool") + " scramble plain.txt data/" + dosName));
+    ASSERT_TRUE(runTool("catalog-tool", "scramble plain.txt data/" + dosName));
 }
 
 class RecordingWindow final : public MessageTextSink {
@@ -83,7 +82,7 @@ class Catalog : public persistence_test::InOwnFolder {
 } // namespace
 
 TEST_F(Catalog, ToolRoundTripsAndTheClientReadsItsLines) {
-    ASSERT_TRUE(run(toolPath("catalog-tool") + " unscramble data/coo.enc back.txt"));
+    ASSERT_TRUE(runTool("catalog-tool", "unscramble data/coo.enc back.txt"));
     const std::string guard = "the guard\n";
     EXPECT_EQ(fileBytes("back.txt"), std::vector<uint8_t>(guard.begin(), guard.end()));
     EXPECT_NE(fileBytes("data/coo.enc"), fileBytes("back.txt"));

@@ -53,10 +53,10 @@ inline bool runPython(const std::string& program) {
     return run("/usr/bin/python3 fixture.py");
 }
 
-// A tool of build/bin, as the tests run it.
-inline std::string toolPath(const std::string& name) {
-    const char* binaries = std::getenv("CLIENT_BIN_DIR");
-    return std::string(binaries ? binaries : ".") + "/" + name;
+// Runs a tool of build/bin with the arguments (a shell command line); true
+// when it exits with 0.
+inline bool runTool(const std::string& name, const std::string& arguments) {
+    return archive_test::runBuiltTool(name, arguments).status == 0;
 }
 
 } // namespace persistence_test
