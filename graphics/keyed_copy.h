@@ -33,6 +33,17 @@ void copyKeyedPixelsScalar(uint8_t* destination, const uint8_t* source, int32_t 
     }
 }
 
+// A key with bits outside the pixel: no pixel is the key, so every pixel of
+// the row is copied, or none. False for any other key, leaving the row alone.
+template <RowWalk walk>
+bool copiedWhole(uint8_t* destination, const uint8_t* source, int32_t width, uint32_t key, RunOf kind) {
+    if ((key & ~Pixels24::mask) == 0)
+        return false;
+    if (kind == RunOf::otherPixels)
+        copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+    return true;
+}
+
 #if defined(__SSE2__)
 // Sixteen 24-bit pixels a group: the group's 48 bytes are read whole before
 // any is written, and groups go in the walk's order, so a copy inside one row
@@ -43,12 +54,8 @@ class KeyedCopy24Sse2 {
 
     template <RowWalk walk>
     void copyRow(uint8_t* destination, const uint8_t* source, int32_t width, RunOf kind) const {
-        if ((key & ~Pixels24::mask) != 0) {
-            // No pixel is the key: every pixel or none is copied.
-            if (kind == RunOf::otherPixels)
-                copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+        if (copiedWhole<walk>(destination, source, width, key, kind))
             return;
-        }
         constexpr int32_t size = KeyTest24Sse2::size;
         const int32_t groups = width / size, rest = width - groups * size;
         const bool copyKeys = kind == RunOf::keyPixels;
@@ -127,12 +134,8 @@ class KeyedCopy24Avx512 {
     template <RowWalk walk>
     [[gnu::target("avx512bw,avx512vl")]] void copyRow(uint8_t* destination, const uint8_t* source,
                                                       int32_t width, RunOf kind) const {
-        if ((key & ~Pixels24::mask) != 0) {
-            // No pixel is the key: every pixel or none is copied.
-            if (kind == RunOf::otherPixels)
-                copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+        if (copiedWhole<walk>(destination, source, width, key, kind))
             return;
-        }
         // The key's bytes over the group: its first 32 bytes and its last 16.
         const __m256i low = _mm256_set_m128i(groupKey.pattern[1], groupKey.pattern[0]);
         const __m128i high = groupKey.pattern[2];
