@@ -33,6 +33,17 @@ void copyKeyedPixelsScalar(uint8_t* destination, const uint8_t* source, int32_t 
     }
 }
 
+// A key with bits outside the pixel: no pixel is the key, so every pixel of
+// the row is copied, or none. False for any other key, leaving the row alone.
+template <RowWalk walk>
+bool copiedWhole(uint8_t* destination, const uint8_t* source, int32_t width, uint32_t key, RunOf kind) {
+    if ((key & ~Pixels24::mask) == 0)
+        return false;
+    if (kind == RunOf::otherPixels)
+        copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+    return true;
+}
+
 #if defined(__SSE2__)
 // Sixteen 24-bit pixels a group: the group's 48 bytes are read whole before
 // any is written, and groups go in the walk's order, so a copy inside one row
@@ -43,12 +54,8 @@ class KeyedCopy24Sse2 {
 
     template <RowWalk walk>
     void copyRow(uint8_t* destination, const uint8_t* source, int32_t width, RunOf kind) const {
-        if ((key & ~Pixels24::mask) != 0) {
-            // No pixel is the key: every pixel or none is copied.
-            if (kind == RunOf::otherPixels)
-                copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+        if (copiedWhole<walk>(destination, source, width, key, kind))
             return;
-        }
         constexpr int32_t size = KeyTest24Sse2::size;
         const int32_t groups = width / size, rest = width - groups * size;
         const bool copyKeys = kind == RunOf::keyPixels;
@@ -116,10 +123,7 @@ class KeyedCopy24Sse2 {
 // the SSE2 form.
 class KeyedCopy24Avx512 {
   public:
-    explicit KeyedCopy24Avx512(uint32_t key) : key(key) {
-        for (int32_t i = 0; i < groupBytes; ++i)
-            pattern[i] = static_cast<uint8_t>(key >> (8 * (i % 3)));
-    }
+    explicit KeyedCopy24Avx512(uint32_t key) : key(key), groupKey(key) {}
 
     // Whether this processor (and its system) runs the form.
     static bool available() {
@@ -130,14 +134,11 @@ class KeyedCopy24Avx512 {
     template <RowWalk walk>
     [[gnu::target("avx512bw,avx512vl")]] void copyRow(uint8_t* destination, const uint8_t* source,
                                                       int32_t width, RunOf kind) const {
-        if ((key & ~Pixels24::mask) != 0) {
-            // No pixel is the key: every pixel or none is copied.
-            if (kind == RunOf::otherPixels)
-                copyKeyedPixelsScalar<walk>(destination, source, 0, width, key, kind);
+        if (copiedWhole<walk>(destination, source, width, key, kind))
             return;
-        }
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+        // The key's bytes over the group: its first 32 bytes and its last 16.
+        const __m256i low = _mm256_set_m128i(groupKey.pattern[1], groupKey.pattern[0]);
+        const __m128i high = groupKey.pattern[2];
         const bool copyKeys = kind == RunOf::keyPixels;
         const int32_t groups = width / size, rest = width - groups * size;
         const uint64_t restBytes = (uint64_t{1} << (rest * 3)) - 1;
@@ -158,8 +159,8 @@ class KeyedCopy24Avx512 {
     }
 
   private:
-    static constexpr int32_t size = 16, groupBytes = size * 3;
-    static constexpr uint64_t lanes = 0x249249249249, allBytes = 0xFFFFFFFFFFFF;
+    static constexpr int32_t size = KeyTest24Sse2::size, groupBytes = size * 3;
+    static constexpr uint64_t lanes = KeyTest24Sse2::lanes, allBytes = 0xFFFFFFFFFFFF;
 
     // present: the group's bytes that belong to the row.
     template <bool part>
@@ -185,7 +186,7 @@ class KeyedCopy24Avx512 {
     }
 
     uint32_t key;
-    uint8_t pattern[groupBytes];
+    KeyTest24Sse2::Key groupKey;
 };
 #endif
 

@@ -33,6 +33,14 @@ bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// The first section or value of the list with the name, or null.
+template <class Named> Named* findNamed(std::vector<Named>& list, std::string_view name) {
+    for (Named& found : list)
+        if (sameName(found.name, name))
+            return &found;
+    return nullptr;
+}
+
 const std::string& pathLocked() {
     if (filePath.empty())
         filePath = defaultRegistryFile();
@@ -129,11 +137,11 @@ void setRegistryFile(std::string path) {
 
 std::optional<std::string> registryRead(std::string_view section, std::string_view name) {
     std::lock_guard<std::mutex> guard(registryLock);
-    for (const Section& found : loadLocked())
+    // A value in a later section of the same name counts too.
+    for (Section& found : loadLocked())
         if (sameName(found.name, section))
-            for (const Value& value : found.values)
-                if (sameName(value.name, name))
-                    return value.text;
+            if (const Value* value = findNamed(found.values, name))
+                return value->text;
     return std::nullopt;
 }
 
@@ -142,17 +150,10 @@ bool registryWrite(std::string_view section, std::string_view name, std::string_
         return false;
     std::lock_guard<std::mutex> guard(registryLock);
     std::vector<Section> sections = loadLocked();
-    Section* target = nullptr;
-    for (Section& found : sections)
-        if (!target && sameName(found.name, section))
-            target = &found;
+    Section* target = findNamed(sections, section);
     if (!target)
         target = &sections.emplace_back(Section{std::string(section), {}});
-    Value* existing = nullptr;
-    for (Value& found : target->values)
-        if (!existing && sameName(found.name, name))
-            existing = &found;
-    if (existing)
+    if (Value* existing = findNamed(target->values, name))
         existing->text = std::string(value);
     else
         target->values.push_back({std::string(name), std::string(value)});

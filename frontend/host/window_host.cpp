@@ -146,8 +146,6 @@ class MainWindow {
         if (base == static_cast<uint32_t>(-1))
             return false;
         hostEventBase.store(base);
-        window = sdl.window;
-        texture = sdl.texture;
         return true;
     }
 
@@ -165,7 +163,7 @@ class MainWindow {
         requestsQueued.store(false);
         if (const uint32_t generation = windowTitleGeneration(); generation != titleGeneration) {
             titleGeneration = generation;
-            SDL_SetWindowTitle(window, utf8FromWindows1252(windowTitle()).c_str());
+            SDL_SetWindowTitle(sdl.window, utf8FromWindows1252(windowTitle()).c_str());
         }
         const CursorRequest request = currentCursorRequest();
         if (request.generation == cursorGeneration)
@@ -177,8 +175,6 @@ class MainWindow {
     }
 
     SdlWindow sdl;
-    SDL_Window* window = nullptr;
-    SDL_Texture* texture = nullptr;
 
   private:
     SDL_Cursor* cursorFor(const CursorChoice& choice) {
@@ -251,7 +247,7 @@ int hostMain(int argc, char** argv) {
     screenHeight = logicalHeight;
     setClientAreaSize(logicalWidth, logicalHeight);
     WindowScreen screen(logicalWidth, logicalHeight, wakeForPresent);
-    screen.updateWholeTexture(window->texture);
+    screen.updateWholeTexture(window->sdl.texture);
     window->show();
     setSurfacePresenter(&screen);
     setApplicationActive(true);
@@ -292,7 +288,7 @@ int hostMain(int argc, char** argv) {
             break;
         const uint32_t base = hostEventBase.load();
         if (event.type == base + presentWaiting) {
-            if (screen.updateTexture(window->texture))
+            if (screen.updateTexture(window->sdl.texture))
                 window->show();
         } else if (event.type == base + requestsWaiting) {
             window->applyRequests();
@@ -306,7 +302,7 @@ int hostMain(int argc, char** argv) {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
-                screen.updateWholeTexture(window->texture);
+                screen.updateWholeTexture(window->sdl.texture);
                 window->show();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: {
