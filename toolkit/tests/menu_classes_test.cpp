@@ -15,7 +15,6 @@ namespace {
 
 using toolkit_test::centreOnScreen;
 using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 TEST(MenuMnemonic, TheFirstTildeMarksTheKeyAndNoTildeIsShown) {

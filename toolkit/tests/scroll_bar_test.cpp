@@ -15,8 +15,6 @@
 namespace {
 
 using toolkit_test::centreOnScreen;
-using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 // A view with one bar that notes what the bar reports.
