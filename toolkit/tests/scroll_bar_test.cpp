@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -124,19 +123,15 @@ TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
     EXPECT_EQ(bar.value(), 0) << "the view does not call the bar";
 }
 
-class ScrollBarOnScreen : public ::testing::Test {
+class ScrollBarOnScreen : public toolkit_test::ControlTest {
   protected:
     void SetUp() override {
         view = new BarView(0, 200);
         view->bar->setRange(0, 81);
-        shell.reset(new VXPlainShell(0, 0));
-        shell->add(view);
-        shell->createFrame(100, 100);
+        openWith(view, 100, 100);
         view->bar->layout();
         view->bar->setValue(0);
     }
-    ToolkitScreen screen;
-    std::unique_ptr<VXShell> shell;
     BarView* view = nullptr;
 };
 
