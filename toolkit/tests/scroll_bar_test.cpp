@@ -48,7 +48,7 @@ TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
         int32_t trackLength, travel, thumbOffset;
     };
     const Case cases[] = {
-        {0, 200, 0, 81, 40, 174, 162, 80}, // the worked example
+        {0, 200, 0, 81, 40, 174, 162, 80}, // two pixels of travel a step
         {0, 200, 0, 81, 81, 174, 162, 162},
         {0, 200, 10, 10, 10, 174, 162, 0}, // an empty range keeps the thumb at the start
         {1, 100, -5, 5, 0, 74, 62, 31},
