@@ -38,6 +38,12 @@ inline Bytes soundRecord(int32_t width, int32_t height, int32_t bitsPerPixel, ui
                          archive_test::recordBytes(seed, static_cast<uint32_t>(rowBytes * height)));
 }
 
+// Pixel (x, y) of a 24-bit record as 0xRRGGBB.
+inline uint32_t recordPixel(const Bytes& record, int32_t x, int32_t y) {
+    const uint8_t* p = &record[14 + y * loadU16(&record[8]) + x * 3];
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
 // An archive in the test's own folder with records of one type put by resarc.
 class PictureArchive {
   public:
