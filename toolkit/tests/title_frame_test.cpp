@@ -42,7 +42,7 @@ int16_t cursorShape() {
     return state.shape;
 }
 
-class FrameKinds : public ::testing::Test {
+class FrameKinds : public toolkit_test::WindowTest {
   protected:
     void SetUp() override {
         // Close button pictures 1 and 2, 16 by 14, in a "BTNS" archive.
@@ -62,10 +62,8 @@ class FrameKinds : public ::testing::Test {
         return shell;
     }
 
-    toolkit_test::ToolkitScreen screen;
     toolkit_test::PictureArchive buttons{"BTNS", "buttons"};
     ResourceFile* saved = nullptr;
-    std::vector<std::unique_ptr<VXShell>> shells;
 };
 
 TEST_F(FrameKinds, EachKindMeasuresItsDecorationAroundTheClient) {
