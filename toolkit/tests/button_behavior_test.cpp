@@ -26,17 +26,11 @@ class PictureButtonTest : public toolkit_test::ControlTest {
         }
         archive.open();
     }
-    // The record's pixel (x, y) as 0xRRGGBB.
-    uint32_t recordPixel(uint16_t id, int32_t x, int32_t y) const {
-        const int32_t rowBytes = (w + 1) / 2 * 2 * 3;
-        const uint8_t* p = &records.at(id)[14 + y * rowBytes + x * 3];
-        return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-    }
     // Whether the screen at the button shows record id.
     bool shows(uint16_t id) const {
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                if (screen.pixel(wx + x, wy + y) != recordPixel(id, x, y))
+                if (screen.pixel(wx + x, wy + y) != toolkit_test::recordPixel(records.at(id), x, y))
                     return false;
         return true;
     }

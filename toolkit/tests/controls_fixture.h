@@ -30,17 +30,9 @@ class CountCallback final : public Callback {
 // The rectangle r of the screen, one character per pixel.
 inline PixelMap screenMap(const ToolkitScreen& screen, const Rect& r,
                           const std::map<uint32_t, char>& legend) {
-    PixelMap rows;
-    for (int32_t y = r.top; y <= r.bottom; ++y) {
-        std::string row;
-        for (int32_t x = r.left; x <= r.right; ++x) {
-            const uint32_t pixel = screen.pixel(x, y);
-            const auto found = legend.find(pixel);
-            row += found != legend.end() ? found->second : '?';
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return legendRows(
+        r.left, r.top, r.right, r.bottom, [&](int32_t x, int32_t y) { return screen.pixel(x, y); }, legend,
+        '?');
 }
 
 // A screen whose windows are plain shells of one widget each, at the

@@ -22,7 +22,6 @@
 namespace {
 
 using toolkit_test::ColourPatch;
-using toolkit_test::openPatchWindow;
 using toolkit_test::PatchWindow;
 using toolkit_test::ToolkitScreen;
 namespace scan = toolkit_test::scan;

@@ -25,26 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using toolkit_test::centreOnScreen;
-using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
-using toolkit_test::ToolkitScreen;
-
 // A folder of this process's own: tests run side by side.
 const std::string folder = "filedialog_fixture_" + std::to_string(::getpid());
 const std::string pattern = ".\\" + folder + "\\*.ply";
 
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public toolkit_test::ScriptedRunTest {
   protected:
     void SetUp() override {
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
     void TearDown() override {
-        if (task) {
-            eventManager->removeIdleTask(task);
-            delete task;
-        }
+        ScriptedRunTest::TearDown();
         fs::remove_all(folder);
     }
     void makeFiles(int32_t count) {
@@ -55,21 +47,6 @@ class FileDialogTest : public ::testing::Test {
         }
         std::ofstream(folder + "/notes.txt") << "not listed";
     }
-    void script(DialogHolder& dialog, std::vector<std::function<void()>> steps) {
-        task = new ScriptTask(&dialog, std::move(steps));
-        eventManager->addIdleTask(task);
-    }
-    // A click in the modal run is a press and a release on two idle turns.
-    void press(VXWidget* widget) {
-        const Point at = centreOnScreen(widget);
-        screen.press(at.x, at.y);
-    }
-    void release(VXWidget* widget) {
-        const Point at = centreOnScreen(widget);
-        screen.release(at.x, at.y);
-    }
-    ToolkitScreen screen;
-    Callback* task = nullptr;
 };
 
 TEST_F(FileDialogTest, OverThreeHundredFilesTheClickedNameIsAnswered) {
@@ -120,9 +97,6 @@ TEST_F(FileDialogTest, CancelAndAltF4AnswerZero) {
     script(dialog, {[&] { press(dialog.cancelButton()); }, [&] { release(dialog.cancelButton()); }});
     EXPECT_EQ(dialog.run(50, 50), 0);
     EXPECT_EQ(dialog.result, dialog.cancelButton());
-    eventManager->removeIdleTask(task);
-    delete task;
-    task = nullptr;
     script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
     EXPECT_EQ(dialog.run(50, 50), 0);
     EXPECT_EQ(dialog.result, nullptr);

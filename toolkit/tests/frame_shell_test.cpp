@@ -18,9 +18,7 @@
 namespace {
 
 using toolkit_test::ExpectedScreen;
-using toolkit_test::openPatchWindow;
 using toolkit_test::PatchWindow;
-using toolkit_test::ToolkitScreen;
 
 constexpr uint32_t red = 0xff0000;
 constexpr uint32_t green = 0x00ff00;

@@ -9,13 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 using toolkit_test::centreOnScreen;
 using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 TEST(MenuMnemonic, TheFirstTildeMarksTheKeyAndNoTildeIsShown) {
@@ -53,19 +50,15 @@ TEST(MenuCascadeButton, TheAltFlagGivesTheHotKeyItsModifier) {
     EXPECT_EQ(bar.getPulldown(), nullptr) << "one pull-down per button";
 }
 
-class MenuBarOnScreen : public ::testing::Test {
+class MenuBarOnScreen : public toolkit_test::ControlTest {
   protected:
     void SetUp() override {
-        shell.reset(new VXPlainShell(0, 0));
         bar = new VXMenuBar;
         game = bar->addMenu("~Game");
         open = game->addItem("~Open", new CountCallback(&fired));
         game->addItem("~Quit", nullptr);
-        shell->add(bar);
-        shell->createFrame(10, 10);
+        openWith(bar, 10, 10);
     }
-    ToolkitScreen screen;
-    std::unique_ptr<VXShell> shell;
     VXMenuBar* bar = nullptr;
     VXPulldownMenu* game = nullptr;
     VXCascadeButton* open = nullptr;

@@ -15,13 +15,8 @@
 
 namespace {
 
-using toolkit_test::centreOnScreen;
 using toolkit_test::ColourPatch;
-using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
-
-// An idle task that runs the next scripted step on each idle turn.
 
 class Noted final : public Callback {
   public:
@@ -34,20 +29,7 @@ class Noted final : public Callback {
     int value;
 };
 
-class ModalDialogTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        if (task)
-            eventManager->removeIdleTask(task);
-        delete task;
-    }
-    void script(DialogHolder& dialog, std::vector<std::function<void()>> steps) {
-        task = new ScriptTask(&dialog, std::move(steps));
-        eventManager->addIdleTask(task);
-    }
-    ToolkitScreen screen;
-    Callback* task = nullptr;
-};
+using ModalDialogTest = toolkit_test::ScriptedRunTest;
 
 TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
     ModalDialog dialog("Question");
@@ -66,9 +48,6 @@ TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
     EXPECT_EQ(dialog.closeAction(), nullptr);
 
     // A second run starts from result 0; alt+F4 answers 0.
-    eventManager->removeIdleTask(task);
-    delete task;
-    task = nullptr;
     script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
     EXPECT_EQ(dialog.run(10, 10), 0);
     EXPECT_EQ(dialog.result, nullptr);

@@ -96,14 +96,11 @@ class PanelTest : public toolkit_test::ControlTest {
         archive.put(1, record);
         archive.open();
     }
-    uint32_t recordPixel(int32_t x, int32_t y) const {
-        const uint8_t* p = &record[14 + y * 24 * 3 + x * 3];
-        return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-    }
     void expectPictureAt(int32_t x0, int32_t y0) const {
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 24; ++x)
-                ASSERT_EQ(screen.pixel(x0 + x, y0 + y), recordPixel(x, y)) << x << ", " << y;
+                ASSERT_EQ(screen.pixel(x0 + x, y0 + y), toolkit_test::recordPixel(record, x, y))
+                    << x << ", " << y;
     }
 
     PictureArchive archive;

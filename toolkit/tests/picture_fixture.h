@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +38,19 @@ inline Bytes soundRecord(int32_t width, int32_t height, int32_t bitsPerPixel, ui
                          archive_test::recordBytes(seed, static_cast<uint32_t>(rowBytes * height)));
 }
 
+// Pixel (x, y) of a 24-bit record as 0xRRGGBB.
+inline uint32_t recordPixel(const Bytes& record, int32_t x, int32_t y) {
+    const uint8_t* p = &record[14 + y * loadU16(&record[8]) + x * 3];
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
 // An archive in the test's own folder with records of one type put by resarc.
 class PictureArchive {
   public:
-    static constexpr const char* tag = "DOBS";
-
-    PictureArchive() : base(archive_test::freshBase("pictures")) { EXPECT_EQ(resarc("create " + base), 0); }
+    explicit PictureArchive(const std::string& type = "DOBS", const std::string& name = "pictures")
+        : base(archive_test::freshBase(name)), tag(type) {
+        EXPECT_EQ(resarc("create " + base), 0);
+    }
 
     void put(uint16_t id, const Bytes& record) {
         const std::string file = base + "-record-" + std::to_string(id);
@@ -56,19 +62,19 @@ class PictureArchive {
     ResourceFile& open() {
         file = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
         EXPECT_EQ(file->isOpen(), 1);
-        handle = file->findType(tag);
+        handle = file->findType(tag.c_str());
         EXPECT_GE(handle, 0);
         return *file;
     }
 
     std::string base;
+    std::string tag;
     std::unique_ptr<ResourceFile> file;
     int32_t handle = -1;
 
   private:
     static int resarc(const std::string& arguments) {
-        const char* bin = std::getenv("CLIENT_BIN_DIR");
-        return std::system((std::string(bin ? bin : ".") + "/resarc " + arguments + " > /dev/null").c_str());
+        return archive_test::runBuiltTool("resarc", arguments).status;
     }
 };
 

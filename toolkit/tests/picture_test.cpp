@@ -25,6 +25,7 @@ using kernel_test::Canvas;
 using toolkit_test::Bytes;
 using toolkit_test::PictureArchive;
 using toolkit_test::pictureRecord;
+using toolkit_test::recordPixel;
 using toolkit_test::soundRecord;
 
 // The pixmap's rows without their padding, as bytes.
@@ -210,11 +211,6 @@ Bytes colourRecord(int32_t width, int32_t height) {
     return pictureRecord(width, height, rowBytes, 24, rows);
 }
 
-uint32_t recordPixel(const Bytes& record, int32_t width, int32_t x, int32_t y) {
-    const uint8_t* p = &record[14 + size_t(y) * ((width + 1) / 2 * 6) + x * 3];
-    return p[0] | p[1] << 8 | p[2] << 16;
-}
-
 TEST_F(PictureKernel, DrawsWholeClippedToThePortAndThroughTheKeyColour) {
     const Bytes record = colourRecord(7, 5);
     archive.put(1, record);
@@ -227,7 +223,7 @@ TEST_F(PictureKernel, DrawsWholeClippedToThePortAndThroughTheKeyColour) {
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 0; x < 10; ++x) {
             const bool inside = x >= 5 && y >= 4;
-            ASSERT_EQ(canvas.at(x, y), inside ? recordPixel(record, 7, x - 5, y - 4) : 0xABCDEFu)
+            ASSERT_EQ(canvas.at(x, y), inside ? recordPixel(record, x - 5, y - 4) : 0xABCDEFu)
                 << x << "," << y;
         }
 
@@ -236,7 +232,7 @@ TEST_F(PictureKernel, DrawsWholeClippedToThePortAndThroughTheKeyColour) {
     drawPicture(&picture, 0, 0);
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 7; ++x) {
-            const uint32_t source = recordPixel(record, 7, x, y);
+            const uint32_t source = recordPixel(record, x, y);
             ASSERT_EQ(canvas.at(x, y), source == 0 ? 0xABCDEFu : source)
                 << "black is left out at " << x << "," << y;
         }
@@ -298,7 +294,7 @@ TEST_F(PictureKernel, ClonesAndSubPicturesCopyThePixelsInside) {
             for (int32_t x = 0; x < w; ++x) {
                 const uint8_t* p = part.pixelAddress(x, y);
                 ASSERT_EQ(uint32_t(p[0] | p[1] << 8 | p[2] << 16),
-                          recordPixel(record, 64, r.left + x, r.top + y));
+                          recordPixel(record, r.left + x, r.top + y));
                 ASSERT_EQ(std::memcmp(p, streamed.pixelAddress(x, y), 3), 0);
             }
         part.free();
@@ -326,7 +322,7 @@ TEST_F(PictureKernel, ConvertIntoCopiesACellLeavingOutTheMaskedPixels) {
         for (int32_t x = 0; x < 576; ++x) {
             const bool inCell = x >= 128 && x < 192 && y >= 3 && y < 67;
             const bool masked = inCell && ((y - 3) * 64 + (x - 128)) % 5 == 0;
-            const uint32_t expected = inCell && !masked ? recordPixel(record, 64, x - 128, y - 3) : 0x222222u;
+            const uint32_t expected = inCell && !masked ? recordPixel(record, x - 128, y - 3) : 0x222222u;
             ASSERT_EQ(map.at(x, y), expected) << x << "," << y;
         }
     Picture::convertInto(cell, 540, 0, mask); // would leave the grafmap: nothing

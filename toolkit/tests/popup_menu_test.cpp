@@ -19,7 +19,6 @@ namespace {
 
 using toolkit_test::centreOnScreen;
 using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 constexpr int32_t entryPixels = 14;
@@ -56,16 +55,12 @@ TEST(PopupMenuEntries, SelectionFollowsTheListOfEntries) {
     EXPECT_EQ(menu->selectedIndex(), -1);
 }
 
-class PopupMenuOnScreen : public ::testing::Test {
+class PopupMenuOnScreen : public toolkit_test::ControlTest {
   protected:
     void open(PopupMenu* made) {
         menu = made;
-        shell.reset(new VXPlainShell(0, 0));
-        shell->add(menu);
-        shell->createFrame(100, 10);
+        openWith(menu, 100, 10);
     }
-    ToolkitScreen screen;
-    std::unique_ptr<VXShell> shell;
     PopupMenu* menu = nullptr;
     int32_t fired = 0;
 };

@@ -115,12 +115,17 @@ TEST(Dlist, LinksStayARingBothWays) {
     EXPECT_EQ(dlistIterNext(&walk), nullptr);
 }
 
-TEST(PtrList, RemoveUnlinksOnlyTheFirstNodeHoldingTheItem) {
-    Item one{1}, two{2};
-    PtrList<Item> list;
+// one, two, one: an item held by two nodes.
+void appendOneTwoOne(PtrList<Item>& list, Item& one, Item& two) {
     list.append(&one);
     list.append(&two);
     list.append(&one);
+}
+
+TEST(PtrList, RemoveUnlinksOnlyTheFirstNodeHoldingTheItem) {
+    Item one{1}, two{2};
+    PtrList<Item> list;
+    appendOneTwoOne(list, one, two);
     EXPECT_EQ(list.remove(&one), &one);
     EXPECT_EQ(values(list), (std::vector<int>{2, 1}));
     Item absent{9};
@@ -131,9 +136,7 @@ TEST(PtrList, RemoveUnlinksOnlyTheFirstNodeHoldingTheItem) {
 TEST(PtrList, InsertAfterEveryNodeHoldingThePosition) {
     Item one{1}, two{2}, three{3};
     PtrList<Item> list;
-    list.append(&one);
-    list.append(&two);
-    list.append(&one);
+    appendOneTwoOne(list, one, two);
     list.insertAfter(&three, &one);
     EXPECT_EQ(values(list), (std::vector<int>{1, 3, 2, 1, 3}));
     list.insertAfter(&three, &three);

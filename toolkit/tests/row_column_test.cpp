@@ -1,4 +1,4 @@
-// The worked layout examples of the layout classes and decorating containers
+// Layouts of the layout classes and decorating containers, hand-checked,
 // as one table: each case builds a box of fixed-size children, lays it out or
 // sizes it, and lists where the box and its children end up. Then the radio
 // and check boxes' values.

@@ -9,14 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
 using toolkit_test::centreOnScreen;
-using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 // A view with one bar that notes what the bar reports.
@@ -51,7 +48,7 @@ TEST(ScrollBarLayout, PartsAndThumbFollowTheLengthRangeAndValue) {
         int32_t trackLength, travel, thumbOffset;
     };
     const Case cases[] = {
-        {0, 200, 0, 81, 40, 174, 162, 80}, // the worked example
+        {0, 200, 0, 81, 40, 174, 162, 80}, // two pixels of travel a step
         {0, 200, 0, 81, 81, 174, 162, 162},
         {0, 200, 10, 10, 10, 174, 162, 0}, // an empty range keeps the thumb at the start
         {1, 100, -5, 5, 0, 74, 62, 31},
@@ -126,19 +123,15 @@ TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
     EXPECT_EQ(bar.value(), 0) << "the view does not call the bar";
 }
 
-class ScrollBarOnScreen : public ::testing::Test {
+class ScrollBarOnScreen : public toolkit_test::ControlTest {
   protected:
     void SetUp() override {
         view = new BarView(0, 200);
         view->bar->setRange(0, 81);
-        shell.reset(new VXPlainShell(0, 0));
-        shell->add(view);
-        shell->createFrame(100, 100);
+        openWith(view, 100, 100);
         view->bar->layout();
         view->bar->setValue(0);
     }
-    ToolkitScreen screen;
-    std::unique_ptr<VXShell> shell;
     BarView* view = nullptr;
 };
 

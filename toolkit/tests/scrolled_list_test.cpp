@@ -19,7 +19,6 @@ namespace {
 
 using toolkit_test::centreOnScreen;
 using toolkit_test::CountCallback;
-using toolkit_test::ScriptTask;
 using toolkit_test::ToolkitScreen;
 
 constexpr int32_t rowPixels = 14;
@@ -95,16 +94,12 @@ TEST(ScrolledListLayout, PlacesTheFirstRowsInSlotsBesideTheBar) {
     EXPECT_EQ(itemAt(list->allRows(), 14)->bounds().top, 3 + 14 * rowPixels);
 }
 
-class ScrolledListOnScreen : public ::testing::Test {
+class ScrolledListOnScreen : public toolkit_test::ControlTest {
   protected:
     void open(ScrolledList* made) {
         list = made;
-        shell.reset(new VXPlainShell(0, 0));
-        shell->add(list);
-        shell->createFrame(50, 50);
+        openWith(list, 50, 50);
     }
-    ToolkitScreen screen;
-    std::unique_ptr<VXShell> shell;
     ScrolledList* list = nullptr;
     int32_t fired = 0;
 };

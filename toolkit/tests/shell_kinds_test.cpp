@@ -17,9 +17,7 @@ namespace {
 
 using toolkit_test::ColourPatch;
 using toolkit_test::ExpectedScreen;
-using toolkit_test::openPatchWindow;
 using toolkit_test::PatchWindow;
-using toolkit_test::ToolkitScreen;
 
 constexpr uint32_t borderColour = 0x303030;
 constexpr uint8_t decorationWidth = 3;
@@ -44,10 +42,7 @@ class BorderedShell final : public VXPlainShell {
     void createFrame(int32_t x, int32_t y) override { openKind<BorderedFrame>(x, y, frameNormal); }
 };
 
-class ShellKinds : public ::testing::Test {
-  protected:
-    ToolkitScreen screen;
-};
+using ShellKinds = toolkit_test::WindowTest;
 
 TEST_F(ShellKinds, CreateFrameAsIs_ReopensWhereTheWindowLastStood) {
     std::unique_ptr<VXPlainShell> shell(new VXPlainShell(50, 40));
@@ -109,8 +104,7 @@ TEST_F(ShellKinds, ABaseShellOnTheTopLayer_GetsNoFocusFromOpening) {
 }
 
 TEST_F(ShellKinds, HelpMode_ShowsTheTopicOfTheWidgetClickedAndEndsOnAnyLeftPress) {
-    PatchWindow window = openPatchWindow(100, 100, 100, 100, 0xff0000);
-    std::unique_ptr<VXShell> owned(window.shell);
+    PatchWindow window = open(100, 100, 100, 100, 0xff0000);
     window.patch->setHelpId(42);
     window.shell->enterHelpMode();
     EXPECT_EQ(currentFrontCursor(), FrontCursor::helpSelect);
@@ -133,8 +127,7 @@ TEST_F(ShellKinds, HelpMode_ShowsTheTopicOfTheWidgetClickedAndEndsOnAnyLeftPress
 }
 
 TEST_F(ShellKinds, ClosingAWindowWhileItsWidgetHoldsTheGrab_CancelsTheGrab) {
-    PatchWindow window = openPatchWindow(0, 0, 50, 50, 0xff0000);
-    std::unique_ptr<VXShell> owned(window.shell);
+    PatchWindow window = open(0, 0, 50, 50, 0xff0000);
     eventManager->grabPointer(window.patch);
     window.shell->destroyWindow();
     EXPECT_EQ(window.patch->grabsCancelled, 1);
@@ -150,8 +143,7 @@ TEST_F(ShellKinds, DraggingByTheDecoration_MovesTheWindowByThePointersTravel) {
     shell->createFrame(200, 200);
     ASSERT_EQ(shell->windowX(), 200);
     ASSERT_EQ(shell->frame()->bounds(), Rect(0, 0, 105, 65));
-    PatchWindow other = openPatchWindow(600, 100, 50, 50, 0x00ff00);
-    std::unique_ptr<VXShell> otherOwned(other.shell);
+    PatchWindow other = open(600, 100, 50, 50, 0x00ff00);
     shell->frame()->raise();
 
     auto painted = [&](int32_t x, int32_t y) {
@@ -189,8 +181,7 @@ TEST_F(ShellKinds, DraggingByTheDecoration_MovesTheWindowByThePointersTravel) {
 }
 
 TEST_F(ShellKinds, APressOnTheClient_DoesNotDragAPlainWindow) {
-    PatchWindow window = openPatchWindow(100, 100, 50, 50, 0xff0000);
-    std::unique_ptr<VXShell> owned(window.shell);
+    PatchWindow window = open(100, 100, 50, 50, 0xff0000);
     screen.press(110, 110);
     screen.runUntilIdle();
     screen.movePointer(140, 140);
@@ -201,8 +192,7 @@ TEST_F(ShellKinds, APressOnTheClient_DoesNotDragAPlainWindow) {
 }
 
 TEST_F(ShellKinds, APressOnTheDesktop_LeavesTheActiveWindowActive) {
-    PatchWindow window = openPatchWindow(100, 100, 50, 50, 0xff0000);
-    std::unique_ptr<VXShell> owned(window.shell);
+    PatchWindow window = open(100, 100, 50, 50, 0xff0000);
     screen.click(700, 500);
     EXPECT_EQ(activeFrame, window.shell->frame());
     EXPECT_EQ(desktop->shell()->frame()->state, framePassive);

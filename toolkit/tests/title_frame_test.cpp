@@ -6,7 +6,6 @@
 
 #include "graphics/pointer.h"
 #include "resources/resource_file.h"
-#include "resources/tests/archive_test_support.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/tests/controls_fixture.h"
@@ -43,24 +42,14 @@ int16_t cursorShape() {
     return state.shape;
 }
 
-class FrameKinds : public ::testing::Test {
+class FrameKinds : public toolkit_test::WindowTest {
   protected:
     void SetUp() override {
         // Close button pictures 1 and 2, 16 by 14, in a "BTNS" archive.
-        const std::string base = archive_test::freshBase("buttons");
-        const std::string bin = std::getenv("CLIENT_BIN_DIR") ? std::getenv("CLIENT_BIN_DIR") : ".";
-        ASSERT_EQ(std::system((bin + "/resarc create " + base + " > /dev/null").c_str()), 0);
-        for (uint16_t id = 1; id <= 2; ++id) {
-            const std::string file = base + "-" + std::to_string(id);
-            archive_test::writeFileBytes(file, toolkit_test::soundRecord(16, 14, 24, id));
-            ASSERT_EQ(std::system((bin + "/resarc put " + base + " BTNS " + std::to_string(id) + " " + file +
-                                   " > /dev/null")
-                                      .c_str()),
-                      0);
-        }
-        buttons = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
+        for (uint16_t id = 1; id <= 2; ++id)
+            buttons.put(id, toolkit_test::soundRecord(16, 14, 24, id));
         saved = systemArchive;
-        systemArchive = buttons.get();
+        systemArchive = &buttons.open();
     }
     void TearDown() override {
         shells.clear();
@@ -73,10 +62,8 @@ class FrameKinds : public ::testing::Test {
         return shell;
     }
 
-    toolkit_test::ToolkitScreen screen;
-    std::unique_ptr<ResourceFile> buttons;
+    toolkit_test::PictureArchive buttons{"BTNS", "buttons"};
     ResourceFile* saved = nullptr;
-    std::vector<std::unique_ptr<VXShell>> shells;
 };
 
 TEST_F(FrameKinds, EachKindMeasuresItsDecorationAroundTheClient) {
