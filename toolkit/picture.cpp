@@ -168,19 +168,13 @@ Picture::Picture(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
 }
 
 Picture::~Picture() {
-    freePixmap();
+    pixmap.free();
 }
 
 void Picture::adopt(Pixmap made) {
-    freePixmap();
+    pixmap.free();
     cellRuns.clear();
     pixmap = made;
-    bytes = pixmap.dataSize();
-}
-
-void Picture::freePixmap() {
-    pixmap.free();
-    bytes = 0;
 }
 
 Picture* Picture::fromResource(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
@@ -253,9 +247,9 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
         return 0;
     if (header.bitsPerPixel == screenBitsPerPixel()) {
         // A record that fits keeps the pixmap, its width and its height.
-        if (!pixmap.holdsBlock() || header.pixelBytes() > bytes) {
+        if (!pixmap.holdsBlock() || header.pixelBytes() > byteSize()) {
             if (std::FILE* log = std::fopen(platform::hostPath("pixload.txt").c_str(), "w")) {
-                std::fprintf(log, "Bad Size %d %d\n", header.pixelBytes(), bytes);
+                std::fprintf(log, "Bad Size %d %d\n", header.pixelBytes(), byteSize());
                 std::fclose(log);
             }
             adopt(Pixmap::allocate(header.width, header.height));
@@ -266,7 +260,6 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
         adopt(Pixmap::allocate(header.width, header.height));
         convertRows(header, rows.data, pixmap);
     }
-    bytes = pixmap.dataSize();
     return 1;
 }
 
