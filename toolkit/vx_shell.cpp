@@ -85,10 +85,6 @@ int32_t VXShell::handleEvent(const InputEvent& event) {
     return 0;
 }
 
-void VXShell::realize() {
-    VXComposite::realize();
-}
-
 void VXShell::layout() {
     VXComposite::layout();
     if (VXWidget* child = childList.first()) {
@@ -110,10 +106,6 @@ void VXShell::addChild(VXWidget* child) {
     shellLink = this;
     VXComposite::addChild(child);
     shellLink = nullptr;
-}
-
-void VXShell::removeChild(VXWidget* child) {
-    VXComposite::removeChild(child);
 }
 
 void VXShell::activate() {
