@@ -136,10 +136,7 @@ const char* ScrolledList::selectedText() const {
 
 void ScrolledList::relayout() {
     layout();
-    if (!isShowing())
-        return;
-    refresh();
-    draw(boundsRect);
+    redrawIfShowing(*this);
 }
 
 void ScrolledList::layout() {
