@@ -246,9 +246,9 @@ void ScrollThumb::moveToOffset(int32_t offset) {
     if (!isShowing())
         return;
     refresh();
+    // The track's draw draws the thumb over it.
     ScrollTrack* track = bar->trackPart();
     track->draw(track->bounds());
-    draw(boundsRect);
 }
 
 void ScrollThumb::invertSquare() {
