@@ -72,14 +72,17 @@ void convertRows(const PictureRecordHeader& header, const uint8_t* rows, Pixmap&
         blit(0, pixmap.pixels(), rows, evenWidth(header.width), header.height, 0, 0, 0, 0);
 }
 
-// Reads the record's pixels (the archive at the first one) into a new pixmap.
-Pixmap readRecordPixels(ResourceFile* archive, const PictureRecordHeader& header) {
-    HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
-    if (archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) != header.pixelBytes())
-        return Pixmap();
+// The record's pixel bytes, read from the archive at the first one; false
+// on a short read.
+bool readRecordRows(ResourceFile* archive, const PictureRecordHeader& header, HeapBytes& rows) {
+    return archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) == header.pixelBytes();
+}
+
+// A new pixmap of the record's rows at the screen's depth.
+Pixmap convertedPixmap(const PictureRecordHeader& header, const uint8_t* rows) {
     Pixmap pixmap = Pixmap::allocate(header.width, header.height);
     if (pixmap.holdsBlock())
-        convertRows(header, rows.data, pixmap);
+        convertRows(header, rows, pixmap);
     return pixmap;
 }
 
@@ -163,8 +166,11 @@ void Picture::operator delete(void* block) {
 
 Picture::Picture(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
     PictureRecordHeader header;
-    if (readRecordHeader(archive, tagHandle, id, &header))
-        adopt(readRecordPixels(archive, header));
+    if (!readRecordHeader(archive, tagHandle, id, &header))
+        return;
+    HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
+    if (readRecordRows(archive, header, rows))
+        adopt(convertedPixmap(header, rows.data));
 }
 
 Picture::~Picture() {
@@ -243,7 +249,7 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
     if (!readRecordHeader(archive, tagHandle, id, &header))
         return 0;
     HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
-    if (archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) != header.pixelBytes())
+    if (!readRecordRows(archive, header, rows))
         return 0;
     if (header.bitsPerPixel == screenBitsPerPixel()) {
         // A record that fits keeps the pixmap, its width and its height.
@@ -257,8 +263,7 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
         std::memcpy(pixmap.pixels(), rows.data, static_cast<size_t>(header.pixelBytes()));
         cellRuns.clear();
     } else {
-        adopt(Pixmap::allocate(header.width, header.height));
-        convertRows(header, rows.data, pixmap);
+        adopt(convertedPixmap(header, rows.data));
     }
     return 1;
 }
