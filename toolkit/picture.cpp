@@ -72,14 +72,17 @@ void convertRows(const PictureRecordHeader& header, const uint8_t* rows, Pixmap&
         blit(0, pixmap.pixels(), rows, evenWidth(header.width), header.height, 0, 0, 0, 0);
 }
 
-// Reads the record's pixels (the archive at the first one) into a new pixmap.
-Pixmap readRecordPixels(ResourceFile* archive, const PictureRecordHeader& header) {
-    HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
-    if (archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) != header.pixelBytes())
-        return Pixmap();
+// The record's pixel bytes, read from the archive at the first one; false
+// on a short read.
+bool readRecordRows(ResourceFile* archive, const PictureRecordHeader& header, HeapBytes& rows) {
+    return archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) == header.pixelBytes();
+}
+
+// A new pixmap of the record's rows at the screen's depth.
+Pixmap convertedPixmap(const PictureRecordHeader& header, const uint8_t* rows) {
     Pixmap pixmap = Pixmap::allocate(header.width, header.height);
     if (pixmap.holdsBlock())
-        convertRows(header, rows.data, pixmap);
+        convertRows(header, rows, pixmap);
     return pixmap;
 }
 
@@ -163,24 +166,21 @@ void Picture::operator delete(void* block) {
 
 Picture::Picture(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
     PictureRecordHeader header;
-    if (readRecordHeader(archive, tagHandle, id, &header))
-        adopt(readRecordPixels(archive, header));
+    if (!readRecordHeader(archive, tagHandle, id, &header))
+        return;
+    HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
+    if (readRecordRows(archive, header, rows))
+        adopt(convertedPixmap(header, rows.data));
 }
 
 Picture::~Picture() {
-    freePixmap();
+    pixmap.free();
 }
 
 void Picture::adopt(Pixmap made) {
-    freePixmap();
+    pixmap.free();
     cellRuns.clear();
     pixmap = made;
-    bytes = pixmap.dataSize();
-}
-
-void Picture::freePixmap() {
-    pixmap.free();
-    bytes = 0;
 }
 
 Picture* Picture::fromResource(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
@@ -249,13 +249,13 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
     if (!readRecordHeader(archive, tagHandle, id, &header))
         return 0;
     HeapBytes rows(static_cast<uint32_t>(header.pixelBytes()));
-    if (archive->read(rows.data, static_cast<uint32_t>(header.pixelBytes())) != header.pixelBytes())
+    if (!readRecordRows(archive, header, rows))
         return 0;
     if (header.bitsPerPixel == screenBitsPerPixel()) {
         // A record that fits keeps the pixmap, its width and its height.
-        if (!pixmap.holdsBlock() || header.pixelBytes() > bytes) {
+        if (!pixmap.holdsBlock() || header.pixelBytes() > byteSize()) {
             if (std::FILE* log = std::fopen(platform::hostPath("pixload.txt").c_str(), "w")) {
-                std::fprintf(log, "Bad Size %d %d\n", header.pixelBytes(), bytes);
+                std::fprintf(log, "Bad Size %d %d\n", header.pixelBytes(), byteSize());
                 std::fclose(log);
             }
             adopt(Pixmap::allocate(header.width, header.height));
@@ -263,10 +263,8 @@ int32_t Picture::load(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
         std::memcpy(pixmap.pixels(), rows.data, static_cast<size_t>(header.pixelBytes()));
         cellRuns.clear();
     } else {
-        adopt(Pixmap::allocate(header.width, header.height));
-        convertRows(header, rows.data, pixmap);
+        adopt(convertedPixmap(header, rows.data));
     }
-    bytes = pixmap.dataSize();
     return 1;
 }
 

@@ -68,7 +68,7 @@ class Picture {
         return {0, 0, static_cast<int16_t>(width() - 1), static_cast<int16_t>(height() - 1)};
     }
     const Pixmap& pixels() const { return pixmap; }
-    int32_t byteSize() const { return bytes; }
+    int32_t byteSize() const { return pixmap.dataSize(); }
 
     // Copies a 64 x 64 cell of picture into the current port's grafmap at
     // (x, y), leaving out the pixels the mask marks with its key value; at 24
@@ -82,9 +82,7 @@ class Picture {
 
   protected:
     void adopt(Pixmap made);
-    void freePixmap();
 
-    int32_t bytes = 0;
     Pixmap pixmap;
 
   private:

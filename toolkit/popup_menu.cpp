@@ -119,10 +119,7 @@ void PopupMenuColumn::stopScrolling() {
 void PopupMenuColumn::layout() {
     PtrList<PopupMenuItem>& entries = menu->entryList();
     // The entries of an earlier opening are children no more.
-    while (VXWidget* child = childList.takeFirst()) {
-        child->setParent(nullptr);
-        child->setShell(nullptr);
-    }
+    removeAllChildren(false);
     int32_t widest = 0;
     PtrListIter<PopupMenuItem> walk(entries);
     for (PopupMenuItem* entry = walk.firstItem(); entry; entry = walk.next())
@@ -200,10 +197,7 @@ void PopupMenuColumn::close(PopupMenuItem* entry) {
         shell->destroyWindow();
     if (entry)
         menu->select(entry);
-    while (VXWidget* child = childList.takeFirst()) {
-        child->setParent(nullptr);
-        child->setShell(nullptr);
-    }
+    removeAllChildren(false);
     firstVisible = lastVisible = nullptr;
 }
 

@@ -7,6 +7,36 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// What the singly and the doubly linked rings share: the walk's first and
+// next steps and the count, through the forward links alone.
+template <typename Iter> auto iterFirst(Iter* iterator) {
+    auto* tail = *iterator->list;
+    iterator->current = tail ? tail->next : nullptr;
+    return iterator->current;
+}
+
+template <typename Iter> auto iterNext(Iter* iterator) {
+    if (iterator->current == *iterator->list)
+        iterator->current = nullptr;
+    else if (iterator->current)
+        iterator->current = iterator->current->next;
+    return iterator->current;
+}
+
+template <typename Link> int32_t ringCount(Link* const* list) {
+    const Link* tail = *list;
+    if (!tail)
+        return 0;
+    int32_t count = 1;
+    for (const Link* walk = tail->next; walk != tail; walk = walk->next)
+        ++count;
+    return count;
+}
+
+} // namespace
+
 void slistPrepend(SlistLink** list, SlistLink* node) {
     if (!*list) {
         *list = node;
@@ -65,37 +95,19 @@ SlistIter* slistIterInit(SlistIter* iterator, SlistLink** list) {
 }
 
 SlistLink* slistIterFirst(SlistIter* iterator) {
-    SlistLink* tail = *iterator->list;
-    iterator->current = tail ? tail->next : nullptr;
-    return iterator->current;
+    return iterFirst(iterator);
 }
 
 SlistLink* slistIterNext(SlistIter* iterator) {
-    if (iterator->current == *iterator->list)
-        iterator->current = nullptr;
-    else if (iterator->current)
-        iterator->current = iterator->current->next;
-    return iterator->current;
+    return iterNext(iterator);
 }
 
 int32_t slistCount(SlistLink* const* list) {
-    const SlistLink* tail = *list;
-    if (!tail)
-        return 0;
-    int32_t count = 1;
-    for (const SlistLink* walk = tail->next; walk != tail; walk = walk->next)
-        ++count;
-    return count;
+    return ringCount(list);
 }
 
 int32_t slistCount(DlistLink* const* list) {
-    const DlistLink* tail = *list;
-    if (!tail)
-        return 0;
-    int32_t count = 1;
-    for (const DlistLink* walk = tail->next; walk != tail; walk = walk->next)
-        ++count;
-    return count;
+    return ringCount(list);
 }
 
 void dlistPrepend(DlistLink** list, DlistLink* node) {
@@ -166,17 +178,11 @@ DlistIter* dlistIterInit(DlistIter* iterator, DlistLink** list) {
 }
 
 DlistLink* dlistIterFirst(DlistIter* iterator) {
-    DlistLink* tail = *iterator->list;
-    iterator->current = tail ? tail->next : nullptr;
-    return iterator->current;
+    return iterFirst(iterator);
 }
 
 DlistLink* dlistIterNext(DlistIter* iterator) {
-    if (iterator->current == *iterator->list)
-        iterator->current = nullptr;
-    else if (iterator->current)
-        iterator->current = iterator->current->next;
-    return iterator->current;
+    return iterNext(iterator);
 }
 
 DlistLink* dlistIterPrevious(DlistIter* iterator) {

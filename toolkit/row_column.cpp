@@ -237,18 +237,14 @@ void VXRadioBox::getValues(uint8_t* bytes) {
     bytes[0] = selectedIndex();
 }
 
+// The child at index counts every child; one that is no toggle (or none at
+// all) leaves every toggle off.
 void VXRadioBox::selectIndex(uint8_t index) {
-    uint8_t i = 0;
     PtrListIter<VXWidget> walk(childList);
-    for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem(), ++i) {
-        auto* toggle = dynamic_cast<RadioToggle*>(child);
-        if (!toggle)
-            continue;
-        if (i == index)
-            toggle->setOn();
-        else if (toggle->isOn())
-            toggle->setOff();
-    }
+    VXWidget* child = walk.currentItem();
+    for (uint8_t i = 0; child && i != index; ++i)
+        child = walk.nextItem();
+    selectChild(dynamic_cast<RadioToggle*>(child));
 }
 
 void VXRadioBox::selectChild(RadioToggle* chosen) {

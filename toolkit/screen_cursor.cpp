@@ -25,9 +25,7 @@ ScreenCursor::~ScreenCursor() {
     StopPointer();
 }
 
-void ScreenCursor::protect(const Rect& r) {
-    (void)r.toKernel();
-}
+void ScreenCursor::protect(const Rect&) {}
 
 void ScreenCursor::release() {}
 

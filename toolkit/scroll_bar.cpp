@@ -246,9 +246,9 @@ void ScrollThumb::moveToOffset(int32_t offset) {
     if (!isShowing())
         return;
     refresh();
+    // The track's draw draws the thumb over it.
     ScrollTrack* track = bar->trackPart();
     track->draw(track->bounds());
-    draw(boundsRect);
 }
 
 void ScrollThumb::invertSquare() {
@@ -413,34 +413,30 @@ int16_t clampTo(const ScrollBar* bar, int32_t v) {
     return static_cast<int16_t>(std::max<int32_t>(low, std::min<int32_t>(v, high)));
 }
 
+// The position one line step on, clamped to the bar's range and shown by it.
+void stepBar(ScrollBar* bar, int16_t& position, int32_t step) {
+    if (!bar)
+        return;
+    position = clampTo(bar, position + step);
+    bar->setValue(position);
+}
+
 } // namespace
 
 void ScrollView::scrollUp() {
-    if (!verticalBar)
-        return;
-    verticalPosition = clampTo(verticalBar, verticalPosition - verticalLineStep);
-    verticalBar->setValue(verticalPosition);
+    stepBar(verticalBar, verticalPosition, -verticalLineStep);
 }
 
 void ScrollView::scrollDown() {
-    if (!verticalBar)
-        return;
-    verticalPosition = clampTo(verticalBar, verticalPosition + verticalLineStep);
-    verticalBar->setValue(verticalPosition);
+    stepBar(verticalBar, verticalPosition, verticalLineStep);
 }
 
 void ScrollView::scrollLeft() {
-    if (!horizontalBar)
-        return;
-    horizontalPosition = clampTo(horizontalBar, horizontalPosition - horizontalLineStep);
-    horizontalBar->setValue(horizontalPosition);
+    stepBar(horizontalBar, horizontalPosition, -horizontalLineStep);
 }
 
 void ScrollView::scrollRight() {
-    if (!horizontalBar)
-        return;
-    horizontalPosition = clampTo(horizontalBar, horizontalPosition + horizontalLineStep);
-    horizontalBar->setValue(horizontalPosition);
+    stepBar(horizontalBar, horizontalPosition, horizontalLineStep);
 }
 
 void ScrollView::scrollTo(int32_t horizontal, int32_t vertical) {

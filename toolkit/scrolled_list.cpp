@@ -7,6 +7,7 @@
 #include "toolkit/widget_support.h"
 
 #include <algorithm>
+#include <optional>
 
 int32_t ListRow::handleEvent(const InputEvent& event) {
     const auto press = [this] {
@@ -76,13 +77,29 @@ void ScrolledList::takeOut(ListRow* row) {
     row->setShell(nullptr);
 }
 
-void ScrolledList::putIn(ListRow* row, bool atFront) {
-    if (atFront)
-        area->children().prepend(row);
-    else
-        area->children().append(row);
+void ScrolledList::takeOutShownRows() {
+    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
+        takeOut(row);
+}
+
+void ScrolledList::putIn(ListRow* row) {
+    area->children().append(row);
     row->setParent(area);
     row->setShell(area->getShell());
+}
+
+void ScrolledList::showRowsFrom(PtrListIter<ListRow>& walk, ListRow* row, int32_t x, int32_t y, int32_t width,
+                                std::optional<int32_t> slotHeight) {
+    firstVisible = lastVisible = nullptr;
+    for (int32_t placed = 0; row && placed < visibleRows; ++placed, row = walk.next()) {
+        row->setSize(width, slotHeight.value_or(row->bounds().height()));
+        row->moveTo(x, y);
+        putIn(row);
+        y += slotHeight.value_or(row->bounds().height());
+        if (!firstVisible)
+            firstVisible = row;
+        lastVisible = row;
+    }
 }
 
 void ScrolledList::drawRowArea() {
@@ -112,8 +129,7 @@ void ScrolledList::removeRow(ListRow* row) {
 }
 
 void ScrolledList::removeAllRows() {
-    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
-        takeOut(row);
+    takeOutShownRows();
     while (ListRow* row = rows.takeFirst())
         delete row;
     selected = firstVisible = lastVisible = nullptr;
@@ -136,10 +152,7 @@ const char* ScrolledList::selectedText() const {
 
 void ScrolledList::relayout() {
     layout();
-    if (!isShowing())
-        return;
-    refresh();
-    draw(boundsRect);
+    redrawIfShowing(*this);
 }
 
 void ScrolledList::layout() {
@@ -156,21 +169,9 @@ void ScrolledList::layout() {
         rowHeight = rows.first()->bounds().height();
 
     // A second layout (the window opened again) starts from the top.
-    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
-        takeOut(row);
+    takeOutShownRows();
     area->moveTo(left, top);
-    firstVisible = lastVisible = nullptr;
-    int32_t y = top + verticalMargin;
-    int32_t placed = 0;
-    for (ListRow* row = walk.firstItem(); row && placed < visibleRows; row = walk.next(), ++placed) {
-        row->setSize(widest, row->bounds().height());
-        row->moveTo(left + horizontalMargin, y);
-        putIn(row, false);
-        y += row->bounds().height();
-        if (!firstVisible)
-            firstVisible = row;
-        lastVisible = row;
-    }
+    showRowsFrom(walk, walk.firstItem(), left + horizontalMargin, top + verticalMargin, widest, std::nullopt);
     area->setSize(areaWidth, rowHeight * visibleRows + 2 * verticalMargin);
     const int32_t height = area->bounds().height();
     verticalBar->setSize(scrollBarThickness, height);
@@ -209,26 +210,16 @@ void ScrolledList::scrollTo(int32_t horizontal, int32_t vertical) {
     ScrollView::scrollTo(horizontal, vertical);
     if (rows.isEmpty())
         return;
-    while (ListRow* row = dynamic_cast<ListRow*>(area->children().first()))
-        takeOut(row);
+    takeOutShownRows();
     const Rect areaBounds = area->bounds();
     const int32_t slotWidth = areaBounds.width() - 2 * horizontalMargin;
     const int32_t slotHeight = rows.first()->bounds().height();
-    firstVisible = lastVisible = nullptr;
-    int32_t y = areaBounds.top + verticalMargin;
     // From the clamped position, so that a value outside the range shows a full page.
     PtrListIter<ListRow> walk(rows);
     ListRow* row = walk.firstItem();
     for (int32_t skip = verticalPosition; row && skip > 0; --skip)
         row = walk.next();
-    for (int32_t placed = 0; row && placed < visibleRows; ++placed, row = walk.next()) {
-        row->setSize(slotWidth, slotHeight);
-        row->moveTo(areaBounds.left + horizontalMargin, y);
-        putIn(row, false);
-        y += slotHeight;
-        if (!firstVisible)
-            firstVisible = row;
-        lastVisible = row;
-    }
+    showRowsFrom(walk, row, areaBounds.left + horizontalMargin, areaBounds.top + verticalMargin, slotWidth,
+                 slotHeight);
     drawRowArea();
 }

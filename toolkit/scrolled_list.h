@@ -9,6 +9,7 @@
 #include "toolkit/scroll_bar.h"
 
 #include <cstdint>
+#include <optional>
 
 class ScrolledList;
 
@@ -67,7 +68,14 @@ class ScrolledList : public ScrollView {
   private:
     void updateRange();
     void takeOut(ListRow* row);
-    void putIn(ListRow* row, bool atFront);
+    // Every row the area shows leaves it.
+    void takeOutShownRows();
+    void putIn(ListRow* row);
+    // Shows the rows from row on (walk standing on it) in the area from (x, y)
+    // down, width wide and slotHeight high (none: each keeps its height), as
+    // many as the list shows, and notes the first and last shown.
+    void showRowsFrom(PtrListIter<ListRow>& walk, ListRow* row, int32_t x, int32_t y, int32_t width,
+                      std::optional<int32_t> slotHeight);
     void drawRowArea();
 
     PtrList<ListRow> rows;

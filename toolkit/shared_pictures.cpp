@@ -19,11 +19,6 @@ std::forward_list<SharedEntry>& sharedList() {
     return entries;
 }
 
-std::forward_list<SharedEntry>& plainList() {
-    static std::forward_list<SharedEntry> entries;
-    return entries;
-}
-
 void dropOldestSharedPicture() {
     auto& entries = sharedList();
     if (entries.empty())
@@ -63,7 +58,7 @@ void releaseSharedPictures() {
 }
 
 void releaseSharedPlainPictures() {
-    plainList().clear();
+    // Nothing adds plain pictures to a list of their own: nothing to release.
 }
 
 int32_t sharedPictureCount() {

@@ -27,7 +27,6 @@ class VXApplicationShell : public VXShell {
     VXApplicationShell(int32_t width, int32_t height);
     ~VXApplicationShell() override;
     const ClassDescriptor* getClass() const override;
-    void layout() override { VXShell::layout(); }
     // Becomes the application shell while its window is open.
     void createFrame(int32_t x, int32_t y) override;
     void destroyWindow() override;
@@ -43,7 +42,6 @@ class VXTitleShell : public VXShell {
     VXTitleShell(int32_t width, int32_t height, const char* titleText);
     ~VXTitleShell() override;
     const ClassDescriptor* getClass() const override;
-    void layout() override { VXShell::layout(); }
     void destroyWindow() override {
         titleFrame = nullptr;
         VXShell::destroyWindow();

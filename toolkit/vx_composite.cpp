@@ -7,6 +7,7 @@
 #include "toolkit/font.h"
 #include "toolkit/font_text.h"
 #include "toolkit/input_event.h"
+#include "toolkit/list_walk.h"
 #include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/region.h"
@@ -30,22 +31,11 @@ const ClassDescriptor* VXComposite::getClass() const {
 }
 
 VXWidget* VXComposite::childAfter(VXWidget* child) {
-    PtrListIter<VXWidget> walk(childList);
-    for (VXWidget* item = walk.currentItem(); item; item = walk.nextItem())
-        if (item == child)
-            return walk.nextItem();
-    return nullptr;
+    return itemAfter(childList, child);
 }
 
 VXWidget* VXComposite::childBefore(VXWidget* child) {
-    PtrListIter<VXWidget> walk(childList);
-    VXWidget* previous = nullptr;
-    for (VXWidget* item = walk.currentItem(); item; item = walk.nextItem()) {
-        if (item == child)
-            return previous;
-        previous = item;
-    }
-    return nullptr;
+    return itemBefore(childList, child);
 }
 
 VXWidget* VXComposite::firstFocusable() {

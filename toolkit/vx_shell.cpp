@@ -36,6 +36,9 @@ VXShell::VXShell(int32_t width, int32_t height) {
 VXShell::~VXShell() {
     if (frameWindow)
         VXShell::destroyWindow();
+    // The kernel must not keep a port that is going as its current one.
+    if (currentPort() == &port)
+        selectPort(toolkitScreenPort);
 }
 
 const ClassDescriptor* VXShell::getClass() const {
@@ -85,10 +88,6 @@ int32_t VXShell::handleEvent(const InputEvent& event) {
     return 0;
 }
 
-void VXShell::realize() {
-    VXComposite::realize();
-}
-
 void VXShell::layout() {
     VXComposite::layout();
     if (VXWidget* child = childList.first()) {
@@ -110,10 +109,6 @@ void VXShell::addChild(VXWidget* child) {
     shellLink = this;
     VXComposite::addChild(child);
     shellLink = nullptr;
-}
-
-void VXShell::removeChild(VXWidget* child) {
-    VXComposite::removeChild(child);
 }
 
 void VXShell::activate() {

@@ -42,7 +42,6 @@ class VXShell : public VXComposite {
     void draw(const Rect& area) override;
     // Context help; everything else as a plain widget.
     int32_t handleEvent(const InputEvent& event) override;
-    void realize() override;
     // Exactly the size and place of its child.
     void layout() override;
     // The shell's port current, clipped to the port and the visible region.
@@ -50,7 +49,6 @@ class VXShell : public VXComposite {
     VXShell* getShell() override { return this; }
     // Only while the shell has no child; a second child is ignored.
     void addChild(VXWidget* child) override;
-    void removeChild(VXWidget* child) override;
     virtual void activate();
     virtual void deactivate();
     // Opens the window in a plain frame; (-1, -1) centres it.

@@ -17,6 +17,7 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/vx_shell.h"
+#include "toolkit/widget_support.h"
 
 #include <memory>
 #include <vector>
@@ -126,11 +127,8 @@ void VXWidget::loadTipText(ResourceFile* archive, int32_t id, int32_t) {
 
 void VXWidget::setSensitive(uint8_t flag) {
     sensitive = flag;
-    if (isShowing()) {
-        // Drawn through its own window's port, wherever the current port is.
-        refresh();
-        draw(boundsRect);
-    }
+    // Drawn through its own window's port, wherever the current port is.
+    redrawIfShowing(*this);
 }
 
 bool VXWidget::hasFocus() {
