@@ -11,20 +11,24 @@ void Callback::operator delete(void* block) {
     gameFree(block);
 }
 
-void DeleteCallback::invoke(VXWidget*, const InputEvent*) {
-    // The object is gone after the first firing: a second one must not destroy it again.
+namespace {
+
+// The object is gone after the first firing: a second one must not destroy it again.
+void destroyOnce(void*& object, callback_detail::Destroyer destroy) {
     if (void* target = object) {
         object = nullptr;
         destroy(target);
     }
 }
 
+} // namespace
+
+void DeleteCallback::invoke(VXWidget*, const InputEvent*) {
+    destroyOnce(object, destroy);
+}
+
 void ChainDeleteCallback::invoke(VXWidget* widget, const InputEvent* event) {
     if (chained)
         chained->invoke(widget, event);
-    // The object is gone after the first firing: a second one must not destroy it again.
-    if (void* target = object) {
-        object = nullptr;
-        destroy(target);
-    }
+    destroyOnce(object, destroy);
 }

@@ -1,4 +1,4 @@
-// The drag handle's outline drag.
+// The outline drag of the window drags and the drag handle.
 #include "toolkit/drag_handle.h"
 
 #include "toolkit/drawing.h"
@@ -8,6 +8,42 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/widget_support.h"
+
+void OutlineDrag::frame() const {
+    xorScreenOutline(outline);
+}
+
+void OutlineDrag::begin(VXWidget& widget, const InputEvent& press) {
+    eventManager->grabPointer(&widget);
+    eventManager->setTrackPointer(0);
+    widget.refresh();
+    outline = widget.bounds();
+    rectLocalToGlobal(outline);
+    frame();
+    grabX = static_cast<int16_t>(press.x - outline.left);
+    grabY = static_cast<int16_t>(press.y - outline.top);
+}
+
+void OutlineDrag::follow(const InputEvent& motion) {
+    const int32_t x = motion.x - grabX, y = motion.y - grabY;
+    if (x == outline.left && y == outline.top)
+        return;
+    frame();
+    outline.moveTo(x, y);
+    frame();
+}
+
+void OutlineDrag::release(VXWidget& widget) {
+    if (!eventManager)
+        return;
+    eventManager->setTrackPointer(1);
+    eventManager->releasePointer(&widget);
+}
+
+void OutlineDrag::end(VXWidget& widget) {
+    release(widget);
+    frame();
+}
 
 DragHandle::DragHandle(int32_t width, int32_t height, uint8_t border) {
     borderWidth = border;
@@ -27,26 +63,18 @@ VXWidget* DragHandle::hitTest(Point p) {
     return VXComposite::hitTest(p);
 }
 
-void DragHandle::frameOutline() {
-    xorScreenOutline(outline);
-}
-
 // The window moves by the outline's travel from the handle's place, so a
 // handle inside the window does not pull the window's corner to it.
 void DragHandle::endDrag(bool moveWindow) {
     tracking = 0;
-    if (eventManager) {
-        eventManager->setTrackPointer(1);
-        eventManager->releasePointer(this);
-    }
-    frameOutline();
+    drag.end(*this);
     VXShell* shell = getShell();
     if (!moveWindow || !shell || !shell->frame())
         return;
     refresh();
     Rect r = boundsRect;
     rectLocalToGlobal(r);
-    const int32_t dx = outline.left - r.left, dy = outline.top - r.top;
+    const int32_t dx = drag.rect().left - r.left, dy = drag.rect().top - r.top;
     if (dx == 0 && dy == 0)
         return;
     shell->frame()->moveTo(shell->windowX() + dx, shell->windowY() + dy);
@@ -59,15 +87,8 @@ void DragHandle::cancelGrab() {
 
 int32_t DragHandle::handleEvent(const InputEvent& event) {
     if (leftPress(event)) {
-        eventManager->grabPointer(this);
-        eventManager->setTrackPointer(0);
         tracking = 1;
-        refresh();
-        outline = boundsRect;
-        rectLocalToGlobal(outline);
-        frameOutline();
-        grabX = static_cast<int16_t>(event.x - outline.left);
-        grabY = static_cast<int16_t>(event.y - outline.top);
+        drag.begin(*this, event);
         return 0;
     }
     if (leftRelease(event)) {
@@ -80,14 +101,8 @@ int32_t DragHandle::handleEvent(const InputEvent& event) {
     if (event.isKey())
         return 1;
     if (event.isMotion()) {
-        if (!tracking)
-            return 0;
-        const int32_t x = event.x - grabX, y = event.y - grabY;
-        if (x == outline.left && y == outline.top)
-            return 0;
-        frameOutline();
-        outline.moveTo(x, y);
-        frameOutline();
+        if (tracking)
+            drag.follow(event);
         return 0;
     }
     return VXWidget::handleEvent(event);

@@ -7,6 +7,30 @@
 
 #include <cstdint>
 
+// The outline that follows the pointer while a window is dragged: the
+// dragging widget's bounds framed on the screen by exclusive or (so framing
+// twice takes it away), under a pointer grab with the pointer tracking off.
+class OutlineDrag {
+  public:
+    // Grabs the pointer for widget, frames its bounds and keeps where in them
+    // the press fell.
+    void begin(VXWidget& widget, const InputEvent& press);
+    // Moves the outline with the pointer; nothing when it stays in place.
+    void follow(const InputEvent& motion);
+    // Tracking back on and widget's grab released; the outline stays.
+    static void release(VXWidget& widget);
+    // Releases and erases the outline.
+    void end(VXWidget& widget);
+    Rect rect() const { return outline; }
+
+  private:
+    void frame() const;
+
+    Rect outline;
+    int16_t grabX = 0;
+    int16_t grabY = 0;
+};
+
 class DragHandle : public VXConstraint {
   public:
     // (width + 2 x border) by (height + 2 x border).
@@ -22,16 +46,11 @@ class DragHandle : public VXConstraint {
     void cancelGrab() override;
 
     bool isTracking() const { return tracking != 0; }
-    Rect outlineRect() const { return outline; }
+    Rect outlineRect() const { return drag.rect(); }
 
   private:
-    // Frames the outline by exclusive or on the screen port, so a second
-    // call takes it away; the current port comes back.
-    void frameOutline();
     void endDrag(bool moveWindow);
 
     uint32_t tracking = 0;
-    Rect outline;
-    int16_t grabX = 0;
-    int16_t grabY = 0;
+    OutlineDrag drag;
 };

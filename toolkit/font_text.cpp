@@ -147,10 +147,6 @@ void drawMark(const FontText& text, int32_t x, int32_t y, int32_t markIndex, uin
     DrawChar(text.chars()[markIndex]);
 }
 
-} // namespace
-
-namespace {
-
 // The line at (x, y): with pixels outside the glyphs left out when no back
 // colour is given, else with the port's transfer mode over the back colour.
 void drawTextLine(const FontText& text, int32_t x, int32_t y, uint32_t penColour, const uint32_t* backColour,

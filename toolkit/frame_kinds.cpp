@@ -1,11 +1,9 @@
 // FrameDragArea's outline drag and the plain frame.
 #include "toolkit/frame_kinds.h"
 
-#include "toolkit/drawing.h"
-#include "toolkit/event_manager.h"
 #include "toolkit/input_event.h"
 #include "toolkit/port_wrappers.h"
-#include "toolkit/screen.h"
+#include "toolkit/widget_support.h"
 
 FrameDragArea::FrameDragArea(int32_t width, int32_t height, uint8_t border) {
     borderWidth = border;
@@ -13,10 +11,8 @@ FrameDragArea::FrameDragArea(int32_t width, int32_t height, uint8_t border) {
 }
 
 FrameDragArea::~FrameDragArea() {
-    if (dragging && eventManager) {
-        setWordMember(eventManager, 1);
-        eventManager->releasePointer(this);
-    }
+    if (dragging)
+        OutlineDrag::release(*this);
 }
 
 VXWidget* FrameDragArea::hitTest(Point p) {
@@ -29,45 +25,28 @@ VXWidget* FrameDragArea::hitTest(Point p) {
     return hit;
 }
 
-void FrameDragArea::frameOutline() {
-    xorScreenOutline(outline);
-}
-
 int32_t FrameDragArea::handleEvent(const InputEvent& event) {
     if (event.isKey())
         return 1;
-    if (event.isButton() && event.leftPressed()) {
-        eventManager->grabPointer(this);
-        setWordMember(eventManager, 0);
+    if (leftPress(event)) {
         dragging = 1;
-        refresh();
-        outline = boundsRect;
-        rectLocalToGlobal(outline);
-        frameOutline();
-        grabOffsetX = static_cast<int16_t>(event.x - outline.left);
-        grabOffsetY = static_cast<int16_t>(event.y - outline.top);
+        drag.begin(*this, event);
         return 0;
     }
     if (event.isMotion()) {
-        const int32_t x = event.x - grabOffsetX;
-        const int32_t y = event.y - grabOffsetY;
-        if (dragging && (x != outline.left || y != outline.top)) {
-            frameOutline();
-            outline.moveTo(x, y);
-            frameOutline();
-        }
+        if (dragging)
+            drag.follow(event);
         return 0;
     }
-    if (event.isButton() && event.leftReleased()) {
+    if (leftRelease(event)) {
         if (!dragging)
             return 0;
-        setWordMember(eventManager, 1);
-        eventManager->releasePointer(this);
-        frameOutline();
+        drag.end(*this);
         refresh();
         Rect current = boundsRect;
         rectLocalToGlobal(current);
         dragging = 0;
+        const Rect outline = drag.rect();
         VXShell* shell = getShell();
         if ((current.left != outline.left || current.top != outline.top) && shell && shell->frame())
             shell->frame()->moveTo(outline.left, outline.top);

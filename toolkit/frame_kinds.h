@@ -3,6 +3,7 @@
 // client's size that marks where the client lies.
 #pragma once
 
+#include "toolkit/drag_handle.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/vx_constraint.h"
 
@@ -19,15 +20,11 @@ class FrameDragArea : public VXConstraint {
     int32_t handleEvent(const InputEvent& event) override;
 
     bool isDragging() const { return dragging != 0; }
-    Rect outlineRect() const { return outline; }
+    Rect outlineRect() const { return drag.rect(); }
 
   private:
-    void frameOutline();
-
     int32_t dragging = 0;
-    Rect outline;
-    int16_t grabOffsetX = 0;
-    int16_t grabOffsetY = 0;
+    OutlineDrag drag;
 };
 
 // No decoration: the outer drag area holds the body directly.

@@ -6,6 +6,7 @@
 #include "core/services/game_memory.h"
 #include "frontend/services/surface.h"
 #include "toolkit/drawing.h"
+#include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 
@@ -45,6 +46,24 @@ bool inRepaintSet(uint32_t other, uint32_t layer) {
     default:
         return false;
     }
+}
+
+// Calls each on the frames of the stack from first down, first included;
+// nothing when first is null or not stacked.
+template <typename Each> void eachFrameFrom(const FrameShell* first, Each each) {
+    PtrListIter<FrameShell> walk(windowStack);
+    bool reached = false;
+    for (FrameShell* other = walk.currentItem(); other; other = walk.nextItem()) {
+        reached = reached || other == first;
+        if (reached)
+            each(other);
+    }
+}
+
+// Repaints area of the frame and of its client.
+void repaintWindow(FrameShell* frame, const Region& area) {
+    frame->repaintArea(&area);
+    frame->client()->repaintArea(&area);
 }
 
 bool acceptsActivation(const FrameShell* frame) {
@@ -91,34 +110,14 @@ FrameShell::FrameShell(VXShell* client) : VXShell(0, 0), clientShell(client) {
 FrameShell::~FrameShell() {
     LockSurface();
     if (mapped) {
-        FrameShell* below = nullptr;
-        PtrListIter<FrameShell> walk(windowStack);
-        for (FrameShell* other = walk.currentItem(); other; other = walk.nextItem())
-            if (other == this) {
-                below = walk.nextItem();
-                break;
-            }
+        FrameShell* below = itemAfter(windowStack, this);
         windowStack.remove(this);
         if (below) {
-            PtrListIter<FrameShell> update(windowStack);
-            bool reached = false;
-            for (FrameShell* other = update.currentItem(); other; other = update.nextItem()) {
-                reached = reached || other == below;
-                if (reached)
-                    other->updateVisibleRegion();
-            }
+            eachFrameFrom(below, [](FrameShell* other) { other->updateVisibleRegion(); });
             grafport* previous = rememberPort();
             selectPort(toolkitScreenPort);
             const Region closed(screenRect());
-            reached = false;
-            PtrListIter<FrameShell> repaint(windowStack);
-            for (FrameShell* other = repaint.currentItem(); other; other = repaint.nextItem()) {
-                reached = reached || other == below;
-                if (!reached)
-                    continue;
-                other->repaintArea(&closed);
-                other->client()->repaintArea(&closed);
-            }
+            eachFrameFrom(below, [&closed](FrameShell* other) { repaintWindow(other, closed); });
             selectPort(previous);
         }
     }
@@ -167,13 +166,7 @@ void FrameShell::updateVisibleRegion() {
 }
 
 void updateRegionsBelow(FrameShell* frame) {
-    PtrListIter<FrameShell> walk(windowStack);
-    bool passed = false;
-    for (FrameShell* other = walk.currentItem(); other; other = walk.nextItem()) {
-        if (passed)
-            other->updateVisibleRegion();
-        passed = passed || other == frame;
-    }
+    eachFrameFrom(itemAfter(windowStack, frame), [](FrameShell* other) { other->updateVisibleRegion(); });
     selectPort(frame->placement());
 }
 
@@ -241,10 +234,8 @@ void restackWindows(FrameShell* frame) {
         if (other == above)
             break;
     }
-    if (!exposed.isEmpty()) {
-        frame->repaintArea(&exposed);
-        frame->client()->repaintArea(&exposed);
-    }
+    if (!exposed.isEmpty())
+        repaintWindow(frame, exposed);
     UnlockSurface(0);
 }
 
@@ -312,17 +303,10 @@ void FrameShell::moveTo(int32_t x, int32_t y) {
     UnlockSurface(0);
     LockSurface();
 
-    PtrListIter<FrameShell> walk(windowStack);
-    bool passed = false;
-    for (FrameShell* other = walk.currentItem(); other; other = walk.nextItem()) {
-        if (passed) {
-            selectPort(toolkitScreenPort);
-            const Region area(old);
-            other->repaintArea(&area);
-            other->client()->repaintArea(&area);
-        }
-        passed = passed || other == this;
-    }
+    eachFrameFrom(itemAfter(windowStack, this), [&old](FrameShell* other) {
+        selectPort(toolkitScreenPort);
+        repaintWindow(other, Region(old));
+    });
     selectPort(previous);
     UnlockSurface(0);
 }

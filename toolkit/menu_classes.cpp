@@ -222,9 +222,9 @@ VXWidget* VXMenu::hitTest(Point p) {
     return nullptr;
 }
 
+// The flag is shared by every cascade button; a menu without children leaves it.
 void VXMenu::setChildrenActive(int32_t flag) {
-    PtrListIter<VXWidget> walk(childList);
-    for (VXWidget* child = walk.firstItem(); child; child = walk.next())
+    if (!childList.isEmpty())
         menuActive = static_cast<int16_t>(flag);
 }
 
