@@ -39,8 +39,7 @@ OffscreenComposite::OffscreenComposite(int32_t width, int32_t height, const char
 }
 
 OffscreenComposite::~OffscreenComposite() {
-    if (currentPort() == &port)
-        ::selectPort(toolkitScreenPort);
+    leavePort(&port);
     releasePort(&map);
 }
 

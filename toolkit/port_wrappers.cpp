@@ -58,6 +58,11 @@ void setTransferMode(grafport*, int32_t mode) {
     RasterOp(static_cast<int16_t>(mode));
 }
 
+void leavePort(const grafport* port) {
+    if (currentPort() == port)
+        selectPort(toolkitScreenPort);
+}
+
 void preparePort(grafport* port) {
     InitPort(port);
     TextAlign(0, 3);

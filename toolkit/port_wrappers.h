@@ -15,6 +15,9 @@
 void selectPort(grafport* port);
 void currentPort(grafport** port);
 grafport* currentPort();
+// For a port about to go: if it is the current one, the screen port becomes
+// current, so nothing later draws or measures text through freed memory.
+void leavePort(const grafport* port);
 // RasterOp on the current port; the port argument is not used.
 void setTransferMode(grafport* port, int32_t mode);
 // A copy of the screen port made current, text to the right of and below the

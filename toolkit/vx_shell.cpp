@@ -36,9 +36,7 @@ VXShell::VXShell(int32_t width, int32_t height) {
 VXShell::~VXShell() {
     if (frameWindow)
         VXShell::destroyWindow();
-    // The kernel must not keep a port that is going as its current one.
-    if (currentPort() == &port)
-        selectPort(toolkitScreenPort);
+    leavePort(&port);
 }
 
 const ClassDescriptor* VXShell::getClass() const {

@@ -7,6 +7,8 @@
 #include "toolkit/desktop.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_kinds.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,16 @@ TEST_F(ShellKinds, CreateFrameAsIs_ReopensWhereTheWindowLastStood) {
     shell->createFrameAsIs();
     EXPECT_EQ(shell->windowX(), 250);
     EXPECT_EQ(shell->windowY(), 40);
+}
+
+TEST_F(ShellKinds, AShellDeletedWhileItsPortIsCurrent_LeavesTheScreenPortCurrent) {
+    // Closing a window draws what lay below it through other ports, so the
+    // shell here has no window: its port is the last one made current.
+    auto* shell = new VXPlainShell(50, 40);
+    shell->add(new ColourPatch(50, 40, 0xff0000));
+    selectPort(shell->placement());
+    delete shell;
+    EXPECT_EQ(currentPort(), toolkitScreenPort);
 }
 
 TEST_F(ShellKinds, TheApplicationShell_FollowsItsWindow) {
