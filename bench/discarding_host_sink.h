@@ -5,15 +5,8 @@
 
 #include "core/host_message_sinks.h"
 
-class DiscardingHostSink : public MapMessageSink,
-                           public HoldingsMessageSink,
-                           public CharacterMessageSink,
-                           public PanelMessageSink,
-                           public CoreMessageSink,
-                           public CommandSender {
+class DiscardingHostSink : public AllHostMessageSinks {
   public:
-    HostMessageSinks sinks() { return {*this, *this, *this, *this, *this, *this}; }
-
     // MapMessageSink
     void setTerrain(int, uint16_t) override {}
     void setSecondTerrain(int, uint16_t) override {}
