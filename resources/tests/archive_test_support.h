@@ -19,11 +19,17 @@
 
 namespace archive_test {
 
-// A base name inside an empty folder of the running test's own.
+// A base name inside a folder of the running test's own. The folder is
+// emptied on the test's first call only, so a second archive of the same test
+// leaves the first one's files in place.
 inline std::string freshBase(const std::string& name = "base") {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string folder = std::string("archive-") + test->test_suite_name() + "-" + test->name();
-    std::filesystem::remove_all(folder);
+    static std::string emptied;
+    if (emptied != folder) {
+        std::filesystem::remove_all(folder);
+        emptied = folder;
+    }
     std::filesystem::create_directories(folder);
     return folder + "/" + name;
 }

@@ -81,7 +81,7 @@ TEST_F(SharedPictures, ReleaseEmptiesTheListAndLeavesHoldersTheirPictures) {
 }
 
 TEST_F(SharedPictures, TheSameHandleInAnotherArchiveIsAnotherPicture) {
-    PictureArchive other;
+    PictureArchive other("DOBS", "other");
     other.put(4, soundRecord(5, 5, 24, 9));
     other.open();
     PictureHolder here, there;
