@@ -66,11 +66,13 @@ std::string inHome(const char* folder) {
     return path.size() < maxPath ? path : std::string();
 }
 
-// Whether folder is a real folder (not a link to one); made when missing.
-bool folderReady(const std::string& folder) {
+enum class Missing { fails, isMade };
+
+// Whether folder is a real folder (not a link to one).
+bool folderReady(const std::string& folder, Missing missing) {
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0)
-        return ::mkdir(folder.c_str(), 0700) == 0;
+        return missing == Missing::isMade && ::mkdir(folder.c_str(), 0700) == 0;
     return S_ISDIR(info.st_mode);
 }
 
@@ -163,7 +165,7 @@ int32_t BXIIsAdInCache(const char* host, const char* path) {
     }
     const std::string folder = adCacheFolder();
     const std::string file = cacheFileOf(host, path);
-    if (file.empty() || !folderReady(folder) || !isCachedFile(file))
+    if (file.empty() || !folderReady(folder, Missing::fails) || !isCachedFile(file))
         return 0;
     frontTrace("BXIIsAdInCache: - File name cached");
     return 1;
@@ -193,7 +195,7 @@ int32_t BXIPlaceAdInCache(AdRequest* request, char* fileName) {
     if (file.empty())
         return 0;
     BXICleanAdCache();
-    if (!folderReady(adCacheFolder()) || !copyFile(fileName, file.c_str(), CopyTarget::replace)) {
+    if (!folderReady(adCacheFolder(), Missing::isMade) || !copyFile(fileName, file.c_str(), CopyTarget::replace)) {
         const std::string fallback = adTempFolder() + "/_dummy.ad";
         if (!adTempFolder().empty() && copyFile(fileName, fallback.c_str(), CopyTarget::replace)) {
             ::unlink(fileName);
@@ -239,7 +241,7 @@ int32_t BXICleanAdCache() {
     if (cleaning.exchange(true))
         return 0;
     const std::string folder = adCacheFolder();
-    if (!folder.empty() && folderReady(folder)) {
+    if (!folder.empty() && folderReady(folder, Missing::isMade)) {
         int64_t total = BXICacheSize(folder.c_str());
         if (total > 0) {
             const std::string pattern = folder + "/*.*";

@@ -82,11 +82,12 @@ class AdDownload : public NetworkTest {
 
 TEST_F(AdDownload, GifWithLengthIsDeliveredAsTheWholeReplyInATemporaryFile) {
     std::string result;
-    ASSERT_EQ(download("/ad.gif", 0, result), 1);
+    // Handing out the cache file means nothing without the cache.
+    ASSERT_EQ(download("/ad.gif", adHandOutCacheFile, result), 1);
     expectRequests({"/ad.gif"});
     EXPECT_EQ(fs::path(result).parent_path(), home / "temp");
     EXPECT_EQ(fileContents(result), gifReply());
-    EXPECT_TRUE(namesIn(home / "ads").empty());
+    EXPECT_FALSE(fs::exists(home / "ads"));
 }
 
 TEST_F(AdDownload, RedirectToAGifIsCachedAndAWarmCacheCostsOneRequest) {
