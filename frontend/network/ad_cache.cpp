@@ -195,7 +195,8 @@ int32_t BXIPlaceAdInCache(AdRequest* request, char* fileName) {
     if (file.empty())
         return 0;
     BXICleanAdCache();
-    if (!folderReady(adCacheFolder(), Missing::isMade) || !copyFile(fileName, file.c_str(), CopyTarget::replace)) {
+    if (!folderReady(adCacheFolder(), Missing::isMade) ||
+        !copyFile(fileName, file.c_str(), CopyTarget::replace)) {
         const std::string fallback = adTempFolder() + "/_dummy.ad";
         if (!adTempFolder().empty() && copyFile(fileName, fallback.c_str(), CopyTarget::replace)) {
             ::unlink(fileName);

@@ -14,13 +14,10 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace {
 
-std::atomic<AdRequest*> currentAdRequest{nullptr};
-std::atomic<bool> downloadRunning{false};
+AdWorker downloadWorker;
 
 // Ends the worker's hold on the request: the status last, and nothing of the
 // record touched after it; a cancelled request is freed here instead.
@@ -38,10 +35,10 @@ void freeCancelled(AdRequest* request) {
 void endDownload(AdRequest* request, int32_t status) {
     if (request->status.load(std::memory_order_acquire) != adStatusRunning) {
         freeCancelled(request);
-        downloadRunning.store(false);
+        downloadWorker.running.store(false);
         return;
     }
-    downloadRunning.store(false);
+    downloadWorker.running.store(false);
     if (!finishAdRequest(request, status))
         freeCancelled(request);
 }
@@ -79,12 +76,8 @@ int32_t attempt(AdRequest* request, NetworkClock::time_point deadline, int& redi
     };
 
     frontTrace("BXIGetAdvertisement: Address %s", request->host);
-    std::string name;
-    uint16_t port;
-    const BXISocket socket =
-        splitHostPort(request->host, name, port) ? BXIConnect(name.c_str(), port) : noSocket;
+    const BXISocket socket = connectToHost(request->host);
     if (socket == noSocket) {
-        frontTrace("Failed to open address %s", request->host);
         dropFile();
         return adStatusConnectFailed;
     }
@@ -180,25 +173,8 @@ void getAdvertisement(AdRequest* request) {
 
 AdRequest* BXIRequestAdvertisement(const char* userAgent, const char* host, const char* path,
                                    uint32_t flags) {
-    if (downloadRunning.exchange(true))
-        return nullptr;
-    AdRequest* request = newAdRequest(userAgent, host, path);
-    if (!request) {
-        downloadRunning.store(false);
-        return nullptr;
-    }
-    request->flags = (flags & adUseCache) ? flags & (adUseCache | adHandOutCacheFile) : 0;
-    currentAdRequest.store(request);
-    try {
-        std::thread(getAdvertisement, request).detach();
-    } catch (const std::system_error&) {
-        frontTrace("Could not launch thread for Add");
-        currentAdRequest.store(nullptr);
-        delete request;
-        downloadRunning.store(false);
-        return nullptr;
-    }
-    return request;
+    const uint32_t kept = (flags & adUseCache) ? flags & (adUseCache | adHandOutCacheFile) : 0;
+    return startAdRequest(downloadWorker, userAgent, host, path, kept, getAdvertisement);
 }
 
 int32_t BXICheckAdvertisement(AdRequest* request, char* buffer, int32_t size) {

@@ -4,6 +4,8 @@
 #include "frontend/services/front_trace.h"
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 bool isRequestText(const char* text) {
     if (!text)
@@ -15,17 +17,29 @@ bool isRequestText(const char* text) {
     return true;
 }
 
-AdRequest* newAdRequest(const char* userAgent, const char* host, const char* path) {
-    if (!isRequestText(host) || !isRequestText(path))
+AdRequest* startAdRequest(AdWorker& worker, const char* userAgent, const char* host, const char* path,
+                          uint32_t flags, void (*work)(AdRequest*)) {
+    if (!isRequestText(host) || !isRequestText(path) || (userAgent && std::strlen(userAgent) >= adTextSize))
         return nullptr;
-    if (userAgent && std::strlen(userAgent) >= adTextSize)
+    if (worker.running.exchange(true))
         return nullptr;
     AdRequest* request = new AdRequest;
     std::strcpy(request->host, host);
     std::strcpy(request->path, path);
     if (userAgent)
         std::strcpy(request->userAgent, userAgent);
+    request->flags = flags;
     request->startTime = std::time(nullptr);
+    worker.current.store(request);
+    try {
+        std::thread(work, request).detach();
+    } catch (const std::system_error&) {
+        frontTrace("Could not launch thread for Add");
+        worker.current.store(nullptr);
+        delete request;
+        worker.running.store(false);
+        return nullptr;
+    }
     return request;
 }
 

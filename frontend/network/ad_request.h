@@ -52,9 +52,17 @@ struct AdRequest {
 // control byte (no header can be slipped in).
 bool isRequestText(const char* text);
 
-// A new record for host and path, or null when either is null or not request
-// text.
-AdRequest* newAdRequest(const char* userAgent, const char* host, const char* path);
+// One kind of worker: whether it runs, and the one request it serves.
+struct AdWorker {
+    std::atomic<bool> running{false};
+    std::atomic<AdRequest*> current{nullptr};
+};
+// A new record for host and path, served by work on a thread of its own; null
+// when the worker already runs, when host or path is null or not request
+// text, or when no thread can be started. The worker clears running before it
+// sets the final status.
+AdRequest* startAdRequest(AdWorker& worker, const char* userAgent, const char* host, const char* path,
+                          uint32_t flags, void (*work)(AdRequest*));
 // Sets the final status unless the request was cancelled; false when it was,
 // and the caller then owns and frees the record.
 bool finishAdRequest(AdRequest* request, int32_t status);

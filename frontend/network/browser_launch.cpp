@@ -2,6 +2,7 @@
 // argument vector and reaped by a thread of its own.
 #include "frontend/network/browser_launch.h"
 
+#include "frontend/network/http_request.h"
 #include "frontend/services/front_trace.h"
 
 #include <spawn.h>
@@ -22,15 +23,6 @@ extern char** environ;
 namespace {
 
 std::mutex launchLock;
-
-bool startsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size())
-        return false;
-    for (size_t i = 0; i < start.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i])
-            return false;
-    return true;
-}
 
 // Whether text names a scheme of its own: letters, digits, "+", "-" or "."
 // up to a ":" that is not a port (digits up to the end or the next "/").

@@ -1,6 +1,7 @@
 // The request header lines and the reading of "Location:".
 #include "frontend/network/http_request.h"
 
+#include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
 
 #include <cctype>
@@ -41,6 +42,15 @@ bool splitHostPort(const char* host, std::string& name, uint16_t& port) {
     name.resize(colon);
     port = static_cast<uint16_t>(value);
     return true;
+}
+
+BXISocket connectToHost(const char* host) {
+    std::string name;
+    uint16_t port;
+    const BXISocket socket = splitHostPort(host, name, port) ? BXIConnect(name.c_str(), port) : noSocket;
+    if (socket == noSocket)
+        frontTrace("Failed to open address %s", host);
+    return socket;
 }
 
 bool sendRequestHeader(BXISocket socket, const AdRequest& request) {

@@ -15,6 +15,9 @@ constexpr size_t headerLineLimit = 1023;
 // the port is not a number in range.
 bool splitHostPort(const char* host, std::string& name, uint16_t& port);
 
+// Connects to a host text of splitHostPort; noSocket when it cannot.
+BXISocket connectToHost(const char* host);
+
 // Sends the five header lines of a GET of path ("/" when empty) from host;
 // false when a send fails.
 bool sendRequestHeader(BXISocket socket, const AdRequest& request);

@@ -10,13 +10,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace {
 
-std::atomic<AdRequest*> currentUrlRequest{nullptr};
-std::atomic<bool> resolutionRunning{false};
+AdWorker resolutionWorker;
 
 enum class Attempt { final, redirected };
 
@@ -71,12 +68,8 @@ int32_t resolve(AdRequest* request) {
         NetworkClock::now() + std::chrono::milliseconds(networkTimeouts().requestMilliseconds);
     for (int attempt = 1;; ++attempt) {
         frontTrace("BXIResolveUrl: Address %s", request->host);
-        std::string name;
-        uint16_t port;
-        const BXISocket socket =
-            splitHostPort(request->host, name, port) ? BXIConnect(name.c_str(), port) : noSocket;
+        const BXISocket socket = connectToHost(request->host);
         if (socket == noSocket) {
-            frontTrace("Failed to open address %s", request->host);
             return adStatusConnectFailed;
         }
         Attempt outcome = Attempt::final;
@@ -102,7 +95,7 @@ int32_t resolve(AdRequest* request) {
 
 void resolveUrl(AdRequest* request) {
     const int32_t status = resolve(request);
-    resolutionRunning.store(false);
+    resolutionWorker.running.store(false);
     finishAdRequest(request, status);
 }
 
@@ -110,24 +103,7 @@ void resolveUrl(AdRequest* request) {
 
 AdRequest* BXIRequestURLResolution(const char* userAgent, const char* host, const char* path) {
     frontTrace("BXIRequestURLResolution: - Init");
-    if (resolutionRunning.exchange(true))
-        return nullptr;
-    AdRequest* request = newAdRequest(userAgent, host, path);
-    if (!request) {
-        resolutionRunning.store(false);
-        return nullptr;
-    }
-    currentUrlRequest.store(request);
-    try {
-        std::thread(resolveUrl, request).detach();
-    } catch (const std::system_error&) {
-        frontTrace("Could not launch thread for Add");
-        currentUrlRequest.store(nullptr);
-        delete request;
-        resolutionRunning.store(false);
-        return nullptr;
-    }
-    return request;
+    return startAdRequest(resolutionWorker, userAgent, host, path, 0, resolveUrl);
 }
 
 int32_t BXICheckURLResolution(AdRequest* request, char* buffer, int32_t size) {
