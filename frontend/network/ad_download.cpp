@@ -19,8 +19,11 @@ namespace {
 
 AdWorker downloadWorker;
 
-// Ends the worker's hold on the request: the status last, and nothing of the
-// record touched after it; a cancelled request is freed here instead.
+bool cancelled(const AdRequest* request) {
+    return request->status.load(std::memory_order_acquire) != adStatusRunning;
+}
+
+// A cancelled request belongs to its worker, which removes its file.
 void freeCancelled(AdRequest* request) {
     frontTrace("Exiting Thread...");
     if (request->tempName[0])
@@ -33,7 +36,7 @@ void freeCancelled(AdRequest* request) {
 // record touched after it; a cancelled request is freed here instead. A new
 // download may start as soon as the status shows.
 void endDownload(AdRequest* request, int32_t status) {
-    if (request->status.load(std::memory_order_acquire) != adStatusRunning) {
+    if (cancelled(request)) {
         freeCancelled(request);
         downloadWorker.running.store(false);
         return;
@@ -41,10 +44,6 @@ void endDownload(AdRequest* request, int32_t status) {
     downloadWorker.running.store(false);
     if (!finishAdRequest(request, status))
         freeCancelled(request);
-}
-
-bool cancelled(const AdRequest* request) {
-    return request->status.load(std::memory_order_acquire) != adStatusRunning;
 }
 
 // One attempt's outcome: a status to end with, or go on with another attempt.
@@ -161,9 +160,12 @@ void getAdvertisement(AdRequest* request) {
         NetworkClock::now() + std::chrono::milliseconds(networkTimeouts().requestMilliseconds);
     int redirects = 0, cuts = 0;
     int32_t status;
-    do
-        status = cancelled(request) ? adStatusConnectFailed : attempt(request, deadline, redirects, cuts);
-    while (status == nextAttempt);
+    do {
+        if (NetworkClock::now() >= deadline)
+            status = adStatusTimedOut;
+        else
+            status = cancelled(request) ? adStatusConnectFailed : attempt(request, deadline, redirects, cuts);
+    } while (status == nextAttempt);
     if (status > 0)
         frontTrace("Exiting Thread!");
     endDownload(request, status);

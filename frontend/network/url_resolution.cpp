@@ -81,6 +81,8 @@ int32_t resolve(AdRequest* request) {
             return status;
         if (outcome == Attempt::final || attempt == urlAttemptLimit)
             break;
+        if (NetworkClock::now() >= deadline)
+            return adStatusTimedOut;
     }
     char address[adTextSize];
     const int length =
