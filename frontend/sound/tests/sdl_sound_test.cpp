@@ -200,7 +200,17 @@ TEST_F(SdlSound, AreaTrackLoopsWithoutAGapOnTheDisk) {
 
     openOn("disk", (folder / "out.raw").string());
     ASSERT_EQ(BXIPlayMusic("town"), 1);
-    waitFor(std::chrono::milliseconds(1000 * 2 * once.size() / sampleRate + 400));
+    // The disk driver writes in real time: wait for both rounds and a little
+    // more (a slow machine only takes longer).
+    const uintmax_t wanted = (twice.size() + sampleRate / 4) * 4;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto written = [&] {
+        std::error_code missing;
+        const uintmax_t size = fs::file_size(folder / "out.raw", missing);
+        return missing ? 0 : size;
+    };
+    while (written() < wanted && std::chrono::steady_clock::now() < end)
+        waitFor(std::chrono::milliseconds(20));
     BXISoundRelease();
 
     const Recording recording = readDiskAudio((folder / "out.raw").string());
