@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 
 #include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -72,11 +73,10 @@ int32_t BXIPlayEffectFile(const char* path, int32_t x, int32_t y, int32_t z) {
     std::vector<uint8_t> image;
     if (path) {
         std::ifstream in(platform::hostPath(path), std::ios::binary);
-        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail())
-            image.clear();
+        if (in)
+            image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    if (image.empty()) {
+    if (image.empty() || image.size() > INT32_MAX) {
         frontTrace("Unable to read MPEG file into memory");
         return 0;
     }

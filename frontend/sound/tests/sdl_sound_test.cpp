@@ -234,7 +234,7 @@ TEST_F(SdlSound, TenSlotsTheLowestEndedOneIsReusedAndAnEleventhIsDropped) {
     const auto play = [](const std::vector<uint8_t>& image) {
         return BXIPlayEffect(image.data(), static_cast<uint32_t>(image.size()), 0, 0, 0);
     };
-    EXPECT_EQ(play(shortTone), 1);
+    EXPECT_EQ(BXIPlayEffectFile(".\\SHORT.MP3", 0, 0, 0), 1); // read whole from the game folder
     for (int slot = 2; slot <= effectSlotCount; ++slot)
         EXPECT_EQ(play(longTone), slot);
     EXPECT_EQ(play(longTone), 0);
