@@ -43,7 +43,10 @@ void ItemNodePool::reset() {
 
 MapCell::MapCell() = default;
 
-MapCell::~MapCell() = default;
+// The nodes go back, so a map built again finds the pool whole.
+MapCell::~MapCell() {
+    releaseItems();
+}
 
 void MapCell::setPosition(int32_t x, int32_t y) {
     rect = Rect::fromOriginSize(x, y, mapcodes::cellSize, mapcodes::cellSize);

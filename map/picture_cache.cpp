@@ -172,7 +172,7 @@ void PictureCache::load(PictureSlot& slot, int32_t tag, uint16_t number) {
         const uint32_t size = file->locate(id, tag);
         if (size < pictureRecordHeaderSize || file->read(header, sizeof header) != sizeof header)
             return false;
-        const PictureRecordHeader parsed = PictureRecordHeader::parse(header + pictureRecordSkip);
+        const PictureRecordHeader parsed = PictureRecordHeader::parse(header);
         if (parsed.width != mapPictureSize || parsed.height != mapPictureSize || !parsed.fits(size))
             return false;
         leadingWord = loadU16(header);
