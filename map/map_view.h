@@ -142,6 +142,8 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     // Draws cell n at once and copies it to the shell.
     void drawCellNow(int32_t n);
     const RedrawReport& lastRedraw() const { return report; }
+    // Both caches emptied, as at start-up (for measuring a cold first redraw).
+    void emptyCaches();
 
     grafport* offscreen() { return &offscreenPort; }
     grafmap* offscreenBuffer() { return &offscreenMap; }
