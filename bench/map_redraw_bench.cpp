@@ -11,7 +11,7 @@
 #include "core/preferences.h"
 #include "map/blit_log.h"
 #include "map/map_view.h"
-#include "platform/little_endian.h"
+#include "map/tests/picture_records.h"
 #include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
@@ -25,30 +25,10 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using map_test::Bytes;
+using map_test::pictureRecord;
 
-Bytes pictureRecord(int32_t width, int32_t height, uint16_t leadingWord,
-                    uint32_t (*pixel)(int32_t, int32_t)) {
-    const int32_t rowBytes = (width + 1) / 2 * 2 * 3;
-    Bytes record(14 + static_cast<size_t>(rowBytes * height), 0);
-    storeU16(&record[0], leadingWord);
-    storeU16(&record[2], static_cast<uint16_t>(width));
-    storeU16(&record[4], static_cast<uint16_t>(height));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t colour = pixel(x, y);
-            uint8_t* p = &record[14 + static_cast<size_t>(y * rowBytes + x * 3)];
-            p[0] = colour & 0xff;
-            p[1] = colour >> 8 & 0xff;
-            p[2] = colour >> 16 & 0xff;
-        }
-    return record;
-}
-
-constexpr uint32_t key = 0x010101;
+using map_test::key;
 uint32_t grass(int32_t x, int32_t y) {
     return 0x207020u + static_cast<uint32_t>((x * 7 + y * 13) % 32);
 }

@@ -157,6 +157,7 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     MapCell cells[mapcodes::cellCount];
 
   private:
+    template <typename Offset> void deriveGrid(LayerGrid& grid, TileSetter setter, Offset offset);
     void drawLayer(const ObjectAnimation& layer, int32_t x, int32_t y, uint32_t colour);
     void drawPictureAt(uint16_t number, int32_t x, int32_t y, int32_t tag, uint32_t colour, bool openSide,
                        const MapCell& cell);
