@@ -235,8 +235,7 @@ void KeySet::save() {
 }
 
 void KeySet::addLearnedAbility(const char* name, uint8_t level, uint8_t flags, uint8_t ability) {
-    // Ability 0 is no ability: the host sends it for an empty entry.
-    if (ability == 0 || macroCount >= maxMacros || macroCount < 0)
+    if (macroCount >= maxMacros || macroCount < 0)
         return;
     abilityFlags[ability / 4] |= static_cast<uint8_t>(1 << (ability % 4) * 2);
     if (level == 0)
