@@ -41,13 +41,6 @@ class MeasuringFont {
 
 } // namespace
 
-void* Font::operator new(std::size_t bytes) {
-    return gameAllocate(static_cast<uint32_t>(bytes));
-}
-void Font::operator delete(void* block) {
-    gameFree(block);
-}
-
 Font::Font(const char* fileName) {
     const int32_t bytes = fileSize(fileName);
     if (bytes < 1) {

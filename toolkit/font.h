@@ -2,12 +2,13 @@
 // handed straight to the kernel, the system font and its manager.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "graphics/font_record.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class Font {
+class Font : public GameHeapObject {
   public:
     // The whole file; without data (and "\nCouldn't locate font" on the
     // console) when it is missing or empty.
@@ -17,9 +18,6 @@ class Font {
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     bool hasData() const { return data != nullptr; }
     fontRecord* record() const { return data ? asFontRecord(data) : nullptr; }
