@@ -26,6 +26,4 @@ Desktop::Desktop() : desktopShell(new DesktopShell(screenWidth, screenHeight)) {
     desktopShell->createFrame(0, 0);
 }
 
-Desktop::~Desktop() {
-    delete desktopShell;
-}
+Desktop::~Desktop() = default;

@@ -6,6 +6,8 @@
 #include "core/services/game_heap_object.h"
 #include "toolkit/shell_kinds.h"
 
+#include <memory>
+
 class DesktopShell : public VXPlainShell {
   public:
     DesktopShell(int32_t width, int32_t height) : VXPlainShell(width, height) {}
@@ -19,10 +21,10 @@ class Desktop : public GameHeapObject {
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
-    DesktopShell* shell() const { return desktopShell; }
+    DesktopShell* shell() const { return desktopShell.get(); }
 
   private:
-    DesktopShell* desktopShell;
+    std::unique_ptr<DesktopShell> desktopShell;
 };
 
 extern Desktop* desktop;
