@@ -20,7 +20,7 @@ class Font : public GameHeapObject {
     Font& operator=(const Font&) = delete;
 
     bool hasData() const { return data != nullptr; }
-    fontRecord* record() const { return data ? asFontRecord(data) : nullptr; }
+    fontRecord* record() const { return data ? asFontRecord(data.get()) : nullptr; }
     uint32_t recordBytes() const { return size; }
 
     // Each measure makes the font current in the current port and gives the
@@ -35,7 +35,7 @@ class Font : public GameHeapObject {
     void select() const;
 
   private:
-    uint8_t* data = nullptr; // the file and 8 spare bytes
+    GameArray<uint8_t> data; // the file and 8 spare bytes
     uint32_t size = 0;
 };
 
