@@ -27,6 +27,59 @@ constexpr std::array<int16_t, 107> combatSounds{
 
 } // namespace
 
+void HostStreamParser::onCritterRecord(uint8_t byte) {
+    critter.record = hoststream::indexOf(byte);
+    go(State::critterCell);
+}
+
+void HostStreamParser::onCritterCell(uint8_t byte) {
+    if (byte == 0) {
+        if (hoststream::isRecord(critter.record))
+            sinks.map.removeCritter(critter.record);
+        finish();
+        return;
+    }
+    critter.cell = hoststream::indexOf(byte);
+    go(State::critterBody);
+}
+
+void HostStreamParser::onMoverStart(uint8_t byte) {
+    if (byte < 0x21 || byte > 0x3A) {
+        finish();
+        return;
+    }
+    secondScratch = hoststream::indexOf(byte);
+    go(State::moverBody);
+}
+
+void HostStreamParser::onIdRecord(uint8_t byte) {
+    hoststream::traceByte(hoststream::Traced::critterId, byte);
+    if (byte == 0xFF) {
+        finish();
+        return;
+    }
+    smallValue = byte;
+    longValue = 0;
+    go(State::idValue);
+}
+
+void HostStreamParser::onIdValue(uint8_t byte) {
+    hoststream::traceByte(hoststream::Traced::critterId, byte);
+    longValue |= uint32_t{byte} << (8 * step);
+    if (++step == 4) {
+        if (hoststream::isRecord(smallValue))
+            sinks.map.setCritterId(smallValue, longValue);
+        go(State::idRecord);
+    }
+}
+
+void HostStreamParser::onFigure(uint8_t byte) {
+    if (takeWord(byte)) {
+        applyFigure(static_cast<uint16_t>(wordValue));
+        finish();
+    }
+}
+
 void HostStreamParser::critterByte(uint8_t byte) {
     switch (step) {
     case 0:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/host_message_sinks.h"
+#include "core/services/game_memory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,7 +46,39 @@ inline int32_t decimalValue(const char* text) {
 
 // What the trace lines name: a byte of the stream in a given role.
 enum class Traced : uint8_t { letter, critterId, combat, container, effectGrid, effectCode };
+inline constexpr const char* tracedNames[] = {"letter",    "critter id",  "combat",
+                                              "container", "effect grid", "effect code"};
+inline constexpr int tracedKinds = 6;
+inline constexpr int traceLength = 20;
+
+// Every trace line ready made, so that tracing a byte costs no formatting.
+struct TraceLines {
+    char lines[tracedKinds][256][traceLength];
+};
+constexpr TraceLines makeTraceLines() {
+    TraceLines table{};
+    const char* digits = "0123456789abcdef";
+    for (int kind = 0; kind < tracedKinds; ++kind) {
+        for (int byte = 0; byte < 256; ++byte) {
+            char* line = table.lines[kind][byte];
+            int length = 0;
+            for (const char* name = tracedNames[kind]; *name; ++name)
+                line[length++] = *name;
+            line[length++] = ' ';
+            line[length++] = '0';
+            line[length++] = 'x';
+            line[length++] = digits[byte >> 4];
+            line[length++] = digits[byte & 15];
+            line[length] = 0;
+        }
+    }
+    return table;
+}
+inline constexpr TraceLines traceLines = makeTraceLines();
+
 // Writes the byte's trace line through the game log.
-void traceByte(Traced what, uint8_t byte);
+inline void traceByte(Traced what, uint8_t byte) {
+    gameLog(traceLines.lines[static_cast<int>(what)][byte]);
+}
 
 } // namespace hoststream

@@ -30,6 +30,50 @@ bool isJoiningWall(uint16_t code) {
 
 } // namespace
 
+void HostStreamParser::onMultiCell(uint8_t byte) {
+    if (byte == 0) {
+        finish();
+        return;
+    }
+    smallValue = hoststream::smallOf(byte);
+    go(State::multiPart);
+}
+
+void HostStreamParser::onMultiPart(uint8_t byte) {
+    if (hoststream::isCell(smallValue))
+        sinks.map.setMultiPart(smallValue, byte);
+    go(State::multiCell);
+}
+
+void HostStreamParser::onItemCell(uint8_t byte) {
+    smallValue = hoststream::indexOf(byte);
+    go(State::itemCode);
+}
+
+void HostStreamParser::onRemoveCell(uint8_t byte) {
+    if (byte == 0) {
+        finish();
+        return;
+    }
+    smallValue = hoststream::indexOf(byte);
+    go(State::removeCode);
+}
+
+void HostStreamParser::onRemoveCode(uint8_t byte) {
+    if (step == 0 && byte == 0) {
+        finish();
+    } else if (takeWord(byte)) {
+        if (hoststream::isCell(smallValue)) {
+            const auto code = static_cast<uint16_t>(wordValue);
+            if (code == hoststream::itemLayerMarker)
+                sinks.map.setLayerEntry(MapLayer::item, hoststream::gridOfCell(smallValue), 0, false);
+            else
+                sinks.map.removeCellItem(smallValue, code);
+        }
+        go(State::removeCell);
+    }
+}
+
 void HostStreamParser::terrainByte(uint8_t byte) {
     const bool second = letter == 'U';
     auto apply = [&](int cell) {

@@ -1,5 +1,6 @@
-// The state handlers of the map letters: small, and inline so that the
-// machine's switch runs them without a call. Their helpers are in the .cpp file.
+// Handlers of the map letters: those of the states that carry most of the
+// stream's bytes, inline so that the machine's switch runs them without a
+// call. The other handlers and the helpers are in the .cpp file.
 #pragma once
 
 #include "core/host_stream_fields.h"
@@ -56,26 +57,6 @@ inline void HostStreamParser::onGridList(uint8_t byte) {
         gridEntry(hoststream::indexOf(byte));
 }
 
-inline void HostStreamParser::onMultiCell(uint8_t byte) {
-    if (byte == 0) {
-        finish();
-        return;
-    }
-    smallValue = hoststream::smallOf(byte);
-    go(State::multiPart);
-}
-
-inline void HostStreamParser::onMultiPart(uint8_t byte) {
-    if (hoststream::isCell(smallValue))
-        sinks.map.setMultiPart(smallValue, byte);
-    go(State::multiCell);
-}
-
-inline void HostStreamParser::onItemCell(uint8_t byte) {
-    smallValue = hoststream::indexOf(byte);
-    go(State::itemCode);
-}
-
 inline void HostStreamParser::onItemCode(uint8_t byte) {
     if (step == 0 && byte == 0) {
         finish();
@@ -86,30 +67,6 @@ inline void HostStreamParser::onItemCode(uint8_t byte) {
                                     hoststream::itemLayerMarker, true);
         else
             sinks.map.addCellItem(smallValue, code);
-    }
-}
-
-inline void HostStreamParser::onRemoveCell(uint8_t byte) {
-    if (byte == 0) {
-        finish();
-        return;
-    }
-    smallValue = hoststream::indexOf(byte);
-    go(State::removeCode);
-}
-
-inline void HostStreamParser::onRemoveCode(uint8_t byte) {
-    if (step == 0 && byte == 0) {
-        finish();
-    } else if (takeWord(byte)) {
-        if (hoststream::isCell(smallValue)) {
-            const auto code = static_cast<uint16_t>(wordValue);
-            if (code == hoststream::itemLayerMarker)
-                sinks.map.setLayerEntry(MapLayer::item, hoststream::gridOfCell(smallValue), 0, false);
-            else
-                sinks.map.removeCellItem(smallValue, code);
-        }
-        go(State::removeCell);
     }
 }
 

@@ -1,10 +1,10 @@
 // The host stream parser's machine: the idle state reads command letters and
 // each byte of a letter's fields goes to its state's handler, kept with its
-// letter family in host_stream_FAMILY_letters.h and .cpp.
+// letter family in host_stream_FAMILY_letters.cpp (the handlers of the states
+// that carry most bytes inline in the family's header).
 #include "core/host_stream_parser.h"
 
 #include "core/host_stream_character_letters.h"
-#include "core/host_stream_container_letters.h"
 #include "core/host_stream_creature_letters.h"
 #include "core/host_stream_fields.h"
 #include "core/host_stream_map_letters.h"
@@ -20,41 +20,7 @@ namespace {
 
 constexpr int noCell = 255;
 
-constexpr const char* tracedNames[] = {"letter",    "critter id",  "combat",
-                                       "container", "effect grid", "effect code"};
-constexpr int tracedKinds = 6;
-constexpr int traceLength = 20;
-
-// Every trace line ready made, so that tracing a byte costs no formatting.
-struct TraceLines {
-    char lines[tracedKinds][256][traceLength];
-};
-constexpr TraceLines makeTraceLines() {
-    TraceLines table{};
-    const char* digits = "0123456789abcdef";
-    for (int kind = 0; kind < tracedKinds; ++kind) {
-        for (int byte = 0; byte < 256; ++byte) {
-            char* line = table.lines[kind][byte];
-            int length = 0;
-            for (const char* name = tracedNames[kind]; *name; ++name)
-                line[length++] = *name;
-            line[length++] = ' ';
-            line[length++] = '0';
-            line[length++] = 'x';
-            line[length++] = digits[byte >> 4];
-            line[length++] = digits[byte & 15];
-            line[length] = 0;
-        }
-    }
-    return table;
-}
-constexpr TraceLines traceLines = makeTraceLines();
-
 } // namespace
-
-void hoststream::traceByte(Traced what, uint8_t byte) {
-    gameLog(traceLines.lines[static_cast<int>(what)][byte]);
-}
 
 using namespace hoststream;
 

@@ -148,8 +148,9 @@ class HostStreamParser {
         return takeWordAfter(byte, 1);
     }
 
-    // The handlers of the states, in the files of their letter family: the
-    // handlers inline in host_stream_FAMILY_letters.h, their helpers in the .cpp.
+    // The handlers of the states and their helpers, in the file of their
+    // letter family (host_stream_FAMILY_letters.cpp; the handlers of the
+    // states that carry most bytes inline in host_stream_FAMILY_letters.h).
     // Map letters.
     void onTerrainCode(uint8_t byte);
     void onCellCode(uint8_t byte);
