@@ -70,6 +70,7 @@ PictureButton::PictureButton(ResourceFile* archive, int32_t tagHandle, uint16_t 
 PictureButton::~PictureButton() = default;
 
 void PictureButton::setPictures(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
+    // The old pictures are freed before the new ones are read.
     upPicture.reset();
     downPicture.reset();
     upPicture.reset(new SafePicture(archive, tagHandle, id));
