@@ -20,7 +20,7 @@ class HostStreamParser {
     HostStreamParser(const HostStreamParser&) = delete;
     HostStreamParser& operator=(const HostStreamParser&) = delete;
 
-    // Runs the current state on one payload byte.
+    // Runs the current state's handler on one payload byte.
     void feed(uint8_t byte);
     // Selects the letter's first state, or does the whole work of a letter without fields.
     void dispatchCommand(uint8_t letter);
@@ -126,25 +126,95 @@ class HostStreamParser {
     }
     void finish() { go(State::idle); }
     // Collects a high-byte-first word; true when its second byte arrived.
-    bool takeWord(uint8_t byte);
+    bool takeWord(uint8_t byte) { return takeWordAfter(byte, 0); }
     // The same for a word that follows other bytes of the field, from byte position start.
-    bool takeWordAfter(uint8_t byte, int start);
+    bool takeWordAfter(uint8_t byte, int start) {
+        if (step == start) {
+            highByte = byte;
+            step = start + 1;
+            return false;
+        }
+        wordValue = highByte * 256 + byte;
+        step = 0;
+        return true;
+    }
     // A one-byte field (kept in scratch) and then a word.
-    bool takeByteAndWord(uint8_t byte);
+    bool takeByteAndWord(uint8_t byte) {
+        if (step == 0) {
+            scratch = byte;
+            step = 1;
+            return false;
+        }
+        return takeWordAfter(byte, 1);
+    }
 
+    // The handlers of the states and their helpers, in the file of their
+    // letter family (host_stream_FAMILY_letters.cpp; the handlers of the
+    // states that carry most bytes inline in host_stream_FAMILY_letters.h).
+    // Map letters.
+    void onTerrainCode(uint8_t byte);
+    void onCellCode(uint8_t byte);
+    void onCellClearList(uint8_t byte);
+    void onLayerCode(uint8_t byte);
+    void onGridList(uint8_t byte);
+    void onMultiCell(uint8_t byte);
+    void onMultiPart(uint8_t byte);
+    void onItemCell(uint8_t byte);
+    void onItemCode(uint8_t byte);
+    void onRemoveCell(uint8_t byte);
+    void onRemoveCode(uint8_t byte);
+    void onCellFlags(uint8_t byte);
     void terrainByte(uint8_t byte);
     void applyCellCode();
     void gridEntry(int grid);
     void lightByte(uint8_t byte);
+
+    // Creature and figure letters.
+    void onCritterRecord(uint8_t byte);
+    void onCritterCell(uint8_t byte);
+    void onCritterName(uint8_t byte);
+    void onMoverStart(uint8_t byte);
+    void onIdRecord(uint8_t byte);
+    void onIdValue(uint8_t byte);
+    void onFigure(uint8_t byte);
     void critterByte(uint8_t byte);
     void moverByte(uint8_t byte);
     void combatByte(uint8_t byte);
     void applyFigure(uint16_t figure);
+
+    // Character status letters.
+    void onFieldText(uint8_t byte);
+    void onFieldByte(uint8_t byte);
+    void onFieldWord(uint8_t byte);
+    void onFieldBytes(uint8_t byte);
+    void onSkillCount(uint8_t byte);
+    void onSkillBytes(uint8_t byte);
+    void onPrefsLength(uint8_t byte);
+    void onPrefsBytes(uint8_t byte);
+    void onAbilityName(uint8_t byte);
+    void onAbilityLevel(uint8_t byte);
+    void onHand(uint8_t byte);
     void fieldNumberByte(uint8_t byte);
     void applyFieldText();
     void applyFieldByte(uint8_t byte);
     void applyFieldWord();
     void abilityTailByte(uint8_t byte);
+
+    // Container, pile, shop, trainer and dialog letters.
+    void onContainerType(uint8_t byte);
+    void onSlotList(uint8_t byte);
+    void onSlotCode(uint8_t byte);
+    void onNumberText(uint8_t byte);
+    void onPileEntryPlace(uint8_t byte);
+    void onPileEntry(uint8_t byte);
+    void onPileItemNumber(uint8_t byte);
+    void onPileItem(uint8_t byte);
+    void onShopRow(uint8_t byte);
+    void onSkillsWindow(uint8_t byte);
+    void onTrainerValue(uint8_t byte);
+    void onChoiceBody(uint8_t byte);
+    void onChoiceText(uint8_t byte);
+    void onIgnoredEntry(uint8_t byte);
     void slotEntry();
     void applyNumberText();
     void pileListEnd(bool items);
@@ -152,11 +222,24 @@ class HostStreamParser {
     void handPriceByte(uint8_t byte);
     void choiceByte(uint8_t byte);
     void choiceTextEnd();
+    void ignoredUpdateByte(uint8_t byte);
+
+    // Message, advisor, sound and control letters.
+    void onMessageText(uint8_t byte);
+    void onCatalog(uint8_t byte);
+    void onAdvisorNotice(uint8_t byte);
+    void onAdvisorLength(uint8_t byte);
+    void onAdvisorBytes(uint8_t byte);
+    void onCannedNotice(uint8_t byte);
+    void onAdvisorKind(uint8_t byte);
+    void onAdvisorText(uint8_t byte);
+    void onAdFlagsByte(uint8_t byte);
+    void onAdText(uint8_t byte);
+    void onIgnoredBytes(uint8_t byte);
     void applyCannedNotice(uint16_t notice);
     void showAdvisorText();
     void applyAdTexts();
     void soundByte(uint8_t byte);
-    void ignoredUpdateByte(uint8_t byte);
     void hostReady();
     void exitGame();
 

@@ -235,8 +235,7 @@ void KeySet::save() {
 }
 
 void KeySet::addLearnedAbility(const char* name, uint8_t level, uint8_t flags, uint8_t ability) {
-    // Ability 0 is no ability: the host sends it for an empty entry.
-    if (ability == 0 || macroCount >= maxMacros || macroCount < 0)
+    if (macroCount >= maxMacros || macroCount < 0)
         return;
     abilityFlags[ability / 4] |= static_cast<uint8_t>(1 << (ability % 4) * 2);
     if (level == 0)
@@ -350,112 +349,89 @@ void KeySet::createGroup(const char* name) {
     save();
 }
 
+namespace {
+
+// Every field of the records in file order; the writers and the readers
+// below all walk these lists.
+template <typename Record, typename Fields> void macroFields(Record& macro, Fields& io) {
+    io.field(macro.name);
+    io.field(macro.command);
+    io.field(macro.unused60);
+    io.field(macro.key);
+    io.field(macro.unused62);
+    io.field(macro.ctrl);
+    io.field(macro.alt);
+    io.field(macro.shift);
+    io.field(macro.autoReturn);
+    io.field(macro.targetLock);
+    io.field(macro.unavailable);
+    io.field(macro.editable);
+    io.field(macro.needsPath);
+    io.field(macro.abilityFlags);
+    io.field(macro.icon);
+}
+
+template <typename Record, typename Fields> void groupFields(Record& group, Fields& io) {
+    io.field(group.name);
+    io.field(group.buttonMacros);
+    io.field(group.buttonIconIds);
+}
+
+template <typename Record, typename Fields> void keySetFields(Record& set, Fields& io) {
+    io.field(set.header);
+    io.field(set.macroCount);
+    io.field(set.groupCount);
+    io.field(set.currentGroup);
+    io.field(set.lastMacro);
+    io.field(set.targetingMacro);
+    io.field(set.selectedAbilityMacro);
+    io.field(set.selectedAbilityName);
+    io.field(set.selectedAbilityPicture);
+    io.field(set.standingDisciplineName);
+    io.field(set.standingDisciplinePicture);
+    io.field(set.selectedAbilityRecord);
+    io.field(set.abilityArmed);
+    for (auto& each : set.macros)
+        macroFields(each, io);
+    io.field(set.previousAbilityFlags);
+    io.field(set.abilityFlags);
+    for (auto& each : set.groups)
+        groupFields(each, io);
+    io.field(set.unusedTail);
+    io.field(set.changed);
+}
+
+// Texts from a file end inside their fields, whatever the file held.
+void terminateTexts(Macro& macro) {
+    macro.name[sizeof macro.name - 1] = 0;
+    macro.command[sizeof macro.command - 1] = 0;
+}
+
+} // namespace
+
 void KeySet::macroToBytes(const Macro& source, uint8_t* bytes) {
     RecordWriter out(bytes, macroRecordSize);
-    out.raw(source.name, sizeof source.name);
-    out.raw(source.command, sizeof source.command);
-    out.u8(source.unused60);
-    out.u8(source.key);
-    out.raw(source.unused62, sizeof source.unused62);
-    out.u8(source.ctrl);
-    out.u8(source.alt);
-    out.u8(source.shift);
-    out.u8(source.autoReturn);
-    out.u8(source.targetLock);
-    out.u8(source.unavailable);
-    out.u8(source.editable);
-    out.u8(source.needsPath);
-    out.u8(source.abilityFlags);
-    out.u16(source.icon);
+    macroFields(source, out);
 }
 
 void KeySet::macroFromBytes(Macro& target, const uint8_t* bytes) {
     RecordReader in(bytes, macroRecordSize);
-    in.raw(target.name, sizeof target.name);
-    in.raw(target.command, sizeof target.command);
-    target.unused60 = in.u8();
-    target.key = in.u8();
-    in.raw(target.unused62, sizeof target.unused62);
-    target.ctrl = in.u8();
-    target.alt = in.u8();
-    target.shift = in.u8();
-    target.autoReturn = in.u8();
-    target.targetLock = in.u8();
-    target.unavailable = in.u8();
-    target.editable = in.u8();
-    target.needsPath = in.u8();
-    target.abilityFlags = in.u8();
-    target.icon = in.u16();
-    // Texts from a file end inside their fields, whatever the file held.
-    target.name[sizeof target.name - 1] = 0;
-    target.command[sizeof target.command - 1] = 0;
+    macroFields(target, in);
+    terminateTexts(target);
 }
 
 void KeySet::toBytes(uint8_t* bytes) const {
     RecordWriter out(bytes, keySetRecordSize);
-    out.raw(header, sizeof header);
-    out.i16(macroCount);
-    out.i16(groupCount);
-    out.i16(currentGroup);
-    out.i16(lastMacro);
-    out.i16(targetingMacro);
-    out.i16(selectedAbilityMacro);
-    out.raw(selectedAbilityName, sizeof selectedAbilityName);
-    out.u32(selectedAbilityPicture);
-    out.raw(standingDisciplineName, sizeof standingDisciplineName);
-    out.u32(standingDisciplinePicture);
-    out.u32(selectedAbilityRecord);
-    out.u32(abilityArmed);
-    uint8_t record[macroRecordSize];
-    for (const Macro& each : macros) {
-        macroToBytes(each, record);
-        out.raw(record, sizeof record);
-    }
-    out.raw(previousAbilityFlags, sizeof previousAbilityFlags);
-    out.raw(abilityFlags, sizeof abilityFlags);
-    for (const Group& each : groups) {
-        out.raw(each.name, sizeof each.name);
-        for (int16_t macroIndex : each.buttonMacros)
-            out.i16(macroIndex);
-        for (uint16_t icon : each.buttonIconIds)
-            out.u16(icon);
-    }
-    out.raw(unusedTail, sizeof unusedTail);
-    out.u32(changed);
+    keySetFields(*this, out);
 }
 
 void KeySet::fromBytes(const uint8_t* bytes) {
     RecordReader in(bytes, keySetRecordSize);
-    in.raw(header, sizeof header);
-    macroCount = in.i16();
-    groupCount = in.i16();
-    currentGroup = in.i16();
-    lastMacro = in.i16();
-    targetingMacro = in.i16();
-    selectedAbilityMacro = in.i16();
-    in.raw(selectedAbilityName, sizeof selectedAbilityName);
-    selectedAbilityPicture = in.u32();
-    in.raw(standingDisciplineName, sizeof standingDisciplineName);
-    standingDisciplinePicture = in.u32();
-    selectedAbilityRecord = in.u32();
-    abilityArmed = in.u32();
-    for (Macro& each : macros) {
-        uint8_t record[macroRecordSize];
-        in.raw(record, sizeof record);
-        macroFromBytes(each, record);
-    }
-    in.raw(previousAbilityFlags, sizeof previousAbilityFlags);
-    in.raw(abilityFlags, sizeof abilityFlags);
-    for (Group& each : groups) {
-        in.raw(each.name, sizeof each.name);
+    keySetFields(*this, in);
+    for (Macro& each : macros)
+        terminateTexts(each);
+    for (Group& each : groups)
         each.name[sizeof each.name - 1] = 0;
-        for (int16_t& macroIndex : each.buttonMacros)
-            macroIndex = in.i16();
-        for (uint16_t& icon : each.buttonIconIds)
-            icon = in.u16();
-    }
-    in.raw(unusedTail, sizeof unusedTail);
-    changed = in.u32();
     selectedAbilityName[sizeof selectedAbilityName - 1] = 0;
     standingDisciplineName[sizeof standingDisciplineName - 1] = 0;
 }

@@ -12,16 +12,51 @@ HostPrefsLatch hostPrefsLatch;
 
 namespace {
 
-void writePlacement(RecordWriter& out, const WindowPlacement& placement) {
-    out.u16(placement.open);
-    out.u16(placement.x);
-    out.u16(placement.y);
+// Every field of the record in file order; toBytes and fromBytes both walk it.
+template <typename Record, typename Fields> void placementFields(Record& placement, Fields& io) {
+    io.field(placement.open);
+    io.field(placement.x);
+    io.field(placement.y);
 }
 
-void readPlacement(RecordReader& in, WindowPlacement& placement) {
-    placement.open = in.u16();
-    placement.x = in.u16();
-    placement.y = in.u16();
+template <typename Record, typename Fields> void preferenceFields(Record& p, Fields& io) {
+    io.field(p.version);
+    io.field(p.unused08);
+    io.field(p.countersDisplay);
+    io.field(p.healthGaugeDisplay);
+    io.field(p.energyGaugeDisplay);
+    io.field(p.showCritterEquipment);
+    io.field(p.unused12);
+    io.field(p.abridgedCombatMessages);
+    io.field(p.showCritterNames);
+    io.field(p.showHealthBars);
+    placementFields(p.inventoryWindow, io);
+    io.field(p.commandBarPosition);
+    placementFields(p.sackWindow, io);
+    io.field(p.sackColumns);
+    placementFields(p.pouchWindow, io);
+    placementFields(p.beltWindow, io);
+    placementFields(p.groundWindow, io);
+    placementFields(p.counterWindow, io);
+    placementFields(p.lockerWindow, io);
+    io.field(p.unused50);
+    io.field(p.exitMark);
+    io.field(p.disciplinesWindow);
+    io.field(p.advertisementWindow);
+    io.field(p.soundEffects);
+    io.field(p.music);
+    io.field(p.tooltips);
+    io.field(p.fontSize);
+    io.field(p.animationLevel);
+    io.field(p.advertisementsOn);
+    io.field(p.inputMode);
+    io.field(p.switchLeftRightButtons);
+    io.field(p.unused6e);
+    io.field(p.lightingMode);
+    io.field(p.unused74);
+    io.field(p.smoothEdges);
+    io.field(p.characterName);
+    io.field(p.allowNonHostileTargetting);
 }
 
 // Up to 134 bytes of the file over the buffer: the count read, -1 when the
@@ -50,96 +85,12 @@ void writeRecordFile(const Preferences& record) {
 
 void Preferences::toBytes(uint8_t (&bytes)[preferencesRecordSize]) const {
     RecordWriter out(bytes, preferencesRecordSize);
-    out.raw(version, sizeof version);
-    out.u16(unused08);
-    out.u16(countersDisplay);
-    out.u16(healthGaugeDisplay);
-    out.u16(energyGaugeDisplay);
-    out.u16(showCritterEquipment);
-    for (uint16_t word : unused12)
-        out.u16(word);
-    out.u16(abridgedCombatMessages);
-    out.u16(showCritterNames);
-    out.u16(showHealthBars);
-    writePlacement(out, inventoryWindow);
-    out.i16(commandBarPosition[0]);
-    out.i16(commandBarPosition[1]);
-    writePlacement(out, sackWindow);
-    out.u16(sackColumns);
-    writePlacement(out, pouchWindow);
-    writePlacement(out, beltWindow);
-    writePlacement(out, groundWindow);
-    writePlacement(out, counterWindow);
-    writePlacement(out, lockerWindow);
-    for (uint16_t word : unused50)
-        out.u16(word);
-    out.u16(exitMark);
-    for (uint16_t word : disciplinesWindow)
-        out.u16(word);
-    for (uint16_t word : advertisementWindow)
-        out.u16(word);
-    out.u16(soundEffects);
-    out.u16(music);
-    out.u16(tooltips);
-    out.u16(fontSize);
-    out.u16(animationLevel);
-    out.u16(advertisementsOn);
-    out.u16(inputMode);
-    out.u16(switchLeftRightButtons);
-    for (uint16_t word : unused6e)
-        out.u16(word);
-    out.u16(lightingMode);
-    out.u16(unused74);
-    out.u16(smoothEdges);
-    out.raw(characterName, sizeof characterName);
-    out.u16(allowNonHostileTargetting);
+    preferenceFields(*this, out);
 }
 
 void Preferences::fromBytes(const uint8_t (&bytes)[preferencesRecordSize]) {
     RecordReader in(bytes, preferencesRecordSize);
-    in.raw(version, sizeof version);
-    unused08 = in.u16();
-    countersDisplay = in.u16();
-    healthGaugeDisplay = in.u16();
-    energyGaugeDisplay = in.u16();
-    showCritterEquipment = in.u16();
-    for (uint16_t& word : unused12)
-        word = in.u16();
-    abridgedCombatMessages = in.u16();
-    showCritterNames = in.u16();
-    showHealthBars = in.u16();
-    readPlacement(in, inventoryWindow);
-    commandBarPosition[0] = in.i16();
-    commandBarPosition[1] = in.i16();
-    readPlacement(in, sackWindow);
-    sackColumns = in.u16();
-    readPlacement(in, pouchWindow);
-    readPlacement(in, beltWindow);
-    readPlacement(in, groundWindow);
-    readPlacement(in, counterWindow);
-    readPlacement(in, lockerWindow);
-    for (uint16_t& word : unused50)
-        word = in.u16();
-    exitMark = in.u16();
-    for (uint16_t& word : disciplinesWindow)
-        word = in.u16();
-    for (uint16_t& word : advertisementWindow)
-        word = in.u16();
-    soundEffects = in.u16();
-    music = in.u16();
-    tooltips = in.u16();
-    fontSize = in.u16();
-    animationLevel = in.u16();
-    advertisementsOn = in.u16();
-    inputMode = in.u16();
-    switchLeftRightButtons = in.u16();
-    for (uint16_t& word : unused6e)
-        word = in.u16();
-    lightingMode = in.u16();
-    unused74 = in.u16();
-    smoothEdges = in.u16();
-    in.raw(characterName, sizeof characterName);
-    allowNonHostileTargetting = in.u16();
+    preferenceFields(*this, in);
     // Whatever the file held, the texts end inside their fields.
     version[sizeof version - 1] = 0;
     characterName[sizeof characterName - 1] = 0;

@@ -1,6 +1,7 @@
 // One page of an index tree held in memory, and the page's layout on disc.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "core/services/game_memory.h"
 
 #include <cstdint>
@@ -18,12 +19,6 @@ constexpr int32_t indexPageSize(int32_t order) {
     return 2 + 2 * (order - 1) + 2 * order + 4 * (order - 1);
 }
 static_assert(indexPageSize(450) == 3596);
-
-// Owner of an array that came from the game's allocator.
-struct GameFree {
-    void operator()(void* block) const { gameFree(block); }
-};
-template <typename T> using GameArray = std::unique_ptr<T[], GameFree>;
 
 class IndexNode {
   public:

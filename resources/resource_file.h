@@ -1,6 +1,7 @@
 // An open resource archive: the data file of record blocks and its index.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "resources/mapped_file.h"
 #include "resources/resource_index.h"
 
@@ -29,7 +30,7 @@ struct ResourceFileHeader {
     uint32_t userValue = 0;
 };
 
-class ResourceFile {
+class ResourceFile : public GameHeapObject {
   public:
     // Opens base name + ".dat" and + ".ndx"; a writable archive whose data
     // file does not exist is created empty.
@@ -38,9 +39,6 @@ class ResourceFile {
     ~ResourceFile();
     ResourceFile(const ResourceFile&) = delete;
     ResourceFile& operator=(const ResourceFile&) = delete;
-
-    static void* operator new(std::size_t size) { return gameAllocate(static_cast<uint32_t>(size)); }
-    static void operator delete(void* block) { gameFree(block); }
 
     int32_t isOpen() const { return handle >= 0 ? 1 : 0; }
 

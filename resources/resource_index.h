@@ -2,6 +2,7 @@
 // mapping a record id to the offset of its block in the data file.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "resources/index_node.h"
 #include "resources/mapped_file.h"
 #include "resources/type_tree.h"
@@ -45,7 +46,7 @@ struct IndexHeader {
     void writeTo(uint8_t* bytes) const;
 };
 
-class ResourceIndex {
+class ResourceIndex : public GameHeapObject {
   public:
     // Opens base name + ".ndx"; order 0 opens an existing file, any other
     // order creates a new one (only when writable). A file that cannot be
@@ -56,9 +57,6 @@ class ResourceIndex {
     ~ResourceIndex();
     ResourceIndex(const ResourceIndex&) = delete;
     ResourceIndex& operator=(const ResourceIndex&) = delete;
-
-    static void* operator new(std::size_t size) { return gameAllocate(static_cast<uint32_t>(size)); }
-    static void operator delete(void* block) { gameFree(block); }
 
     // The slot of a packed tag, -1 when none; the scan stops at the first unused slot.
     int32_t findSlot(uint32_t tag) const;

@@ -1,6 +1,7 @@
 // The tree object of one record type: its slot and its small cache of pages.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "resources/index_node.h"
 
 #include <array>
@@ -8,26 +9,20 @@
 #include <memory>
 
 // One cached page and the clock reading of when it was loaded.
-struct NodeCacheEntry {
+struct NodeCacheEntry : public GameHeapObject {
     explicit NodeCacheEntry(int16_t order);
-
-    static void* operator new(std::size_t size) { return gameAllocate(static_cast<uint32_t>(size)); }
-    static void operator delete(void* block) { gameFree(block); }
 
     IndexNode node;
     uint16_t page = noPage; // "none" while the entry is empty
     uint32_t stamp;         // ticks of the 100 Hz clock
 };
 
-class TypeTree {
+class TypeTree : public GameHeapObject {
   public:
     static constexpr int16_t maximumCacheEntries = 20;
 
     // A tree of the type in slot with cacheEntries entries (clamped to 0 to 20).
     TypeTree(int32_t slot, int16_t cacheEntries, int16_t order);
-
-    static void* operator new(std::size_t size) { return gameAllocate(static_cast<uint32_t>(size)); }
-    static void operator delete(void* block) { gameFree(block); }
 
     // The entry that holds page, or null; the first empty entry ends the scan.
     NodeCacheEntry* cachedEntry(uint16_t page);

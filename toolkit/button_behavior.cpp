@@ -67,16 +67,14 @@ PictureButton::PictureButton(ResourceFile* archive, int32_t tagHandle, uint16_t 
     setCallback(callback);
 }
 
-PictureButton::~PictureButton() {
-    delete upPicture;
-    delete downPicture;
-}
+PictureButton::~PictureButton() = default;
 
 void PictureButton::setPictures(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
-    delete upPicture;
-    delete downPicture;
-    upPicture = new SafePicture(archive, tagHandle, id);
-    downPicture = new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 1));
+    // The old pictures are freed before the new ones are read.
+    upPicture.reset();
+    downPicture.reset();
+    upPicture.reset(new SafePicture(archive, tagHandle, id));
+    downPicture.reset(new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 1)));
     if (!isShowing())
         return;
     refresh();
@@ -85,5 +83,5 @@ void PictureButton::setPictures(ResourceFile* archive, int32_t tagHandle, uint16
 
 void PictureButton::draw(const Rect& area) {
     VXWidget::draw(area);
-    drawPicture(pressed ? downPicture : upPicture, boundsRect.left, boundsRect.top);
+    drawPicture(pressed ? downPicture.get() : upPicture.get(), boundsRect.left, boundsRect.top);
 }

@@ -6,6 +6,7 @@
 #include "toolkit/vx_widget.h"
 
 #include <cstdint>
+#include <memory>
 
 class SafePicture;
 
@@ -47,6 +48,6 @@ class PictureButton : public ButtonBehavior {
     void setPictures(ResourceFile* archive, int32_t tagHandle, uint16_t id);
 
   private:
-    SafePicture* upPicture;
-    SafePicture* downPicture;
+    std::unique_ptr<SafePicture> upPicture;
+    std::unique_ptr<SafePicture> downPicture;
 };

@@ -3,14 +3,6 @@
 
 #include "core/services/game_memory.h"
 
-void* Callback::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void Callback::operator delete(void* block) {
-    gameFree(block);
-}
-
 namespace {
 
 // The object is gone after the first firing: a second one must not destroy it again.

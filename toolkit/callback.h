@@ -3,13 +3,15 @@
 // no callback owns what it acts on.
 #pragma once
 
+#include "core/services/game_heap_object.h"
+
 #include <cstddef>
 #include <cstdint>
 
 class VXWidget;
 struct InputEvent;
 
-class Callback {
+class Callback : public GameHeapObject {
   public:
     // The base constructor as the game's code keeps it.
     Callback() = default;
@@ -20,10 +22,6 @@ class Callback {
     // The action; widgets pass the input event that fired them, idle tasks
     // are invoked with neither.
     virtual void invoke(VXWidget* widget, const InputEvent* event) = 0;
-
-    // Callbacks live in the game's heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     // Ends the holder's modal run with the firing widget as its result
     // (holder->endModal(widget)).

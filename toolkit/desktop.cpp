@@ -18,14 +18,6 @@ void DesktopShell::createFrame(int32_t x, int32_t y) {
     openKind<PlainFrame>(x, y, framePassive);
 }
 
-void* Desktop::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void Desktop::operator delete(void* block) {
-    gameFree(block);
-}
-
 Desktop::Desktop() : desktopShell(new DesktopShell(screenWidth, screenHeight)) {
     auto* board = new VXBulletinBoard(screenWidth, screenHeight, 0);
     desktopShell->setLayer(bottomLayer);
@@ -34,6 +26,4 @@ Desktop::Desktop() : desktopShell(new DesktopShell(screenWidth, screenHeight)) {
     desktopShell->createFrame(0, 0);
 }
 
-Desktop::~Desktop() {
-    delete desktopShell;
-}
+Desktop::~Desktop() = default;

@@ -3,7 +3,10 @@
 // on the bottom layer and never active.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "toolkit/shell_kinds.h"
+
+#include <memory>
 
 class DesktopShell : public VXPlainShell {
   public:
@@ -12,18 +15,16 @@ class DesktopShell : public VXPlainShell {
     void createFrame(int32_t x, int32_t y) override;
 };
 
-class Desktop {
+class Desktop : public GameHeapObject {
   public:
     Desktop();
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
-    DesktopShell* shell() const { return desktopShell; }
+    DesktopShell* shell() const { return desktopShell.get(); }
 
   private:
-    DesktopShell* desktopShell;
+    std::unique_ptr<DesktopShell> desktopShell;
 };
 
 extern Desktop* desktop;

@@ -41,13 +41,6 @@ class MeasuringFont {
 
 } // namespace
 
-void* Font::operator new(std::size_t bytes) {
-    return gameAllocate(static_cast<uint32_t>(bytes));
-}
-void Font::operator delete(void* block) {
-    gameFree(block);
-}
-
 Font::Font(const char* fileName) {
     const int32_t bytes = fileSize(fileName);
     if (bytes < 1) {
@@ -55,11 +48,10 @@ Font::Font(const char* fileName) {
         return;
     }
     const uint32_t capacity = static_cast<uint32_t>(bytes) + spareBytes;
-    data = static_cast<uint8_t*>(gameAllocate(capacity));
-    std::memset(data, 0, capacity);
-    if (readWholeFile(fileName, data, capacity) != 0) {
-        gameFree(data);
-        data = nullptr;
+    data.reset(static_cast<uint8_t*>(gameAllocate(capacity)));
+    std::memset(data.get(), 0, capacity);
+    if (readWholeFile(fileName, data.get(), capacity) != 0) {
+        data.reset();
         return;
     }
     size = static_cast<uint32_t>(bytes);
@@ -68,15 +60,13 @@ Font::Font(const char* fileName) {
 Font::Font(const uint8_t* bytes, uint32_t count) {
     if (!bytes || count == 0)
         return;
-    data = static_cast<uint8_t*>(gameAllocate(count + spareBytes));
-    std::memcpy(data, bytes, count);
-    std::memset(data + count, 0, spareBytes);
+    data.reset(static_cast<uint8_t*>(gameAllocate(count + spareBytes)));
+    std::memcpy(data.get(), bytes, count);
+    std::memset(data.get() + count, 0, spareBytes);
     size = count;
 }
 
-Font::~Font() {
-    gameFree(data);
-}
+Font::~Font() = default;
 
 void selectFont(const Font* font) {
     SetFont(font ? font->record() : nullptr, font ? font->recordBytes() : 0);

@@ -2,12 +2,13 @@
 // handed straight to the kernel, the system font and its manager.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "graphics/font_record.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class Font {
+class Font : public GameHeapObject {
   public:
     // The whole file; without data (and "\nCouldn't locate font" on the
     // console) when it is missing or empty.
@@ -18,11 +19,8 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
-
     bool hasData() const { return data != nullptr; }
-    fontRecord* record() const { return data ? asFontRecord(data) : nullptr; }
+    fontRecord* record() const { return data ? asFontRecord(data.get()) : nullptr; }
     uint32_t recordBytes() const { return size; }
 
     // Each measure makes the font current in the current port and gives the
@@ -37,7 +35,7 @@ class Font {
     void select() const;
 
   private:
-    uint8_t* data = nullptr; // the file and 8 spare bytes
+    GameArray<uint8_t> data; // the file and 8 spare bytes
     uint32_t size = 0;
 };
 

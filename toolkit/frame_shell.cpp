@@ -315,14 +315,6 @@ WindowManager::WindowManager() {
     activeFrame = nullptr;
 }
 
-void* WindowManager::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void WindowManager::operator delete(void* block) {
-    gameFree(block);
-}
-
 FrameShell* WindowManager::frameAt(Point p) {
     if (windowStack.isEmpty())
         return nullptr;

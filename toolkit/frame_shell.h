@@ -4,6 +4,7 @@
 // hit tests.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "toolkit/region.h"
 #include "toolkit/vx_shell.h"
 
@@ -50,11 +51,9 @@ void updateRegionsBelow(FrameShell* frame);
 // To the top of its layer group, repainting what it uncovered.
 void restackWindows(FrameShell* frame);
 
-class WindowManager {
+class WindowManager : public GameHeapObject {
   public:
     WindowManager();
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
     // The topmost frame under the screen point, click-through frames aside.
     FrameShell* frameAt(Point p);
     // The client under the point, the frame itself on its decoration, or null.

@@ -67,9 +67,7 @@ VXCascadeButton::VXCascadeButton(const char* text, uint32_t align, bool altFlag)
     boundsRect = Rect::fromOriginSize(0, 0, label.width() + 2 * edgeX, label.height() + 2 * edgeY);
 }
 
-VXCascadeButton::~VXCascadeButton() {
-    delete pullDown;
-}
+VXCascadeButton::~VXCascadeButton() = default;
 
 const ClassDescriptor* VXCascadeButton::getClass() const {
     return &descriptor;
@@ -85,8 +83,8 @@ void VXCascadeButton::setLabel(const char* text) {
 VXPulldownMenu* VXCascadeButton::getPulldown() {
     if (pullDown)
         return nullptr;
-    pullDown = new VXPulldownMenu(this);
-    return pullDown;
+    pullDown.reset(new VXPulldownMenu(this));
+    return pullDown.get();
 }
 
 VXMenu* VXCascadeButton::parentMenu() const {
@@ -95,7 +93,7 @@ VXMenu* VXCascadeButton::parentMenu() const {
 
 bool VXCascadeButton::pulldownIsOpen() const {
     VXMenu* menu = parentMenu();
-    return pullDown && menu && menu->openMenu() == pullDown;
+    return pullDown && menu && menu->openMenu() == pullDown.get();
 }
 
 void VXCascadeButton::setArmed(bool on) {
@@ -383,9 +381,9 @@ void VXPulldownMenu::close() {
 // MenuWindow
 
 MenuWindow::MenuWindow(int32_t windowWidth) : width(static_cast<int16_t>(windowWidth)) {
-    shell = new VXPlainShell(0, 0);
-    task = new MenuHoverTask(this);
-    eventManager->addIdleTask(task);
+    shell.reset(new VXPlainShell(0, 0));
+    task.reset(new MenuHoverTask(this));
+    eventManager->addIdleTask(task.get());
     bar = new VXMenuBar;
     add(bar);
     shell->add(this);
@@ -393,10 +391,9 @@ MenuWindow::MenuWindow(int32_t windowWidth) : width(static_cast<int16_t>(windowW
 }
 
 MenuWindow::~MenuWindow() {
-    eventManager->removeIdleTask(task);
-    delete task;
+    eventManager->removeIdleTask(task.get());
+    // The window is this widget's parent but not its owner.
     shell->removeChild(this);
-    delete shell;
 }
 
 void MenuWindow::layout() {
@@ -433,7 +430,7 @@ void MenuWindow::pointerLeave() {
 }
 
 void MenuWindow::checkPointer() {
-    if (isShowing() && windowManager->shellAt(pointerPosition()) != shell)
+    if (isShowing() && windowManager->shellAt(pointerPosition()) != shell.get())
         pointerLeave();
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/shell_kinds.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class VXMenu;
@@ -40,7 +41,7 @@ class VXCascadeButton : public VXWidget {
     void setLabel(const char* label);
     // A new pull-down owned by this button; null when it has one already.
     VXPulldownMenu* getPulldown();
-    VXPulldownMenu* pulldown() const { return pullDown; }
+    VXPulldownMenu* pulldown() const { return pullDown.get(); }
 
     int32_t handleEvent(const InputEvent& event) override;
     VXWidget* hitTest(Point p) override;
@@ -58,7 +59,7 @@ class VXCascadeButton : public VXWidget {
     bool pulldownIsOpen() const;
     void closeMenusAndFire(const InputEvent& event);
 
-    VXPulldownMenu* pullDown = nullptr; // owned
+    std::unique_ptr<VXPulldownMenu> pullDown;
     uint32_t armed = 0;
     uint32_t alignment;
     int16_t mnemonic = -1;
@@ -142,12 +143,12 @@ class MenuWindow : public VXComposite {
     void open();
     void close();
     VXMenuBar* menuBar() const { return bar; }
-    VXPlainShell* menuShell() const { return shell; }
+    VXPlainShell* menuShell() const { return shell.get(); }
 
   private:
-    MenuHoverTask* task; // owned
+    std::unique_ptr<MenuHoverTask> task;
     VXMenuBar* bar;
-    VXPlainShell* shell; // owned
+    std::unique_ptr<VXPlainShell> shell;
     int16_t width;
 };
 

@@ -7,9 +7,7 @@
 ChainedDialogCloser::ChainedDialogCloser(DialogHolder* holder, Callback* callback)
     : dialog(holder), chained(callback) {}
 
-ChainedDialogCloser::~ChainedDialogCloser() {
-    delete chained;
-}
+ChainedDialogCloser::~ChainedDialogCloser() = default;
 
 void ChainedDialogCloser::invoke(VXWidget* widget, const InputEvent* event) {
     if (chained)
@@ -47,13 +45,11 @@ int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
 
 TitleWindow::TitleWindow(int32_t, int32_t, const char* title) : titleShell(new VXTitleShell(0, 0, title)) {}
 
-TitleWindow::~TitleWindow() {
-    delete titleShell;
-}
+TitleWindow::~TitleWindow() = default;
 
 VXTitleShell* TitleWindow::add(VXWidget* widget) {
     titleShell->add(widget);
-    return titleShell;
+    return titleShell.get();
 }
 
 void TitleWindow::open(int32_t x, int32_t y, Callback* callback) {

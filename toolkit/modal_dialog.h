@@ -6,6 +6,7 @@
 #include "toolkit/dialog_holder.h"
 
 #include <cstdint>
+#include <memory>
 
 class VXTitleShell;
 
@@ -21,7 +22,7 @@ class ChainedDialogCloser final : public Callback {
 
   private:
     DialogHolder* dialog;
-    Callback* chained;
+    std::unique_ptr<Callback> chained;
 };
 
 class ModalDialog : public DialogHolder {
@@ -52,11 +53,11 @@ class TitleWindow {
     VXTitleShell* add(VXWidget* widget);
     // Null callback: the close button deletes this window. (-1, -1) centres.
     void open(int32_t x, int32_t y, Callback* callback = nullptr);
-    VXTitleShell* shell() const { return titleShell; }
+    VXTitleShell* shell() const { return titleShell.get(); }
     // The action of the title bar's close button.
     Callback* closeAction() const { return closer; }
 
   private:
-    VXTitleShell* titleShell;
+    std::unique_ptr<VXTitleShell> titleShell;
     Callback* closer = nullptr; // owned by the close button
 };

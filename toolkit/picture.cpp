@@ -157,13 +157,6 @@ bool PictureRecordHeader::fits(uint32_t recordSize) const {
     return int64_t{recordSize} - pictureRecordHeaderSize == int64_t{rowBytes} * height;
 }
 
-void* Picture::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-void Picture::operator delete(void* block) {
-    gameFree(block);
-}
-
 Picture::Picture(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
     PictureRecordHeader header;
     if (!readRecordHeader(archive, tagHandle, id, &header))

@@ -4,6 +4,7 @@
 // drawn. Damaged records and files give the missing picture (no pixmap).
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "toolkit/pixmap.h"
 #include "toolkit/rect.h"
 
@@ -32,7 +33,7 @@ struct PictureRecordHeader {
     bool fits(uint32_t recordSize) const;
 };
 
-class Picture {
+class Picture : public GameHeapObject {
   public:
     Picture() = default;
     // From the record (tag handle, id); missing or damaged: no pixmap.
@@ -40,9 +41,6 @@ class Picture {
     virtual ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     static Picture* fromResource(ResourceFile* archive, int32_t tagHandle, uint16_t id);
     // Every byte 0.

@@ -74,7 +74,6 @@ PicturePanelBase::PicturePanelBase(Picture* owned) : image(owned) {
 PicturePanelBase::~PicturePanelBase() {
     if (armed && eventManager)
         eventManager->releasePointer(this);
-    delete image;
 }
 
 int32_t PicturePanelBase::handleEvent(const InputEvent& event) {
@@ -132,7 +131,7 @@ PictureButtonPanel::PictureButtonPanel(ResourceFile* archive, int32_t tagHandle,
     : PicturePanelBase(new SafePicture(archive, tagHandle, id)) {}
 
 void PictureButtonPanel::draw(const Rect&) {
-    drawPicture(image, boundsRect.left, boundsRect.top);
+    drawPicture(image.get(), boundsRect.left, boundsRect.top);
     VXComposite::draw(emptyRect);
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/vx_composite.h"
 
 #include <cstdint>
+#include <memory>
 
 class Picture;
 class SafePicture;
@@ -55,7 +56,7 @@ class PicturePanelBase : public VXComposite {
     // What a pointer change does while the panel is not armed.
     virtual void idlePointer(bool entered) = 0;
 
-    Picture* image;
+    std::unique_ptr<Picture> image;
     uint8_t pressed = 0;
     uint8_t armed = 0;
 };
@@ -66,7 +67,7 @@ class PicturePanel : public PicturePanelBase {
 
     // The picture at the corner, then the children.
     void draw(const Rect& area) override;
-    Picture* picture() { return image; }
+    Picture* picture() { return image.get(); }
     // A copy of part r of the picture, owned by the caller.
     Picture* subPicture(const Rect& r);
 

@@ -111,9 +111,8 @@ void PopupMenuColumn::stopScrolling() {
     if (!scrollTask)
         return;
     if (eventManager)
-        eventManager->removeIdleTask(scrollTask);
-    delete scrollTask;
-    scrollTask = nullptr;
+        eventManager->removeIdleTask(scrollTask.get());
+    scrollTask.reset();
 }
 
 void PopupMenuColumn::layout() {
@@ -158,11 +157,11 @@ int32_t PopupMenuColumn::handleEvent(const InputEvent& event) {
     Point p = event.position();
     p.globalToLocal();
     if (p.y > boundsRect.bottom && !scrollTask) {
-        scrollTask = new MemberCallback<PopupMenuColumn>(&PopupMenuColumn::scrollDown, this);
-        eventManager->addIdleTask(scrollTask);
+        scrollTask.reset(new MemberCallback<PopupMenuColumn>(&PopupMenuColumn::scrollDown, this));
+        eventManager->addIdleTask(scrollTask.get());
     } else if (p.y <= boundsRect.top && !scrollTask) {
-        scrollTask = new MemberCallback<PopupMenuColumn>(&PopupMenuColumn::scrollUp, this);
-        eventManager->addIdleTask(scrollTask);
+        scrollTask.reset(new MemberCallback<PopupMenuColumn>(&PopupMenuColumn::scrollUp, this));
+        eventManager->addIdleTask(scrollTask.get());
     } else if (scrollTask && p.y >= boundsRect.top && p.y <= boundsRect.bottom) {
         stopScrolling();
     }

@@ -11,6 +11,7 @@
 #include "toolkit/vx_shell.h"
 
 #include <cstdint>
+#include <memory>
 
 class PopupMenu;
 class PopupMenuColumn;
@@ -71,7 +72,7 @@ class PopupMenuColumn : public VXConstraint {
     PopupMenu* menu;
     PopupMenuItem* firstVisible = nullptr;
     PopupMenuItem* lastVisible = nullptr;
-    MemberCallback<PopupMenuColumn>* scrollTask = nullptr; // owned
+    std::unique_ptr<MemberCallback<PopupMenuColumn>> scrollTask;
     int32_t visibleCount;
 };
 

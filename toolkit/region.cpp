@@ -22,13 +22,6 @@ Rect screenBounds() {
 
 } // namespace
 
-void* Region::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-void Region::operator delete(void* block) {
-    gameFree(block);
-}
-
 Region::Region(const Rect& r) {
     const Rect screen = screenBounds();
     Rect clamped = r;

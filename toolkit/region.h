@@ -3,12 +3,13 @@
 // unset Region (no kernel region) counts as empty.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "graphics/regions.h"
 #include "toolkit/rect.h"
 
 #include <cstddef>
 
-class Region {
+class Region : public GameHeapObject {
   public:
     Region() = default;
     // Takes ownership of the kernel region.
@@ -19,9 +20,6 @@ class Region {
     ~Region();
     // A deep copy; assigning a region to itself keeps it.
     Region& operator=(const Region& other);
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     Region& unite(const Region& other);
     Region& uniteKernel(const region* other);

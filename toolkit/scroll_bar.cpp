@@ -359,11 +359,10 @@ void ScrollArrow::stopRepeat() {
     if (!repeatTask)
         return;
     if (eventManager) {
-        eventManager->removeIdleTask(repeatTask);
+        eventManager->removeIdleTask(repeatTask.get());
         eventManager->releasePointer(this);
     }
-    delete repeatTask;
-    repeatTask = nullptr;
+    repeatTask.reset();
 }
 
 int32_t ScrollArrow::handleEvent(const InputEvent& event) {
@@ -371,8 +370,8 @@ int32_t ScrollArrow::handleEvent(const InputEvent& event) {
         showPressed();
         step();
         if (!repeatTask) {
-            repeatTask = new ArrowRepeatTask(this);
-            eventManager->addIdleTask(repeatTask);
+            repeatTask.reset(new ArrowRepeatTask(this));
+            eventManager->addIdleTask(repeatTask.get());
         }
     };
     const auto release = [this] {

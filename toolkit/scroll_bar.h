@@ -9,6 +9,7 @@
 #include "toolkit/vx_constraint.h"
 
 #include <cstdint>
+#include <memory>
 
 class ScrollArrow;
 class ScrollBar;
@@ -125,7 +126,7 @@ class ScrollArrow : public ButtonBehavior {
   private:
     ScrollBar* bar;
     uint8_t way;
-    ArrowRepeatTask* repeatTask = nullptr; // owned
+    std::unique_ptr<ArrowRepeatTask> repeatTask;
 };
 
 // Idle task of a held arrow: a step 33 ticks after the press, then one each

@@ -54,14 +54,6 @@ template <typename T> void stop(const char* trace, T*& manager) {
 
 } // namespace
 
-void* vxapp::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void vxapp::operator delete(void* block) {
-    gameFree(block);
-}
-
 vxapp::vxapp() {
     {
         std::lock_guard guard(lifetimeLock());

@@ -3,21 +3,20 @@
 // and receives application messages.
 #pragma once
 
+#include "core/services/game_heap_object.h"
+
 #include <atomic>
 #include <cstdint>
 
 class Desktop;
 class ResourceFile;
 
-class vxapp {
+class vxapp : public GameHeapObject {
   public:
     vxapp();
     virtual ~vxapp();
     vxapp(const vxapp&) = delete;
     vxapp& operator=(const vxapp&) = delete;
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
-
     // Empty here; the game's application overrides it.
     virtual void msghandler(uint32_t) {}
 

@@ -42,14 +42,6 @@ bool canShowTip(const VXWidget* widget) {
 
 } // namespace
 
-void* VXWidget::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void VXWidget::operator delete(void* block) {
-    gameFree(block);
-}
-
 VXWidget::VXWidget(int32_t width, int32_t height) {
     for (int32_t i = 0; i < 5; ++i)
         colour[i] = colorScheme ? colorScheme->colour(i + 1) : fallbackColours[i];

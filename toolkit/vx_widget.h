@@ -3,6 +3,7 @@
 // help number and tooltip text, the focus walk and the tooltip timing.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "toolkit/class_registry.h"
 #include "toolkit/ptr_list.h"
 #include "toolkit/rect.h"
@@ -17,7 +18,7 @@ class ResourceFile;
 class VXShell;
 struct InputEvent;
 
-class VXWidget : public TObject {
+class VXWidget : public TObject, public GameHeapObject {
   public:
     static ClassDescriptor descriptor;
     static constexpr int32_t defaultWidth = 0;
@@ -26,10 +27,6 @@ class VXWidget : public TObject {
     explicit VXWidget(int32_t width = defaultWidth, int32_t height = defaultHeight);
     VXWidget(const VXWidget&) = delete;
     VXWidget& operator=(const VXWidget&) = delete;
-    // Widgets live in the game's heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
-
     const ClassDescriptor* getClass() const override;
     virtual void focusIn() {}
     virtual void focusOut() {}

@@ -296,14 +296,26 @@ TEST_F(KeySetFiles, AbilitiesBecomeMacrosOnceWithTheirFlags) {
     }
 }
 
-TEST_F(KeySetFiles, LongAbilityNamesAreCutToTheirFieldsAndAbilityZeroIsIgnored) {
+TEST_F(KeySetFiles, LongAbilityNamesAreCutToTheirFields) {
     keySet.load("Harald");
     const int16_t first = keySet.macroCount;
     keySet.addLearnedAbility("Ability-with-a-very-long-name-indeed", 1, 0, 5);
     EXPECT_STREQ(keySet.macro(first).name, "Ability-with-a-");
     EXPECT_STREQ(keySet.macro(first).command, "form Ability-with-a-");
-    keySet.addLearnedAbility("Nothing", 1, 0, 0);
     EXPECT_EQ(keySet.macroCount, first + 1);
+}
+
+TEST_F(KeySetFiles, AbilityZeroIsATargetingAbility) {
+    keySet.load("Harald");
+    const int16_t first = keySet.macroCount;
+    keySet.addLearnedAbility("Sting", 1, 0x00, 0);
+    ASSERT_EQ(keySet.macroCount, first + 1);
+    const Macro& made = keySet.macro(first);
+    EXPECT_STREQ(made.command, "form Sting");
+    EXPECT_EQ(made.icon, 2600);
+    EXPECT_EQ(made.targetLock, 1);
+    EXPECT_EQ(made.abilityFlags, 0x80);
+    EXPECT_EQ(keySet.abilityFlags[0], 0x01); // known, reported with a level
 }
 
 TEST_F(KeySetFiles, TheHundredFiftyFirstAbilityIsIgnoredEntirely) {
