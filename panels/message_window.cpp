@@ -144,9 +144,7 @@ void MessageWindow::draw(const Rect&) {
     selectPort(previous);
 }
 
-void MessageWindow::appendText(const char* appended, uint32_t colour, bool redrawNow) {
-    text.append(appended, font, colour);
-    frame = static_cast<int16_t>(frame ^ 1);
+void MessageWindow::afterAppend(bool redrawNow) {
     if (redrawNow) {
         redraw();
         draw(emptyRect);
@@ -156,15 +154,15 @@ void MessageWindow::appendText(const char* appended, uint32_t colour, bool redra
     }
 }
 
+void MessageWindow::appendText(const char* appended, uint32_t colour, bool redrawNow) {
+    text.append(appended, font, colour);
+    frame = static_cast<int16_t>(frame ^ 1);
+    afterAppend(redrawNow);
+}
+
 void MessageWindow::appendChar(char character, uint32_t colour, bool redrawNow) {
     text.appendChar(character, font, colour);
-    if (redrawNow) {
-        redraw();
-        draw(emptyRect);
-        messageRedrawPending = 0;
-    } else {
-        messageRedrawPending = 1;
-    }
+    afterAppend(redrawNow);
 }
 
 void MessageWindow::flush() {

@@ -72,6 +72,8 @@ class MessageWindow : public VXComposite {
     const grafmap& offscreenMap() const { return map; }
 
   private:
+    // Redraws and shows at once, or owes the redraw to the next flush.
+    void afterAppend(bool redrawNow);
     void measureFont();
     void updateArrows();
     void showArrow(RepeatButton* arrow, uint16_t id);

@@ -7,39 +7,27 @@
 // message window's and the line's), else the kernel's built-in font.
 #include "core/game_archive.h"
 #include "core/preferences.h"
-#include "frontend/services/client_size.h"
-#include "frontend/services/surface.h"
-#include "graphics/grafmap.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
 #include "panels/message_window.h"
 #include "platform/little_endian.h"
-#include "platform/presenter.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
+#include "tools/common/headless_screen.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int32_t screenW = 800, screenH = 600;
-
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
 
 uint32_t rgb(int32_t r, int32_t g, int32_t b) {
     const auto clamp = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -139,18 +127,6 @@ void writeArchive(const std::string& base) {
             }));
 }
 
-bool writePpm(const char* fileName) {
-    std::ofstream out(fileName, std::ios::binary);
-    out << "P6\n" << screenW << " " << screenH << "\n255\n";
-    for (int32_t y = 0; y < screenH; ++y)
-        for (int32_t x = 0; x < screenW; ++x) {
-            const uint8_t* p = screenGrafmap->rows[y] + x * 3;
-            const char bytes[3] = {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
-            out.write(bytes, 3);
-        }
-    return static_cast<bool>(out);
-}
-
 void fillText(MessageWindow& window) {
     struct Piece {
         const char* text;
@@ -182,13 +158,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     const std::filesystem::path scratch = ".panels-picture-" + std::to_string(::getpid());
     std::filesystem::create_directories(scratch, error);
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "panels-picture: the graphics kernel did not start\n");
         return 1;
     }
@@ -227,7 +198,7 @@ int main(int argc, char** argv) {
         bar->line->typeText("meet me at the old bridge, bring a torch");
         bar->line->setCaret(bar->line->caretPosition());
 
-        if (!writePpm(argv[1])) {
+        if (!tools_common::writeScreenPpm(argv[1])) {
             std::fprintf(stderr, "panels-picture: cannot write %s\n", argv[1]);
             status = 1;
         }
