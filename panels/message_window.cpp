@@ -2,6 +2,7 @@
 #include "panels/message_window.h"
 
 #include "graphics/pen.h"
+#include "panels/command_line.h"
 #include "panels/usable_font.h"
 #include "resources/resource_file.h"
 #include "toolkit/drawing.h"
@@ -226,7 +227,9 @@ void MessageWindowSink::closeAdvisor(int advisor) {
         next->closeAdvisor(advisor);
 }
 void MessageWindowSink::sendQueuedCommands() {
-    if (next)
+    if (line)
+        line->sendQueued();
+    else if (next)
         next->sendQueuedCommands();
 }
 void MessageWindowSink::enablePanelButtons() {

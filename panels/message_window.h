@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class CommandLine;
 class Font;
 class MessageWindow;
 class Picture;
@@ -103,14 +104,16 @@ class MessageWindow : public VXComposite {
     uint16_t lowerBase;
 };
 
-// The message window as the host stream parser and the message catalogue
-// reach it: host text goes in colour 0. The advisor calls and the panel
+// The message window and the command line as the host stream parser and
+// the message catalogue reach them: host text goes in colour 0, the host's
+// ready letter releases the line's queue. The advisor calls and the panel
 // buttons belong to the rest of the main panel: they go on to next (none:
-// they are ignored).
+// they are ignored, as the ready letter is without a line).
 class MessageWindowSink final : public PanelMessageSink, public MessageTextSink {
   public:
-    explicit MessageWindowSink(MessageWindow& window, PanelMessageSink* next = nullptr)
-        : window(window), next(next) {}
+    explicit MessageWindowSink(MessageWindow& window, CommandLine* line = nullptr,
+                               PanelMessageSink* next = nullptr)
+        : window(window), line(line), next(next) {}
 
     void appendMessageChar(uint8_t character) override;
     void flushMessages() override;
@@ -128,5 +131,6 @@ class MessageWindowSink final : public PanelMessageSink, public MessageTextSink 
 
   private:
     MessageWindow& window;
+    CommandLine* line; // not owned
     PanelMessageSink* next;
 };

@@ -3,6 +3,7 @@
 // macros, the function keys, typeText and the line sent beside the field.
 #include "panels/tests/command_fixture.h"
 
+#include "core/host_stream_parser.h"
 #include "platform/tick_clock.h"
 #include "toolkit/shell_kinds.h"
 
@@ -294,6 +295,30 @@ TEST_F(CommandLineTable, NoConnectionSendsNothingAndKeepsTheLine) {
 TEST_F(CommandLineTable, AFullLineTakesNoMoreTypedText) {
     commandLine->typeText(std::string(120, 'x').c_str());
     EXPECT_EQ(std::strlen(commandLine->text()), 96u);
+}
+
+} // namespace
+
+namespace {
+
+// The host stream parser's message and ready letters through the window's sink.
+TEST_F(CommandLineTable, HostTextAndReadyLettersReachTheWindowAndTheLine) {
+    MessageWindowSink panel(*messages, commandLine);
+    panels_test::WireRecorder others;
+    HostStreamParser parser({others, others, others, panel, others, wire});
+    for (char c : std::string("Dthe gate opens") + '\0')
+        parser.feed(static_cast<uint8_t>(c));
+    EXPECT_EQ(TextStore::lineText(messages->store().newestLine()), "the gate opens");
+    screen.advanceTicks(300);
+    parser.feed('B');
+    EXPECT_EQ(wire.bytes, "\x02\r");
+    run("busy");
+    openBar();
+    typeCharacters("north");
+    run("enter");
+    wire.bytes.clear();
+    parser.feed('B');
+    EXPECT_EQ(wire.bytes, "north\r");
 }
 
 } // namespace
