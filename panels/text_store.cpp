@@ -55,10 +55,15 @@ void TextStore::clearLine(TextLine* line) {
     }
     line->first.next = nullptr;
     line->first.text.clear();
+    line->first.width = -1;
 }
 
 int32_t TextStore::runWidth(const TextRun* run) {
-    return run->text.empty() ? 0 : run->font->textWidth(run->text.c_str());
+    // Measured once per change of the text: appending re-measures the line
+    // at every character.
+    if (run->width < 0)
+        run->width = run->text.empty() ? 0 : run->font->textWidth(run->text.c_str());
+    return run->width;
 }
 
 int32_t TextStore::lineHeight(const TextLine* line) {
@@ -88,6 +93,7 @@ TextRun* TextStore::insertRun(TextRun* run, int32_t& at, TextRun* inserted) {
     const int32_t insertedLength = static_cast<int32_t>(inserted->text.size());
     if (sameStyle(run, inserted)) {
         run->text.insert(static_cast<size_t>(at), inserted->text);
+        run->width = -1;
         at += insertedLength;
         delete inserted;
         return run;
@@ -96,6 +102,7 @@ TextRun* TextStore::insertRun(TextRun* run, int32_t& at, TextRun* inserted) {
         if (run->next && sameStyle(run->next, inserted)) {
             TextRun* following = run->next;
             following->text.insert(0, inserted->text);
+            following->width = -1;
             at = insertedLength;
             delete inserted;
             return following;
@@ -112,6 +119,7 @@ TextRun* TextStore::insertRun(TextRun* run, int32_t& at, TextRun* inserted) {
         if (run->previous && sameStyle(run->previous, inserted)) {
             TextRun* before = run->previous;
             before->text += inserted->text;
+            before->width = -1;
             at = static_cast<int32_t>(before->text.size());
             delete inserted;
             return before;
@@ -127,6 +135,7 @@ TextRun* TextStore::insertRun(TextRun* run, int32_t& at, TextRun* inserted) {
     auto* rest =
         new TextRun{run->colour, run->font, inserted, run->next, run->text.substr(static_cast<size_t>(at))};
     run->text.resize(static_cast<size_t>(at));
+    run->width = -1;
     if (rest->next)
         rest->next->previous = rest;
     run->next = inserted;
@@ -150,7 +159,9 @@ int32_t TextStore::findBreak(const TextRun* run, int32_t room) {
         }
         if (c == ' ')
             candidate = index;
-        measured = run->font->textWidthN(text, 0, index + 1);
+        // The width of the characters 0 ... index: the kernel's text width is
+        // the sum of the characters' widths.
+        measured += run->font->textWidthN(text, index, 1);
         ++index;
     }
     // A blank or carriage return stays at the end of the line it breaks; a
@@ -170,6 +181,7 @@ TextRun* TextStore::splitRunAt(TextRun* run, int32_t at) {
         if (detached->next)
             detached->next->previous = detached;
         run->text.resize(static_cast<size_t>(at));
+        run->width = -1;
     }
     run->next = nullptr;
     detached->previous = nullptr;
@@ -215,6 +227,7 @@ void TextStore::moveRunInto(TextLine* line, TextRun* detached) {
     line->first.text = std::move(detached->text);
     line->first.font = detached->font;
     line->first.colour = detached->colour;
+    line->first.width = -1;
     line->first.next = detached->next;
     line->first.previous = nullptr;
     if (detached->next)

@@ -17,6 +17,8 @@ struct TextRun {
     TextRun* previous = nullptr;
     TextRun* next = nullptr;
     std::string text;
+    // The text's width in its font, -1 until measured again after a change.
+    mutable int32_t width = -1;
 };
 
 struct TextLine {
