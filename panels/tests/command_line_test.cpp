@@ -322,3 +322,19 @@ TEST_F(CommandLineTable, HostTextAndReadyLettersReachTheWindowAndTheLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Only a macro's look, with its return, marks the pile listing that answers it.
+TEST_F(CommandLineTable, OnlyALookWithItsReturnMarksThePileListing) {
+    openBar();
+    typeCharacters("*look g");
+    run("enter");
+    EXPECT_EQ(wire.bytes, "\x02look g\r");
+    EXPECT_TRUE(holdings.calls.empty());
+    status.ready = true;
+    commandLine->typeText("*LOOK C\r");
+    EXPECT_EQ(holdings.calls, (std::vector<std::string>{"setCounterLookPending", "clearLastPileNumber"}));
+}
+
+} // namespace
