@@ -27,6 +27,7 @@
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_frame.h"
 #include "toolkit/vx_label.h"
+#include "tools/common/headless_screen.h"
 
 #include <unistd.h>
 
@@ -39,14 +40,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t screenW = 800, screenH = 600;
-
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
 
 // A titled window: the shell kinds' opening with a TitleFrame.
 class GalleryWindow : public VXTitleShell {
@@ -311,19 +304,6 @@ struct Gallery {
     }
 };
 
-bool writePpm(const char* fileName) {
-    std::ofstream out(fileName, std::ios::binary);
-    out << "P6\n" << screenW << " " << screenH << "\n255\n";
-    for (int32_t y = 0; y < screenH; ++y)
-        for (int32_t x = 0; x < screenW; ++x) {
-            const uint8_t* p = screenGrafmap->rows[y] + x * 3;
-            const char rgbBytes[3] = {static_cast<char>(p[2]), static_cast<char>(p[1]),
-                                      static_cast<char>(p[0])};
-            out.write(rgbBytes, 3);
-        }
-    return static_cast<bool>(out);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -336,13 +316,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path scratch = ".toolkit-gallery-" + std::to_string(::getpid());
     std::filesystem::create_directories(scratch, error);
 
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "toolkit-gallery: the graphics kernel did not start\n");
         return 1;
     }
@@ -366,7 +341,7 @@ int main(int argc, char** argv) {
         // The first window active, the others in their inactive colours.
         gallery.shells.front()->frame()->raise();
         bool written = false;
-        showDialogScene([&] { written = writePpm(argv[1]); });
+        showDialogScene([&] { written = tools_common::writeScreenPpm(argv[1]); });
         if (!written) {
             std::fprintf(stderr, "toolkit-gallery: cannot write %s\n", argv[1]);
             status = 1;
