@@ -2,10 +2,12 @@
 #include "tools/demo-data/canvas.h"
 
 #include "graphics/fill_rects.h"
+#include "graphics/font_record.h"
 #include "graphics/lines.h"
 #include "graphics/ovals.h"
 #include "graphics/pen.h"
 #include "graphics/polygons.h"
+#include "graphics/text.h"
 #include "platform/little_endian.h"
 
 #include <algorithm>
@@ -133,6 +135,23 @@ void Canvas::bevel(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t face, bo
     box(x, y, 2, h, light);
     box(x, y + h - 2, w, 2, dark);
     box(x + w - 2, y, 2, h, dark);
+}
+
+void Canvas::label(const std::vector<uint8_t>& font, const char* text, int32_t x, int32_t y, uint32_t colour,
+                   bool centred) {
+    // Raster op 16 leaves out the pixels between the glyphs.
+    constexpr int16_t transparentText = 16;
+    select();
+    std::vector<uint8_t> record = font;
+    record.resize(record.size() + 8, 0);
+    SetFont(asFontRecord(record.data()), static_cast<uint32_t>(font.size()));
+    const int32_t left = centred ? x - StringWidth(text) / 2 : x;
+    PenColor(colour);
+    RasterOp(transparentText);
+    MoveTo(static_cast<int16_t>(left), static_cast<int16_t>(y));
+    DrawString(text);
+    RasterOp(0);
+    SetFont(nullptr, 0);
 }
 
 uint32_t Canvas::pixel(int32_t x, int32_t y) const {

@@ -38,6 +38,10 @@ class Canvas {
 
     // The key colour outside the picture.
     uint32_t pixel(int32_t x, int32_t y) const;
+    // Text in a client font file's bytes, its baseline at y, centred on x
+    // when centred is set; the pixels between the glyphs are left alone.
+    void label(const std::vector<uint8_t>& font, const char* text, int32_t x, int32_t y, uint32_t colour,
+               bool centred = true);
     void setPixel(int32_t x, int32_t y, uint32_t colour);
     // Every pixel that is not the key colour moved by a repeatable speckle of
     // up to amount per channel, seeded by seed.

@@ -2,6 +2,7 @@
 #include "tools/demo-data/manifest.h"
 
 #include "tools/demo-data/map_art.h"
+#include "tools/demo-data/panel_art.h"
 #include "tools/demo-data/world.h"
 
 #include <cstdio>
@@ -21,6 +22,17 @@ class List {
     }
     void cellPicture(const char* tag, uint16_t id, RecordKind kind, int32_t frame = 0) {
         picture(tag, id, cell, cell, kind, frame);
+    }
+    void panel(const char* tag, uint16_t id, int32_t w, int32_t h, int32_t look, std::string label = {}) {
+        entries.push_back({tag, id, w, h, RecordKind::panel, look, std::move(label)});
+    }
+    // A button's pictures from base: up, pressed, and with states, lit
+    // (an item dragged over it) and disabled.
+    void button(const char* tag, uint16_t base, int32_t w, int32_t h, int32_t states,
+                std::string label = {}) {
+        static constexpr int32_t looks[4] = {buttonUp, buttonDown, buttonLit, buttonOff};
+        for (int32_t k = 0; k < states; ++k)
+            panel(tag, static_cast<uint16_t>(base + k), w, h, looks[k], label);
     }
     void text(const char* tag, uint16_t id, std::string text) {
         entries.push_back({tag, id, 0, 0, RecordKind::text, 0, std::move(text)});
@@ -146,6 +158,179 @@ void macros(List& list) {
     list.text("MACR", 2002, "2501 2502 2503 2504 2505 2506 2507 2508 2509 2510 2511 2512 2513 2514 2521");
 }
 
+// The main panel, its gauges, status panel, message window, command bar,
+// group bar, choice menus and the container windows' pieces ("DOBS").
+void interfacePictures(List& list) {
+    list.panel("DOBS", 1, 12, 12, statusMark); // the counters panel's level icon
+    list.panel("DOBS", 2, 27, 9, healthBar);   // health bars: service, neutral, hostile
+    list.panel("DOBS", 3, 27, 9, healthBar);
+    list.panel("DOBS", 4, 27, 9, healthBar);
+    for (uint16_t mark = 5; mark <= 8; ++mark) // creature status marks
+        list.panel("DOBS", mark, 6, 6, statusMark);
+    // The six container buttons and the four levels of the encumbrance
+    // indicator, each up, down, lit and disabled.
+    const char* containers[6] = {"Sack", "Pouch", "Belt", "Inv", "Lock", "Ctr"};
+    for (int32_t i = 0; i < 6; ++i)
+        list.button("DOBS", static_cast<uint16_t>(1701 + 4 * i), 32, 32, 4, containers[i]);
+    for (int32_t level = 0; level < 4; ++level)
+        list.button("DOBS", static_cast<uint16_t>(1725 + 4 * level), 32, 32, 4, std::to_string(level));
+    list.button("DOBS", 1750, 16, 16, 2); // toggles, off and on
+    list.button("DOBS", 1752, 80, 24, 2, "Ok");
+    list.button("DOBS", 1758, 80, 24, 2, "Cancel");
+    list.panel("DOBS", 2001, 460, 460, parchment); // the host's message text
+    list.panel("DOBS", 2002, 120, 20, woodPanel);
+    list.panel("DOBS", 2003, 120, 20, darkPanel);
+    list.panel("DOBS", 2201, 40, 40, darkPanel); // right and left hands
+    list.panel("DOBS", 2202, 40, 40, darkPanel);
+    list.panel("DOBS", 2203, 256, 153, stonePanel); // the status panel's face
+    list.panel("DOBS", 2204, 12, 12, statusMark);   // ready light, off and on
+    list.panel("DOBS", 2205, 12, 12, statusMark);
+    list.panel("DOBS", 2206, 12, 12, statusMark);
+    list.panel("DOBS", 2207, 12, 12, statusMark);
+    list.button("DOBS", 2209, 34, 20, 2, "Chat");
+    list.button("DOBS", 2211, 34, 20, 2, "Yell");
+    list.button("DOBS", 2213, 34, 20, 2, "Cmd");
+    // The message window: the arrows' four pairs above and below, its
+    // background.
+    for (uint16_t id = 2301; id <= 2308; ++id)
+        list.panel("DOBS", id, 226, 20, arrowUp);
+    for (uint16_t id = 2309; id <= 2316; ++id)
+        list.panel("DOBS", id, 226, 20, arrowDown);
+    list.panel("DOBS", 2317, 226, 191, darkPanel);
+    list.panel("DOBS", 2318, 792, 30, stonePanel);  // the group bar's tile
+    list.panel("DOBS", 2319, 120, 18, woodPanel);   // a choice menu's entry
+    list.panel("DOBS", 2320, 16, 30, woodPanel);    // the group bar's drag handle
+    list.panel("DOBS", 2321, 432, 132, stonePanel); // the terrain wand bar
+    const char* wands[6] = {"Wall", "Clear", "Fire", "Path", "Water", "Ice"};
+    for (int32_t i = 0; i < 6; ++i)
+        list.button("DOBS", static_cast<uint16_t>(2322 + 2 * i), 52, 48, 2, wands[i]);
+    list.panel("DOBS", 2334, 120, 18, woodPanel); // a choice menu
+    const char* creatureWands[3] = {"Stun", "Heal", "Death"};
+    for (int32_t i = 0; i < 3; ++i)
+        list.button("DOBS", static_cast<uint16_t>(2335 + 2 * i), 80, 80, 2, creatureWands[i]);
+    list.panel("DOBS", 2341, 431, 131, stonePanel);
+    // Discipline icons: the two ranges, each icon with its pressed picture.
+    for (uint16_t id = 2501; id <= 2566; ++id)
+        list.panel("DOBS", id, 40, 28, disciplineIcon);
+    for (uint16_t id = 2600; id <= 2863; ++id)
+        list.panel("DOBS", id, 40, 28, disciplineIcon);
+    // The status panel's figure view: the demo player's and the default
+    // figure variant's poses, and the frame over them.
+    for (uint16_t variant : {7001, 7122})
+        for (uint16_t pose = 0; pose < 11; ++pose)
+            list.panel("DOBS", static_cast<uint16_t>(variant + pose), 80, 80, figurePose);
+    list.panel("DOBS", 7133, 80, 80, figureFrame);
+    for (uint16_t id = 10001; id <= 10003; ++id) // the player's cell flash
+        list.panel("DOBS", id, 64, 64, flash);
+    list.button("DOBS", 40005, 14, 14, 2, "x"); // a window's close button
+    // Gauge bars in six sets: left end, body, right end.
+    for (uint16_t set = 0; set < 6; ++set) {
+        list.panel("DOBS", static_cast<uint16_t>(40009 + set), 10, 16, gaugeFrame);
+        list.panel("DOBS", static_cast<uint16_t>(40015 + set), 96, 16, set % 3 == 2 ? darkPanel : healthBar);
+        list.panel("DOBS", static_cast<uint16_t>(40021 + set), 10, 16, gaugeFrame);
+    }
+    // The pile windows' scroll strip and their container buttons.
+    list.panel("DOBS", 40055, 16, 192, darkPanel);
+    list.button("DOBS", 40056, 16, 16, 2);
+    list.button("DOBS", 40058, 16, 16, 2);
+    list.panel("DOBS", 40060, 16, 24, woodPanel);
+    list.button("DOBS", 40070, 64, 40, 2, "Sack");
+    list.button("DOBS", 40072, 64, 40, 2, "Pouch");
+    list.button("DOBS", 40074, 64, 40, 2, "Belt");
+}
+
+// The advisors: their backgrounds, buttons and faces ("ADVS"), and the
+// manager's own first pictures ("BUTN", "BACK", "FACE").
+void advisorPictures(List& list) {
+    list.button("ADVS", 1001, 80, 28, 2, "Yes");
+    list.button("ADVS", 1003, 80, 28, 2, "No");
+    list.button("ADVS", 1005, 80, 28, 2, "Ok");
+    list.button("ADVS", 1007, 80, 28, 2, "Cancel");
+    list.button("ADVS", 1009, 80, 28, 2, "All");
+    list.panel("ADVS", 2001, 372, 165, parchment);
+    list.panel("ADVS", 2002, 372, 165, parchment);
+    list.panel("ADVS", 2003, 366, 189, parchment);
+    list.panel("ADVS", 2004, 300, 150, parchment); // the quantity prompt
+    list.panel("ADVS", 2005, 400, 260, parchment); // the bank dialog
+    list.picture("ADVS", 2012, 84, 84, RecordKind::face);
+    list.picture("ADVS", 2020, 84, 84, RecordKind::face);
+    for (uint16_t face = 10001; face <= 10028; ++face)
+        list.picture("ADVS", face, 84, 84, RecordKind::face);
+    list.button("BUTN", 1, 60, 24, 2, "Ok");
+    list.panel("BACK", 1, 300, 130, parchment);
+    list.picture("FACE", 1, 64, 64, RecordKind::face);
+}
+
+// The game's menus: titles, entries and the pull-downs' edges, each with
+// its highlighted picture at id + 1.
+void menuPictures(List& list) {
+    const std::pair<uint16_t, const char*> titles[] = {
+        {1020, "Game"}, {1022, "Character"}, {1024, "Options"}, {1026, "Macros"}, {1028, "Help"}};
+    for (const auto& [id, name] : titles) {
+        list.panel("MENU", id, 80, 20, menuPicture, name);
+        list.panel("MENU", static_cast<uint16_t>(id + 1), 80, 20, menuPicture, name);
+    }
+    const std::pair<uint16_t, const char*> entries[] = {
+        {1000, "Quit"},          {1002, "Attributes"},    {1004, "Skills"},     {1006, "Client Options"},
+        {1008, "Game Options"},  {1010, "Reset Windows"}, {1012, "Macro List"}, {1014, "Group Editor"},
+        {1016, "Help Contents"}, {1018, "Context Help"},
+    };
+    for (const auto& [id, name] : entries) {
+        list.panel("MENU", id, 150, 22, menuPicture, name);
+        list.panel("MENU", static_cast<uint16_t>(id + 1), 150, 22, menuPicture, name);
+    }
+    for (uint16_t edge = 1030; edge <= 1033; ++edge)
+        list.panel("MENU", edge, 150, 6, menuEdge);
+}
+
+// The character sheets' pips and backgrounds ("SKLS"), the shop's board
+// ("SHOP") and the effect icons ("DISC").
+void sheetPictures(List& list) {
+    for (uint16_t id = 1000; id <= 1010; ++id)
+        list.panel("SKLS", id, 16, 16, pip);
+    list.panel("SKLS", 2002, 8, 8, pip);
+    list.panel("SKLS", 4001, 800, 600, sheet);
+    list.panel("SKLS", 5001, 800, 600, sheet);
+    list.panel("SKLS", 7001, 200, 40, woodPanel);
+    list.panel("SKLS", 7002, 200, 40, menuPicture);
+    list.panel("SHOP", 1001, 408, 491, woodPanel);
+    for (uint16_t keeper = 2001; keeper <= 2004; ++keeper)
+        list.picture("SHOP", keeper, 84, 84, RecordKind::face);
+    list.panel("SHOP", 4001, 64, 64, darkPanel);
+    for (uint16_t icon = 2001; icon <= 2015; ++icon)
+        list.panel("DISC", icon, 24, 24, disciplineIcon);
+    for (uint16_t overlay = 2050; overlay <= 2056; ++overlay)
+        list.panel("DISC", overlay, 24, 24, statusMark);
+}
+
+// Tooltip texts by help number.
+void tips(List& list) {
+    const std::pair<uint16_t, const char*> texts[] = {
+        {1017, "Messages"},    {1022, "Health"},    {1023, "Energy"},        {1024, "Gold and level"},
+        {1025, "Your figure"}, {1026, "Left hand"}, {1027, "Right hand"},    {1028, "Encumbrance"},
+        {1030, "Group bar"},   {1031, "Ready"},     {1072, "Item for sale"}, {1073, "Shop stock"},
+        {1074, "Shop keeper"},
+    };
+    for (const auto& [id, text] : texts)
+        list.text("TOOL", id, text);
+    for (uint16_t id = 1033; id <= 1052; ++id)
+        list.text("TOOL", id, "Trainer: skill " + std::to_string(id - 1032));
+}
+
+// Sound effects: the click, the combat sounds, the sack's and the sheets'.
+void sounds(List& list) {
+    const char* samples[] = {"thud.mp3", "growl.mp3", "creak.mp3"};
+    list.sound("SNDS", 201, "click.mp3");
+    for (uint16_t id = 3000; id <= 3062; ++id)
+        list.sound("SNDS", id, samples[id % 3]);
+    list.sound("SNDS", 4102, "chime.mp3");
+    for (uint16_t id : {10000, 10007, 10008})
+        list.sound("SNDS", id, "chime.mp3");
+    list.sound("SNDS", 10009, "coins.mp3");
+    list.sound("SNDS", 10010, "coins.mp3");
+    list.sound("SNDS", 20006, "chime.mp3");
+}
+
 } // namespace
 
 // The glyph fonts: their BDF source, ink colour and width row.
@@ -173,11 +358,19 @@ std::vector<ManifestEntry> gameManifest() {
     mapPictures(list);
     glyphPictures(list);
     macros(list);
+    interfacePictures(list);
+    advisorPictures(list);
+    menuPictures(list);
+    sheetPictures(list);
+    tips(list);
+    sounds(list);
     return list.entries;
 }
 
 std::vector<ManifestEntry> systemManifest() {
+    // The toolkit's own archive: the frame's close button, up and pressed.
     List list;
+    list.button("BTNS", 1, 14, 14, 2, "x");
     return list.entries;
 }
 

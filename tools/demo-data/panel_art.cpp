@@ -38,7 +38,7 @@ void arrow(Canvas& c, bool up, uint32_t colour) {
 
 } // namespace
 
-std::vector<uint8_t> panelRecord(const ManifestEntry& entry) {
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont) {
     Canvas c(entry.width, entry.height);
     const int32_t w = entry.width, h = entry.height;
     switch (entry.frame) {
@@ -98,10 +98,59 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry) {
         c.oval(0, 0, w, h, hues[entry.id % 4]);
         break;
     }
+    case menuPicture: {
+        const bool lit = entry.id % 2 == 1;
+        c.bevel(0, 0, w, h, lit ? 0x8a7a3a : 0x3a4a5a, false);
+        break;
+    }
+    case menuEdge:
+        c.fill(0x2a3440);
+        c.box(0, entry.id % 4 < 2 ? 0 : h - 2, w, 2, gold);
+        break;
+    case figurePose: {
+        c.fill(0x1a2028);
+        c.box(0, 60, w, 20, 0x2a3a2a);
+        // The player standing, a little larger than on the map.
+        c.oval(24, 66, 32, 10, 0x101810);
+        c.roundBox(26, 30, 28, 38, 8, 0x2a5aa8);
+        c.oval(29, 8, 22, 24, 0xe8c098);
+        c.oval(29, 6, 22, 10, 0xb07a3a);
+        c.box(20, 34, 6, 20, 0x2a5aa8);
+        c.box(54, 34, 6, 20, 0x2a5aa8);
+        c.line(60, 26, 70, 8 + static_cast<int32_t>(entry.id % 11), 0xd8dce0, 2);
+        break;
+    }
+    case figureFrame:
+        c.box(0, 0, w, 3, gold);
+        c.box(0, h - 3, w, 3, gold);
+        c.box(0, 0, 3, h, gold);
+        c.box(w - 3, 0, 3, h, gold);
+        break;
+    case sheet:
+        c.fill(0xe4d6ae);
+        c.speckle(entry.id, 7);
+        c.frame(8, 8, w - 16, h - 16, 0x6a4a2a);
+        c.frame(12, 12, w - 24, h - 24, 0x8a6a3a);
+        for (int32_t y = 90; y < h - 40; y += 36)
+            c.box(40, y, w - 80, 1, 0xc8b48a);
+        break;
+    case pip:
+        c.oval(1, 1, w - 2, h - 2, entry.id >= 1005 && entry.id <= 1010 ? 0xd0a030 : 0x8a9aa8);
+        break;
+    case flash:
+        for (int32_t r = 0; r < 3; ++r)
+            c.frame(4 + r * 2 + static_cast<int32_t>(entry.id % 3) * 6,
+                    4 + r * 2 + static_cast<int32_t>(entry.id % 3) * 6,
+                    56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12,
+                    56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12, 0xf8f0a0);
+        break;
     default:
         c.fill(stone);
         break;
     }
+    if (!entry.text.empty() && !labelFont.empty())
+        c.label(labelFont, entry.text.c_str(), w / 2, h / 2 + 4,
+                entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
     return c.record();
 }
 

@@ -24,8 +24,17 @@ enum PanelLook : int32_t {
     statusMark,     // a small coloured mark
     woodPanel,      // a warm wooden board
     darkPanel,      // a dark inset board
+    menuPicture,    // a menu title or entry; lit for odd ids
+    menuEdge,       // a pull-down menu's top or bottom edge
+    figurePose,     // the status panel's view of the player's figure
+    figureFrame,    // the frame over it, keyed inside
+    sheet,          // a character sheet's whole screen
+    pip,            // a skill pip
+    flash,          // the player's cell flash
 };
 
-std::vector<uint8_t> panelRecord(const ManifestEntry& entry);
+// The entry's text, when it has one, is its label, drawn in labelFont (the
+// bytes of a client font file).
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont);
 
 } // namespace demo

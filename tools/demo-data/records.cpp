@@ -68,8 +68,12 @@ std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
         drawFace(c, entry.id);
         return c.record();
     }
-    case RecordKind::panel:
-        return panelRecord(entry);
+    case RecordKind::panel: {
+        static std::vector<uint8_t> labelFont;
+        if (labelFont.empty())
+            labelFont = fontFile(fonts.font("7x13"));
+        return panelRecord(entry, labelFont);
+    }
     case RecordKind::text:
         return {entry.text.begin(), entry.text.end()};
     case RecordKind::sound:
