@@ -234,6 +234,20 @@ void interfacePictures(List& list) {
     list.button("DOBS", 40056, 16, 16, 2);
     list.button("DOBS", 40058, 16, 16, 2);
     list.panel("DOBS", 40060, 16, 24, woodPanel);
+    // Container windows: the inventory's background for each figure
+    // variant, the belt, pouch, locker and the sack in 6 and 10 columns, the
+    // sack's column buttons; the ground and counter windows.
+    for (uint16_t id = 30001; id <= 30012; ++id)
+        list.panel("DOBS", id, 408, 491, sheet);
+    list.panel("DOBS", 40000, 390, 134, woodPanel);
+    list.panel("DOBS", 40001, 390, 134, woodPanel);
+    list.panel("DOBS", 40002, 390, 310, woodPanel);
+    list.panel("DOBS", 40003, 473, 377, woodPanel);
+    list.panel("DOBS", 40004, 697, 264, woodPanel);
+    for (uint16_t id = 40080; id <= 40086; id += 2)
+        list.button("DOBS", id, 14, 28, 2, id % 4 == 0 ? "<" : ">");
+    list.panel("DOBS", 40068, 276, 552, woodPanel);
+    list.panel("DOBS", 40069, 276, 552, stonePanel);
     list.button("DOBS", 40070, 64, 40, 2, "Sack");
     list.button("DOBS", 40072, 64, 40, 2, "Pouch");
     list.button("DOBS", 40074, 64, 40, 2, "Belt");
@@ -251,9 +265,13 @@ void advisorPictures(List& list) {
     list.panel("ADVS", 2002, 372, 165, parchment);
     list.panel("ADVS", 2003, 366, 189, parchment);
     list.panel("ADVS", 2004, 300, 150, parchment); // the quantity prompt
-    list.panel("ADVS", 2005, 400, 260, parchment); // the bank dialog
-    list.picture("ADVS", 2012, 84, 84, RecordKind::face);
-    list.picture("ADVS", 2020, 84, 84, RecordKind::face);
+    list.panel("ADVS", 2005, 570, 570, parchment); // the choice dialog's face
+    // The choice dialog's arrows: up 2006 to 2012, down 2014 to 2020 by how
+    // much lies beyond, each with its pressed picture.
+    for (uint16_t id = 2006; id <= 2012; id += 2)
+        list.button("ADVS", id, 40, 24, 2);
+    for (uint16_t id = 2014; id <= 2020; id += 2)
+        list.button("ADVS", id, 40, 24, 2);
     for (uint16_t face = 10001; face <= 10028; ++face)
         list.picture("ADVS", face, 84, 84, RecordKind::face);
     list.button("BUTN", 1, 60, 24, 2, "Ok");
@@ -291,8 +309,17 @@ void sheetPictures(List& list) {
     list.panel("SKLS", 2002, 8, 8, pip);
     list.panel("SKLS", 4001, 800, 600, sheet);
     list.panel("SKLS", 5001, 800, 600, sheet);
-    list.panel("SKLS", 7001, 200, 40, woodPanel);
-    list.panel("SKLS", 7002, 200, 40, menuPicture);
+    // The trainer window: skill icons, the cell frames, the backgrounds by
+    // class and the four buttons.
+    for (uint16_t icon = 6001; icon <= 6016; ++icon)
+        list.panel("SKLS", icon, 64, 64, disciplineIcon);
+    list.panel("SKLS", 7001, 72, 85, figureFrame);
+    list.panel("SKLS", 7002, 72, 85, buttonLit);
+    for (uint16_t id = 8001; id <= 8007; ++id)
+        list.panel("SKLS", id, 800, 520, sheet);
+    const char* trainerButtons[4] = {"Assess", "Amount", "Dedicate", "Train"};
+    for (int32_t i = 0; i < 4; ++i)
+        list.button("SKLS", static_cast<uint16_t>(10001 + 2 * i), 80, 28, 2, trainerButtons[i]);
     list.panel("SHOP", 1001, 408, 491, woodPanel);
     for (uint16_t keeper = 2001; keeper <= 2004; ++keeper)
         list.picture("SHOP", keeper, 84, 84, RecordKind::face);
@@ -313,6 +340,10 @@ void tips(List& list) {
     };
     for (const auto& [id, text] : texts)
         list.text("TOOL", id, text);
+    const char* slots[11] = {"Head", "Neck", "Body",      "Arms",       "Hands", "Waist",
+                             "Legs", "Feet", "Left ring", "Right ring", "Back"};
+    for (uint16_t id = 1084; id <= 1094; ++id)
+        list.text("TOOL", id, slots[id - 1084]);
     for (uint16_t id = 1033; id <= 1052; ++id)
         list.text("TOOL", id, "Trainer: skill " + std::to_string(id - 1032));
 }
