@@ -48,10 +48,13 @@ std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t widt
         const int32_t left = (width - advance) / 2 + glyph.xOffset;
         const int32_t top = font.ascent - glyph.yOffset - glyph.height;
         const int32_t rowBytes = (glyph.width + 7) / 8;
+        // Light ink gets a dark shadow to the lower right, so that it reads
+        // over light and dark backgrounds alike.
+        const bool shadowed = ((colour >> 16 & 0xff) + (colour >> 8 & 0xff) + (colour & 0xff)) > 3 * 128;
         for (int32_t y = 0; y < glyph.height; ++y)
             for (int32_t x = 0; x < glyph.width; ++x)
                 if (glyph.bitmap[static_cast<size_t>(y * rowBytes + x / 8)] & (0x80 >> (x % 8))) {
-                    if (c.pixel(left + x + 1, top + y + 1) == keyColour)
+                    if (shadowed && c.pixel(left + x + 1, top + y + 1) == keyColour)
                         c.setPixel(left + x + 1, top + y + 1, 0x101010);
                     c.setPixel(left + x, top + y, colour);
                 }

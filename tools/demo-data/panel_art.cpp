@@ -63,7 +63,9 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
                               : entry.frame == buttonOff ? 0x4a4a4a
                                                          : stone;
         c.bevel(0, 0, w, h, face, entry.frame == buttonDown);
-        symbol(c, static_cast<uint16_t>(entry.id / 4), std::max(3, std::min(w, h) / 6));
+        // A labelled button shows its label, any other an item's symbol.
+        if (entry.text.empty())
+            symbol(c, static_cast<uint16_t>(entry.id / 4), std::max(3, std::min(w, h) / 6));
         if (entry.frame == buttonOff)
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = (y % 2); x < w; x += 2)

@@ -377,6 +377,7 @@ std::string townSession() {
         s += line(creature(*c, c->cell));
     s += "# Holdings, lights, music, and the first redraw.\n";
     s += holdings();
+    s += groundListing();
     s += line(lights(9000));
     s += line(Message('S').raw(1).word(1).raw(0).raw(0).raw(0));
     s += line(Message('r'));

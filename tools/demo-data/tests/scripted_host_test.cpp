@@ -273,13 +273,13 @@ TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
         const char* call;
         int atLeast;
     } expected[] = {
-        {"clearArea", 1},        {"setTerrain", 81},         {"setCellFlags", 81},
-        {"setLayerEntry", 16},   {"setAdornment", 9},        {"addCellItem", 8},
-        {"setCritter", 4},       {"applyLightData", 1},      {"setHeldItem", 2},
-        {"setInventorySlot", 3}, {"setSackSlot", 5},         {"setSackCoins", 1},
-        {"setName", 1},          {"setHealth", 1},           {"setFigurePicture", 1},
-        {"playMusic", 1},        {"startCatalogMessage", 4}, {"showAdvisorMessage", 1},
-        {"redrawDirty", 2},      {"sendQueuedCommands", 1},
+        {"clearArea", 1},          {"setTerrain", 81},    {"setCellFlags", 81},
+        {"setLayerEntry", 16},     {"setAdornment", 9},   {"addCellItem", 8},
+        {"setCritter", 4},         {"applyLightData", 1}, {"setHeldItem", 2},
+        {"setInventorySlot", 3},   {"setSackSlot", 5},    {"setSackCoins", 1},
+        {"appendPileEntry", 2},    {"setName", 1},        {"setHealth", 1},
+        {"setFigurePicture", 1},   {"playMusic", 1},      {"startCatalogMessage", 4},
+        {"showAdvisorMessage", 1}, {"redrawDirty", 2},    {"sendQueuedCommands", 1},
     };
     for (const auto& e : expected)
         EXPECT_GE(calls[e.call], e.atLeast) << e.call;
