@@ -152,6 +152,41 @@ TEST_F(DemoFolder, Checklist_NamesTheRecordsTheMapReads) {
         EXPECT_TRUE(listed.count(record)) << record.first << " " << record.second;
 }
 
+TEST(DemoChecklist, GivesThePicturesTheSizesTheClientsLayoutsFix) {
+    // Sizes the windows and views take from their pictures, or draw them
+    // into a space of that size.
+    const struct {
+        const char* tag;
+        uint16_t id;
+        int32_t width, height;
+    } fixed[] = {
+        {"MV64", demo::grassTerrain, 64, 64},
+        {"MV24", demo::itemCode('s', 'w'), 24, 24},
+        {"DOBS", 2, 27, 9},        // the health bar: 25 pixels of health in a frame
+        {"DOBS", 2317, 226, 191},  // the message window
+        {"DOBS", 7133, 80, 80},    // the figure view's frame
+        {"DOBS", 30002, 408, 491}, // the inventory window
+        {"DOBS", 10001, 64, 64},   // the player's cell flash
+        {"ADVS", 2001, 372, 165},  // advisor 1's panel
+        {"ADVS", 2003, 366, 189},  // the prompts' panel
+        {"DOBS", 2341, 431, 131},  // the creature wands' bar
+        {"DOBS", 2321, 432, 132},  // the terrain wands' bar
+        {"DOBS", 2001, 460, 460},  // the host's message text
+        {"ADVS", 2005, 570, 570},  // the choice dialog
+        {"SKLS", 4001, 800, 600},  // the attributes sheet
+        {"SKLS", 5001, 800, 600},  // the skills sheet
+        {"SKLS", 7001, 72, 85},    // a trainer's skill cell
+    };
+    std::map<std::pair<std::string, uint16_t>, std::pair<int32_t, int32_t>> sizes;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        sizes[{entry.tag, entry.id}] = {entry.width, entry.height};
+    for (const auto& f : fixed) {
+        const auto found = sizes.find({f.tag, f.id});
+        ASSERT_NE(found, sizes.end()) << f.tag << " " << f.id;
+        EXPECT_EQ(found->second, std::make_pair(f.width, f.height)) << f.tag << " " << f.id;
+    }
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {

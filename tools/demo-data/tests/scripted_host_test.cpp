@@ -4,13 +4,13 @@
 #include "core/host_packet.h"
 #include "tools/demo-data/session.h"
 #include "tools/scripted-host/host_framing.h"
+#include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +21,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-extern char** environ;
 
 namespace {
 
@@ -46,28 +44,13 @@ class HostProcess {
         sessionFile = fs::absolute(name + "-" + std::to_string(::getpid()) + ".session");
         logFile = sessionFile.string() + ".log";
         std::ofstream(sessionFile, std::ios::binary) << session;
-        std::vector<std::string> arguments = {SCRIPTED_HOST_FILE,   "--port", "0",
-                                              "--timeout",          "30",     "--session",
-                                              sessionFile.string(), "--log",  logFile.string()};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int output[2];
-        EXPECT_EQ(::pipe(output), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        EXPECT_EQ(::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(output[1]);
-        std::string line;
-        char c;
-        while (::read(output[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(output[0]);
-        port = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+        const scripted_host::SpawnedHost spawned =
+            scripted_host::spawnHost(SCRIPTED_HOST_FILE, {"--timeout", "30", "--session",
+                                                          sessionFile.string(), "--log", logFile.string()});
+        child = spawned.pid;
+        port = spawned.port;
+        EXPECT_GT(child, 0);
+        EXPECT_NE(port, 0);
     }
     ~HostProcess() {
         if (client >= 0)
