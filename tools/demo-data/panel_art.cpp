@@ -90,7 +90,14 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
         symbol(c, entry.id, 3);
         break;
     case healthBar: {
-        const uint32_t hue = entry.id % 3 == 0 ? 0xd03030 : entry.id % 3 == 1 ? 0x3060d0 : 0x30a040;
+        // The map's bars: 2 a creature offering a service, 3 a neutral one,
+        // 4 a hostile one; the gauges' bodies, health (sets 0 to 2) red and
+        // energy blue.
+        const uint32_t hue = entry.id == 2      ? 0x3060d0
+                             : entry.id == 4    ? 0xd03030
+                             : entry.id == 3    ? 0x30a040
+                             : entry.id < 40018 ? 0xd03030
+                                                : 0x3060d0;
         c.fill(0x101010);
         c.box(1, 1, w - 2, h - 2, hue);
         break;
