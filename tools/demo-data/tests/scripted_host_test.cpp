@@ -2,6 +2,7 @@
 // client of raw bytes whose sent bytes the host's log records; and the demo
 // town's session through the client's own host stream parser.
 #include "core/host_packet.h"
+#include "tools/demo-data/manifest.h"
 #include "tools/demo-data/session.h"
 #include "tools/scripted-host/host_framing.h"
 #include "tools/scripted-host/spawned_host.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -227,8 +229,8 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
 }
 
 // The calls the client's parser makes for the demo session's opening part,
-// by name, as the host dump tool prints them.
-std::map<std::string, int> parsedCalls() {
+// one line each ("setTerrain(0, 0x03E9)"), as the host dump tool prints them.
+std::vector<std::string> parsedCalls() {
     std::string error;
     std::string payload;
     for (const scripted_host::SessionStep& step :
@@ -236,13 +238,13 @@ std::map<std::string, int> parsedCalls() {
         payload += step.message;
     const fs::path file = fs::absolute("town-" + std::to_string(::getpid()) + ".bin");
     std::ofstream(file, std::ios::binary) << payload;
-    std::map<std::string, int> calls;
+    std::vector<std::string> calls;
     std::FILE* dump = ::popen((std::string(HOSTDUMP_FILE) + " " + file.string()).c_str(), "r");
     char line[4096];
     while (dump && std::fgets(line, sizeof line, dump)) {
         std::string text(line);
         const size_t start = text.find_first_not_of(" 0123456789");
-        calls[text.substr(start, text.find('(', start) - start)]++;
+        calls.push_back(text.substr(start, text.find_last_not_of("\n") + 1 - start));
     }
     if (dump)
         ::pclose(dump);
@@ -250,8 +252,19 @@ std::map<std::string, int> parsedCalls() {
     return calls;
 }
 
+// The call's arguments, split at the commas.
+std::vector<std::string> argumentsOf(const std::string& call) {
+    std::vector<std::string> arguments;
+    std::stringstream list(call.substr(call.find('(') + 1, call.rfind(')') - call.find('(') - 1));
+    for (std::string argument; std::getline(list, argument, ',');)
+        arguments.push_back(argument.substr(argument.find_first_not_of(' ')));
+    return arguments;
+}
+
 TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
-    std::map<std::string, int> calls = parsedCalls();
+    std::map<std::string, int> calls;
+    for (const std::string& call : parsedCalls())
+        calls[call.substr(0, call.find('('))]++;
     const struct {
         const char* call;
         int atLeast;
@@ -266,6 +279,45 @@ TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
     };
     for (const auto& e : expected)
         EXPECT_GE(calls[e.call], e.atLeast) << e.call;
+}
+
+TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
+    std::set<std::pair<std::string, uint16_t>> listed;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        listed.insert({entry.tag, entry.id});
+    const auto code = [](const std::string& text) {
+        return static_cast<uint16_t>(std::stoul(text, nullptr, 16));
+    };
+    // The argument that names a picture, by call.
+    const std::map<std::string, size_t> pictureArgument = {
+        {"setTerrain", 1},  {"setAdornment", 1}, {"addCellItem", 1},      {"setCritter", 2},
+        {"setHeldItem", 1}, {"setSackSlot", 1},  {"setInventorySlot", 1},
+    };
+    int checked = 0;
+    for (const std::string& call : parsedCalls()) {
+        const std::string name = call.substr(0, call.find('('));
+        const std::vector<std::string> arguments = argumentsOf(call);
+        const auto found = pictureArgument.find(name);
+        if (found != pictureArgument.end()) {
+            EXPECT_TRUE(listed.count({"MV64", code(arguments[found->second])})) << call;
+            ++checked;
+        }
+        if (name == "setCritter")
+            for (size_t i = 6; i <= 8; ++i)
+                if (code(arguments[i]) != 0x2020) {
+                    EXPECT_TRUE(listed.count({"MV24", code(arguments[i])})) << call;
+                }
+        // A joining wall's sixteen pieces, or a fixed wall code with its outline.
+        if (name == "setLayerEntry" && arguments[0] == "wall") {
+            const uint16_t wall = code(arguments[2]);
+            for (uint16_t piece = 0; piece < (arguments[3] == "true" ? 16 : 1); ++piece)
+                EXPECT_TRUE(listed.count({"MV64", static_cast<uint16_t>(wall + piece)})) << call;
+            if (arguments[3] == "false") {
+                EXPECT_TRUE(listed.count({"DOOR", wall})) << call;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace
