@@ -127,39 +127,74 @@ std::vector<uint8_t> terrainRecord(uint16_t terrain, int32_t frame) {
     return c.record();
 }
 
+namespace {
+
+// The sides each of the sixteen wall pieces joins, as the auto-tiling picks
+// them from the neighbours: bit 0 north, 1 east, 2 south, 3 west.
+constexpr uint8_t pieceSides[wallPieces] = {0, 15, 14, 13, 11, 7, 6, 12, 9, 3, 4, 8, 1, 2, 5, 10};
+constexpr int32_t wallHalf = 15; // half the wall's thickness
+
+// A stone wall band from the centre towards each joined side, over the key
+// colour, so that the cell's terrain shows around it.
+void wallBands(Canvas& c, uint8_t sides, uint16_t seed) {
+    Canvas stones(cell, cell);
+    stoneBlock(stones, seed, 0x8c8577);
+    const int32_t lo = 32 - wallHalf, hi = 32 + wallHalf;
+    for (int32_t y = 0; y < cell; ++y)
+        for (int32_t x = 0; x < cell; ++x) {
+            const bool centre = x >= lo && x < hi && y >= lo && y < hi;
+            const bool inBand = (x >= lo && x < hi && ((sides & 1 && y < hi) || (sides & 4 && y >= lo))) ||
+                                (y >= lo && y < hi && ((sides & 8 && x < hi) || (sides & 2 && x >= lo)));
+            if (centre || inBand)
+                c.setPixel(x, y, stones.pixel(x, y));
+        }
+    // A dark foot on the wall's south faces gives it height.
+    for (int32_t x = 0; x < cell; ++x)
+        for (int32_t y = cell - 1; y > 0; --y)
+            if (c.pixel(x, y) == keyColour && c.pixel(x, y - 1) != keyColour &&
+                c.pixel(x, y - 1) != 0x2c2a26) {
+                c.box(x, y, 1, std::min(4, cell - y), 0x2c2a26);
+                break;
+            }
+}
+
+} // namespace
+
 std::vector<uint8_t> wallRecord(uint16_t code) {
     Canvas c(cell, cell);
-    const uint32_t face = 0x8c8577;
     if (code == singleDoor) {
-        // A horizontal wall with a wooden door across its middle.
-        stoneBlock(c, code, face);
-        c.box(14, 0, 36, cell, 0x6b4423);
+        // An east-west wall with a wooden door across its middle.
+        wallBands(c, 2 | 8, code);
+        c.box(14, 32 - wallHalf, 36, 2 * wallHalf, 0x6b4423);
         for (int32_t x = 18; x < 50; x += 8)
-            c.box(x, 0, 1, cell, 0x4e2f16);
-        c.box(14, 12, 36, 3, 0x3a3a3a);
-        c.box(14, 48, 36, 3, 0x3a3a3a);
+            c.box(x, 32 - wallHalf, 1, 2 * wallHalf, 0x4e2f16);
+        c.box(14, 32 - wallHalf, 36, 3, 0x3a3a3a);
+        c.box(14, 32 + wallHalf - 3, 36, 3, 0x3a3a3a);
         c.oval(42, 29, 5, 5, 0xd8b040);
         return c.record();
     }
     if (code == doubleDoorNorth || code == doubleDoorSouth) {
-        // One wing of a double door in a vertical wall.
-        stoneBlock(c, code, face);
+        // One wing of a double door in a north-south wall.
         const bool north = code == doubleDoorNorth;
-        c.box(0, north ? 8 : 0, cell, 56, 0x74492a);
-        for (int32_t y = north ? 12 : 4; y < (north ? 64 : 56); y += 8)
-            c.box(0, y, cell, 1, 0x4e2f16);
-        c.box(10, north ? 8 : 0, 3, 56, 0x3a3a3a);
-        c.box(51, north ? 8 : 0, 3, 56, 0x3a3a3a);
-        c.oval(28, north ? 56 : 2, 6, 6, 0xd8b040);
+        wallBands(c, 1 | 4, code);
+        const int32_t top = north ? 10 : 0, height = 54;
+        c.box(32 - wallHalf, top, 2 * wallHalf, height, 0x74492a);
+        for (int32_t y = top + 4; y < top + height; y += 8)
+            c.box(32 - wallHalf, y, 2 * wallHalf, 1, 0x4e2f16);
+        c.box(32 - wallHalf, top, 3, height, 0x3a3a3a);
+        c.box(32 + wallHalf - 3, top, 3, height, 0x3a3a3a);
+        c.oval(29, north ? 58 : 1, 6, 5, 0xd8b040);
         return c.record();
     }
-    stoneBlock(c, code, face);
-    if ((code & 0xff) >= (windowWallBase & 0xff) && (code & 0xff) < (windowWallBase & 0xff) + wallPieces) {
-        // The second base piece: a wall with a lit window.
-        c.box(20, 18, 24, 28, 0x2a2a2a);
-        c.box(22, 20, 20, 24, 0xe8c870);
-        c.box(31, 20, 2, 24, 0x2a2a2a);
-        c.box(22, 31, 20, 2, 0x2a2a2a);
+    const bool windowed = (code & 0xff) >= (windowWallBase & 0xff);
+    const int32_t piece = (code & 0xff) - ((windowed ? windowWallBase : wallBase) & 0xff);
+    wallBands(c, pieceSides[piece], code);
+    if (windowed) {
+        // The second base piece: a wall with a lit window in its middle.
+        c.box(22, 22, 20, 20, 0x2a2a2a);
+        c.box(24, 24, 16, 16, 0xe8c870);
+        c.box(31, 24, 2, 16, 0x2a2a2a);
+        c.box(24, 31, 16, 2, 0x2a2a2a);
     }
     return c.record();
 }
