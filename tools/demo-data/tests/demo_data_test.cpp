@@ -63,6 +63,12 @@ std::vector<uint8_t> recordBytes(ResourceFile& archive, const std::string& tag, 
     return bytes;
 }
 
+// A pixel of a picture at the screen's 24 bits, as 0xRRGGBB.
+uint32_t pixelOf(const Picture& picture, int32_t x, int32_t y) {
+    const uint8_t* p = picture.pixels().pixels() + y * picture.pixels().rowBytes() + x * 3;
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+}
+
 // Every entry is in the archive; pictures load through the client's
 // picture reader at the size the entry names, texts read back as written,
 // sounds are MP3 frames; the archive holds no type beyond the entries'.
@@ -212,13 +218,35 @@ TEST_F(DemoFolder, EdgeMasks_KeepTheirOwnSideAndLeaveTheOtherKeyed) {
     toolkit_test::ToolkitScreen screen;
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     Picture east(&archive, archive.findType("MSKE"), demo::wallBase);
-    const auto pixelAt = [&](int32_t x, int32_t y) {
-        const uint8_t* p = east.pixels().pixels() + y * east.pixels().rowBytes() + x * 3;
-        return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
-    };
+    const auto pixelAt = [&](int32_t x, int32_t y) { return pixelOf(east, x, y); };
     EXPECT_NE(pixelAt(63, 32), 0x010101u);
     EXPECT_EQ(pixelAt(0, 32), 0x010101u);
     EXPECT_EQ(pixelAt(20, 10), 0x010101u);
+}
+
+TEST_F(DemoFolder, WallPieces_ReachTheSidesTheirPieceJoins) {
+    // Pieces as the auto-tiling picks them: 0 alone, 1 joined all round,
+    // 6 east and south, 12 north only, 15 east and west; the window wall's
+    // pieces join the same way.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const struct {
+        int32_t piece;
+        bool north, east, south, west;
+    } cases[] = {
+        {0, false, false, false, false}, {1, true, true, true, true},    {6, false, true, true, false},
+        {12, true, false, false, false}, {15, false, true, false, true},
+    };
+    for (uint16_t base : {demo::wallBase, demo::windowWallBase})
+        for (const auto& c : cases) {
+            Picture wall(&archive, archive.findType("MV64"), static_cast<uint16_t>(base + c.piece));
+            const auto stone = [&](int32_t x, int32_t y) { return pixelOf(wall, x, y) != 0x010101u; };
+            SCOPED_TRACE(base + c.piece);
+            EXPECT_EQ(stone(32, 0), c.north);
+            EXPECT_EQ(stone(63, 32), c.east);
+            EXPECT_EQ(stone(32, 63), c.south);
+            EXPECT_EQ(stone(0, 32), c.west);
+        }
 }
 
 TEST_F(DemoFolder, Runs_WriteTheSameBytes) {
