@@ -79,8 +79,9 @@ void mapPictures(List& list) {
     }
     for (uint16_t figure : {shopkeeperFigure, trainerFigure, wolfFigure, goblinFigure})
         list.cellPicture("MV64", figure, RecordKind::figure);
-    for (int32_t frame = 0; frame < playerFrames; ++frame)
-        list.cellPicture("MV64", static_cast<uint16_t>(playerFigure + 40 * frame), RecordKind::figure);
+    for (uint16_t value : playerFigureValues)
+        for (int32_t frame = 0; frame < playerFrames; ++frame)
+            list.cellPicture("MV64", static_cast<uint16_t>(value + 1536 + 40 * frame), RecordKind::figure);
     for (uint16_t adornment :
          {treeAdornment, lampAdornment, wellAdornment, barrelAdornment, signAdornment, counterAdornment})
         list.cellPicture("MV64", adornment, RecordKind::adornment);
@@ -214,11 +215,13 @@ void interfacePictures(List& list) {
         list.panel("DOBS", id, 40, 28, disciplineIcon);
     for (uint16_t id = 2600; id <= 2863; ++id)
         list.panel("DOBS", id, 40, 28, disciplineIcon);
-    // The status panel's figure view: the demo player's and the default
-    // figure variant's poses, and the frame over them.
-    for (uint16_t variant : {7001, 7122})
-        for (uint16_t pose = 0; pose < 11; ++pose)
-            list.panel("DOBS", static_cast<uint16_t>(variant + pose), 80, 80, figurePose);
+    // The status panel's figure view: every figure variant's poses and the
+    // default variant's, and the frame over them.
+    for (int32_t i = 0; i <= 12; ++i)
+        for (int32_t pose = 0; pose < figurePoses; ++pose)
+            list.panel("DOBS",
+                       static_cast<uint16_t>((i < 12 ? figureVariant(i) : defaultFigureVariant) + pose), 80,
+                       80, figurePose);
     list.panel("DOBS", 7133, 80, 80, figureFrame);
     for (uint16_t id = 10001; id <= 10003; ++id) // the player's cell flash
         list.panel("DOBS", id, 64, 64, flash);

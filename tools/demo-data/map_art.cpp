@@ -360,9 +360,14 @@ std::vector<uint8_t> figureRecord(uint16_t number) {
         c.polygon({{41, 14}, {50, 10}, {40, 20}}, 0x7ab04a);
         c.line(48, 24, 56, 46, 0xb8bcc0, 2);
     } else {
-        // The player: a blue-cloaked adventurer; the frames shift the stride.
-        const int32_t frame = (number - playerFigure) / 40;
-        person(c, 0x2a5aa8, 0xe8c098, 0xb07a3a, 0xe0c040);
+        // The player's figures: adventurers in cloaks of their own colour;
+        // the frames, 40 numbers apart, shift the stride.
+        const int32_t offset = number - playerFigure, frame = offset / 40, figure = offset % 40;
+        static constexpr uint32_t cloaks[16] = {0x2a5aa8, 0x8a2a6a, 0x2a8a5a, 0xa86a2a, 0x5a5a6a, 0x6a3a2a,
+                                                0x2a6a8a, 0x7a2a2a, 0x4a7a2a, 0x3a3a8a, 0x8a7a3a, 0x2a2a2a,
+                                                0x2a5aa8, 0x8a2a6a, 0x2a8a5a, 0xa86a2a};
+        person(c, cloaks[figure % 16], figure >= 10 ? 0xd8a878 : 0xe8c098, figure >= 10 ? 0x303030 : 0xb07a3a,
+               0xe0c040);
         c.box(frame % 2 ? 22 : 26, 54, 6, 6, 0x3a2a1a);
         c.box(frame % 2 ? 36 : 32, 54, 6, 6, 0x3a2a1a);
         c.line(48, 22, 56, 10, 0xd8dce0, 2);

@@ -47,6 +47,15 @@ constexpr uint16_t goblinFigure = 5004;
 constexpr uint16_t playerFigureValue = 17581;
 constexpr uint16_t playerFigure = playerFigureValue + 1536;
 constexpr int32_t playerFrames = 4;
+// Every figure the host's 'P' chooses among: six of each of two kinds, and
+// the status panel's figure variants that go with them (11 poses each).
+inline constexpr uint16_t playerFigureValues[12] = {17581, 17582, 17583, 17584, 17585, 17586,
+                                                    17591, 17592, 17593, 17594, 17595, 17596};
+constexpr uint16_t figureVariant(int32_t i) {
+    return static_cast<uint16_t>(i < 6 ? 7001 + 11 * i : 7067 + 11 * (i - 6));
+}
+constexpr uint16_t defaultFigureVariant = 7122;
+constexpr int32_t figurePoses = 11;
 
 // The items, with their names as the object name table gives them.
 struct DemoItem {
