@@ -215,13 +215,11 @@ void interfacePictures(List& list) {
         list.panel("DOBS", id, 40, 28, disciplineIcon);
     for (uint16_t id = 2600; id <= 2863; ++id)
         list.panel("DOBS", id, 40, 28, disciplineIcon);
-    // The status panel's figure view: every figure variant's poses and the
-    // default variant's, and the frame over them.
-    for (int32_t i = 0; i <= 12; ++i)
+    // The status panel's figure view: every figure variant's poses (the
+    // last variant is also the default one), and the frame over them.
+    for (int32_t i = 0; i < 12; ++i)
         for (int32_t pose = 0; pose < figurePoses; ++pose)
-            list.panel("DOBS",
-                       static_cast<uint16_t>((i < 12 ? figureVariant(i) : defaultFigureVariant) + pose), 80,
-                       80, figurePose);
+            list.panel("DOBS", static_cast<uint16_t>(figureVariant(i) + pose), 80, 80, figurePose);
     list.panel("DOBS", 7133, 80, 80, figureFrame);
     for (uint16_t id = 10001; id <= 10003; ++id) // the player's cell flash
         list.panel("DOBS", id, 64, 64, flash);

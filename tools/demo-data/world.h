@@ -54,7 +54,6 @@ inline constexpr uint16_t playerFigureValues[12] = {17581, 17582, 17583, 17584, 
 constexpr uint16_t figureVariant(int32_t i) {
     return static_cast<uint16_t>(i < 6 ? 7001 + 11 * i : 7067 + 11 * (i - 6));
 }
-constexpr uint16_t defaultFigureVariant = 7122;
 constexpr int32_t figurePoses = 11;
 
 // The items, with their names as the object name table gives them.

@@ -40,17 +40,23 @@ int writeFolder(const fs::path& folder) {
     return std::system(command.c_str());
 }
 
-// The folder is written once for the whole suite, in a folder of the
-// process's own (the tests run in parallel processes).
+// The folder is written once for the whole suite, by its first test, in a
+// folder of the process's own (the tests run in parallel processes); a
+// failed run fails every test.
 class DemoFolder : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        folder = fs::absolute("demo-folder-" + std::to_string(::getpid()));
-        ASSERT_EQ(writeFolder(folder), 0);
+    void SetUp() override {
+        if (folder.empty()) {
+            folder = fs::absolute("demo-folder-" + std::to_string(::getpid()));
+            written = writeFolder(folder) == 0;
+        }
+        ASSERT_TRUE(written) << "demo-data failed";
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
     static fs::path folder;
+    static bool written;
 };
+bool DemoFolder::written = false;
 fs::path DemoFolder::folder;
 
 // The record's bytes, empty when it is absent.
