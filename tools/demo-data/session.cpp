@@ -347,6 +347,17 @@ std::string shopListing() {
     return line(stock.raw(0));
 }
 
+// The skills the trainer teaches (a bit per skill, 1 to 16) and the price
+// of the first few, in whole and hundredths.
+std::string trainerListing() {
+    // Four bytes the client passes over, then the skill bits, big-endian.
+    std::string out = line(Message('2').raw(0).raw(0).raw(0).raw(0).raw(0).raw(0).raw(0xff).raw(0xff));
+    const int32_t prices[][3] = {{1, 2, 25}, {2, 3, 50}, {3, 1, 75}, {4, 4, 0}, {5, 2, 10}};
+    for (const auto& [skill, whole, hundredths] : prices)
+        out += line(Message('3').raw(skill).raw(whole).raw(hundredths));
+    return out;
+}
+
 std::string catalogueMessage(DemoMessage number, std::initializer_list<int32_t> parameters) {
     Message m('d');
     m.raw(number);
@@ -407,7 +418,9 @@ std::string townSession() {
          line(creature(trainer, trainer.cell)) + line(Message('F').raw(0x20 + 38).raw(1)) +
          line(Message('r')) + line(Message('F').raw(0x20 + 38).raw(0)) + line(Message('r')) + "@end\n";
     s += "@on DISCUSS\n" + catalogueMessage(shopMessage, {1}) + shopListing() + "@end\n";
-    s += "@on prices\n" + shopListing() + "@end\n";
+    // The shopkeeper discusses, so the shop listing answers "DISCUSS" alone;
+    // the trainer opens the skills window with what each skill costs.
+    s += "@on TRAIN\n" + trainerListing() + "@end\n";
     s += "@on quit\n" + line(Message('D').text("Farewell, traveller.")) + line(Message('e')) + "@end\n";
     return s;
 }

@@ -218,6 +218,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"\x02"
          "DISCUSS 0",
          'd'},
+        {"\x02TRAIN 1 0 0", '2'},
         {"quit", 'D'},
     };
     for (const auto& c : cases) {
