@@ -12,12 +12,12 @@
 #include "toolkit/event_manager.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/scripted-host/host_framing.h"
+#include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +32,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -81,29 +79,12 @@ std::string contentsOf(const fs::path& file) {
 class ScriptedHost {
   public:
     explicit ScriptedHost(std::vector<std::string> arguments) {
-        const std::string tool = SCRIPTED_HOST_FILE;
-        arguments.insert(arguments.begin(), {tool, "--port", "0", "--timeout", "30"});
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int output[2];
-        EXPECT_EQ(::pipe(output), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        EXPECT_EQ(::posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(output[1]);
-        std::string line;
-        char c;
-        while (::read(output[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(output[0]);
-        const size_t colon = line.rfind(':');
-        EXPECT_NE(colon, std::string::npos) << line;
-        address = "127.0.0.1:" + line.substr(colon + 1);
+        arguments.insert(arguments.begin(), {"--timeout", "30"});
+        const scripted_host::SpawnedHost spawned = scripted_host::spawnHost(SCRIPTED_HOST_FILE, arguments);
+        child = spawned.pid;
+        EXPECT_GT(child, 0);
+        EXPECT_NE(spawned.port, 0);
+        address = "127.0.0.1:" + std::to_string(spawned.port);
         ::setenv(bxiCommAddressVariable, address.c_str(), 1);
     }
     ~ScriptedHost() {

@@ -71,9 +71,36 @@ void appendPackets(std::string& stream, std::string_view payload) {
     } while (start < payload.size());
 }
 
-std::vector<std::string> parseSession(std::string_view text, std::string& error) {
-    std::vector<std::string> messages;
+namespace {
+
+constexpr char commandPrefix = 0x02;
+constexpr unsigned longestWait = 600000;
+
+bool parseWait(std::string_view text, unsigned& milliseconds) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, milliseconds);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && milliseconds <= longestWait;
+}
+
+} // namespace
+
+const SessionBlock* Session::answerTo(std::string_view commandLine) const {
+    if (!commandLine.empty() && commandLine.front() == commandPrefix)
+        commandLine.remove_prefix(1);
+    for (const SessionBlock& block : blocks)
+        if (commandLine.substr(0, block.trigger.size()) == block.trigger)
+            return &block;
+    return nullptr;
+}
+
+Session parseSessionFile(std::string_view text, std::string& error) {
+    Session session;
+    SessionBlock* open = nullptr;
     size_t lineNumber = 0;
+    const auto fail = [&](const std::string& fault) {
+        error = "line " + std::to_string(lineNumber) + ": " + fault;
+        return Session{};
+    };
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
@@ -85,13 +112,50 @@ std::vector<std::string> parseSession(std::string_view text, std::string& error)
             line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
-        std::string message;
-        if (!decodeLine(line, message)) {
-            error = "line " + std::to_string(lineNumber) + ": bad escape (use \\\\ \\0 \\n \\r \\t or \\xHH)";
-            return {};
+        std::vector<SessionStep>& steps = open ? open->steps : session.steps;
+        if (line.front() == '@') {
+            if (line.substr(0, 6) == "@wait ") {
+                SessionStep pause;
+                pause.isWait = true;
+                if (!parseWait(line.substr(6), pause.waitMilliseconds))
+                    return fail("@wait needs a number of milliseconds up to " + std::to_string(longestWait));
+                steps.push_back(pause);
+            } else if (line.substr(0, 4) == "@on ") {
+                if (open)
+                    return fail("@on inside another @on block (end that one with @end first)");
+                SessionBlock block;
+                if (!decodeLine(line.substr(4), block.trigger) || block.trigger.empty())
+                    return fail("@on needs a command text (with the escapes of a message)");
+                session.blocks.push_back(std::move(block));
+                open = &session.blocks.back();
+            } else if (line == "@end") {
+                if (!open)
+                    return fail("@end without @on");
+                open = nullptr;
+            } else {
+                return fail(
+                    "unknown directive (use @wait MS, @on TEXT, @end; write a message starting with @ as "
+                    "\\x40)");
+            }
+            continue;
         }
-        messages.push_back(std::move(message));
+        SessionStep step;
+        if (!decodeLine(line, step.message))
+            return fail("bad escape (use \\\\ \\0 \\n \\r \\t or \\xHH)");
+        steps.push_back(std::move(step));
     }
+    if (open) {
+        error = "@on \"" + open->trigger + "\" has no @end";
+        return {};
+    }
+    return session;
+}
+
+std::vector<std::string> parseSession(std::string_view text, std::string& error) {
+    std::vector<std::string> messages;
+    for (SessionStep& step : parseSessionFile(text, error).steps)
+        if (!step.isWait)
+            messages.push_back(std::move(step.message));
     return messages;
 }
 

@@ -14,9 +14,36 @@ namespace scripted_host {
 // with its position in the packet and the host's key.
 void appendPackets(std::string& stream, std::string_view payload);
 
-// The messages of a session file: one per line, with escapes for raw bytes
+// One step of a session: a host message, or a pause of waitMilliseconds.
+struct SessionStep {
+    std::string message;
+    bool isWait = false;
+    unsigned waitMilliseconds = 0;
+};
+
+// An answer block: played whenever a client command line begins with trigger.
+struct SessionBlock {
+    std::string trigger;
+    std::vector<SessionStep> steps;
+};
+
+struct Session {
+    std::vector<SessionStep> steps;   // the session as it is played from the start
+    std::vector<SessionBlock> blocks; // in file order; the first that matches answers
+    // The block answering a command line (without its "\r"; a leading
+    // command prefix byte is not compared), or null.
+    const SessionBlock* answerTo(std::string_view commandLine) const;
+};
+
+// A session file: one host message per line, with escapes for raw bytes
 // (\\ \0 \n \r \t \xHH); blank lines and lines starting with '#' are skipped.
-// On a malformed line, error names it and the result is empty.
+// "@wait MS" pauses; "@on TEXT" ... "@end" is an answer block (TEXT with the
+// same escapes); a message starting with '@' is written "\x40". On a
+// malformed line, error names it and the result is empty.
+Session parseSessionFile(std::string_view text, std::string& error);
+
+// The messages of a session file's steps, in order, without its pauses and
+// answer blocks.
 std::vector<std::string> parseSession(std::string_view text, std::string& error);
 
 } // namespace scripted_host

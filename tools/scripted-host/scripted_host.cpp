@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -100,7 +101,7 @@ std::string shown(const std::string& bytes) {
 }
 
 // The client's side of the connection: the opening check, the log and the
-// count of command lines still to answer.
+// command lines still to answer.
 class ClientState {
   public:
     // Takes the bytes the client sent; false when its opening is wrong.
@@ -118,8 +119,16 @@ class ClientState {
                     return false;
                 }
             }
-            if (opening.size() > versionLength && bytes[i] == commandEnd)
-                ++unanswered;
+            // Command lines start after the version text; the opening's empty
+            // command is the first.
+            if (++seen <= versionLength)
+                continue;
+            if (bytes[i] == commandEnd) {
+                lines.push_back(std::move(line));
+                line.clear();
+            } else {
+                line += bytes[i];
+            }
         }
         changed.notify_all();
         return true;
@@ -135,24 +144,30 @@ class ClientState {
         changed.wait(guard, [this] { return clientGone || opening.size() == openingBytes.size(); });
         return opening.size() == openingBytes.size();
     }
-    // Takes the unanswered command lines; waits for one unless nowait.
-    // Answers -1 once the client is gone and nothing is left.
-    int takeUnanswered(bool wait) {
+    // Takes the command lines not yet answered, waiting for one unless told
+    // not to; false when none was taken.
+    bool takeLines(std::deque<std::string>& taken, bool wait = true) {
         std::unique_lock<std::mutex> guard(lock);
         if (wait)
-            changed.wait(guard, [this] { return clientGone || unanswered > 0; });
-        if (unanswered == 0 && clientGone)
-            return -1;
-        const int count = unanswered;
-        unanswered = 0;
-        return count;
+            changed.wait(guard, [this] { return clientGone || !lines.empty(); });
+        taken.swap(lines);
+        lines.clear();
+        return !taken.empty();
+    }
+    // Pauses for the time or until the client leaves; false when it left.
+    bool pause(unsigned milliseconds) {
+        std::unique_lock<std::mutex> guard(lock);
+        return !changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                 [this] { return clientGone; });
     }
 
   private:
     std::mutex lock;
     std::condition_variable changed;
     std::string opening;
-    int unanswered = 0;
+    size_t seen = 0;
+    std::string line;
+    std::deque<std::string> lines;
     bool clientGone = false;
 };
 
@@ -160,8 +175,10 @@ class Writer {
   public:
     Writer(int clientSocket, const Options& options)
         : socket(clientSocket), cut(options.cut), random(options.cutSeed) {}
-    // Writes the bytes, in random pieces when the stream is cut.
+    // Writes the bytes, in random pieces when the stream is cut; the writes of
+    // the session and of the answers never mix within one call.
     bool write(const std::string& bytes) {
+        std::lock_guard<std::mutex> guard(lock);
         size_t at = 0;
         while (at < bytes.size()) {
             size_t piece = bytes.size() - at;
@@ -190,15 +207,38 @@ class Writer {
         }
         return true;
     }
+    std::mutex lock;
     int socket;
     bool cut;
     std::mt19937 random;
 };
 
-std::string readyAnswers(int count) {
+// Plays steps: consecutive messages go out as one write of their packets (of
+// up to about 64 KB), a pause first sends what came before it. False once
+// the connection is gone.
+bool play(const std::vector<scripted_host::SessionStep>& steps, Writer& writer, ClientState& state) {
+    std::string batch;
+    const auto flush = [&] {
+        const bool written = batch.empty() || writer.write(batch);
+        batch.clear();
+        return written;
+    };
+    for (const scripted_host::SessionStep& step : steps) {
+        if (step.isWait) {
+            if (!flush() || !state.pause(step.waitMilliseconds))
+                return false;
+            continue;
+        }
+        scripted_host::appendPackets(batch, step.message);
+        if (batch.size() >= 65536 && !flush())
+            return false;
+    }
+    return flush();
+}
+
+std::string readyAnswer() {
     std::string stream;
-    for (int i = 0; i < count; ++i)
-        scripted_host::appendPackets(stream, std::string(1, readyLetter));
+    scripted_host::appendPackets(stream, std::string(1, readyLetter));
     return stream;
 }
 
@@ -233,7 +273,7 @@ int main(int argc, char** argv) {
     std::signal(SIGALRM, timedOut);
     ::alarm(options.timeoutSeconds);
 
-    std::vector<std::string> messages;
+    scripted_host::Session session;
     if (!options.sessionFile.empty()) {
         std::ifstream file(options.sessionFile, std::ios::binary);
         std::stringstream text;
@@ -242,7 +282,7 @@ int main(int argc, char** argv) {
         if (!file)
             error = "cannot read it";
         else
-            messages = scripted_host::parseSession(text.str(), error);
+            session = scripted_host::parseSessionFile(text.str(), error);
         if (!error.empty()) {
             std::fprintf(stderr, "scripted-host: %s: %s\n", options.sessionFile.c_str(), error.c_str());
             return 2;
@@ -292,21 +332,34 @@ int main(int argc, char** argv) {
     });
 
     Writer writer(client, options);
-    bool open = state.waitForOpening();
-    // The session, with the ready answers that came in between at packet bounds.
-    std::string batch;
-    for (size_t next = 0; open && next < messages.size();) {
-        const int answers = state.takeUnanswered(false);
-        batch = readyAnswers(answers < 0 ? 0 : answers);
-        while (next < messages.size() && batch.size() < 65536)
-            scripted_host::appendPackets(batch, messages[next++]);
-        open = writer.write(batch);
-    }
-    if (open && !options.closeAfterSession) {
+    // Every command line gets its answer block, if one matches, then the
+    // ready letter.
+    const auto answer = [&](const std::deque<std::string>& lines) {
+        for (const std::string& line : lines) {
+            const scripted_host::SessionBlock* block = session.answerTo(line);
+            if ((block && !play(block->steps, writer, state)) || !writer.write(readyAnswer()))
+                return false;
+        }
+        return true;
+    };
+    bool opened = state.waitForOpening();
+    // The opening's empty command is answered before the session starts; the
+    // later commands while the session plays on.
+    std::deque<std::string> firstLines;
+    state.takeLines(firstLines, false);
+    opened = opened && answer(firstLines);
+    std::thread answerer([&] {
+        std::deque<std::string> lines;
+        while (state.takeLines(lines) && answer(lines)) {
+        }
+    });
+    const bool played = opened && play(session.steps, writer, state);
+    if (played && !options.closeAfterSession) {
         // Answer commands until the client leaves.
-        for (int answers; (answers = state.takeUnanswered(true)) >= 0;)
-            if (answers > 0 && !writer.write(readyAnswers(answers)))
-                break;
+        answerer.join();
+    } else {
+        ::shutdown(client, SHUT_RDWR);
+        answerer.join();
     }
     ::shutdown(client, SHUT_RDWR);
     reader.join();

@@ -1,0 +1,34 @@
+// The message catalogue of the demo folder: the messages the demo session
+// sends by number, their colours, and the two name tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// Host message numbers (counted from 1) of the demo's catalogue messages.
+enum DemoMessage : uint8_t {
+    welcomeMessage = 1, // plain welcome line
+    marketMessage,      // the market's hours
+    waveMessage,        // "C" slot: someone waves
+    growlMessage,       // "N" slot: a creature on the map growls (a combat message)
+    seeItemMessage,     // "O" slot: an item lies here
+    shopMessage,        // "C" slot greets you at the shop
+    warningMessage,     // a warning in red
+};
+
+// The character of the demo session and its files in ".\crts".
+inline constexpr const char* demoCharacterName = "Aldric";
+
+struct CatalogFile {
+    std::string name;  // in ".\data"
+    std::string plain; // one entry per line
+    bool scrambled;
+    std::vector<uint8_t> bytes() const;
+};
+
+const std::vector<CatalogFile>& catalogFiles();
+
+} // namespace demo

@@ -1,0 +1,66 @@
+// Font files and glyph pictures from BDF fonts.
+#include "tools/demo-data/fonts.h"
+
+#include "tools/demo-data/canvas.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace demo {
+
+const BdfFont& FontSources::font(const std::string& name) {
+    const auto found = fonts.find(name);
+    if (found != fonts.end())
+        return found->second;
+    const std::string path = folder + "/" + name + ".bdf";
+    std::ifstream in(path);
+    BdfFont font;
+    std::string error;
+    if (!in || !readBdfFont(in, font, error))
+        throw std::runtime_error(path + ": " + (error.empty() ? "cannot read it" : error));
+    return fonts.emplace(name, std::move(font)).first->second;
+}
+
+std::vector<uint8_t> fontFile(const BdfFont& font) {
+    FontCells cells;
+    std::string error;
+    if (!cells.build(font, error))
+        throw std::runtime_error("font cells: " + error);
+    const fontDescription description = cells.description();
+    std::vector<uint8_t> bytes(fontRecordSize(description));
+    if (bytes.empty())
+        throw std::runtime_error("font too large for the client's format");
+    writeFontRecord(description, bytes.data());
+    return bytes;
+}
+
+int32_t glyphHeight(const BdfFont& font) {
+    return font.ascent + font.descent + 1;
+}
+
+std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, uint32_t colour) {
+    Canvas c(std::max(width, 1), glyphHeight(font));
+    for (const BdfGlyph& glyph : font.glyphs) {
+        if (glyph.encoding != code)
+            continue;
+        // The glyph's ink, centred on the cell's width.
+        const int32_t advance = glyph.advance > 0 ? glyph.advance : glyph.width;
+        const int32_t left = (width - advance) / 2 + glyph.xOffset;
+        const int32_t top = font.ascent - glyph.yOffset - glyph.height;
+        const int32_t rowBytes = (glyph.width + 7) / 8;
+        // Light ink gets a dark shadow to the lower right, so that it reads
+        // over light and dark backgrounds alike.
+        const bool shadowed = ((colour >> 16 & 0xff) + (colour >> 8 & 0xff) + (colour & 0xff)) > 3 * 128;
+        for (int32_t y = 0; y < glyph.height; ++y)
+            for (int32_t x = 0; x < glyph.width; ++x)
+                if (glyph.bitmap[static_cast<size_t>(y * rowBytes + x / 8)] & (0x80 >> (x % 8))) {
+                    if (shadowed && c.pixel(left + x + 1, top + y + 1) == keyColour)
+                        c.setPixel(left + x + 1, top + y + 1, 0x101010);
+                    c.setPixel(left + x, top + y, colour);
+                }
+        break;
+    }
+    return c.record();
+}
+
+} // namespace demo

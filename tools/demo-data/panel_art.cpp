@@ -1,0 +1,166 @@
+// The interface pictures, drawn with the kernel's shapes.
+#include "tools/demo-data/panel_art.h"
+
+#include "tools/demo-data/canvas.h"
+#include "tools/demo-data/map_art.h"
+#include "tools/demo-data/world.h"
+
+#include <algorithm>
+
+namespace demo {
+
+namespace {
+
+constexpr uint32_t stone = 0x5a6472, wood = 0x7a5232, gold = 0xe0c060;
+
+// A symbol for a button or icon, picked by its number among the items.
+void symbol(Canvas& c, uint16_t id, int32_t inset) {
+    const int32_t size = std::min(c.width(), c.height()) - 2 * inset;
+    if (size < 8)
+        return;
+    Canvas item(size, size);
+    drawItem(item, demoItems[id % std::size(demoItems)].code);
+    const int32_t left = (c.width() - size) / 2, top = (c.height() - size) / 2;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+            if (item.pixel(x, y) != keyColour)
+                c.setPixel(left + x, top + y, item.pixel(x, y));
+}
+
+void arrow(Canvas& c, bool up, uint32_t colour) {
+    const int32_t w = c.width(), h = c.height();
+    c.bevel(0, 0, w, h, stone, false);
+    if (up)
+        c.polygon({{w / 2, h / 4}, {w - w / 4, h - h / 4}, {w / 4, h - h / 4}}, colour);
+    else
+        c.polygon({{w / 4, h / 4}, {w - w / 4, h / 4}, {w / 2, h - h / 4}}, colour);
+}
+
+} // namespace
+
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont) {
+    Canvas c(entry.width, entry.height);
+    const int32_t w = entry.width, h = entry.height;
+    switch (entry.frame) {
+    case stonePanel:
+        c.bevel(0, 0, w, h, stone, false);
+        c.speckle(entry.id, 5);
+        break;
+    case woodPanel:
+        c.bevel(0, 0, w, h, wood, false);
+        for (int32_t y = 6; y < h - 4; y += 9)
+            c.box(3, y, w - 6, 1, shade(wood, 80));
+        c.speckle(entry.id, 6);
+        break;
+    case darkPanel:
+        c.bevel(0, 0, w, h, 0x262a30, true);
+        break;
+    case buttonUp:
+    case buttonDown:
+    case buttonLit:
+    case buttonOff: {
+        const uint32_t face = entry.frame == buttonLit   ? 0x8a7a3a
+                              : entry.frame == buttonOff ? 0x4a4a4a
+                                                         : stone;
+        c.bevel(0, 0, w, h, face, entry.frame == buttonDown);
+        // A labelled button shows its label, any other an item's symbol.
+        if (entry.text.empty())
+            symbol(c, static_cast<uint16_t>(entry.id / 4), std::max(3, std::min(w, h) / 6));
+        if (entry.frame == buttonOff)
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = (y % 2); x < w; x += 2)
+                    c.setPixel(x, y, 0x4a4a4a);
+        break;
+    }
+    case arrowUp:
+    case arrowDown:
+        arrow(c, entry.frame == arrowUp, entry.id % 2 ? 0xf0e0a0 : 0xa09070);
+        break;
+    case gaugeFrame:
+        c.bevel(0, 0, w, h, 0x30343a, true);
+        c.frame(0, 0, w, h, gold);
+        break;
+    case parchment:
+        c.fill(0xe8dcb8);
+        c.speckle(entry.id, 6);
+        c.frame(0, 0, w, h, 0x8a6a3a);
+        break;
+    case disciplineIcon:
+        c.bevel(0, 0, w, h, 0x3a4250, false);
+        symbol(c, entry.id, 3);
+        break;
+    case healthBar: {
+        // The map's bars: 2 a creature offering a service, 3 a neutral one,
+        // 4 a hostile one; the gauges' bodies, health (sets 0 to 2) red and
+        // energy blue.
+        const uint32_t hue = entry.id == 2      ? 0x3060d0
+                             : entry.id == 4    ? 0xd03030
+                             : entry.id == 3    ? 0x30a040
+                             : entry.id < 40018 ? 0xd03030
+                                                : 0x3060d0;
+        c.fill(0x101010);
+        c.box(1, 1, w - 2, h - 2, hue);
+        break;
+    }
+    case statusMark: {
+        const uint32_t hues[] = {0xf0e040, 0x40d0f0, 0xd040d0, 0xf08030};
+        c.oval(0, 0, w, h, hues[entry.id % 4]);
+        break;
+    }
+    case menuPicture: {
+        const bool lit = entry.id % 2 == 1;
+        c.bevel(0, 0, w, h, lit ? 0x8a7a3a : 0x3a4a5a, false);
+        break;
+    }
+    case menuEdge:
+        c.fill(0x2a3440);
+        c.box(0, entry.id % 4 < 2 ? 0 : h - 2, w, 2, gold);
+        break;
+    case figurePose: {
+        c.fill(0x1a2028);
+        c.box(0, 60, w, 20, 0x2a3a2a);
+        // The player standing, a little larger than on the map.
+        c.oval(24, 66, 32, 10, 0x101810);
+        c.roundBox(26, 30, 28, 38, 8, 0x2a5aa8);
+        c.oval(29, 8, 22, 24, 0xe8c098);
+        c.oval(29, 6, 22, 10, 0xb07a3a);
+        c.box(20, 34, 6, 20, 0x2a5aa8);
+        c.box(54, 34, 6, 20, 0x2a5aa8);
+        c.line(60, 26, 70, 8 + static_cast<int32_t>(entry.id % 11), 0xd8dce0, 2);
+        break;
+    }
+    case figureFrame:
+        c.box(0, 0, w, 3, gold);
+        c.box(0, h - 3, w, 3, gold);
+        c.box(0, 0, 3, h, gold);
+        c.box(w - 3, 0, 3, h, gold);
+        break;
+    case sheet:
+        c.fill(0xe4d6ae);
+        c.speckle(entry.id, 7);
+        c.frame(8, 8, w - 16, h - 16, 0x6a4a2a);
+        c.frame(12, 12, w - 24, h - 24, 0x8a6a3a);
+        for (int32_t y = 90; y < h - 40; y += 36)
+            c.box(40, y, w - 80, 1, 0xc8b48a);
+        break;
+    case pip:
+        c.oval(1, 1, w - 2, h - 2, entry.id >= 1005 && entry.id <= 1010 ? 0xd0a030 : 0x8a9aa8);
+        break;
+    case flash:
+        for (int32_t r = 0; r < 3; ++r)
+            c.frame(4 + r * 2 + static_cast<int32_t>(entry.id % 3) * 6,
+                    4 + r * 2 + static_cast<int32_t>(entry.id % 3) * 6,
+                    56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12,
+                    56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12, 0xf8f0a0);
+        break;
+    default:
+        c.fill(stone);
+        break;
+    }
+    if (!entry.text.empty() && !labelFont.empty())
+        c.label(labelFont, entry.text.c_str(), w / 2, h / 2 + 4,
+                entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
+    return c.record();
+}
+
+} // namespace demo

@@ -1,0 +1,40 @@
+// Interface pictures of the demo folder: panels, buttons in their states,
+// arrows, gauges, parchment, icons and marks.
+#pragma once
+
+#include "tools/demo-data/manifest.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace demo {
+
+enum PanelLook : int32_t {
+    stonePanel, // a bevelled grey-blue board
+    buttonUp,   // a raised button
+    buttonDown, // pressed
+    buttonLit,  // highlighted (an item dragged over it, a hovered entry)
+    buttonOff,  // disabled
+    arrowUp,    // a scroll arrow pointing up; strength in the id's parity
+    arrowDown,
+    gaugeFrame,     // a gauge's frame
+    parchment,      // a pale sheet for texts
+    disciplineIcon, // an icon with a symbol chosen by its id
+    healthBar,      // the creatures' health bar frame; hue by id
+    statusMark,     // a small coloured mark
+    woodPanel,      // a warm wooden board
+    darkPanel,      // a dark inset board
+    menuPicture,    // a menu title or entry; lit for odd ids
+    menuEdge,       // a pull-down menu's top or bottom edge
+    figurePose,     // the status panel's view of the player's figure
+    figureFrame,    // the frame over it, keyed inside
+    sheet,          // a character sheet's whole screen
+    pip,            // a skill pip
+    flash,          // the player's cell flash
+};
+
+// The entry's text, when it has one, is its label, drawn in labelFont (the
+// bytes of a client font file).
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont);
+
+} // namespace demo

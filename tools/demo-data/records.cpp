@@ -1,0 +1,106 @@
+// The records of the demo archives, made from their checklist entries.
+#include "tools/demo-data/records.h"
+
+#include "resources/resource_file.h"
+#include "tools/demo-data/canvas.h"
+#include "tools/demo-data/map_art.h"
+#include "tools/demo-data/panel_art.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace demo {
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(path + ": cannot read it");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> caretRecord(int32_t width, int32_t height, int32_t phase) {
+    // A thin bar that fades out and back over the six phases.
+    Canvas c(width, height);
+    static constexpr int32_t strength[6] = {100, 85, 60, 35, 60, 85};
+    c.box(width / 2 - 1, 4, 2, height - 8, shade(0xf8f0c0, strength[phase]));
+    c.box(width / 2 - 3, 4, 6, 1, shade(0xf8f0c0, strength[phase]));
+    c.box(width / 2 - 3, height - 5, 6, 1, shade(0xf8f0c0, strength[phase]));
+    return c.record();
+}
+
+} // namespace
+
+std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
+                                const std::string& soundFolder) {
+    switch (entry.kind) {
+    case RecordKind::terrain:
+        return terrainRecord(entry.id, entry.frame);
+    case RecordKind::wall:
+        return wallRecord(entry.id);
+    case RecordKind::mask:
+        return maskRecord(entry.frame, entry.id);
+    case RecordKind::doorShape:
+        return doorOutlineRecord(entry.id);
+    case RecordKind::doorNub:
+        return doorNubRecord(entry.id);
+    case RecordKind::item:
+        return itemRecord(entry.id, entry.width);
+    case RecordKind::figure:
+        return figureRecord(entry.id);
+    case RecordKind::adornment:
+        return adornmentRecord(entry.id, entry.frame);
+    case RecordKind::glyph: {
+        const GlyphFont& font = glyphFonts().at(static_cast<size_t>(entry.frame));
+        const BdfFont& source = fonts.font(font.source);
+        if (glyphHeight(source) != entry.height)
+            throw std::runtime_error(std::string(font.source) +
+                                     ": glyphs not of the height the fonts expect");
+        return glyphRecord(source, entry.id % 128, entry.width, font.colour);
+    }
+    case RecordKind::caret:
+        return caretRecord(entry.width, entry.height, entry.frame);
+    case RecordKind::face: {
+        Canvas c(entry.width, entry.height);
+        drawFace(c, entry.id);
+        return c.record();
+    }
+    case RecordKind::panel: {
+        static std::vector<uint8_t> labelFont;
+        if (labelFont.empty())
+            labelFont = fontFile(fonts.font("7x13"));
+        return panelRecord(entry, labelFont);
+    }
+    case RecordKind::text:
+        return {entry.text.begin(), entry.text.end()};
+    case RecordKind::sound:
+        return fileBytes(soundFolder + "/" + entry.text);
+    }
+    return {};
+}
+
+void writeArchive(const std::string& baseName, const std::vector<ManifestEntry>& entries, FontSources& fonts,
+                  const std::string& soundFolder) {
+    std::filesystem::remove(baseName + ".dat");
+    std::filesystem::remove(baseName + ".ndx");
+    ResourceFile archive(baseName, ArchiveAccess::writable);
+    if (!archive.isOpen())
+        throw std::runtime_error(baseName + ": cannot create the archive");
+    for (const ManifestEntry& entry : entries) {
+        int32_t handle = archive.findType(entry.tag.c_str());
+        if (handle < 0)
+            handle = archive.addType(entry.tag.c_str());
+        if (handle < 0)
+            throw std::runtime_error(baseName + ": no room for the record type " + entry.tag);
+        const std::vector<uint8_t> bytes = makeRecord(entry, fonts, soundFolder);
+        if (archive.writeRecord(entry.id, bytes.data(), static_cast<uint32_t>(bytes.size()), handle,
+                                WriteMode::addOnly, 0) < 0)
+            throw std::runtime_error(baseName + ": cannot write " + entry.tag + " " +
+                                     std::to_string(entry.id));
+    }
+}
+
+} // namespace demo

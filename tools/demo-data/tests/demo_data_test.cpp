@@ -1,0 +1,330 @@
+// The demo folder as demo-data writes it: every record of its checklist in
+// the archives, readable through the client's own readers, and the same
+// bytes from every run.
+#include "core/message_catalog.h"
+#include "resources/resource_file.h"
+#include "toolkit/font.h"
+#include "toolkit/picture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+#include "tools/demo-data/catalog.h"
+#include "tools/demo-data/manifest.h"
+#include "tools/demo-data/world.h"
+#include "tools/scripted-host/host_framing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the tool into a fresh folder; its exit status.
+int writeFolder(const fs::path& folder) {
+    fs::remove_all(folder);
+    const std::string command = std::string(DEMO_DATA_FILE) + " " + folder.string();
+    return std::system(command.c_str());
+}
+
+// The folder is written once for the whole suite, by its first test, in a
+// folder of the process's own (the tests run in parallel processes); a
+// failed run fails every test.
+class DemoFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (folder.empty()) {
+            folder = fs::absolute("demo-folder-" + std::to_string(::getpid()));
+            written = writeFolder(folder) == 0;
+        }
+        ASSERT_TRUE(written) << "demo-data failed";
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder); }
+    static fs::path folder;
+    static bool written;
+};
+bool DemoFolder::written = false;
+fs::path DemoFolder::folder;
+
+// The record's bytes, empty when it is absent.
+std::vector<uint8_t> recordBytes(ResourceFile& archive, const std::string& tag, uint16_t id) {
+    const int32_t handle = archive.findType(tag.c_str());
+    const uint32_t size = handle < 0 ? 0 : archive.locate(id, handle);
+    std::vector<uint8_t> bytes(size);
+    if (size > 0 && archive.readRecord(id, bytes.data(), size, handle) != static_cast<int32_t>(size))
+        bytes.clear();
+    return bytes;
+}
+
+// A pixel of a picture at the screen's 24 bits, as 0xRRGGBB.
+uint32_t pixelOf(const Picture& picture, int32_t x, int32_t y) {
+    const uint8_t* p = picture.pixels().pixels() + y * picture.pixels().rowBytes() + x * 3;
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+}
+
+// Every entry is in the archive; pictures load through the client's
+// picture reader at the size the entry names, texts read back as written,
+// sounds are MP3 frames; the archive holds no type beyond the entries'.
+void checkArchive(const fs::path& base, const std::vector<demo::ManifestEntry>& entries) {
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive(base.string(), ArchiveAccess::readOnly);
+    ASSERT_TRUE(archive.isOpen()) << base;
+    std::set<std::string> tags;
+    std::set<std::pair<std::string, uint16_t>> seen;
+    for (const demo::ManifestEntry& entry : entries) {
+        SCOPED_TRACE(entry.tag + " " + std::to_string(entry.id));
+        EXPECT_TRUE(seen.insert({entry.tag, entry.id}).second) << "listed twice";
+        tags.insert(entry.tag);
+        const int32_t handle = archive.findType(entry.tag.c_str());
+        ASSERT_GE(handle, 0);
+        const std::vector<uint8_t> bytes = recordBytes(archive, entry.tag, entry.id);
+        ASSERT_FALSE(bytes.empty());
+        if (entry.kind == demo::RecordKind::text) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), entry.text);
+        } else if (entry.kind == demo::RecordKind::sound) {
+            ASSERT_GE(bytes.size(), 4u);
+            EXPECT_EQ(bytes[0], 0xff);
+            EXPECT_EQ(bytes[1] & 0xe0, 0xe0) << "no MPEG frame sync";
+        } else {
+            Picture picture(&archive, handle, entry.id);
+            EXPECT_EQ(picture.width(), entry.width);
+            EXPECT_EQ(picture.height(), entry.height);
+        }
+    }
+    // The index holds at most 32 types; every slot in use is a listed type.
+    EXPECT_LE(tags.size(), 32u);
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const uint32_t tag = archive.typeTag(slot);
+        if (tag == invalidTag || tag == 0)
+            continue;
+        const std::string name{static_cast<char>(tag), static_cast<char>(tag >> 8),
+                               static_cast<char>(tag >> 16), static_cast<char>(tag >> 24)};
+        EXPECT_TRUE(tags.count(name)) << name << " is not on the checklist";
+    }
+}
+
+TEST_F(DemoFolder, GameArchive_HoldsEveryListedRecordInItsSize) {
+    checkArchive(folder / "data" / "morvane", demo::gameManifest());
+}
+
+TEST_F(DemoFolder, SystemArchive_HoldsEveryListedRecordInItsSize) {
+    checkArchive(folder / "system", demo::systemManifest());
+}
+
+TEST_F(DemoFolder, Checklist_NamesTheRecordsTheMapReads) {
+    // What the cell drawing asks for with the town's codes: each wall piece
+    // and its edge pieces, the doors' outlines and masks, the nubs, the
+    // fallback picture, items and their icons, the player's frames.
+    std::set<std::pair<std::string, uint16_t>> listed;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        listed.insert({entry.tag, entry.id});
+    std::vector<std::pair<std::string, uint16_t>> wanted = {
+        {"MV64", demo::noTerrain},
+        {"MV64", demo::singleDoor},
+        {"DOOR", demo::singleDoor},
+        {"MSKN", demo::singleDoor},
+        {"MSKS", demo::singleDoor},
+        {"DOOR", demo::doubleDoorNorth},
+        {"MSKE", demo::doubleDoorSouth},
+        {"MSKW", demo::doubleDoorNorth},
+        {"DNUB", demo::doubleDoorSouth},
+        {"MV64", demo::playerFigure},
+        {"MV64", demo::playerFigure + 40},
+        {"OANM", 1},
+        {"FONT", 2 * 128},
+        {"FONT", 2 * 128 + 'A'},
+        {"FONT", 2005},
+        {"MACR", 1000},
+        {"MACR", 2002},
+    };
+    for (int32_t piece = 0; piece < demo::wallPieces; ++piece) {
+        wanted.push_back({"MV64", static_cast<uint16_t>(demo::wallBase + piece)});
+        wanted.push_back({"MV64", static_cast<uint16_t>(demo::windowWallBase + piece)});
+        for (const char* mask : {"MSKN", "MKNE", "MSKE", "MKSE", "MSKS", "MKSW", "MSKW", "MKNW"})
+            wanted.push_back({mask, static_cast<uint16_t>(demo::wallBase + piece)});
+    }
+    for (const demo::DemoItem& item : demo::demoItems) {
+        wanted.push_back({"MV64", item.code});
+        wanted.push_back({"MV24", item.code});
+    }
+    for (const auto& record : wanted)
+        EXPECT_TRUE(listed.count(record)) << record.first << " " << record.second;
+}
+
+TEST(DemoChecklist, GivesThePicturesTheSizesTheClientsLayoutsFix) {
+    // Sizes the windows and views take from their pictures, or draw them
+    // into a space of that size.
+    const struct {
+        const char* tag;
+        uint16_t id;
+        int32_t width, height;
+    } fixed[] = {
+        {"MV64", demo::grassTerrain, 64, 64},
+        {"MV24", demo::itemCode('s', 'w'), 24, 24},
+        {"DOBS", 2, 27, 9},        // the health bar: 25 pixels of health in a frame
+        {"DOBS", 2317, 226, 191},  // the message window
+        {"DOBS", 7133, 80, 80},    // the figure view's frame
+        {"DOBS", 30002, 408, 491}, // the inventory window
+        {"DOBS", 10001, 64, 64},   // the player's cell flash
+        {"ADVS", 2001, 372, 165},  // advisor 1's panel
+        {"ADVS", 2003, 366, 189},  // the prompts' panel
+        {"DOBS", 2341, 431, 131},  // the creature wands' bar
+        {"DOBS", 2321, 432, 132},  // the terrain wands' bar
+        {"DOBS", 2001, 460, 460},  // the host's message text
+        {"ADVS", 2005, 570, 570},  // the choice dialog
+        {"SKLS", 4001, 800, 600},  // the attributes sheet
+        {"SKLS", 5001, 800, 600},  // the skills sheet
+        {"SKLS", 7001, 72, 85},    // a trainer's skill cell
+    };
+    std::map<std::pair<std::string, uint16_t>, std::pair<int32_t, int32_t>> sizes;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        sizes[{entry.tag, entry.id}] = {entry.width, entry.height};
+    for (const auto& f : fixed) {
+        const auto found = sizes.find({f.tag, f.id});
+        ASSERT_NE(found, sizes.end()) << f.tag << " " << f.id;
+        EXPECT_EQ(found->second, std::make_pair(f.width, f.height)) << f.tag << " " << f.id;
+    }
+}
+
+TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const struct {
+        uint16_t terrain;
+        uint16_t terrainClass;
+    } cases[] = {
+        {demo::grassTerrain, demo::grassTerrain},    {demo::flowerGrassTerrain, demo::grassTerrain},
+        {demo::rutEarthTerrain, demo::earthTerrain}, {demo::mossPavingTerrain, demo::pavingTerrain},
+        {demo::waterTerrain, demo::waterTerrain},    {demo::noTerrain, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = recordBytes(archive, "MV64", c.terrain);
+        ASSERT_GE(bytes.size(), 2u) << c.terrain;
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, c.terrainClass) << c.terrain;
+        if (c.terrainClass != 0) {
+            EXPECT_FALSE(recordBytes(archive, "MV64", c.terrainClass).empty());
+        }
+    }
+}
+
+TEST_F(DemoFolder, EdgeMasks_KeepTheirOwnSideAndLeaveTheOtherKeyed) {
+    // The east mask keeps the cell's own terrain at the east edge only.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    Picture east(&archive, archive.findType("MSKE"), demo::wallBase);
+    const auto pixelAt = [&](int32_t x, int32_t y) { return pixelOf(east, x, y); };
+    EXPECT_NE(pixelAt(63, 32), 0x010101u);
+    EXPECT_EQ(pixelAt(0, 32), 0x010101u);
+    EXPECT_EQ(pixelAt(20, 10), 0x010101u);
+}
+
+TEST_F(DemoFolder, WallPieces_ReachTheSidesTheirPieceJoins) {
+    // Pieces as the auto-tiling picks them: 0 alone, 1 joined all round,
+    // 6 east and south, 12 north only, 15 east and west; the window wall's
+    // pieces join the same way.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const struct {
+        int32_t piece;
+        bool north, east, south, west;
+    } cases[] = {
+        {0, false, false, false, false}, {1, true, true, true, true},    {6, false, true, true, false},
+        {12, true, false, false, false}, {15, false, true, false, true},
+    };
+    for (uint16_t base : {demo::wallBase, demo::windowWallBase})
+        for (const auto& c : cases) {
+            Picture wall(&archive, archive.findType("MV64"), static_cast<uint16_t>(base + c.piece));
+            const auto stone = [&](int32_t x, int32_t y) { return pixelOf(wall, x, y) != 0x010101u; };
+            SCOPED_TRACE(base + c.piece);
+            EXPECT_EQ(stone(32, 0), c.north);
+            EXPECT_EQ(stone(63, 32), c.east);
+            EXPECT_EQ(stone(32, 63), c.south);
+            EXPECT_EQ(stone(0, 32), c.west);
+        }
+}
+
+TEST_F(DemoFolder, Runs_WriteTheSameBytes) {
+    const fs::path second = folder.string() + "-again";
+    ASSERT_EQ(writeFolder(second), 0);
+    std::map<std::string, std::string> first, again;
+    for (const auto& [root, files] : {std::pair{folder, &first}, std::pair{second, &again}})
+        for (const auto& file : fs::recursive_directory_iterator(root))
+            if (file.is_regular_file())
+                (*files)[fs::relative(file.path(), root).string()] = fileText(file.path());
+    EXPECT_GT(first.size(), 20u);
+    ASSERT_EQ(first.size(), again.size());
+    for (const auto& [name, bytes] : first)
+        EXPECT_TRUE(again[name] == bytes) << name << " differs between runs";
+    fs::remove_all(second);
+}
+
+TEST_F(DemoFolder, Fonts_LoadAsClientFonts) {
+    toolkit_test::ToolkitScreen screen;
+    for (const char* name : {"data/mtext.fon", "data/small.fon", "data/medium.fon", "data/large.fon",
+                             "system72.fon", "6x10.fon"}) {
+        Font font((folder / name).c_str());
+        EXPECT_TRUE(font.hasData()) << name;
+        EXPECT_GE(font.lineHeight(), 10) << name;
+        EXPECT_GT(font.charWidth('W'), 0) << name;
+    }
+}
+
+TEST_F(DemoFolder, PictureFiles_LoadThroughTheToolkit) {
+    toolkit_test::ToolkitScreen screen;
+    const struct {
+        const char* name;
+        int32_t width, height;
+    } cases[] = {{"texture.bmp", 64, 64}, {"desktop.bmp", 160, 120}, {"tile.pcx", 32, 32}};
+    for (const auto& c : cases) {
+        std::unique_ptr<Picture> picture(Picture::fromFile((folder / c.name).c_str()));
+        ASSERT_NE(picture, nullptr) << c.name;
+        EXPECT_EQ(picture->width(), c.width) << c.name;
+        EXPECT_EQ(picture->height(), c.height) << c.name;
+    }
+}
+
+TEST_F(DemoFolder, Catalogue_ReadsBackThroughTheClientsUnscrambling) {
+    // The scrambled files unscramble to their plain lines, and the colour
+    // file has a line for every message.
+    for (const demo::CatalogFile& file : demo::catalogFiles()) {
+        std::string stored = fileText(folder / "data" / file.name);
+        if (file.scrambled)
+            for (size_t i = 0; i < stored.size(); ++i)
+                stored[i] = static_cast<char>(unscrambleMessageByte(static_cast<uint8_t>(stored[i]), i));
+        EXPECT_EQ(stored, file.plain) << file.name;
+    }
+    const std::string messages = demo::catalogFiles()[0].plain, colours = demo::catalogFiles()[1].plain;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'),
+              std::count(colours.begin(), colours.end(), '\n'));
+    EXPECT_NE(demo::catalogFiles()[2].plain.find("gold coins\n"), std::string::npos);
+}
+
+TEST_F(DemoFolder, CharacterFiles_HaveTheKeySetSizes) {
+    EXPECT_EQ(fs::file_size(folder / "crts" / "Aldric.ply"), 18396u);
+    EXPECT_EQ(fs::file_size(folder / "crts" / "Aldric.key"), 24u * 112u);
+    const std::string key = fileText(folder / "crts" / "Aldric.key");
+    EXPECT_EQ(key.substr(0, 6), "Attack");
+}
+
+TEST_F(DemoFolder, MusicAndLibrary_AreInTheirFolders) {
+    for (const char* track : {"town", "dungeon", "fight", "forest"}) {
+        const std::string bytes = fileText(folder / "Music" / (std::string(track) + ".mp3"));
+        ASSERT_GE(bytes.size(), 2u) << track;
+        EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xff) << track;
+    }
+    EXPECT_TRUE(fs::exists(folder / "system" / "libbxicom.so"));
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// The scripted host's pauses and answer blocks over loopback, against a
+// client of raw bytes whose sent bytes the host's log records; and the demo
+// town's session through the client's own host stream parser.
+#include "core/host_packet.h"
+#include "tools/demo-data/manifest.h"
+#include "tools/demo-data/session.h"
+#include "tools/scripted-host/host_framing.h"
+#include "tools/scripted-host/spawned_host.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string opening = std::string("V3.36R\n\r") + "\x02\r";
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The host as a child process on a port of the system's choice, with a
+// session file of the test's own and a log of what the client sent.
+class HostProcess {
+  public:
+    HostProcess(const std::string& session, const std::string& name) {
+        sessionFile = fs::absolute(name + "-" + std::to_string(::getpid()) + ".session");
+        logFile = sessionFile.string() + ".log";
+        std::ofstream(sessionFile, std::ios::binary) << session;
+        const scripted_host::SpawnedHost spawned =
+            scripted_host::spawnHost(SCRIPTED_HOST_FILE, {"--timeout", "30", "--session",
+                                                          sessionFile.string(), "--log", logFile.string()});
+        child = spawned.pid;
+        port = spawned.port;
+        EXPECT_GT(child, 0);
+        EXPECT_NE(port, 0);
+    }
+    ~HostProcess() {
+        if (client >= 0)
+            ::close(client);
+        if (child > 0) {
+            ::kill(child, SIGTERM);
+            ::waitpid(child, nullptr, 0);
+        }
+        fs::remove(sessionFile);
+        fs::remove(logFile);
+    }
+    void connect() {
+        client = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        timeval wait{10, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::send(client, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+    }
+    // The next packet's payload, unscrambled; empty when none came.
+    std::string receive() {
+        uint8_t length[2];
+        if (!readAll(length, 2))
+            return {};
+        std::string payload(length[0] | length[1] << 8, '\0');
+        if (!readAll(reinterpret_cast<uint8_t*>(payload.data()), payload.size()))
+            return {};
+        for (size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>((static_cast<uint8_t>(payload[i]) ^ (i % 256)) - hostScrambleKey);
+        return payload;
+    }
+    // Closes the client's side and waits for the host to end.
+    int finish() {
+        ::close(client);
+        client = -1;
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path logFile;
+
+  private:
+    bool readAll(uint8_t* bytes, size_t count) {
+        while (count > 0) {
+            const ssize_t got = ::recv(client, bytes, count, 0);
+            if (got <= 0)
+                return false;
+            bytes += got;
+            count -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+    fs::path sessionFile;
+    uint16_t port = 0;
+    pid_t child = 0;
+    int client = -1;
+};
+
+TEST(ScriptedHost, AnswerBlocks_PlayForTheirCommandsWithOrWithoutPrefix) {
+    HostProcess host("Dhello\\0\n"
+                     "@on look g\nLground\\0\nDthere\\0\n@end\n"
+                     "@on look\nDany look\\0\n@end\n"
+                     "@on quit\ne\n@end\n",
+                     "answers");
+    host.connect();
+    host.send(opening);
+    EXPECT_EQ(host.receive(), "B"); // the opening's empty command, before the session
+    EXPECT_EQ(host.receive(), std::string("Dhello\0", 7));
+    const struct {
+        std::string command;
+        std::vector<std::string> answer;
+    } cases[] = {
+        // The first block whose text begins the line answers it.
+        {"\x02look g 3\r", {std::string("Lground\0", 8), std::string("Dthere\0", 7), "B"}},
+        {"\x02look c\r", {std::string("Dany look\0", 10), "B"}},
+        // "quit" comes without the prefix byte.
+        {"quit\r", {"e", "B"}},
+        // No block: only the ready letter.
+        {"\x02say hi\r", {"B"}},
+    };
+    std::string sent = opening;
+    for (const auto& c : cases) {
+        host.send(c.command);
+        sent += c.command;
+        for (const std::string& message : c.answer)
+            EXPECT_EQ(host.receive(), message) << c.command;
+    }
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_EQ(fileText(host.logFile), sent);
+}
+
+TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
+    HostProcess host("Dfirst\\0\n@wait 600\nDsecond\\0\n", "wait");
+    host.connect();
+    host.send(opening);
+    EXPECT_EQ(host.receive(), "B");
+    EXPECT_EQ(host.receive(), std::string("Dfirst\0", 7));
+    const Clock::time_point first = Clock::now();
+    // A command during the pause is answered before the session goes on.
+    host.send("\x02look\r");
+    EXPECT_EQ(host.receive(), "B");
+    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(500));
+    EXPECT_EQ(host.receive(), std::string("Dsecond\0", 8));
+    EXPECT_GE(Clock::now() - first, std::chrono::milliseconds(600));
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_EQ(fileText(host.logFile), opening + "\x02look\r");
+}
+
+TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
+    std::string error;
+    const scripted_host::Session session =
+        scripted_host::parseSessionFile("r\n@wait 250\n@on M \nD\\x40\\0\n@wait 5\n@end\n\\x40x\n", error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(session.steps.size(), 3u);
+    EXPECT_EQ(session.steps[0].message, "r");
+    EXPECT_TRUE(session.steps[1].isWait);
+    EXPECT_EQ(session.steps[1].waitMilliseconds, 250u);
+    EXPECT_EQ(session.steps[2].message, "@x");
+    ASSERT_EQ(session.blocks.size(), 1u);
+    EXPECT_EQ(session.blocks[0].trigger, "M ");
+    ASSERT_EQ(session.blocks[0].steps.size(), 2u);
+    EXPECT_EQ(session.blocks[0].steps[0].message, std::string("D@\0", 3));
+    EXPECT_EQ(session.answerTo("\x02M n"), &session.blocks[0]);
+    EXPECT_EQ(session.answerTo("Mn"), nullptr);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } faults[] = {
+        {"@wait\n", "line 1: unknown directive"},
+        {"r\n@wait ten\n", "line 2: @wait needs"},
+        {"@wait 600001\n", "line 1: @wait needs"},
+        {"@on \n@end\n", "line 1: @on needs a command text"},
+        {"@end\n", "line 1: @end without @on"},
+        {"@on a\n@on b\n@end\n", "line 2: @on inside another"},
+        {"@on look\nr\n", "@on \"look\" has no @end"},
+        {"@bogus 3\n", "line 1: unknown directive"},
+        {"@on a\\q\n@end\n", "line 1: @on needs a command text"},
+    };
+    for (const auto& fault : faults) {
+        EXPECT_TRUE(scripted_host::parseSessionFile(fault.text, error).steps.empty());
+        EXPECT_EQ(error.rfind(fault.error, 0), 0u) << fault.text << " gave " << error;
+    }
+}
+
+TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
+    std::string error;
+    const scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const struct {
+        const char* command;
+        char firstLetter;
+    } cases[] = {
+        {"\x02look g", 'L'},
+        {"\x02look c", 'L'},
+        {"\x02M n", 'D'},
+        {"\x02"
+         "DISCUSS 0",
+         'd'},
+        {"\x02TRAIN 1 0 0", '2'},
+        {"quit", 'D'},
+    };
+    for (const auto& c : cases) {
+        const scripted_host::SessionBlock* block = session.answerTo(c.command);
+        ASSERT_NE(block, nullptr) << c.command;
+        EXPECT_EQ(block->steps.front().message[0], c.firstLetter) << c.command;
+    }
+    EXPECT_EQ(session.answerTo("quit")->steps.back().message, "e");
+}
+
+// The calls the client's parser makes for the demo session's opening part,
+// one line each ("setTerrain(0, 0x03E9)"), as the host dump tool prints them.
+std::vector<std::string> parsedCalls() {
+    std::string error;
+    std::string payload;
+    for (const scripted_host::SessionStep& step :
+         scripted_host::parseSessionFile(demo::townSession(), error).steps)
+        payload += step.message;
+    const fs::path file = fs::absolute("town-" + std::to_string(::getpid()) + ".bin");
+    std::ofstream(file, std::ios::binary) << payload;
+    std::vector<std::string> calls;
+    std::FILE* dump = ::popen((std::string(HOSTDUMP_FILE) + " " + file.string()).c_str(), "r");
+    char line[4096];
+    while (dump && std::fgets(line, sizeof line, dump)) {
+        std::string text(line);
+        const size_t start = text.find_first_not_of(" 0123456789");
+        calls.push_back(text.substr(start, text.find_last_not_of("\n") + 1 - start));
+    }
+    if (dump)
+        ::pclose(dump);
+    fs::remove(file);
+    return calls;
+}
+
+// The call's arguments, split at the commas.
+std::vector<std::string> argumentsOf(const std::string& call) {
+    std::vector<std::string> arguments;
+    std::stringstream list(call.substr(call.find('(') + 1, call.rfind(')') - call.find('(') - 1));
+    for (std::string argument; std::getline(list, argument, ',');)
+        arguments.push_back(argument.substr(argument.find_first_not_of(' ')));
+    return arguments;
+}
+
+TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
+    std::map<std::string, int> calls;
+    for (const std::string& call : parsedCalls())
+        calls[call.substr(0, call.find('('))]++;
+    const struct {
+        const char* call;
+        int atLeast;
+    } expected[] = {
+        {"clearArea", 1},          {"setTerrain", 81},    {"setCellFlags", 81},
+        {"setLayerEntry", 16},     {"setAdornment", 9},   {"addCellItem", 8},
+        {"setCritter", 4},         {"applyLightData", 1}, {"setHeldItem", 2},
+        {"setInventorySlot", 3},   {"setSackSlot", 5},    {"setSackCoins", 1},
+        {"appendPileEntry", 2},    {"setName", 1},        {"setHealth", 1},
+        {"setFigurePicture", 1},   {"playMusic", 1},      {"startCatalogMessage", 4},
+        {"showAdvisorMessage", 1}, {"redrawDirty", 2},    {"sendQueuedCommands", 1},
+    };
+    for (const auto& e : expected)
+        EXPECT_GE(calls[e.call], e.atLeast) << e.call;
+}
+
+TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
+    std::set<std::pair<std::string, uint16_t>> listed;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        listed.insert({entry.tag, entry.id});
+    const auto code = [](const std::string& text) {
+        return static_cast<uint16_t>(std::stoul(text, nullptr, 16));
+    };
+    // The argument that names a picture, by call.
+    const std::map<std::string, size_t> pictureArgument = {
+        {"setTerrain", 1},  {"setAdornment", 1}, {"addCellItem", 1},      {"setCritter", 2},
+        {"setHeldItem", 1}, {"setSackSlot", 1},  {"setInventorySlot", 1},
+    };
+    int checked = 0;
+    for (const std::string& call : parsedCalls()) {
+        const std::string name = call.substr(0, call.find('('));
+        const std::vector<std::string> arguments = argumentsOf(call);
+        const auto found = pictureArgument.find(name);
+        if (found != pictureArgument.end()) {
+            EXPECT_TRUE(listed.count({"MV64", code(arguments[found->second])})) << call;
+            ++checked;
+        }
+        if (name == "setCritter")
+            for (size_t i = 6; i <= 8; ++i)
+                if (code(arguments[i]) != 0x2020) {
+                    EXPECT_TRUE(listed.count({"MV24", code(arguments[i])})) << call;
+                }
+        // A joining wall's sixteen pieces, or a fixed wall code with its outline.
+        if (name == "setLayerEntry" && arguments[0] == "wall") {
+            const uint16_t wall = code(arguments[2]);
+            for (uint16_t piece = 0; piece < (arguments[3] == "true" ? 16 : 1); ++piece)
+                EXPECT_TRUE(listed.count({"MV64", static_cast<uint16_t>(wall + piece)})) << call;
+            if (arguments[3] == "false") {
+                EXPECT_TRUE(listed.count({"DOOR", wall})) << call;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+} // namespace

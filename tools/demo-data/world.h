@@ -1,0 +1,74 @@
+// The demo town's picture numbers and codes, shared by the archive's art and
+// the session that places them on the map.
+#pragma once
+
+#include <cstdint>
+
+namespace demo {
+
+// A two-character item or icon code: the first character in the low byte.
+constexpr uint16_t itemCode(char first, char second) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(first) | static_cast<uint8_t>(second) << 8);
+}
+
+// Terrain: each class's base picture number is the class word itself.
+constexpr uint16_t grassTerrain = 1001;
+constexpr uint16_t earthTerrain = 1002;
+constexpr uint16_t pavingTerrain = 1003;
+constexpr uint16_t waterTerrain = 1004;
+constexpr uint16_t flowerGrassTerrain = 1011;
+constexpr uint16_t rutEarthTerrain = 1021;
+constexpr uint16_t mossPavingTerrain = 1031;
+constexpr uint16_t noTerrain = 9763;
+constexpr uint16_t debugTerrain = 9761;
+
+// Stone walls: the two auto-tiled base pieces of family 0x3d and their 16
+// pieces each; the doors are fixed wall codes of the same family.
+constexpr uint16_t wallBase = 0x3d21;
+constexpr uint16_t windowWallBase = 0x3d35;
+constexpr int32_t wallPieces = 16;
+constexpr uint16_t singleDoor = 0x3d9f;
+constexpr uint16_t doubleDoorNorth = 0x3dab;
+constexpr uint16_t doubleDoorSouth = 0x3dac;
+
+// Adornments and creatures.
+constexpr uint16_t treeAdornment = 3001;
+constexpr uint16_t lampAdornment = 3002;
+constexpr uint16_t wellAdornment = 3003;
+constexpr uint16_t barrelAdornment = 3004;
+constexpr uint16_t signAdornment = 3005;
+constexpr uint16_t counterAdornment = 0x3d85; // drawn over the items lying on it
+constexpr uint16_t shopkeeperFigure = 5001;
+constexpr uint16_t trainerFigure = 5002;
+constexpr uint16_t wolfFigure = 5003;
+constexpr uint16_t goblinFigure = 5004;
+// The player's figure: the host's 'P' value 17581 plus 1536, and the figure
+// frames 40 apart.
+constexpr uint16_t playerFigureValue = 17581;
+constexpr uint16_t playerFigure = playerFigureValue + 1536;
+constexpr int32_t playerFrames = 4;
+// Every figure the host's 'P' chooses among: six of each of two kinds, and
+// the status panel's figure variants that go with them (11 poses each).
+inline constexpr uint16_t playerFigureValues[12] = {17581, 17582, 17583, 17584, 17585, 17586,
+                                                    17591, 17592, 17593, 17594, 17595, 17596};
+constexpr uint16_t figureVariant(int32_t i) {
+    return static_cast<uint16_t>(i < 6 ? 7001 + 11 * i : 7067 + 11 * (i - 6));
+}
+constexpr int32_t figurePoses = 11;
+
+// The items, with their names as the object name table gives them.
+struct DemoItem {
+    uint16_t code;
+    const char* name;
+};
+inline constexpr DemoItem demoItems[] = {
+    {itemCode('2', 'x'), "gold coins"},  {itemCode('=', 'x'), "corpse"},
+    {itemCode('c', 'x'), "glowing gem"}, {itemCode('s', 'w'), "sword"},
+    {itemCode('a', 'x'), "axe"},         {itemCode('s', 'h'), "shield"},
+    {itemCode('h', 'm'), "helmet"},      {itemCode('b', 'w'), "bow"},
+    {itemCode('p', 'o'), "red potion"},  {itemCode('k', 'e'), "iron key"},
+    {itemCode('a', 'p'), "apple"},       {itemCode('s', 'c'), "scroll"},
+    {itemCode('t', 'o'), "torch"},       {itemCode('r', 'i'), "silver ring"},
+};
+
+} // namespace demo

@@ -1,0 +1,52 @@
+// The scripted host as a child process, for the tests that talk to it: it
+// listens on a port of the system's choice and names it on its first line.
+#pragma once
+
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace scripted_host {
+
+struct SpawnedHost {
+    pid_t pid = 0;     // 0 when it could not be started
+    uint16_t port = 0; // 0 when it named none
+};
+
+// Starts tool with "--port 0" and the arguments, and reads the port from
+// its "listening on 127.0.0.1:PORT" line.
+inline SpawnedHost spawnHost(const std::string& tool, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {tool, "--port", "0"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    SpawnedHost host;
+    int output[2];
+    if (::pipe(output) != 0)
+        return host;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    if (::posix_spawn(&host.pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        host.pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    std::string line;
+    char c;
+    while (::read(output[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    ::close(output[0]);
+    const size_t colon = line.rfind(':');
+    if (colon != std::string::npos)
+        host.port = static_cast<uint16_t>(std::stoul(line.substr(colon + 1)));
+    return host;
+}
+
+} // namespace scripted_host
