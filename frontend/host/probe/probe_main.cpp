@@ -4,7 +4,7 @@
 //   ends   draws the pattern and ends by itself;
 //   stuck  draws the pattern and never ends, whatever it is asked.
 // It writes "ready" in the working folder (the game folder) once the pattern
-// is on the screen.
+// is on the screen. Any other word is refused before the window opens.
 #include "frontend/host/window_host.h"
 
 #include "frontend/host/probe/probe_pattern.h"
@@ -98,5 +98,10 @@ int gameMain(int argumentCount, char** arguments) {
 }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "ends") != 0 &&
+        std::strcmp(argv[1], "stuck") != 0) {
+        std::fprintf(stderr, "morvane-host-probe: unknown mode %s (modes: draw, ends, stuck)\n", argv[1]);
+        return 2;
+    }
     return hostMain(argc, argv);
 }
