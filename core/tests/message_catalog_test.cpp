@@ -180,9 +180,9 @@ TEST_F(Catalog, FindObjectNameLowersTheTextInPlace) {
 TEST_F(Catalog, MissingFilesSayErrorAndLeaveEmptyTables) {
     std::filesystem::remove_all("data");
     MessageCatalog empty;
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     empty.load();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Error loading message file"), std::string::npos);
     empty.messageWindow = &window;
     window.text.clear();

@@ -139,7 +139,7 @@ class MainWindow {
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
-            frontTrace("Cannot open the window: %s", SDL_GetError());
+            frontDiagnostic("Cannot open the window: %s", SDL_GetError());
             return false;
         }
         const uint32_t base = SDL_RegisterEvents(hostEventCount);
@@ -266,7 +266,7 @@ int hostMain(int argc, char** argv) {
         gameThread = std::thread(runGameThread, commandLineOf(argc, argv));
     } catch (const std::system_error& error) {
         gameThreadRunning.store(false);
-        frontTrace("Thread Error: %d", error.code().value());
+        frontDiagnostic("Thread Error: %d", error.code().value());
         exitStatus = hostExitStartFailed;
     }
 
@@ -332,7 +332,7 @@ int hostMain(int argc, char** argv) {
         waitForGameThread(std::chrono::milliseconds(loopEndWaitTicks * 10));
     if (gameThreadRunning.load()) {
         // A thread cannot be stopped from outside: the process ends here.
-        frontTrace("** APP - game thread did not end");
+        frontDiagnostic("** APP - game thread did not end");
         std::_Exit(hostExitGameStuck);
     }
     if (gameThread.joinable()) {
