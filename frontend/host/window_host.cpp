@@ -354,7 +354,11 @@ int hostMain(int argc, char** argv) {
         } else if (event.type == base + gameEnded) {
             closing = true;
         } else if (event.type == base + closeRequested) {
-            requestApplicationQuit();
+            // Without a game thread (it could not be made) the window just closes.
+            if (gameThreadRunning.load())
+                requestApplicationQuit();
+            else
+                closing = true;
         } else if (event.type == SDL_QUIT) {
             closeWindow();
         } else if (event.type == SDL_WINDOWEVENT) {
