@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     const double baseline = reporter.timeOf("fullScreenCopyBlit/repeats:5");
     if (idle > 0 && baseline > 0)
         std::printf(
-            "idle passes per second with %d idle tasks: %.0f (each waits up to 1 ms on the event ring);\n"
+            "idle passes per second with %d idle tasks: %.0f (each sleeps to the clock's next tick);\n"
             "processor time of one: %.1f us = %.3f full-screen CopyBlits\n",
             idleTaskCount, 1e9 / idle, idlePassProcessorNanoseconds / 1000,
             idlePassProcessorNanoseconds / baseline);

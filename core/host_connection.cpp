@@ -2,6 +2,8 @@
 // arrival event, one of each for the program.
 #include "core/host_connection.h"
 
+#include "platform/idle_wait.h"
+
 #include "frontend/services/front_services.h"
 #include "platform/bxicom/bxicom.h"
 #include "platform/dynamic_library.h"
@@ -70,9 +72,12 @@ HostConnection::HostConnection(int32_t, int32_t) {
     if (!state.arrival)
         return;
     state.setNotifyEvent(state.arrival);
+    // Host bytes end the game loop's idle wait at once.
+    platform::watchInIdleWait(state.arrival);
 }
 
 HostConnection::~HostConnection() {
+    platform::unwatchInIdleWait(state.arrival);
     if (state.arrival && state.setNotifyEvent)
         state.setNotifyEvent(0);
 }

@@ -59,7 +59,7 @@ void MessageCatalog::load() {
 bool MessageCatalog::readScrambledFile(const char* dosPath, CatalogTable& table) {
     table = CatalogTable{};
     if (!readCatalogFile(dosPath, table.buffer)) {
-        std::fputs("Error loading message file", stdout);
+        std::fputs("Error loading message file\n", stderr);
         return false;
     }
     const size_t size = table.buffer.size() - 1;

@@ -3,6 +3,7 @@
 
 #include "frontend/services/memory_hooks.h"
 #include "graphics/grafmap.h"
+#include "platform/idle_wait.h"
 #include "platform/tick_clock.h"
 
 #include <chrono>
@@ -85,6 +86,7 @@ int32_t storeEventLocked(const eventRecord& record) {
     slot.time = timeStamp();
     ring.writeIndex = next;
     eventArrival().notify_all();
+    platform::wakeIdleWait();
     return 1;
 }
 

@@ -1,9 +1,14 @@
 // The registry file: every access reads the file under one lock; a write
-// rewrites it through a temporary file and a rename.
+// rewrites it through a temporary file and a rename, keeping every line it
+// does not change.
 #include "platform/registry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,23 +25,46 @@ namespace {
 std::mutex registryLock;
 std::string filePath; // empty: the default, found at first use
 
-struct Value {
-    std::string name;
+// A file past this size is no registry of ours.
+constexpr off_t registryFileLimit = 1 << 20;
+
+// Every line of the file is kept, so that a rewrite leaves comments and lines
+// it does not understand where they stood; value lines are also read.
+struct Line {
     std::string text;
+    bool isValue = false;
+    std::string name;
+    std::string value;
 };
 struct Section {
     std::string name;
-    std::vector<Value> values;
+    std::string header; // the line as it stood
+    std::vector<Line> lines;
 };
+struct Contents {
+    std::vector<Line> preamble; // the lines before the first section
+    std::vector<Section> sections;
+};
+
+// A file that was refused (not a regular file, too large): the settings of
+// this run live here and the file is never written.
+std::optional<Contents> refusedContents;
+std::string refusedPath;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The first section or value of the list with the name, or null.
-template <class Named> Named* findNamed(std::vector<Named>& list, std::string_view name) {
-    for (Named& found : list)
+// The first section or value line of the list with the name, or null.
+Section* findSection(std::vector<Section>& list, std::string_view name) {
+    for (Section& found : list)
         if (sameName(found.name, name))
+            return &found;
+    return nullptr;
+}
+Line* findValue(std::vector<Line>& lines, std::string_view name) {
+    for (Line& found : lines)
+        if (found.isValue && sameName(found.name, name))
             return &found;
     return nullptr;
 }
@@ -47,28 +75,69 @@ const std::string& pathLocked() {
     return filePath;
 }
 
-// A missing or unreadable file is an empty registry.
-std::vector<Section> loadLocked() {
-    std::vector<Section> sections;
-    std::ifstream in(pathLocked(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[') {
-            size_t close = line.find(']');
-            if (close != std::string::npos)
-                sections.push_back({line.substr(1, close - 1), {}});
-            continue;
+Contents parse(const std::string& text) {
+    Contents contents;
+    std::istringstream in(text);
+    std::string fileLine;
+    while (std::getline(in, fileLine)) {
+        if (!fileLine.empty() && fileLine.back() == '\r')
+            fileLine.pop_back();
+        std::vector<Line>& lines =
+            contents.sections.empty() ? contents.preamble : contents.sections.back().lines;
+        if (!fileLine.empty() && fileLine[0] == '[') {
+            const size_t close = fileLine.find(']');
+            if (close != std::string::npos) {
+                contents.sections.push_back({fileLine.substr(1, close - 1), fileLine, {}});
+                continue;
+            }
         }
-        size_t equals = line.find('=');
-        if (equals == std::string::npos || sections.empty())
-            continue;
-        sections.back().values.push_back({line.substr(0, equals), line.substr(equals + 1)});
+        Line line{fileLine, false, {}, {}};
+        const size_t equals = fileLine.find('=');
+        if (!fileLine.empty() && fileLine[0] != ';' && fileLine[0] != '#' && equals != std::string::npos &&
+            !contents.sections.empty()) {
+            line.isValue = true;
+            line.name = fileLine.substr(0, equals);
+            line.value = fileLine.substr(equals + 1);
+        }
+        lines.push_back(std::move(line));
     }
-    return sections;
+    return contents;
+}
+
+// A missing or unreadable file is an empty registry. The file is opened
+// without waiting (a FIFO would hang the start) and refused, with one line on
+// standard error, when it is not a regular file or is too large.
+Contents loadLocked() {
+    const std::string& path = pathLocked();
+    if (refusedContents && refusedPath == path)
+        return *refusedContents;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat status {};
+    const char* refusal = nullptr;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        refusal = "is not a regular file";
+    else if (status.st_size > registryFileLimit)
+        refusal = "is larger than 1 MiB";
+    if (refusal) {
+        ::close(descriptor);
+        std::fprintf(stderr, "registry: %s %s: the settings start empty and the file is left as it is\n",
+                     path.c_str(), refusal);
+        refusedContents = Contents{};
+        refusedPath = path;
+        return {};
+    }
+    std::string text;
+    char chunk[16384];
+    ssize_t count;
+    while (text.size() <= static_cast<size_t>(registryFileLimit) &&
+           ((count = ::read(descriptor, chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR)))
+        if (count > 0)
+            text.append(chunk, static_cast<size_t>(count));
+    ::close(descriptor);
+    text.resize(std::min(text.size(), static_cast<size_t>(registryFileLimit)));
+    return parse(text);
 }
 
 bool makeFolders(const std::string& path) {
@@ -80,16 +149,21 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
-bool storeLocked(const std::vector<Section>& sections) {
+bool storeLocked(const Contents& contents) {
     const std::string& path = pathLocked();
+    if (refusedContents && refusedPath == path) {
+        refusedContents = contents;
+        return true;
+    }
     if (!makeFolders(path))
         return false;
     std::ostringstream text;
-    for (const Section& section : sections) {
-        text << '[' << section.name << "]\n";
-        for (const Value& value : section.values)
-            text << value.name << '=' << value.text << '\n';
-        text << '\n';
+    for (const Line& line : contents.preamble)
+        text << line.text << '\n';
+    for (const Section& section : contents.sections) {
+        text << section.header << '\n';
+        for (const Line& line : section.lines)
+            text << line.text << '\n';
     }
     const std::string aside = path + ".tmp";
     {
@@ -133,15 +207,16 @@ std::string registryFile() {
 void setRegistryFile(std::string path) {
     std::lock_guard<std::mutex> guard(registryLock);
     filePath = std::move(path);
+    refusedContents.reset();
 }
 
 std::optional<std::string> registryRead(std::string_view section, std::string_view name) {
     std::lock_guard<std::mutex> guard(registryLock);
     // A value in a later section of the same name counts too.
-    for (Section& found : loadLocked())
+    for (Section& found : loadLocked().sections)
         if (sameName(found.name, section))
-            if (const Value* value = findNamed(found.values, name))
-                return value->text;
+            if (const Line* value = findValue(found.lines, name))
+                return value->value;
     return std::nullopt;
 }
 
@@ -149,21 +224,36 @@ bool registryWrite(std::string_view section, std::string_view name, std::string_
     if (!fitsAsName(section, "]") || !fitsAsName(name, "=") || !keepsInALine(value))
         return false;
     std::lock_guard<std::mutex> guard(registryLock);
-    std::vector<Section> sections = loadLocked();
-    Section* target = findNamed(sections, section);
-    if (!target)
-        target = &sections.emplace_back(Section{std::string(section), {}});
-    if (Value* existing = findNamed(target->values, name))
-        existing->text = std::string(value);
-    else
-        target->values.push_back({std::string(name), std::string(value)});
-    return storeLocked(sections);
+    Contents contents = loadLocked();
+    Section* target = findSection(contents.sections, section);
+    if (!target) {
+        // A new section follows the others after an empty line, and ends with one.
+        std::vector<Line>& before =
+            contents.sections.empty() ? contents.preamble : contents.sections.back().lines;
+        if (!before.empty() && !before.back().text.empty())
+            before.push_back({});
+        target = &contents.sections.emplace_back(
+            Section{std::string(section), "[" + std::string(section) + "]", {Line{}}});
+    }
+    const std::string text = std::string(name) + "=" + std::string(value);
+    if (Line* existing = findValue(target->lines, name)) {
+        existing->text = std::string(existing->name) + "=" + std::string(value);
+        existing->value = std::string(value);
+    } else {
+        // After the section's last line that is not empty.
+        auto at = target->lines.end();
+        while (at != target->lines.begin() && std::prev(at)->text.empty())
+            --at;
+        target->lines.insert(at, Line{text, true, std::string(name), std::string(value)});
+    }
+    return storeLocked(contents);
 }
 
 void registryClear() {
     std::lock_guard<std::mutex> guard(registryLock);
     // One file per process: tests of one folder run side by side.
     filePath = "registry." + std::to_string(::getpid()) + ".ini";
+    refusedContents.reset();
     std::remove(filePath.c_str());
 }
 

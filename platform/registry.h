@@ -1,7 +1,10 @@
 // The stand-in for the registry: string values under the maker's key, by
 // section and value name, kept in a text file in INI form (one [section] per
 // registry section, one "name=value" line per value). Section and value names
-// are matched without regard to case, as the registry matches them.
+// are matched without regard to case, as the registry matches them. A file
+// that is not a regular file or is larger than 1 MiB is refused with one line
+// on standard error: the settings of the run then start empty, live in memory
+// and are never written to it.
 #pragma once
 
 #include <optional>
@@ -21,8 +24,8 @@ void setRegistryFile(std::string path);
 std::optional<std::string> registryRead(std::string_view section, std::string_view name);
 // Writes the value, creating the file, its folder and the section as needed;
 // the file is replaced whole (written aside and renamed), so a reader never
-// sees half of it. False when it cannot be written, or when a name or the
-// value cannot be kept in the file's lines (line breaks, '=' or ']' in names).
+// sees half of it, and keeps its comments and the lines it does not understand. False when it cannot be
+// written, or when a name or the value cannot be kept in the file's lines (line breaks, '=' or ']' in names).
 bool registryWrite(std::string_view section, std::string_view name, std::string_view value);
 // Tests: switches to an empty registry file of this process in the working
 // folder, so that no test ever touches the user's own file.

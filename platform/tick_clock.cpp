@@ -24,6 +24,12 @@ int32_t tickCount() {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
 }
 
+std::chrono::nanoseconds timeToNextTick() {
+    constexpr std::chrono::nanoseconds tick = std::chrono::milliseconds(10);
+    const auto elapsed = std::chrono::steady_clock::now() - clockStart();
+    return tick - std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed) % tick;
+}
+
 void setTickCount(int32_t ticks) {
     frozenTicks.store(ticks);
     frozen.store(true);

@@ -2,6 +2,7 @@
 // original run-time's clock() counted wall time. Tests can set it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -10,6 +11,10 @@ constexpr int32_t ticksPerSecond = 100;
 
 // Ticks since the clock's first use (or the value a test set).
 int32_t tickCount();
+
+// The time left until the running clock's next tick (a frozen clock's
+// readers still wait real time).
+std::chrono::nanoseconds timeToNextTick();
 
 // Tests: freeze the clock at ticks until resumeTickClock().
 void setTickCount(int32_t ticks);

@@ -100,7 +100,7 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
 CodecFile openBitmap(const char* fileName) {
     CodecFile file = openCodecFile(fileName, "rb");
     if (!file)
-        std::printf("File: %s not found?", fileName ? fileName : "");
+        std::fprintf(stderr, "File: %s not found?\n", fileName ? fileName : "");
     return file;
 }
 
@@ -132,7 +132,7 @@ int32_t readBmp(const char* fileName, const rect* destination) {
     const int64_t dataSize = int64_t{layout.fileRowSize} * layout.rows;
     KernelBlock pixels = kernelBlock(dataSize);
     if (!pixels) {
-        std::printf("Can't allocate %d bytes", static_cast<int32_t>(dataSize));
+        std::fprintf(stderr, "Can't allocate %d bytes\n", static_cast<int32_t>(dataSize));
         return 0;
     }
     if (std::fseek(file.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0)

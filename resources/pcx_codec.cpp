@@ -230,12 +230,12 @@ int32_t readPcxHeader(const char* fileName, pcxHeader* header, pcxPalette* palet
 int32_t readPcxHeaderFromMemory(const uint8_t* image, int32_t size, pcxHeader* header, pcxPalette* palette) {
     PcxLayout layout;
     if (!image || size < pcxHeaderSize) {
-        std::fputs("\ninvalid pcx", stdout);
+        std::fputs("invalid pcx\n", stderr);
         return 0;
     }
     parseHeader(image, header);
     if (!checkHeader(*header, size - pcxHeaderSize, &layout)) {
-        std::fputs("\ninvalid pcx", stdout);
+        std::fputs("invalid pcx\n", stderr);
         return 0;
     }
     takeHeaderPalette(*header, palette);
@@ -243,7 +243,7 @@ int32_t readPcxHeaderFromMemory(const uint8_t* image, int32_t size, pcxHeader* h
     if (paletteOffset >= 0 && image[paletteOffset] == pcxPaletteMarker)
         takeTrailingPalette(image + paletteOffset + 1, palette);
     else
-        std::fputs("\nno palette", stdout);
+        std::fputs("no palette\n", stderr);
     return 1;
 }
 
@@ -265,9 +265,9 @@ int32_t readPcxFromMemory(const uint8_t* image, int32_t size, const rect* destin
         return 0;
     pcxHeader header;
     parseHeader(image, &header);
-    std::printf("\npcxInfo.pcxBits(%d)", header.bitsPerPixel);
-    std::printf("\nxmax %d)", header.xMax);
-    std::printf("\nymax %d", header.yMax);
+    std::fprintf(stderr, "pcxInfo.pcxBits(%d)\n", header.bitsPerPixel);
+    std::fprintf(stderr, "xmax %d)\n", header.xMax);
+    std::fprintf(stderr, "ymax %d\n", header.yMax);
     PcxLayout layout;
     if (!checkHeader(header, size - pcxHeaderSize, &layout))
         return 0;

@@ -239,7 +239,7 @@ bool ResourceIndex::readPageBytes(uint16_t page) {
     // A count out of range is a damaged page.
     const int16_t count = read ? static_cast<int16_t>(loadU16(pageBytes.get())) : -1;
     if (count < 0 || count >= header.order) {
-        std::fputs("\nerror reading page", stdout);
+        std::fputs("error reading page\n", stderr);
         return false;
     }
     return true;
@@ -247,7 +247,7 @@ bool ResourceIndex::readPageBytes(uint16_t page) {
 
 int32_t ResourceIndex::readPage(IndexNode& node, uint16_t page) {
     if (node.order != header.order) {
-        std::fputs("\nerror reading page", stdout);
+        std::fputs("error reading page\n", stderr);
         return -1;
     }
     if (!readPageBytes(page))
@@ -264,7 +264,7 @@ int32_t ResourceIndex::writePage(const IndexNode& node, uint16_t page) {
         written = transferWhole(::pwrite(handle, pageBytes.get(), size, pageOffset(page)), size);
     }
     if (!written) {
-        std::fputs("\nerror writing page", stdout);
+        std::fputs("error writing page\n", stderr);
         return -1;
     }
     return 0;

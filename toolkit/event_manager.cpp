@@ -1,10 +1,12 @@
 // The event manager: one event taken per pass, dispatched by kind; idle
-// tasks in passes without one, followed by a short wait on the event ring.
+// tasks in passes without one, followed by a wait until the clock's next tick
+// that input and host bytes end at once.
 #include "toolkit/event_manager.h"
 
 #include "core/services/game_memory.h"
 #include "graphics/grafport.h"
 #include "platform/dos_path.h"
+#include "platform/idle_wait.h"
 #include "resources/pcx_codec.h"
 #include "toolkit/callback.h"
 #include "toolkit/dialog_holder.h"
@@ -382,7 +384,9 @@ bool EventManager::runPass(const Pass& pass) {
         }
     } else {
         idleWalk();
-        WaitEvent(idleWaitMilliseconds);
+        // Nothing runs finer than the clock: sleep to its next tick unless
+        // input or host bytes come first.
+        platform::idleWaitUntilNextTick();
     }
     previousUnderPointer = underPointer;
     return taken;

@@ -21,8 +21,6 @@ constexpr uint16_t maskWithoutGrab = 62;
 constexpr uint16_t maskWithGrab = 63;
 // The ring the event manager sets up in place of the kernel's default one.
 constexpr int32_t toolkitEventRingSize = 200;
-// A pass that finds no event waits this long for input after its idle walk.
-constexpr int32_t idleWaitMilliseconds = 1;
 
 // Answers non-zero when it consumed the event.
 using EventHook = int32_t (*)(const InputEvent& event);

@@ -44,7 +44,7 @@ class MeasuringFont {
 Font::Font(const char* fileName) {
     const int32_t bytes = fileSize(fileName);
     if (bytes < 1) {
-        std::fputs("\nCouldn't locate font", stdout);
+        std::fputs("Couldn't locate font\n", stderr);
         return;
     }
     const uint32_t capacity = static_cast<uint32_t>(bytes) + spareBytes;

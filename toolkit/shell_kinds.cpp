@@ -65,6 +65,11 @@ void VXApplicationShell::destroyWindow() {
     VXShell::destroyWindow();
 }
 
+void VXApplicationShell::setTitle(const char* text) {
+    if (auto* titled = dynamic_cast<TitleFrame*>(frameWindow))
+        titled->setTitle(text ? text : "");
+}
+
 VXTitleShell::VXTitleShell(int32_t width, int32_t height, const char* text)
     : VXShell(width, height), titleText(text) {}
 

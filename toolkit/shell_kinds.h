@@ -30,6 +30,9 @@ class VXApplicationShell : public VXShell {
     // Becomes the application shell while its window is open.
     void createFrame(int32_t x, int32_t y) override;
     void destroyWindow() override;
+    // Shows text in the title bar when the window is open in a title frame;
+    // in any other frame it does nothing. The text is not copied.
+    void setTitle(const char* text);
 };
 
 // The title text is not copied: it must outlive the window.

@@ -75,7 +75,7 @@ vxapp::~vxapp() {
     stop("about to delete draw", colorScheme);
     gameLog("about to query errror");
     if (const int32_t error = QueryError())
-        std::printf("\nmetawindow error (%d)(%d)", error >> 7, error & 0x7f);
+        std::fprintf(stderr, "metawindow error (%d)(%d)\n", error >> 7, error & 0x7f);
     gameLog("about to vmm_unlock");
     vmm_unlock(nullptr, 0);
     gameLog("exiting vxapp destructor");

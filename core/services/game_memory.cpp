@@ -25,8 +25,8 @@ void* gameAllocate(uint32_t size) {
     void* block = std::malloc(size > 0 ? size : 1);
     if (block)
         return block;
-    std::fputs("\nout of memory", stdout);
-    std::fflush(stdout);
+    std::fputs("out of memory\n", stderr);
+    std::fflush(stderr);
     if (std::FILE* log = std::fopen(platform::hostPath("error.log").c_str(), "a")) {
         std::fputs("Out of memory\n", log);
         std::fclose(log);

@@ -7,6 +7,7 @@
 
 #include "frontend/sound/sound_call_recorder.h"
 #include "platform/bxicom/bxicom.h"
+#include "platform/idle_wait.h"
 #include "platform/registry.h"
 #include "sound_test_support.h"
 #include "toolkit/event_manager.h"
@@ -189,6 +190,32 @@ TEST_F(HostLink, HostSeesTheVersionTheFirstCommandAndChainedSendsInOrder) {
     EXPECT_EQ(parser.bytes, greeting + "B");
     const std::string expected = std::string("V3.36R\n\r\x02\r") + "\x02\x6c\x6f\x6f\x6b\x20\x67\x0d";
     EXPECT_EQ(waitForLog(log, expected.size()), expected);
+}
+
+// The game loop's idle wait ends at once while host bytes wait, until the
+// reader has taken them all.
+TEST_F(HostLink, BytesFromTheHostEndTheIdleWaitUntilTheReaderTakesThem) {
+    const fs::path session = testFile("session.txt");
+    std::ofstream(session) << "D\\nWelcome\\0\n";
+    ScriptedHost host({"--session", session.string()});
+    HostConnection connection(1, 2400);
+    sendOpening(connection);
+    const std::string greeting = std::string("B") + "D\nWelcome" + '\0';
+    RecordingParser parser;
+    HostReader reader(&connection, parser);
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (parser.bytes.size() < greeting.size() && Clock::now() < end) {
+        if (!platform::idleWaitUntilNextTick())
+            continue;
+        // Woken by the arrival, which stays signalled for the reader.
+        const auto before = Clock::now();
+        EXPECT_TRUE(platform::idleWaitUntilNextTick());
+        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+        reader.poll();
+    }
+    EXPECT_EQ(parser.bytes, greeting);
+    platform::idleWaitUntilNextTick(); // a wake-up left from before
+    EXPECT_FALSE(platform::idleWaitUntilNextTick()) << "nothing more waits";
 }
 
 TEST_F(HostLink, MegabyteCutAtRandomPointsArrivesWholeAndInOrderAndTheHostClosingEndsCleanly) {

@@ -92,6 +92,15 @@ TEST_F(Catalog, ToolRoundTripsAndTheClientReadsItsLines) {
     EXPECT_STREQ(catalog.messageTexts.lines[4], "Trailing \x80"); // no line feed at the end
 }
 
+TEST_F(Catalog, ToolConvertsAnEmptyFileToAnEmptyFile) {
+    for (const char* direction : {"scramble", "unscramble"}) {
+        std::ofstream("empty.txt", std::ios::binary).flush();
+        std::ofstream("out.bin", std::ios::binary) << "stale";
+        ASSERT_TRUE(runTool("catalog-tool", std::string(direction) + " empty.txt out.bin")) << direction;
+        EXPECT_TRUE(fileBytes("out.bin").empty()) << direction;
+    }
+}
+
 TEST_F(Catalog, ColourFileGivesClassesAndColours) {
     const uint32_t colours[] = {0x000000, 0x008800, 0xff0000, 0x008800, 0xc03f92};
     const uint8_t classes[] = {0, 1, 2, 1, 4};
@@ -171,9 +180,9 @@ TEST_F(Catalog, FindObjectNameLowersTheTextInPlace) {
 TEST_F(Catalog, MissingFilesSayErrorAndLeaveEmptyTables) {
     std::filesystem::remove_all("data");
     MessageCatalog empty;
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     empty.load();
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(printed.find("Error loading message file"), std::string::npos);
     empty.messageWindow = &window;
     window.text.clear();

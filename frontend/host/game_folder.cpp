@@ -25,14 +25,14 @@ bool enterGameFolder() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        frontTrace("Cannot make the game folder %s: %s", folder.c_str(), error.message().c_str());
+        frontDiagnostic("Cannot make the game folder %s: %s", folder.c_str(), error.message().c_str());
         return false;
     }
     char home[registryBufferSize];
     if (BXIGetRegStr("FRONTEND", "home", home) != 0)
         BXISetRegStr("FRONTEND", "home", folder.c_str());
     if (::chdir(folder.c_str()) != 0) {
-        frontTrace("Cannot enter the game folder %s: %s", folder.c_str(), std::strerror(errno));
+        frontDiagnostic("Cannot enter the game folder %s: %s", folder.c_str(), std::strerror(errno));
         return false;
     }
     return true;

@@ -122,6 +122,18 @@ constexpr Row rows[] = {
     {SDL_SCANCODE_APPLICATION, 0x5D, 0x5D, false},
 };
 
+// The keypad's keys while NumLock is off: the keys of the main block they
+// stand for, under the keypad's own scan codes. The middle key is Clear, which
+// types nothing.
+constexpr Row keypadWithoutNumLock[] = {
+    {SDL_SCANCODE_KP_7, 0x47, 0x24, true},      {SDL_SCANCODE_KP_8, 0x48, 0x26, true},
+    {SDL_SCANCODE_KP_9, 0x49, 0x21, true},      {SDL_SCANCODE_KP_4, 0x4B, 0x25, true},
+    {SDL_SCANCODE_KP_5, 0x4C, 0x0C, false},     {SDL_SCANCODE_KP_6, 0x4D, 0x27, true},
+    {SDL_SCANCODE_KP_1, 0x4F, 0x23, true},      {SDL_SCANCODE_KP_2, 0x50, 0x28, true},
+    {SDL_SCANCODE_KP_3, 0x51, 0x22, true},      {SDL_SCANCODE_KP_0, 0x52, 0x2D, true},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, 0x2E, true},
+};
+
 // Indexed by scancode, built once.
 std::array<KeyCodes, SDL_NUM_SCANCODES> buildTable() {
     std::array<KeyCodes, SDL_NUM_SCANCODES> table{};
@@ -134,8 +146,12 @@ const std::array<KeyCodes, SDL_NUM_SCANCODES> table = buildTable();
 
 } // namespace
 
-KeyCodes keyCodesOf(SDL_Scancode scancode) {
+KeyCodes keyCodesOf(SDL_Scancode scancode, NumLock numLock) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
         return {};
+    if (numLock == NumLock::off)
+        for (const Row& row : keypadWithoutNumLock)
+            if (row.scancode == scancode)
+                return {row.scanCode, row.virtualKey, row.withoutCharacter};
     return table[scancode];
 }

@@ -15,8 +15,12 @@ struct KeyCodes {
     bool withoutCharacter;
 };
 
-// The codes of scancode; all zero for a key the game does not know.
-KeyCodes keyCodesOf(SDL_Scancode scancode);
+enum class NumLock { off, on };
+
+// The codes of scancode; all zero for a key the game does not know. With
+// NumLock off the keypad's digits and point are the paging and arrow keys,
+// Insert and Delete (and Clear for its 5).
+KeyCodes keyCodesOf(SDL_Scancode scancode, NumLock numLock);
 
 // Virtual-key codes the front end names.
 constexpr uint8_t virtualKeyBack = 0x08;

@@ -15,6 +15,10 @@ uint32_t keyData(uint8_t scanCode) {
     return 1u | static_cast<uint32_t>(scanCode) << 16;
 }
 
+KeyCodes keyCodesOf(const SDL_Keysym& key) {
+    return keyCodesOf(key.scancode, (key.mod & KMOD_NUM) ? NumLock::on : NumLock::off);
+}
+
 // The character a key-down types when SDL sends no text for it; 0 for none.
 uint16_t characterWithoutText(const SDL_Keysym& key) {
     switch (key.scancode) {
@@ -57,7 +61,7 @@ uint16_t modifierWordOf(uint16_t sdlModifiers) {
 }
 
 void SdlInput::keyDown(const SDL_KeyboardEvent& key) {
-    const KeyCodes codes = keyCodesOf(key.keysym.scancode);
+    const KeyCodes codes = keyCodesOf(key.keysym);
     lastScanCode = codes.scanCode;
     lastModifiers = modifierWordOf(key.keysym.mod);
     textAlreadyPosted = false;
@@ -72,7 +76,7 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& key) {
 }
 
 void SdlInput::keyUp(const SDL_KeyboardEvent& key) {
-    const KeyCodes codes = keyCodesOf(key.keysym.scancode);
+    const KeyCodes codes = keyCodesOf(key.keysym);
     textAlreadyPosted = false;
     BXIPostKey(keyData(codes.scanCode), codes.virtualKey, modifierWordOf(key.keysym.mod), 0);
 }

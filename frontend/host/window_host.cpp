@@ -1,6 +1,8 @@
 // Window thread, game thread and signal thread of the Linux front end.
-// SIGTERM and SIGINT stand for the outside's request to close: the first asks
-// the game to quit, a second ends the process a second later.
+// SIGTERM and SIGINT stand for the outside's request to close, at every stage:
+// the first ends a start that has not reached the game, or asks the game to
+// quit and gives it the close's 15 seconds; a second ends the process a
+// second later.
 #include "frontend/host/window_host.h"
 
 #include "frontend/host/cursor_pictures.h"
@@ -28,10 +30,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <system_error>
@@ -48,6 +54,13 @@ std::atomic<int32_t> processExitCode{0};
 std::atomic<int32_t> destroyState{0};
 std::atomic<bool> requestsQueued{false};
 std::atomic<uint32_t> hostEventBase{0}; // 0 until SDL is up
+std::atomic<bool> gameReached{false};   // the start has got as far as the game thread
+
+// Wakes the window thread where SDL's event wait cannot block (drivers
+// without input, whose wait polls every millisecond).
+std::mutex hostWakeLock;
+std::condition_variable hostWake;
+bool hostEventPushed = false; // guarded by hostWakeLock
 
 enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
 
@@ -58,6 +71,25 @@ void pushHostEvent(HostEvent which) {
     SDL_Event event{};
     event.type = base + which;
     SDL_PushEvent(&event);
+    {
+        std::lock_guard<std::mutex> guard(hostWakeLock);
+        hostEventPushed = true;
+    }
+    hostWake.notify_one();
+}
+
+// The next SDL event. Where SDL's wait would poll, the window thread sleeps
+// until the game or the signal thread pushes one of the host's events.
+bool nextEvent(SDL_Event& event, bool sdlWaitBlocks) {
+    for (;;) {
+        if (SDL_PollEvent(&event))
+            return true;
+        if (sdlWaitBlocks)
+            return SDL_WaitEvent(&event) != 0;
+        std::unique_lock<std::mutex> guard(hostWakeLock);
+        hostWake.wait(guard, [] { return hostEventPushed; });
+        hostEventPushed = false;
+    }
 }
 
 void wakeForPresent() {
@@ -99,22 +131,44 @@ sigset_t closingSignals() {
     return set;
 }
 
+// The second closing signal ends the process, a second later when the game
+// still runs by then.
+[[noreturn]] void endBySecondSignal(int signalNumber) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(secondSignalGraceMilliseconds));
+    std::_Exit(128 + signalNumber);
+}
+
 void takeSignals(sigset_t set) {
-    bool first = true;
-    for (;;) {
-        int signalNumber = 0;
-        if (sigwait(&set, &signalNumber) != 0)
-            continue;
-        if (first) {
-            first = false;
-            shutdownRequested.store(true);
-            pushHostEvent(closeRequested);
-            continue;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(secondSignalGraceMilliseconds));
-        if (gameThreadRunning.load())
-            std::_Exit(128 + signalNumber);
+    int signalNumber = 0;
+    while (sigwait(&set, &signalNumber) != 0) {
     }
+    shutdownRequested.store(true);
+    if (!gameReached.load()) {
+        // Nothing of the game exists yet: the start ends here, wherever it waits.
+        frontDiagnostic("The start was ended by signal %d", signalNumber);
+        std::_Exit(hostExitStartFailed);
+    }
+    pushHostEvent(closeRequested);
+    // Asked again until an application exists to take it (it may still be
+    // starting), within the close's bound.
+    bool asked = requestApplicationQuit() != 0;
+    const auto until = Clock::now() + std::chrono::milliseconds(closeWaitMilliseconds);
+    while (gameThreadRunning.load()) {
+        const timespec step{0, 100 * 1000 * 1000};
+        const int second = sigtimedwait(&set, nullptr, &step);
+        if (second > 0)
+            endBySecondSignal(second);
+        if (!asked)
+            asked = requestApplicationQuit() != 0;
+        if (Clock::now() >= until && gameThreadRunning.load()) {
+            frontDiagnostic("** APP - game thread did not end");
+            std::_Exit(hostExitGameStuck);
+        }
+    }
+    // The game has ended; the window thread is on its way out.
+    while (sigwait(&set, &signalNumber) != 0) {
+    }
+    endBySecondSignal(signalNumber);
 }
 
 SDL_SystemCursor systemCursorOf(int32_t id) {
@@ -142,7 +196,7 @@ class MainWindow {
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (!sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
-            frontTrace("Cannot open the window: %s", SDL_GetError());
+            frontDiagnostic("Cannot open the window: %s", SDL_GetError());
             return false;
         }
         const uint32_t base = SDL_RegisterEvents(hostEventCount);
@@ -271,14 +325,19 @@ int hostMain(int argc, char** argv) {
     int32_t exitStatus = hostExitNormal;
     std::thread gameThread;
     gameThreadRunning.store(true);
+    gameReached.store(true);
     try {
         gameThread = std::thread(runGameThread, commandLineOf(argc, argv));
     } catch (const std::system_error& error) {
         gameThreadRunning.store(false);
-        frontTrace("Thread Error: %d", error.code().value());
+        frontDiagnostic("Thread Error: %d", error.code().value());
         exitStatus = hostExitStartFailed;
     }
 
+    // SDL's drivers without input have no blocking wait.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool sdlWaitBlocks =
+        !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
     SdlInput input;
     bool closing = false;
     bool waited = false;
@@ -293,7 +352,7 @@ int hostMain(int argc, char** argv) {
     };
     while (!closing) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event))
+        if (!nextEvent(event, sdlWaitBlocks))
             break;
         const uint32_t base = hostEventBase.load();
         if (event.type == base + presentWaiting) {
@@ -304,7 +363,11 @@ int hostMain(int argc, char** argv) {
         } else if (event.type == base + gameEnded) {
             closing = true;
         } else if (event.type == base + closeRequested) {
-            requestApplicationQuit();
+            // Without a game thread (it could not be made) the window just closes.
+            if (gameThreadRunning.load())
+                requestApplicationQuit();
+            else
+                closing = true;
         } else if (event.type == SDL_QUIT) {
             closeWindow();
         } else if (event.type == SDL_WINDOWEVENT) {
@@ -341,7 +404,7 @@ int hostMain(int argc, char** argv) {
         waitForGameThread(std::chrono::milliseconds(loopEndWaitTicks * 10));
     if (gameThreadRunning.load()) {
         // A thread cannot be stopped from outside: the process ends here.
-        frontTrace("** APP - game thread did not end");
+        frontDiagnostic("** APP - game thread did not end");
         std::_Exit(hostExitGameStuck);
     }
     if (gameThread.joinable()) {

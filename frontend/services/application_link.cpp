@@ -2,6 +2,8 @@
 // thread while the game thread may install it.
 #include "frontend/services/application_link.h"
 
+#include "platform/idle_wait.h"
+
 #include <atomic>
 
 namespace {
@@ -26,5 +28,7 @@ int32_t requestApplicationQuit() {
     if (applicationGone() != 0 || !quit)
         return 0;
     quit();
+    // The game loop reads its quit code at its next pass: make that now.
+    platform::wakeIdleWait();
     return 1;
 }

@@ -26,3 +26,14 @@ void frontTrace(const char* format, ...) {
     va_end(arguments);
     sink(line);
 }
+
+void frontDiagnostic(const char* format, ...) {
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "%s\n", line);
+    if (FrontTraceSink sink = traceSink.load())
+        sink(line);
+}

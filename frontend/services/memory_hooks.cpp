@@ -8,7 +8,7 @@
 void* BXIMemAlloc(int32_t size) {
     void* block = size >= 0 ? std::malloc(size > 0 ? static_cast<size_t>(size) : 1) : nullptr;
     if (!block)
-        frontTrace("Allocating %d bytes. FAILED!", size);
+        frontDiagnostic("Allocating %d bytes. FAILED!", size);
     return block;
 }
 

@@ -29,7 +29,7 @@ int32_t BXIGraphicsStartup(int32_t) {
     frontScreenBitmap = grafmap{};
     int32_t code = InitGraphics();
     if (code != 0) {
-        frontTrace("Init Graphics Error: %d", code);
+        frontDiagnostic("Init Graphics Error: %d", code);
         return -1;
     }
     graphicsStarted = true;

@@ -1,6 +1,7 @@
 // The communication library: one TCP connection to the host, a receive thread
-// that queues what arrives and signals the client's event, and sends that go
-// out whole and in order on the caller's thread.
+// that queues what arrives and signals the client's event, and a send thread
+// that writes what the client queued, whole and in order, so that the caller
+// never waits on the network.
 #include "platform/bxicom/bxicom.h"
 
 #include "platform/named_event.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +34,19 @@ namespace {
 // The receive thread stops reading while this much waits unread, so that a
 // client that does not read holds the host back instead of filling memory.
 constexpr size_t queueLimit = 4u << 20;
+// Sends wait for the host in their own queue; a host that lets more than this
+// pile up is not reading, and the connection is closed.
+constexpr size_t sendQueueLimit = 4u << 20;
+// At disconnection, what is still queued gets this long to go out.
+constexpr auto sendDrainBound = std::chrono::milliseconds(1000);
 constexpr int connectTimeoutMilliseconds = 5000;
 
 void reportConnectFailure(const std::string& address, const std::string& reason) {
     std::fprintf(stderr, "bxicom: cannot connect to the host at %s: %s\n", address.c_str(), reason.c_str());
 }
 
-// Splits "host:port" (or "[v6 address]:port"); false when it has no port.
+// Splits "host:port" (or "[v6 address]:port"); false when it has no port or
+// the port is above 65535.
 bool splitAddress(const std::string& address, std::string& host, std::string& port) {
     const size_t colon = address.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == address.size())
@@ -47,7 +55,9 @@ bool splitAddress(const std::string& address, std::string& host, std::string& po
     port = address.substr(colon + 1);
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    return !host.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+    if (host.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoul(port) <= 65535;
 }
 
 // A connect that gives up after the timeout; answers the socket or -1 with errno set.
@@ -122,7 +132,10 @@ class HostLink {
         socket = descriptor;
         closed = false;
         stopping = false;
+        sendStopping = false;
+        overflowReported = false;
         receiver = std::thread([this] { receive(); });
+        sender = std::thread([this] { sendQueued(); });
         return 0;
     }
 
@@ -154,21 +167,28 @@ class HostLink {
         return static_cast<int32_t>(count);
     }
 
+    // Queues the bytes for the send thread; never waits on the network.
     void send(const char* bytes, size_t count) {
-        std::lock_guard<std::mutex> guard(sendLock);
-        if (socket < 0 || closed.load())
-            return;
-        while (count > 0) {
-            const ssize_t sent = ::send(socket, bytes, count, MSG_NOSIGNAL);
-            if (sent < 0) {
-                if (errno == EINTR)
-                    continue;
-                closed = true;
+        {
+            std::lock_guard<std::mutex> guard(sendLock);
+            if (socket < 0 || closed.load())
                 return;
+            if (outgoing.size() + count > sendQueueLimit) {
+                closed = true;
+                if (!overflowReported)
+                    std::fprintf(stderr,
+                                 "bxicom: the host reads nothing: over %zu bytes wait to be sent; the "
+                                 "connection is closed\n",
+                                 sendQueueLimit);
+                overflowReported = true;
+                outgoing.clear();
+                // Wakes the send and receive threads out of their waits on the socket.
+                ::shutdown(socket, SHUT_RDWR);
+            } else {
+                outgoing.append(bytes, count);
             }
-            bytes += sent;
-            count -= static_cast<size_t>(sent);
         }
+        sendWaiting.notify_one();
     }
 
     void notify(platform::EventHandle handle) {
@@ -183,6 +203,41 @@ class HostLink {
     }
 
   private:
+    // The send thread: takes everything queued and writes it, until stopped.
+    void sendQueued() {
+        std::string writing;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> guard(sendLock);
+                writingCount = 0;
+                sendDrained.notify_all();
+                sendWaiting.wait(guard, [this] { return sendStopping || !outgoing.empty(); });
+                if (outgoing.empty())
+                    return;
+                writing.swap(outgoing);
+                outgoing.clear();
+                writingCount = writing.size();
+            }
+            const char* bytes = writing.data();
+            size_t count = writing.size();
+            while (count > 0) {
+                const ssize_t sent = ::send(socket, bytes, count, MSG_NOSIGNAL);
+                if (sent < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    closed = true;
+                    break;
+                }
+                bytes += sent;
+                count -= static_cast<size_t>(sent);
+            }
+            if (closed.load()) {
+                std::lock_guard<std::mutex> guard(sendLock);
+                outgoing.clear();
+            }
+        }
+    }
+
     void receive() {
         std::vector<char> chunk(16384);
         for (;;) {
@@ -207,12 +262,22 @@ class HostLink {
         if (socket < 0)
             return;
         {
+            // What the client sent last (its goodbye) still goes out, within a bound.
+            std::unique_lock<std::mutex> guard(sendLock);
+            sendDrained.wait_for(guard, sendDrainBound,
+                                 [this] { return closed.load() || (outgoing.empty() && writingCount == 0); });
+            sendStopping = true;
+            outgoing.clear();
+        }
+        sendWaiting.notify_all();
+        {
             std::lock_guard<std::mutex> guard(lock);
             stopping = true;
         }
         roomFreed.notify_all();
         ::shutdown(socket, SHUT_RDWR);
         receiver.join();
+        sender.join();
         {
             std::lock_guard<std::mutex> guard(sendLock);
             ::close(socket);
@@ -230,9 +295,16 @@ class HostLink {
     bool stopping = false;
     std::atomic<platform::EventHandle> event{0};
     std::atomic<bool> closed{true};
-    std::mutex sendLock; // orders sends against the socket's close
+    std::mutex sendLock; // guards outgoing, writingCount, sendStopping and the socket's close
+    std::condition_variable sendWaiting;
+    std::condition_variable sendDrained;
+    std::string outgoing;
+    size_t writingCount = 0; // bytes the send thread has taken and not yet written
+    bool sendStopping = false;
+    bool overflowReported = false;
     int socket = -1;
     std::thread receiver;
+    std::thread sender;
 };
 
 HostLink& hostLink() {

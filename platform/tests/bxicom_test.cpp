@@ -80,6 +80,9 @@ TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
         LoopbackHost nobody;
         closedPort = nobody.port;
     }
+    // A port past 65535 would wrap round to this listening one.
+    LoopbackHost listening;
+    const std::string wrapped = "127.0.0.1:" + std::to_string(listening.port + 65536);
     struct {
         std::string address;
         std::string shown;
@@ -87,6 +90,8 @@ TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
         {"127.0.0.1:" + std::to_string(closedPort), "127.0.0.1:" + std::to_string(closedPort)},
         {"no-port-here", "no-port-here"},
         {"127.0.0.1:12x", "127.0.0.1:12x"},
+        {wrapped, wrapped + ": not of the form host:port"},
+        {"127.0.0.1:99999999999999999999", "127.0.0.1:99999999999999999999: not of the form"},
     };
     for (const auto& c : cases) {
         ::setenv(bxiCommAddressVariable, c.address.c_str(), 1);
@@ -123,6 +128,28 @@ TEST(BXICom, SendsArriveWholeAndInOrder) {
     sender.join();
     EXPECT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received == expected);
+}
+
+// A host that holds the connection without reading: sends return at once
+// while their queue fills, and past its bound the connection closes with one
+// line on standard error.
+TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnection) {
+    LoopbackHost host;
+    connectTo(host);
+    const std::string piece(64 * 1024, 'm');
+    testing::internal::CaptureStderr();
+    auto slowest = Clock::duration::zero();
+    for (int i = 0; i < 400; ++i) { // 25 MiB: past the socket buffers and the queue's bound
+        const auto before = Clock::now();
+        library().sendString(piece.c_str());
+        slowest = std::max(slowest, Clock::now() - before);
+    }
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_LT(slowest, std::chrono::milliseconds(200));
+    EXPECT_NE(shown.find("bxicom: the host reads nothing"), std::string::npos) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    // The host reads what got through, then finds the connection closed.
+    EXPECT_LT(host.receive(64u << 20).size(), 400 * piece.size());
 }
 
 TEST(BXICom, ReceivedBytesAreSignalledAndReadInOrderWithinTheMaximum) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,45 @@ TEST(Registry, ReadsFilesWrittenByHandAndSkipsWhatIsNotAValue) {
     EXPECT_EQ(platform::registryRead("FRONTEND", "home"), "/srv/m");
     EXPECT_EQ(platform::registryRead("MORVANE2", "VolumeName"), "");
     EXPECT_FALSE(platform::registryRead("FRONTEND", "stray"));
+}
+
+TEST(Registry, RewritingKeepsCommentsAndLinesItDoesNotUnderstand) {
+    fs::create_directories("kept");
+    std::ofstream("kept/registry.ini") << "; written by hand\nstray=1\n[FRONTEND]\n# the game folder\n"
+                                          "home=/srv/m\nnot a value\n\n[OTHER]\nx=1\n";
+    platform::setRegistryFile("kept/registry.ini");
+    ASSERT_TRUE(platform::registryWrite("FRONTEND", "home", "/opt/m"));
+    ASSERT_TRUE(platform::registryWrite("FRONTEND", "IDENTITY_PALETTE", "0"));
+    ASSERT_TRUE(platform::registryWrite("MORVANE2", "Version", "1201.30"));
+    EXPECT_EQ(fileText("kept/registry.ini"), "; written by hand\nstray=1\n[FRONTEND]\n# the game folder\n"
+                                             "home=/opt/m\nnot a value\nIDENTITY_PALETTE=0\n\n[OTHER]\nx=1\n"
+                                             "\n[MORVANE2]\nVersion=1201.30\n\n");
+}
+
+// What cannot be a settings file of ours: read at once as empty, with one line
+// on standard error, kept in memory for the run and never written.
+TEST(Registry, FileThatIsNotRegularOrTooLargeIsRefusedAndLeftAsItIs) {
+    fs::remove_all("odd");
+    fs::create_directories("odd");
+    ASSERT_EQ(::mkfifo("odd/fifo.ini", 0600), 0);
+    {
+        std::ofstream large("odd/large.ini");
+        large << "[FRONTEND]\nhome=/big\n" << std::string((1 << 20) + 1, ';') << "\n";
+    }
+    const auto largeSize = fs::file_size("odd/large.ini");
+    for (const char* path : {"odd/fifo.ini", "/dev/zero", "odd/large.ini"}) {
+        platform::setRegistryFile(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::registryRead("FRONTEND", "home")) << path;
+        EXPECT_TRUE(platform::registryWrite("FRONTEND", "home", "/run/only")) << path;
+        EXPECT_EQ(platform::registryRead("FRONTEND", "home"), "/run/only") << path;
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_NE(shown.find(path), std::string::npos) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        EXPECT_FALSE(fs::exists(std::string(path) + ".tmp")) << path;
+    }
+    EXPECT_TRUE(fs::is_fifo("odd/fifo.ini"));
+    EXPECT_EQ(fs::file_size("odd/large.ini"), largeSize);
 }
 
 TEST(Registry, RefusesWhatALineCannotHold) {

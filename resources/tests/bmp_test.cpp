@@ -153,11 +153,11 @@ class BmpKernel : public StartedKernel {};
 TEST_F(BmpKernel, MissingBitmapIsReportedByName) {
     Canvas canvas(4, 4, 24);
     bmpInfoHeader info;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(checkBmpFile("nowhere.bmp", &info), 0);
     EXPECT_EQ(readBmp("nowhere.bmp", nullptr), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "File: nowhere.bmp not found?File: nowhere.bmp not found?");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "File: nowhere.bmp not found?\nFile: nowhere.bmp not found?\n");
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_F(DamagedArchiveTest, DamagedFilesGiveFailedOpenOrAbsentRecord) {
         writeFileBytes(base + ".dat", data);
         writeFileBytes(base + ".ndx", index);
 
-        ::testing::internal::CaptureStdout(); // the page error texts
+        ::testing::internal::CaptureStderr(); // the page error texts
         {
             ResourceFile archive(base, ArchiveAccess::readOnly);
             EXPECT_EQ(archive.isOpen(), damage.opens ? 1 : 0);
@@ -169,6 +169,6 @@ TEST_F(DamagedArchiveTest, DamagedFilesGiveFailedOpenOrAbsentRecord) {
             }
             exercise(archive, damage.probe);
         }
-        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
     }
 }

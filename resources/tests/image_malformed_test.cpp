@@ -72,11 +72,11 @@ TEST_P(PcxDamaged, IsRefusedOrReadWithinBounds) {
     canvas.clear(0xEE);
     pcxHeader header;
     pcxPalette palette{};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(readPcxHeaderFromMemory(file.data(), int32_t(file.size()), &header, &palette),
               GetParam().result);
     EXPECT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), nullptr), GetParam().result);
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(readPcxHeader(path.c_str(), &header, &palette), GetParam().result);
     EXPECT_EQ(readPcx(path.c_str(), nullptr), GetParam().result);
     if (GetParam().result == 0) {

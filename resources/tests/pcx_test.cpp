@@ -351,9 +351,9 @@ TEST(PcxPalette, WithoutTrailingPaletteOnlyTheHeadersSixteenColoursAreTaken) {
     pcxPalette palette;
     for (uint16_t& component : palette.components)
         component = 0x1234;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_EQ(readPcxHeaderFromMemory(file.data(), int32_t(file.size()), &header, &palette), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nno palette");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no palette\n");
     for (int32_t component = 0; component < 48; ++component)
         ASSERT_EQ(palette.components[component], (component + 1) << 8);
     for (int32_t component = 48; component < 768; ++component)
@@ -365,9 +365,9 @@ TEST(PcxPalette, FileThatIsNoPcxIsRefusedWithItsText) {
     file[0] = 11;
     pcxHeader header;
     pcxPalette palette;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(readPcxHeaderFromMemory(file.data(), int32_t(file.size()), &header, &palette), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\ninvalid pcx");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "invalid pcx\n");
     const std::string path = image_test::scratchFolder() + "p.pcx";
     image_test::writeFileBytes(path, file);
     EXPECT_EQ(readPcxHeader(path.c_str(), &header, &palette), 0);
@@ -377,9 +377,9 @@ TEST(PcxPalette, FileThatIsNoPcxIsRefusedWithItsText) {
 TEST_F(PcxKernel, MemoryReaderPrintsTheDepthAndExtent) {
     const Bytes file = image_test::pcxFileBytes(4, 3, 4, Bytes(12, 1));
     Canvas canvas(4, 3, 8);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), nullptr), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\npcxInfo.pcxBits(8)\nxmax 3)\nymax 2");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pcxInfo.pcxBits(8)\nxmax 3)\nymax 2\n");
 }
 
 TEST_F(PcxKernel, WriterRefusesWhatItCannotReadOrCreate) {

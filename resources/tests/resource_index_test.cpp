@@ -180,9 +180,9 @@ TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesReadsEveryPage) {
     ResourceIndex index(base, ArchiveAccess::readOnly, 0, 0, 0);
     EXPECT_EQ(index.lookup(700, 0), 7000u);
     ASSERT_EQ(::truncate(path.c_str(), indexHeaderSize), 0);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(index.lookup(700, 0), noPage);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nerror reading page");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error reading page\n");
 }
 
 TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesFindsEveryIdAndNoOther) {

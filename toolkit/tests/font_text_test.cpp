@@ -78,9 +78,9 @@ TEST_F(FontTest, MeasuringGivesThePortItsFontBack) {
 }
 
 TEST_F(FontTest, MissingFontSaysSoAndMeasuresWithTheKernelsFont) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Font font("no-such-font.fon");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCouldn't locate font");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't locate font\n");
     EXPECT_FALSE(font.hasData());
     EXPECT_EQ(font.lineHeight(), 8) << "the built-in font";
     EXPECT_EQ(font.charWidth('a'), 5);

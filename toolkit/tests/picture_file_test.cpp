@@ -135,7 +135,7 @@ TEST_F(PictureFiles, DamagedOrMissingFilesGiveTheMissingPicture) {
         {"text named pcx", "text.pcx", Bytes{'h', 'e', 'l', 'l', 'o'}},
         {"pcx of huge sizes", "huge.pcx", hugePcx},
     };
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     for (const BadFileCase& c : cases) {
         const std::string path = folder + c.file;
         if (!c.bytes.empty())
@@ -144,7 +144,7 @@ TEST_F(PictureFiles, DamagedOrMissingFilesGiveTheMissingPicture) {
         EXPECT_FALSE(picture->pixels().holdsBlock()) << c.name;
         EXPECT_EQ(picture->width(), 0) << c.name;
     }
-    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
 }
 
 } // namespace

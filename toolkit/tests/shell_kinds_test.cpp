@@ -10,6 +10,7 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/title_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,34 @@ TEST_F(ShellKinds, TheApplicationShell_FollowsItsWindow) {
     EXPECT_EQ(applicationShell, shell.get());
     shell->destroyWindow();
     EXPECT_EQ(applicationShell, nullptr);
+}
+
+// The main window opened in a title frame, as the titled openings would.
+class TitledMainShell final : public VXApplicationShell {
+  public:
+    using VXApplicationShell::VXApplicationShell;
+    void openTitled(int32_t x, int32_t y) {
+        layout();
+        realize();
+        openIn(new TitleFrame(this, boundsRect.width(), boundsRect.height(), nullptr), x, y, frameNormal);
+    }
+};
+
+TEST_F(ShellKinds, TheApplicationShellsTitle_ShowsInATitleFrameAndIsIgnoredInAPlainOne) {
+    std::unique_ptr<TitledMainShell> shell(new TitledMainShell(120, 60));
+    shell->add(new ColourPatch(120, 60, 0));
+    shell->createFrame(0, 0);
+    shell->setTitle("Morvane"); // a plain frame has no title bar
+    EXPECT_EQ(shell->frame()->bounds(), Rect(0, 0, 119, 59));
+    shell->destroyWindow();
+
+    shell->openTitled(0, 0);
+    shell->setTitle("Morvane");
+    auto* titled = static_cast<TitleFrame*>(shell->frame());
+    EXPECT_STREQ(titled->titleLabel()->text().chars(), "Morvane");
+    shell->setTitle(nullptr);
+    EXPECT_STREQ(titled->titleLabel()->text().chars(), "");
+    shell->destroyWindow();
 }
 
 TEST_F(ShellKinds, ATitleShellOpenedThroughCreateFrame_HasAPlainFrame) {

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "catalog-tool: cannot create %s\n", argv[3]);
         return 1;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    // An empty catalogue converts to an empty file; fwrite is not given a null buffer.
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (std::fclose(out) != 0 || !written) {
         std::fprintf(stderr, "catalog-tool: cannot write %s\n", argv[3]);
         return 1;

@@ -49,7 +49,7 @@ class SceneTask final : public Callback {
 } // namespace
 
 void showDialogScene(const std::function<void()>& whileOpen) {
-    ModalDialog dialog("Choose a character");
+    ModalDialog dialog("Heroes");
     auto* list = new ScrolledList(8, 0, 0);
     for (int i = 1; i <= 30; ++i)
         list->addRow(new TextListRow(("hero" + std::to_string(i) + ".ply").c_str(), nullptr));
@@ -62,10 +62,12 @@ void showDialogScene(const std::function<void()>& whileOpen) {
     buttons->setLayoutMode(1);
     buttons->add(ok)->add(new PushButton("Cancel", Callback::make<DialogHolder>(&dialog)));
     auto* column = new VXRowColumn;
-    column->add(list)->add(menu)->add(buttons);
+    // The option menu last, so that its pop-up opens over no other control.
+    column->add(list)->add(buttons)->add(menu);
     dialog.add(column);
     SceneTask task(&dialog, list, menu, ok, whileOpen);
     eventManager->addIdleTask(&task);
-    dialog.run(330, 250);
+    // In the gap between the first two windows.
+    dialog.run(190, 20);
     eventManager->removeIdleTask(&task);
 }

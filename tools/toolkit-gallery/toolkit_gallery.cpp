@@ -337,6 +337,9 @@ int main(int argc, char** argv) {
         gallery.pictureWindow();
         gallery.offscreen();
         gallery.popups(tipped);
+        // The tooltip as the pointer's rest would show it: noted as shown, so
+        // that the tooltip task of the dialog's run keeps it up.
+        showTip(tipped);
         showTipWindow(tipped);
         // The first window active, the others in their inactive colours.
         gallery.shells.front()->frame()->raise();

@@ -1,10 +1,10 @@
 // A test game on the window host. Its first word chooses what it does:
-//   draw   draws the pattern, records every input event in "events.txt" and
-//          ends when asked to quit;
+//   draw   draws the pattern, records every input event in "events.txt"
+//          (with the microsecond it was taken) and ends when asked to quit;
 //   ends   draws the pattern and ends by itself;
 //   stuck  draws the pattern and never ends, whatever it is asked.
 // It writes "ready" in the working folder (the game folder) once the pattern
-// is on the screen.
+// is on the screen. Any other word is refused before the window opens.
 #include "frontend/host/window_host.h"
 
 #include "frontend/host/probe/probe_pattern.h"
@@ -18,12 +18,12 @@
 #include "graphics/pen.h"
 #include "graphics/pointer.h"
 #include "graphics/screen_draw.h"
+#include "platform/idle_wait.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <ctime>
 
 namespace {
 
@@ -84,11 +84,16 @@ int gameMain(int argumentCount, char** arguments) {
     while (quitCode.load() == 0 || std::strcmp(mode, "stuck") == 0) {
         eventRecord event{};
         if (KeyEvent(0, &event) == 1 && events) {
-            std::fprintf(events, "%d %d %d %d %d %d %d\n", event.kind, event.key, event.scanCode,
-                         event.modifiers, event.buttons, event.x, event.y);
+            // The last column is the moment the record was taken, for latency figures.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(events, "%d %d %d %d %d %d %d %lld\n", event.kind, event.key, event.scanCode,
+                         event.modifiers, event.buttons, event.x, event.y,
+                         static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
             std::fflush(events);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // As the game's loop waits: to the clock's next tick, or until input.
+            platform::idleWaitUntilNextTick();
         }
     }
     if (events)
@@ -98,5 +103,10 @@ int gameMain(int argumentCount, char** arguments) {
 }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "ends") != 0 &&
+        std::strcmp(argv[1], "stuck") != 0) {
+        std::fprintf(stderr, "morvane-host-probe: unknown mode %s (modes: draw, ends, stuck)\n", argv[1]);
+        return 2;
+    }
     return hostMain(argc, argv);
 }

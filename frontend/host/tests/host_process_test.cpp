@@ -12,12 +12,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -194,11 +199,114 @@ TEST_F(HostProcess, SecondSignalEndsAGameThatWillNotQuitASecondLater) {
     EXPECT_GE(Clock::now() - signalled, 900ms);
 }
 
-TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStart) {
-    const pid_t pid = spawn({probe, "ends"}, {"MORVANE_HOME=/proc/no/game", "SDL_VIDEODRIVER=offscreen",
-                                              "XDG_CONFIG_HOME=" + (folder / "config").string()});
+// Runs the probe with its standard error in a file; answers the status.
+std::optional<int> runWithErrors(const std::vector<std::string>& words,
+                                 const std::vector<std::string>& environment, const fs::path& errors) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = spawn(words, environment, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid <= 0)
+        return std::nullopt;
+    return waitForExit(pid, 20s);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStartWithOneLineOnStandardError) {
+    const fs::path errors = folder / "errors.txt";
+    EXPECT_EQ(runWithErrors({probe, "ends"},
+                            {"MORVANE_HOME=/proc/no/game", "SDL_VIDEODRIVER=offscreen",
+                             "XDG_CONFIG_HOME=" + (folder / "config").string()},
+                            errors),
+              std::optional<int>(hostExitStartFailed));
+    const std::string shown = fileText(errors);
+    EXPECT_EQ(shown.rfind("Cannot make the game folder /proc/no/game", 0), 0u) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+}
+
+TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
+    const fs::path errors = folder / "errors.txt";
+    EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
+    EXPECT_EQ(fileText(errors), "morvane-host-probe: unknown mode dance (modes: draw, ends, stuck)\n");
+    EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
+}
+
+TEST_F(HostProcess, OneSignalEndsAStuckGameWithinTheCloseBound) {
+    const pid_t pid = start("stuck", offscreen);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitStartFailed));
+    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+    const auto signalled = Clock::now();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, 30s), std::optional<int>(hostExitGameStuck));
+    const auto waited = Clock::now() - signalled;
+    EXPECT_GE(waited, std::chrono::milliseconds(closeWaitMilliseconds));
+    EXPECT_LT(waited, std::chrono::milliseconds(closeWaitMilliseconds) + 5s);
+}
+
+// A signal at any moment of the start ends the process soon: the start's
+// failure before the game runs, the game's own quit once it does.
+TEST_F(HostProcess, SignalEarlyInTheStartIsNeverLost) {
+    for (const auto delay : {0ms, 5ms, 20ms, 60ms, 150ms, 400ms}) {
+        fs::remove_all(game());
+        const pid_t pid = start("draw", offscreen);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGTERM);
+        const std::optional<int> status = waitForExit(pid, 10s);
+        ASSERT_TRUE(status.has_value()) << delay.count() << " ms: still running";
+        // 128 + SIGTERM: the signal came before the program took signals at all.
+        EXPECT_TRUE(*status == hostExitNormal || *status == hostExitStartFailed || *status == 128 + SIGTERM)
+            << delay.count() << " ms: status " << *status;
+    }
+}
+
+// A display server that takes the connection and never answers.
+class SilentDisplay {
+  public:
+    SilentDisplay() {
+        for (int number = 7000 + ::getpid() % 1000; number < 9000 && listener < 0; ++number) {
+            const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            // The abstract name the X library tries first: nothing on disc.
+            const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, name.data(), name.size());
+            const socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                ::listen(descriptor, 4) == 0 && !fs::exists(name)) {
+                listener = descriptor;
+                display = ":" + std::to_string(number);
+            } else {
+                ::close(descriptor);
+            }
+        }
+    }
+    ~SilentDisplay() {
+        if (listener >= 0)
+            ::close(listener);
+    }
+    int listener = -1;
+    std::string display;
+};
+
+TEST_F(HostProcess, SignalWhileTheDisplayNeverAnswersEndsTheStart) {
+    SilentDisplay silent;
+    ASSERT_GE(silent.listener, 0);
+    const pid_t pid = start("draw", {"DISPLAY=" + silent.display, "SDL_VIDEODRIVER=x11"});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the start waits for the display";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitStartFailed));
+    EXPECT_FALSE(fs::exists(game() / "ready"));
 }
 
 // An Xvfb server of the test's own, on a display it chooses.
@@ -310,9 +418,15 @@ struct Line {
 std::vector<Line> eventLines(const fs::path& path) {
     std::vector<Line> lines;
     std::ifstream in(path);
-    Line line{};
-    while (in >> line.kind >> line.key >> line.scanCode >> line.modifiers >> line.buttons >> line.x >> line.y)
-        lines.push_back(line);
+    std::string text;
+    // The moment each record was taken closes its line.
+    while (std::getline(in, text)) {
+        std::istringstream fields(text);
+        Line line{};
+        if (fields >> line.kind >> line.key >> line.scanCode >> line.modifiers >> line.buttons >> line.x >>
+            line.y)
+            lines.push_back(line);
+    }
     return lines;
 }
 

@@ -141,6 +141,39 @@ TEST_F(HostInput, KeyEventsBecomeTheRecordsTheGameReads) {
     }
 }
 
+// With NumLock off the keypad posts what the main block's keys post, under the
+// keypad's scan codes; with it on, its digits and point.
+TEST_F(HostInput, KeypadKeysPostTheirCodesWithNumLockOffAndOn) {
+    struct Case {
+        SDL_Scancode scancode;
+        uint8_t scanCode;
+        uint8_t offKeyUp; // the main block's virtual key
+        char typed;
+        uint8_t onKeyUp; // the keypad's virtual key
+    } const cases[] = {
+        {SDL_SCANCODE_KP_7, 0x47, 0x24, '7', 0x67}, {SDL_SCANCODE_KP_8, 0x48, 0x26, '8', 0x68},
+        {SDL_SCANCODE_KP_9, 0x49, 0x21, '9', 0x69}, {SDL_SCANCODE_KP_4, 0x4B, 0x25, '4', 0x64},
+        {SDL_SCANCODE_KP_6, 0x4D, 0x27, '6', 0x66}, {SDL_SCANCODE_KP_1, 0x4F, 0x23, '1', 0x61},
+        {SDL_SCANCODE_KP_2, 0x50, 0x28, '2', 0x62}, {SDL_SCANCODE_KP_3, 0x51, 0x22, '3', 0x63},
+        {SDL_SCANCODE_KP_0, 0x52, 0x2D, '0', 0x60}, {SDL_SCANCODE_KP_PERIOD, 0x53, 0x2E, '.', 0x6E},
+    };
+    for (const Case& c : cases) {
+        const SDL_Keycode symbol = SDL_GetKeyFromScancode(c.scancode);
+        EXPECT_EQ(
+            feed({down(c.scancode, symbol), up(c.scancode, symbol)}),
+            (std::vector<Posted>{{kd, 0, c.scanCode, 0, 0, 0, 0}, {ku, c.offKeyUp, c.scanCode, 0, 0, 0, 0}}))
+            << "NumLock off, " << SDL_GetScancodeName(c.scancode);
+        const char typed[] = {c.typed, 0};
+        EXPECT_EQ(feed({down(c.scancode, symbol, KMOD_NUM), text(typed), up(c.scancode, symbol, KMOD_NUM)}),
+                  (std::vector<Posted>{{kd, c.typed, c.scanCode, 0, 0, 0, 0},
+                                       {ku, c.onKeyUp, c.scanCode, 0, 0, 0, 0}}))
+            << "NumLock on, " << SDL_GetScancodeName(c.scancode);
+    }
+    // The middle key is Clear without NumLock: it types nothing.
+    EXPECT_EQ(feed({down(SDL_SCANCODE_KP_5, SDLK_KP_5), up(SDL_SCANCODE_KP_5, SDLK_KP_5)}),
+              (std::vector<Posted>{{ku, 0x0C, 0x4C, 0, 0, 0, 0}}));
+}
+
 TEST_F(HostInput, EveryKeyDownAlsoFillsTheKeyQueue) {
     feed({down(SDL_SCANCODE_A, 'a'), text("a"), down(SDL_SCANCODE_A, 'a', 0, 1), text("a"),
           down(SDL_SCANCODE_F5, SDLK_F5), up(SDL_SCANCODE_F5, SDLK_F5)});

@@ -6,6 +6,7 @@
 #include "graphics/event_queue.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
+#include "platform/idle_wait.h"
 #include "platform/tick_clock.h"
 #include "toolkit/drawing.h"
 #include "toolkit/event_manager.h"
@@ -82,11 +83,14 @@ void ToolkitScreen::typeKey(uint16_t scanCode, uint16_t character, uint16_t modi
     keyUp(scanCode, character, modifiers);
 }
 
+// A single pass driven by the test does not sleep in the idle wait.
 bool ToolkitScreen::pass() {
+    platform::wakeIdleWait();
     return eventManager->mainPass(application);
 }
 
 bool ToolkitScreen::modalPass(DialogHolder& run) {
+    platform::wakeIdleWait();
     return eventManager->modalPass(&run);
 }
 
