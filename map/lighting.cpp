@@ -1,0 +1,366 @@
+// The lighting engine. The fixed-point arithmetic of the occlusion test and
+// the light sums wraps as unsigned 32-bit values: steep lines overflow the
+// 8.8 products, and the results must stay the same on every build.
+#include "map/lighting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t baseLevelCount = LightEngine::columns * LightEngine::rows;
+constexpr int32_t occluderBytes = 4;
+constexpr int32_t lightBytes = 6;
+// Light and occluder coordinates come as a byte minus 16: byte 16 is sample 0.
+constexpr int32_t coordinateOffset = 16;
+constexpr int32_t verticalSlope = -1;
+
+int32_t wrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(uint32_t(a) + uint32_t(b));
+}
+int32_t wrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(uint32_t(a) - uint32_t(b));
+}
+int32_t wrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(uint32_t(a) * uint32_t(b));
+}
+int32_t wrapShl8(int32_t a) {
+    return static_cast<int32_t>(uint32_t(a) << 8);
+}
+// Truncating division; the one quotient that overflows (the lowest value by
+// -1) wraps back to itself. The quotient of two 32-bit values in double
+// precision truncates to the exact integer quotient, and the processor
+// divides doubles in half the time.
+int32_t wrapDiv(int32_t a, int32_t b) {
+    return b == -1 ? static_cast<int32_t>(0u - uint32_t(a)) : static_cast<int32_t>(double(a) / double(b));
+}
+// An 8.8 value to whole samples, halves away from zero as the engine rounds.
+int32_t roundFixed(int32_t value) {
+    return (value >= 0 ? wrapAdd(value, 127) : wrapSub(value, 127)) >> 8;
+}
+
+// The slope and intercept of the ray from the light to the sample, in 8.8.
+struct Ray {
+    int32_t slope;
+    int32_t intercept;
+};
+
+// (dy << 8) / dx for offsets 0..255, made once: the ray's slope without a
+// division per sample.
+struct SlopeTable {
+    SlopeTable() : quotients(256 * 256) {
+        for (int32_t dy = 0; dy < 256; ++dy)
+            for (int32_t dx = 1; dx < 256; ++dx)
+                quotients[size_t(dy) * 256 + size_t(dx)] = static_cast<uint16_t>((dy << 8) / dx);
+    }
+    std::vector<uint16_t> quotients;
+};
+
+const SlopeTable& slopeTable() {
+    static const SlopeTable table;
+    return table;
+}
+
+// Offsets of lights and samples stay within -255..255.
+Ray rayOf(int32_t dx, int32_t dy, int32_t lx, int32_t ly) {
+    if (dx == 0)
+        return {verticalSlope, 0};
+    const int32_t quotient = slopeTable().quotients[size_t(std::abs(dy)) * 256 + size_t(std::abs(dx))];
+    // Division truncates toward zero, the same for either sign.
+    const int32_t slope = (dy < 0) != (dx < 0) ? -quotient : quotient;
+    return {slope, wrapSub(wrapShl8(ly), wrapMul(lx, slope))};
+}
+
+bool within(int32_t value, int32_t low, int32_t high) {
+    return low <= value && value <= high;
+}
+
+// Whether the occluder blocks the ray, once its bounding boxes overlap the
+// ray's enough that it may (the caller has made that test).
+bool blocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32_t ly, const Ray& ray) {
+    if (o.slope == verticalSlope) {
+        if (within(vy, o.ymin, o.ymax - 1) && within(ly, o.ymin, o.ymax - 1))
+            return true;
+    } else if (o.slope == 0) {
+        if (within(vx, o.xmin, o.xmax - 1) && within(lx, o.xmin, o.xmax - 1))
+            return true;
+    }
+    // Parallel lines count as blocking.
+    if (ray.slope == o.slope)
+        return true;
+    int32_t x, y;
+    if (ray.slope == verticalSlope) {
+        x = wrapShl8(vx);
+        y = wrapAdd(wrapMul(x, o.slope), wrapShl8(o.intercept)) >> 8;
+    } else if (o.slope == verticalSlope) {
+        x = wrapShl8(o.x1);
+        y = wrapAdd(wrapMul(x, ray.slope), wrapShl8(ray.intercept)) >> 8;
+    } else {
+        const int32_t numerator = wrapShl8(wrapSub(o.intercept, ray.intercept));
+        const int32_t denominator = wrapSub(ray.slope, o.slope);
+        // Before dividing: the rounded crossing must lie in both boxes' x
+        // range, so the quotient lies within a sample of it. Rounding that
+        // wraps gives values far outside every box.
+        const int64_t low = 256 * int64_t(std::max(o.xmin, std::min(vx, lx))) - 256 - 1;
+        const int64_t high = 256 * int64_t(std::min(o.xmax, std::max(vx, lx))) + 256 + 1;
+        if (low > high)
+            return false;
+        const int64_t n = numerator, d = denominator;
+        if (d > 0 ? (n <= low * d || n >= high * d) : (n >= low * d || n <= high * d))
+            return false;
+        x = wrapDiv(numerator, denominator);
+        y = wrapAdd(wrapMul(x, ray.slope), wrapShl8(ray.intercept)) >> 8;
+    }
+    x = roundFixed(x);
+    y = roundFixed(y);
+    return within(x, o.xmin, o.xmax) && within(y, o.ymin, o.ymax) &&
+           within(x, std::min(vx, lx), std::max(vx, lx)) && within(y, std::min(vy, ly), std::max(vy, ly));
+}
+
+// The samples of one row, a bit each.
+struct RowMask {
+    uint64_t low = 0;  // samples 0..63
+    uint64_t high = 0; // samples 64..71
+
+    void set(int32_t x) { (x < 64 ? low : high) |= uint64_t(1) << (x & 63); }
+    void clear(int32_t x) { (x < 64 ? low : high) &= ~(uint64_t(1) << (x & 63)); }
+    bool test(int32_t x) const { return (((x < 64 ? low : high) >> (x & 63)) & 1) != 0; }
+    bool empty() const { return (low | high) == 0; }
+    void remove(const RowMask& other) {
+        low &= ~other.low;
+        high &= ~other.high;
+    }
+    // The samples from..to - 1 of this mask.
+    RowMask within(int32_t from, int32_t to) const {
+        RowMask part;
+        part.low = low & span(from, to);
+        part.high = high & span(from - 64, to - 64);
+        return part;
+    }
+    // Takes out and answers the lowest sample; the mask must not be empty.
+    int32_t takeLowest() {
+        if (low != 0) {
+            const int32_t x = __builtin_ctzll(low);
+            low &= low - 1;
+            return x;
+        }
+        const int32_t x = 64 + __builtin_ctzll(high);
+        high &= high - 1;
+        return x;
+    }
+
+  private:
+    // Bits from..to - 1 of a 64-bit word, clipped to it.
+    static uint64_t span(int32_t from, int32_t to) {
+        from = std::max(from, 0);
+        to = std::min(to, 64);
+        if (from >= to)
+            return 0;
+        const uint64_t upTo = to == 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+        return upTo & ~((uint64_t(1) << from) - 1);
+    }
+};
+
+} // namespace
+
+LightEngine::LightEngine(RunTimeRandom& generator)
+    : random(generator), intensities(size_t(gridWidth) * gridHeight, 0), shades(size_t(levelCount) * 256),
+      distances(size_t(distanceSpan) * distanceSpan) {
+    for (int32_t component = 0; component < 256; ++component) {
+        const double scale = component * (1.0 / 255.0);
+        for (int32_t level = 0; level < levelCount; ++level) {
+            const double shaded = level * scale;
+            shades[size_t(level) * 256 + size_t(component)] =
+                static_cast<uint8_t>(std::min(255.0, std::trunc(shaded)));
+        }
+    }
+    for (int32_t dy = 0; dy < distanceSpan; ++dy)
+        for (int32_t dx = 0; dx < distanceSpan; ++dx)
+            distances[size_t(dy) * distanceSpan + size_t(dx)] =
+                static_cast<uint16_t>(std::trunc(std::sqrt(double(dx * dx + dy * dy)) * 256));
+}
+
+void LightEngine::fill(int32_t value) {
+    std::fill(intensities.begin(), intensities.end(), value);
+}
+
+void LightEngine::load(const uint8_t* data, size_t size) {
+    for (LightSource& source : lights)
+        source.active = false;
+    for (Occluder& o : occluders)
+        o.active = false;
+    size_t at = 0;
+    for (int32_t cell = 0; cell < baseLevelCount && at < size; ++cell, ++at) {
+        const int32_t value = int32_t(data[at]) << 8;
+        const int32_t left = cell % columns * samplesPerCell, top = cell / columns * samplesPerCell;
+        for (int32_t y = top; y < top + samplesPerCell; ++y)
+            std::fill_n(&intensities[size_t(y) * gridWidth + size_t(left)], samplesPerCell, value);
+    }
+    if (at >= size)
+        return;
+    const int32_t occluderCount = data[at++];
+    const size_t start = at;
+    for (int32_t k = 0; k < occluderCount && at + occluderBytes <= size; ++k, at += occluderBytes) {
+        if (k >= maxOccluders)
+            continue;
+        Occluder& o = occluders[size_t(k)];
+        o.x1 = data[at] - coordinateOffset;
+        o.y1 = data[at + 1] - coordinateOffset;
+        o.x2 = data[at + 2] - coordinateOffset;
+        o.y2 = data[at + 3] - coordinateOffset;
+        o.slope = o.x1 == o.x2 ? verticalSlope : ((o.y2 - o.y1) << 8) / (o.x2 - o.x1);
+        o.intercept = (o.y1 << 8) - o.slope * o.x1;
+        o.xmin = std::min(o.x1, o.x2);
+        o.xmax = std::max(o.x1, o.x2);
+        o.ymin = std::min(o.y1, o.y2);
+        o.ymax = std::max(o.y1, o.y2);
+        o.active = true;
+    }
+    // Cut short inside the occluders: no light count follows.
+    if (at >= size || at < start + occluderBytes * size_t(occluderCount))
+        return;
+    const int32_t lightCount = data[at++];
+    for (int32_t i = 0; i < lightCount && i < maxLights && at + lightBytes <= size; ++i, at += lightBytes) {
+        LightSource& source = lights[size_t(i)];
+        source.x = data[at] - coordinateOffset;
+        source.y = data[at + 1] - coordinateOffset;
+        const int32_t strength = data[at + 2] | data[at + 3] << 8;
+        // Not two's complement: 0x8000 is -1, 0xffff is -32768.
+        source.strength = strength > 32767 ? 32767 - strength : strength;
+        source.flicker = data[at + 4] | data[at + 5] << 8;
+        source.active = true;
+    }
+}
+
+void LightEngine::compute() {
+    int32_t occluderCount = 0;
+    while (occluderCount < maxOccluders && occluders[size_t(occluderCount)].active)
+        ++occluderCount;
+    for (const LightSource& source : lights)
+        if (source.active)
+            addLight(source, occluderCount);
+    for (int32_t& value : intensities) {
+        if (value > maxIntensity)
+            value = maxIntensity;
+        if (value < 0)
+            value = 0;
+    }
+}
+
+// One light's addition to every lit sample that no occluder hides from it.
+// Row by row: first the sums for the samples it would change, then each
+// occluder whose bounding box can meet the rays of that row tests only the
+// samples of the row it can reach and that no occluder hid yet.
+void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
+    uint32_t wrapped = uint32_t(source.strength) << 16;
+    if (source.flicker != 0) {
+        const int32_t a = random.next() % source.flicker;
+        const int32_t b = random.next() % source.flicker;
+        wrapped += uint32_t(a - b) << 16;
+    }
+    const int32_t strength = static_cast<int32_t>(wrapped);
+    const bool limited = radiusLimited();
+    const uint32_t limit = uint32_t(std::abs(strength >> 12));
+    const int32_t lx = source.x, ly = source.y;
+    const int32_t lastOffset = distanceSpan - 1;
+
+    // The occluders nearest the light first: they hide the most, and a
+    // sample is done with at the first occluder that hides it.
+    size_t order[maxOccluders];
+    int32_t nearness[maxOccluders];
+    for (int32_t k = 0; k < occluderCount; ++k) {
+        const Occluder& o = occluders[size_t(k)];
+        const int32_t ox = std::max({o.xmin - lx, lx - o.xmax, 0}),
+                      oy = std::max({o.ymin - ly, ly - o.ymax, 0});
+        nearness[k] = ox * ox + oy * oy;
+        order[k] = size_t(k);
+    }
+    std::sort(order, order + occluderCount, [&](size_t a, size_t b) { return nearness[a] < nearness[b]; });
+
+    int32_t adds[gridWidth];
+    Ray rays[gridWidth];
+    for (int32_t vy = 0; vy < gridHeight; ++vy) {
+        int32_t* row = &intensities[size_t(vy) * gridWidth];
+        const int32_t dy = vy - ly;
+        const uint16_t* distanceRow = &distances[size_t(std::min(std::abs(dy), lastOffset)) * distanceSpan];
+        // The additions first, without branches, so that the divisions overlap.
+        for (int32_t vx = 0; vx < gridWidth; ++vx) {
+            // One sample to the right of the light's column, as the engine always measured.
+            const int32_t d = distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)] >> 1;
+            const int32_t quotient = static_cast<int32_t>(double(strength) / double(std::max(d, 1)));
+            adds[vx] = d == 0 ? strength >> 7 : quotient;
+        }
+        RowMask reached;
+        for (int32_t vx = 0; vx < gridWidth; ++vx) {
+            // Adding nothing to a lit sample leaves it as it is.
+            if (row[vx] == 0 || adds[vx] == 0)
+                continue;
+            if (limited && uint32_t(distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)]) > limit)
+                continue;
+            reached.set(vx);
+        }
+        if (reached.empty())
+            continue;
+        RowMask rayMade;
+        for (int32_t k = 0; k < occluderCount && !reached.empty(); ++k) {
+            const Occluder& o = occluders[order[k]];
+            if ((vy < o.ymin && ly < o.ymin) || (vy >= o.ymax && ly >= o.ymax))
+                continue;
+            const int32_t from = lx < o.xmin ? o.xmin : 0;
+            const int32_t to = lx >= o.xmax ? o.xmax : gridWidth;
+            RowMask tried = reached.within(from, to);
+            // A wall along the light's row or column hides whole runs at once.
+            if (o.slope == verticalSlope && vy >= o.ymin && vy < o.ymax && ly >= o.ymin && ly < o.ymax) {
+                reached.remove(tried);
+                continue;
+            }
+            if (o.slope == 0 && lx >= o.xmin && lx < o.xmax) {
+                const RowMask hidden = tried.within(o.xmin, o.xmax);
+                reached.remove(hidden);
+                tried.remove(hidden);
+            }
+            while (!tried.empty()) {
+                const int32_t vx = tried.takeLowest();
+                if (!rayMade.test(vx)) {
+                    rays[vx] = rayOf(vx - lx, dy, lx, ly);
+                    rayMade.set(vx);
+                }
+                if (blocks(o, vx, vy, lx, ly, rays[vx]))
+                    reached.clear(vx);
+            }
+        }
+        while (!reached.empty()) {
+            const int32_t vx = reached.takeLowest();
+            const int32_t sum = wrapAdd(row[vx], adds[vx]);
+            // A lit sample stays lit.
+            row[vx] = sum == 0 ? 1 : sum;
+        }
+    }
+}
+
+void LightEngine::shadeCell(int32_t cell, uint8_t* destination, int32_t destinationRowBytes) const {
+    if (cell < 0 || cell >= baseLevelCount || pixelBase == nullptr)
+        return;
+    const int32_t row = cell / columns, column = cell % columns;
+    const uint8_t* source = pixelBase + size_t(row) * 64 * bufferRowBytes + size_t(column) * cellRowBytes;
+    constexpr int32_t runBytes = samplesPerCell * 3;
+    for (int32_t j = 0; j < samplesPerCell; ++j) {
+        const int32_t* sampleRow =
+            &intensities[size_t(row * samplesPerCell + j) * gridWidth + size_t(column) * samplesPerCell];
+        const uint8_t* tables[samplesPerCell];
+        for (int32_t i = 0; i < samplesPerCell; ++i)
+            tables[i] = &shades[size_t(std::clamp(sampleRow[i] >> 8, 0, levelCount - 1)) * 256];
+        for (int32_t k = 0; k < samplesPerCell; ++k) {
+            const int32_t p = j * samplesPerCell + k;
+            const uint8_t* from = source + size_t(p) * bufferRowBytes;
+            uint8_t* into = destination + size_t(p) * destinationRowBytes;
+            for (int32_t i = 0; i < samplesPerCell; ++i) {
+                const uint8_t* table = tables[i];
+                for (int32_t b = i * runBytes; b < (i + 1) * runBytes; ++b)
+                    into[b] = table[from[b]];
+            }
+        }
+    }
+}
