@@ -34,11 +34,12 @@ int32_t wrapShl8(int32_t a) {
 // precision truncates to the exact integer quotient, and the processor
 // divides doubles in half the time.
 int32_t wrapDiv(int32_t a, int32_t b) {
-    return b == -1 ? static_cast<int32_t>(0u - uint32_t(a)) : static_cast<int32_t>(double(a) / double(b));
+    const int32_t quotient = static_cast<int32_t>(double(a) / double(b == -1 ? 1 : b));
+    return b == -1 ? static_cast<int32_t>(0u - uint32_t(a)) : quotient;
 }
 // An 8.8 value to whole samples, halves away from zero as the engine rounds.
 int32_t roundFixed(int32_t value) {
-    return (value >= 0 ? wrapAdd(value, 127) : wrapSub(value, 127)) >> 8;
+    return wrapAdd(value, value >= 0 ? 127 : -127) >> 8;
 }
 
 // The slope and intercept of the ray from the light to the sample, in 8.8.
@@ -74,49 +75,34 @@ Ray rayOf(int32_t dx, int32_t dy, int32_t lx, int32_t ly) {
 }
 
 bool within(int32_t value, int32_t low, int32_t high) {
-    return low <= value && value <= high;
+    return (low <= value) & (value <= high);
 }
 
-// Whether the occluder blocks the ray, once its bounding boxes overlap the
-// ray's enough that it may (the caller has made that test).
-bool blocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32_t ly, const Ray& ray) {
-    if (o.slope == verticalSlope) {
-        if (within(vy, o.ymin, o.ymax - 1) && within(ly, o.ymin, o.ymax - 1))
-            return true;
-    } else if (o.slope == 0) {
-        if (within(vx, o.xmin, o.xmax - 1) && within(lx, o.xmin, o.xmax - 1))
-            return true;
-    }
+// Whether the occluder blocks the ray from the light to the sample, once the
+// caller knows that their bounding boxes overlap and that the occluder does
+// not lie along the light's own row or column (those the caller takes whole).
+// Written without branches: the rays of a row meet an occluder in no order
+// a processor could guess.
+bool crossingBlocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32_t ly, const Ray& ray) {
     // Parallel lines count as blocking.
-    if (ray.slope == o.slope)
-        return true;
-    int32_t x, y;
-    if (ray.slope == verticalSlope) {
-        x = wrapShl8(vx);
-        y = wrapAdd(wrapMul(x, o.slope), wrapShl8(o.intercept)) >> 8;
-    } else if (o.slope == verticalSlope) {
-        x = wrapShl8(o.x1);
-        y = wrapAdd(wrapMul(x, ray.slope), wrapShl8(ray.intercept)) >> 8;
-    } else {
-        const int32_t numerator = wrapShl8(wrapSub(o.intercept, ray.intercept));
-        const int32_t denominator = wrapSub(ray.slope, o.slope);
-        // Before dividing: the rounded crossing must lie in both boxes' x
-        // range, so the quotient lies within a sample of it. Rounding that
-        // wraps gives values far outside every box.
-        const int64_t low = 256 * int64_t(std::max(o.xmin, std::min(vx, lx))) - 256 - 1;
-        const int64_t high = 256 * int64_t(std::min(o.xmax, std::max(vx, lx))) + 256 + 1;
-        if (low > high)
-            return false;
-        const int64_t n = numerator, d = denominator;
-        if (d > 0 ? (n <= low * d || n >= high * d) : (n >= low * d || n <= high * d))
-            return false;
-        x = wrapDiv(numerator, denominator);
-        y = wrapAdd(wrapMul(x, ray.slope), wrapShl8(ray.intercept)) >> 8;
-    }
+    const bool parallel = ray.slope == o.slope;
+    const bool rayVertical = ray.slope == verticalSlope;
+    const bool occluderVertical = o.slope == verticalSlope;
+    const int32_t numerator = wrapShl8(wrapSub(o.intercept, ray.intercept));
+    const int32_t denominator = wrapSub(ray.slope, o.slope);
+    // Dividing by 0 happens only for parallel lines, whose answer is known.
+    const int32_t divisor = denominator == 0 ? 1 : denominator;
+    const int32_t quotient = wrapDiv(numerator, divisor);
+    int32_t x = rayVertical ? wrapShl8(vx) : occluderVertical ? wrapShl8(o.x1) : quotient;
+    // The crossing's y on the ray's line, or on the occluder's for a vertical ray.
+    const int32_t slope = rayVertical ? o.slope : ray.slope;
+    const int32_t intercept = rayVertical ? o.intercept : ray.intercept;
+    int32_t y = wrapAdd(wrapMul(x, slope), wrapShl8(intercept)) >> 8;
     x = roundFixed(x);
     y = roundFixed(y);
-    return within(x, o.xmin, o.xmax) && within(y, o.ymin, o.ymax) &&
-           within(x, std::min(vx, lx), std::max(vx, lx)) && within(y, std::min(vy, ly), std::max(vy, ly));
+    return parallel |
+           (within(x, o.xmin, o.xmax) & within(y, o.ymin, o.ymax) &
+            within(x, std::min(vx, lx), std::max(vx, lx)) & within(y, std::min(vy, ly), std::max(vy, ly)));
 }
 
 // The samples of one row, a bit each.
@@ -281,6 +267,8 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
 
     int32_t adds[gridWidth];
     Ray rays[gridWidth];
+    int32_t candidates[gridWidth];
+    bool hidden[gridWidth];
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
@@ -303,7 +291,8 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
         }
         if (reached.empty())
             continue;
-        RowMask rayMade;
+        for (int32_t vx = 0; vx < gridWidth; ++vx)
+            rays[vx] = rayOf(vx - lx, dy, lx, ly);
         for (int32_t k = 0; k < occluderCount && !reached.empty(); ++k) {
             const Occluder& o = occluders[order[k]];
             if ((vy < o.ymin && ly < o.ymin) || (vy >= o.ymax && ly >= o.ymax))
@@ -321,15 +310,16 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
                 reached.remove(hidden);
                 tried.remove(hidden);
             }
-            while (!tried.empty()) {
-                const int32_t vx = tried.takeLowest();
-                if (!rayMade.test(vx)) {
-                    rays[vx] = rayOf(vx - lx, dy, lx, ly);
-                    rayMade.set(vx);
-                }
-                if (blocks(o, vx, vy, lx, ly, rays[vx]))
-                    reached.clear(vx);
+            int32_t count = 0;
+            while (!tried.empty())
+                candidates[count++] = tried.takeLowest();
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t vx = candidates[i];
+                hidden[i] = crossingBlocks(o, vx, vy, lx, ly, rays[vx]);
             }
+            for (int32_t i = 0; i < count; ++i)
+                if (hidden[i])
+                    reached.clear(candidates[i]);
         }
         while (!reached.empty()) {
             const int32_t vx = reached.takeLowest();
