@@ -176,6 +176,7 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     grafport* offscreen() { return &offscreenPort; }
     grafmap* offscreenBuffer() { return &offscreenMap; }
     PictureCache& pictures() { return *pictureCache; }
+    ResourceFile* archiveFile() const { return archive; }
     IconCache& icons() { return *iconCache; }
     CritterTable& critterRecords() { return critters; }
     const MapTags& tags() const { return tagHandles; }
