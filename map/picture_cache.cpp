@@ -62,7 +62,9 @@ bool mapDepthSupported(int32_t bitsPerPixel) {
     return false;
 }
 
-PictureSlot::PictureSlot() : lastUse(now()) {
+// A slot never used counts as the oldest, so the slots fill in order even
+// within the clock tick the cache was made in.
+PictureSlot::PictureSlot() : lastUse(0) {
     adopt(Pixmap::allocate(mapPictureSize, mapPictureSize));
 }
 
@@ -143,13 +145,13 @@ void PictureSlot::swapKeyColour() {
 
 PictureCache::PictureCache(ResourceFile* archive) : archive(archive) {}
 
-PictureSlot* PictureCache::lookup(uint16_t number, int32_t tag) {
-    PictureSlot* candidate = &slots[0];
+PictureSlot* PictureCache::lookup(uint16_t number, int32_t tag, const PictureSlot* keep) {
+    PictureSlot* candidate = keep == &slots[0] ? &slots[1] : &slots[0];
     for (int32_t i = 0; i < searchBound; ++i) {
         PictureSlot& slot = slots[i];
         if (slot.number == number && slot.tag == tag)
             return &slot;
-        if (slot.lastUse < candidate->lastUse)
+        if (slot.lastUse < candidate->lastUse && &slot != keep)
             candidate = &slot;
     }
     load(*candidate, tag, number);
@@ -231,10 +233,11 @@ void PictureCache::drawMasked(uint16_t numberA, int32_t x, int32_t y, uint16_t n
     if (debugMode)
         numberA = numberB = debugPicture;
     PictureSlot* picture = lookup(numberA, tagA);
-    PictureSlot* mask = lookup(numberB, tagB);
+    // The mask's lookups never replace the picture they draw through.
+    PictureSlot* mask = lookup(numberB, tagB, picture);
     bool swapped = false;
     if (mask->isAllKey()) {
-        mask = lookup(numberB, tagB2);
+        mask = lookup(numberB, tagB2, picture);
         if (mask->found == 1) {
             mask->swapKeyColour();
             swapped = true;

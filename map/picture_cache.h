@@ -67,7 +67,8 @@ class PictureCache {
     int32_t loads() const { return loadCount; }
 
   private:
-    PictureSlot* lookup(uint16_t number, int32_t tag);
+    // keep: a slot that must not be replaced (null: none).
+    PictureSlot* lookup(uint16_t number, int32_t tag, const PictureSlot* keep = nullptr);
 
     PictureSlot slots[slotCount];
     int32_t searchBound = slotCount - 1;

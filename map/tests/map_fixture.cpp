@@ -8,6 +8,7 @@ namespace map_test {
 
 ResourceFile* MapArchive::open(const std::string& name) {
     const std::string base = archive_test::freshBase(name);
+    openedBase = base;
     {
         ResourceFile writer(base, ArchiveAccess::writable);
         EXPECT_EQ(writer.isOpen(), 1);

@@ -69,8 +69,11 @@ class MapArchive {
     }
     // Writes every record and opens the archive read-only.
     ResourceFile* open(const std::string& name = "map");
+    // The base name of the archive last opened.
+    const std::string& base() const { return openedBase; }
 
   private:
+    std::string openedBase;
     std::map<std::pair<std::string, uint16_t>, Bytes> records;
     std::unique_ptr<ResourceFile> file;
 };
