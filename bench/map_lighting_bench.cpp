@@ -1,6 +1,7 @@
 // The map's lighting: LightEngine::compute in its worst case (20 lights with
 // flicker, 50 occluders, every sample lit, no radius limit) and in a typical
-// town scene (5 lights, 16 wall segments, the radius limit on), and the
+// town scene (5 lights, 16 wall segments, the radius limit on), the worst
+// case again with the occlusion test in its plain form, and the
 // shading of all 81 cells, each beside a plain pass over the same 576 by 576
 // 24-bit buffer that maps every byte through one 256-byte table. After the
 // run it prints what relighting the worst case four times a second costs of
@@ -73,8 +74,10 @@ std::vector<uint8_t> scene(int32_t lights, int32_t occluders, uint8_t baseLevel,
     return data;
 }
 
-void computeLights(benchmark::State& state, const std::vector<uint8_t>& data, bool limit) {
+void computeLights(benchmark::State& state, const std::vector<uint8_t>& data, bool limit,
+                   bool vectors = true) {
     LightEngine engine;
+    engine.useVectorCrossings = vectors;
     if (limit)
         engine.setRadiusLimit();
     for (auto _ : state) {
@@ -87,6 +90,10 @@ void computeLights(benchmark::State& state, const std::vector<uint8_t>& data, bo
 
 void computeWorstCase(benchmark::State& state) {
     computeLights(state, scene(20, 50, 128, 40), false);
+}
+// The worst case with the occlusion test in its plain form on every processor.
+void computeWorstCasePlainForm(benchmark::State& state) {
+    computeLights(state, scene(20, 50, 128, 40), false, false);
 }
 void computeTypical(benchmark::State& state) {
     computeLights(state, scene(5, 16, 90, 20), true);
@@ -122,6 +129,7 @@ void plainTablePass(benchmark::State& state) {
 }
 
 BENCHMARK(computeWorstCase);
+BENCHMARK(computeWorstCasePlainForm);
 BENCHMARK(computeTypical);
 BENCHMARK(shadeAllCells);
 BENCHMARK(plainTablePass);
@@ -132,6 +140,7 @@ int main(int argc, char** argv) {
     initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     reporter.compare("computeWorstCase", "plainTablePass");
+    reporter.compare("computeWorstCase", "computeWorstCasePlainForm");
     reporter.compare("computeTypical", "plainTablePass");
     reporter.compare("shadeAllCells", "plainTablePass");
     benchmark::RunSpecifiedBenchmarks(&reporter);

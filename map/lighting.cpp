@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -105,6 +106,81 @@ bool crossingBlocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32
             within(x, std::min(vx, lx), std::max(vx, lx)) & within(y, std::min(vy, ly), std::max(vy, ly)));
 }
 
+// The crossing test of eight neighbouring samples of a row at once, lane
+// for lane the arithmetic of crossingBlocks; the quotient is taken in double
+// precision, which is exact for 32-bit values.
+struct CrossingsAvx2 {
+    static bool available() {
+        static const bool present = __builtin_cpu_supports("avx2");
+        return present;
+    }
+
+    // Bit i set: sample first + i is blocked.
+    [[gnu::target("avx2")]] static uint32_t blocked(const Occluder& o, int32_t first, int32_t vy, int32_t lx,
+                                                    int32_t ly, const int32_t* slopes,
+                                                    const int32_t* intercepts) {
+        const __m256i vx =
+            _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slopes));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intercepts));
+        const __m256i os = _mm256_set1_epi32(o.slope);
+        const __m256i oi = _mm256_set1_epi32(o.intercept);
+        const __m256i minusOne = _mm256_set1_epi32(-1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i parallel = _mm256_cmpeq_epi32(m, os);
+        const __m256i rayVertical = _mm256_cmpeq_epi32(m, minusOne);
+        const __m256i numerator = _mm256_slli_epi32(_mm256_sub_epi32(oi, c), 8);
+        const __m256i denominator = _mm256_sub_epi32(m, os);
+        const __m256i negate = _mm256_cmpeq_epi32(denominator, minusOne);
+        // Dividing by 0 happens only for parallel lines, by -1 it is a negation.
+        const __m256i divisor =
+            _mm256_blendv_epi8(denominator, _mm256_set1_epi32(1),
+                               _mm256_or_si256(negate, _mm256_cmpeq_epi32(denominator, zero)));
+        const __m256i quotient =
+            _mm256_blendv_epi8(quotients(numerator, divisor), _mm256_sub_epi32(zero, numerator), negate);
+        const __m256i along = o.slope == verticalSlope ? _mm256_set1_epi32(wrapShl8(o.x1)) : quotient;
+        __m256i x = _mm256_blendv_epi8(along, _mm256_slli_epi32(vx, 8), rayVertical);
+        const __m256i slope = _mm256_blendv_epi8(m, os, rayVertical);
+        const __m256i intercept = _mm256_blendv_epi8(c, oi, rayVertical);
+        __m256i y = _mm256_srai_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(x, slope), _mm256_slli_epi32(intercept, 8)), 8);
+        x = roundLanes(x);
+        y = roundLanes(y);
+        const __m256i lxs = _mm256_set1_epi32(lx);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(within(x, _mm256_set1_epi32(o.xmin), _mm256_set1_epi32(o.xmax)),
+                             within(y, _mm256_set1_epi32(o.ymin), _mm256_set1_epi32(o.ymax))),
+            _mm256_and_si256(
+                within(x, _mm256_min_epi32(vx, lxs), _mm256_max_epi32(vx, lxs)),
+                within(y, _mm256_set1_epi32(std::min(vy, ly)), _mm256_set1_epi32(std::max(vy, ly)))));
+        return static_cast<uint32_t>(
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(parallel, inside))));
+    }
+
+  private:
+    [[gnu::target("avx2")]] static __m256i quotients(__m256i numerator, __m256i divisor) {
+        const __m128i lowHalf =
+            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(numerator)),
+                                              _mm256_cvtepi32_pd(_mm256_castsi256_si128(divisor))));
+        const __m128i highHalf =
+            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(numerator, 1)),
+                                              _mm256_cvtepi32_pd(_mm256_extracti128_si256(divisor, 1))));
+        return _mm256_set_m128i(highHalf, lowHalf);
+    }
+    // roundFixed in every lane.
+    [[gnu::target("avx2")]] static __m256i roundLanes(__m256i value) {
+        const __m256i negative = _mm256_cmpgt_epi32(_mm256_setzero_si256(), value);
+        const __m256i half = _mm256_blendv_epi8(_mm256_set1_epi32(127), _mm256_set1_epi32(-127), negative);
+        return _mm256_srai_epi32(_mm256_add_epi32(value, half), 8);
+    }
+    // All ones where low <= value <= high.
+    [[gnu::target("avx2")]] static __m256i within(__m256i value, __m256i low, __m256i high) {
+        return _mm256_andnot_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(low, value), _mm256_cmpgt_epi32(value, high)),
+            _mm256_set1_epi32(-1));
+    }
+};
+
 // The samples of one row, a bit each.
 struct RowMask {
     uint64_t low = 0;  // samples 0..63
@@ -125,6 +201,9 @@ struct RowMask {
         part.high = high & span(from - 64, to - 64);
         return part;
     }
+    // The lowest and highest sample; the mask must not be empty.
+    int32_t lowest() const { return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(high); }
+    int32_t highest() const { return high != 0 ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(low); }
     // Takes out and answers the lowest sample; the mask must not be empty.
     int32_t takeLowest() {
         if (low != 0) {
@@ -266,9 +345,10 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     std::sort(order, order + occluderCount, [&](size_t a, size_t b) { return nearness[a] < nearness[b]; });
 
     int32_t adds[gridWidth];
-    Ray rays[gridWidth];
-    int32_t candidates[gridWidth];
-    bool hidden[gridWidth];
+    // The rays of the row, with room for a last group of eight.
+    int32_t raySlopes[gridWidth + 8] = {};
+    int32_t rayIntercepts[gridWidth + 8] = {};
+    const bool vectors = useVectorCrossings && CrossingsAvx2::available();
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
@@ -280,19 +360,26 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
             const int32_t quotient = static_cast<int32_t>(double(strength) / double(std::max(d, 1)));
             adds[vx] = d == 0 ? strength >> 7 : quotient;
         }
+        // The samples this light changes: lit ones it adds something to (adding
+        // nothing leaves a lit sample as it is), within its radius when limited.
         RowMask reached;
         for (int32_t vx = 0; vx < gridWidth; ++vx) {
-            // Adding nothing to a lit sample leaves it as it is.
-            if (row[vx] == 0 || adds[vx] == 0)
-                continue;
-            if (limited && uint32_t(distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)]) > limit)
-                continue;
-            reached.set(vx);
+            const bool inReach =
+                !limited || uint32_t(distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)]) <= limit;
+            const uint64_t bit = uint64_t((row[vx] != 0) & (adds[vx] != 0) & inReach);
+            if (vx < 64)
+                reached.low |= bit << vx;
+            else
+                reached.high |= bit << (vx - 64);
         }
         if (reached.empty())
             continue;
-        for (int32_t vx = 0; vx < gridWidth; ++vx)
-            rays[vx] = rayOf(vx - lx, dy, lx, ly);
+        const int32_t lastReached = reached.highest();
+        for (int32_t vx = reached.lowest(); vx <= lastReached; ++vx) {
+            const Ray ray = rayOf(vx - lx, dy, lx, ly);
+            raySlopes[vx] = ray.slope;
+            rayIntercepts[vx] = ray.intercept;
+        }
         for (int32_t k = 0; k < occluderCount && !reached.empty(); ++k) {
             const Occluder& o = occluders[order[k]];
             if ((vy < o.ymin && ly < o.ymin) || (vy >= o.ymax && ly >= o.ymax))
@@ -310,16 +397,27 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
                 reached.remove(hidden);
                 tried.remove(hidden);
             }
-            int32_t count = 0;
-            while (!tried.empty())
-                candidates[count++] = tried.takeLowest();
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t vx = candidates[i];
-                hidden[i] = crossingBlocks(o, vx, vy, lx, ly, rays[vx]);
+            if (tried.empty())
+                continue;
+            if (vectors) {
+                // Groups of eight samples from the lowest one tried.
+                const int32_t last = tried.highest();
+                for (int32_t group = tried.lowest(); group <= last; group += 8) {
+                    const uint32_t hit = CrossingsAvx2::blocked(o, group, vy, lx, ly, raySlopes + group,
+                                                                rayIntercepts + group);
+                    for (uint32_t bits = hit; bits != 0; bits &= bits - 1) {
+                        const int32_t vx = group + __builtin_ctz(bits);
+                        if (vx < gridWidth && tried.test(vx))
+                            reached.clear(vx);
+                    }
+                }
+                continue;
             }
-            for (int32_t i = 0; i < count; ++i)
-                if (hidden[i])
-                    reached.clear(candidates[i]);
+            while (!tried.empty()) {
+                const int32_t vx = tried.takeLowest();
+                if (crossingBlocks(o, vx, vy, lx, ly, Ray{raySlopes[vx], rayIntercepts[vx]}))
+                    reached.clear(vx);
+            }
         }
         while (!reached.empty()) {
             const int32_t vx = reached.takeLowest();

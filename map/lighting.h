@@ -87,6 +87,10 @@ class LightEngine {
         return distances[size_t(dy) * distanceSpan + size_t(dx)];
     }
 
+    // The occlusion test runs eight samples at once where the processor has
+    // AVX2; off, every sample takes the plain form (the tests run both).
+    bool useVectorCrossings = true;
+
   private:
     void addLight(const LightSource& source, int32_t occluderCount);
 

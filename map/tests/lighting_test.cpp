@@ -167,9 +167,11 @@ std::string firstDifference(const std::vector<int32_t>& ours, const std::vector<
 // Runs the engine and the model on the same data and generator seed.
 std::string compareWithModel(const std::vector<uint8_t>& baseLevels,
                              const std::vector<ModelOccluder>& occluders,
-                             const std::vector<ModelLight>& lights, bool limitRadius, uint32_t seed = 7) {
+                             const std::vector<ModelLight>& lights, bool limitRadius, uint32_t seed = 7,
+                             bool vectors = true) {
     RunTimeRandom ours(seed), theirs(seed);
     LightEngine engine(ours);
+    engine.useVectorCrossings = vectors;
     if (limitRadius)
         engine.setRadiusLimit();
     const std::vector<uint8_t> data = lightData(baseLevels, occluders, lights);
@@ -252,8 +254,10 @@ TEST(LightEngineCompute, MatchesTheModelForRandomScenes) {
             l.flicker = pick(0, 2) == 0 ? 0 : pick(1, pick(0, 3) == 0 ? 65535 : 300);
         }
         for (const bool limit : {false, true})
-            ASSERT_EQ(compareWithModel(base, occluders, lights, limit, uint32_t(scene)), "")
-                << "scene " << scene << (limit ? " with the radius limit" : "");
+            for (const bool vectors : {true, false})
+                ASSERT_EQ(compareWithModel(base, occluders, lights, limit, uint32_t(scene), vectors), "")
+                    << "scene " << scene << (limit ? " with the radius limit" : "")
+                    << (vectors ? "" : " in the plain form");
     }
 }
 
@@ -273,8 +277,9 @@ TEST(LightEngineCompute, MatchesTheModelAtTheOcclusionEdgeCases) {
     for (size_t i = 0; i < walls.size(); ++i)
         for (const ModelLight light :
              {ModelLight{36, 36, 500, 0}, ModelLight{20, 20, 300, 0}, ModelLight{0, 71, -200, 0}})
-            EXPECT_EQ(compareWithModel(base, walls[i], {light}, false), "")
-                << "walls " << i << ", light " << light.x;
+            for (const bool vectors : {true, false})
+                EXPECT_EQ(compareWithModel(base, walls[i], {light}, false, 7, vectors), "")
+                    << "walls " << i << ", light " << light.x << (vectors ? "" : " in the plain form");
 }
 
 TEST(LightEngineCompute, AWallCastsAShadow) {
