@@ -2,6 +2,7 @@
 // map's layer order, then the lighting and the creature's annotations.
 #include "core/preferences.h"
 #include "graphics/blitters.h"
+#include "map/blit_log.h"
 #include "map/cursor_manager.h"
 #include "map/map_view.h"
 #include "toolkit/drawing.h"
@@ -219,6 +220,10 @@ void MapView::drawAnnotations(MapCell& cell, const CritterData& data) {
                                                              : healthBarNeutral.get();
         setTransferMode(currentPort(), 0);
         frame->drawAt(bx, y0);
+        logBlit([frame, port = currentPort(), bx, y0] {
+            selectPort(port);
+            frame->drawAt(bx, y0);
+        });
         const int32_t m = (100 - health) / 4;
         if (m != 0)
             eraseRectWhite(Rect::fromOriginSize(bx + 25 - m, y0 + 1, m, 7), white);
@@ -234,6 +239,10 @@ void MapView::drawAnnotations(MapCell& cell, const CritterData& data) {
         for (const auto& mark : marks)
             if (data.flags & mark.bit) {
                 drawPicture(mark.picture, sx, y0, blitKeyedCopy, 0);
+                logBlit([picture = mark.picture, port = currentPort(), sx, y0] {
+                    selectPort(port);
+                    drawPicture(picture, sx, y0, blitKeyedCopy, 0);
+                });
                 sx += 6;
             }
     }

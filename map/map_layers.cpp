@@ -19,35 +19,28 @@ int32_t MapView::wallVariantAt(const LayerGrid& g, int32_t row, int32_t column) 
     return piece;
 }
 
-void MapView::autoTileWalls(LayerGrid& g, TileSetter setter) {
+// Every view entry of a dirty grid into its cell: a fixed code as it is, an
+// auto-tiled one plus the offset its neighbours give it.
+template <typename Offset> void MapView::deriveGrid(LayerGrid& g, TileSetter setter, Offset offset) {
     if (!g.dirty)
         return;
     for (int32_t r = 1; r < side - 1; ++r)
         for (int32_t c = 1; c < side - 1; ++c) {
             const LayerEntry& e = g.at(r, c);
             const int32_t n = 9 * (r - 1) + (c - 1);
-            if (e.autoTile == 0)
-                (this->*setter)(n, e.value);
-            else
-                (this->*setter)(n, static_cast<uint16_t>(e.value + wallVariantAt(g, r, c)));
+            (this->*setter)(n, e.autoTile == 0 ? e.value : static_cast<uint16_t>(e.value + offset(r, c, e)));
         }
     g.dirty = 0;
 }
 
+void MapView::autoTileWalls(LayerGrid& g, TileSetter setter) {
+    deriveGrid(g, setter, [&](int32_t r, int32_t c, const LayerEntry&) { return wallVariantAt(g, r, c); });
+}
+
 void MapView::applyLayerGrid(LayerGrid& g, TileSetter setter) {
-    if (!g.dirty)
-        return;
-    for (int32_t r = 1; r < side - 1; ++r)
-        for (int32_t c = 1; c < side - 1; ++c) {
-            const LayerEntry& e = g.at(r, c);
-            const int32_t n = 9 * (r - 1) + (c - 1);
-            if (e.autoTile == 0)
-                (this->*setter)(n, e.value);
-            else
-                (this->*setter)(
-                    n, static_cast<uint16_t>(e.value + kBlobPattern[g.neighbourMask(r, c, e.value, 0)]));
-        }
-    g.dirty = 0;
+    deriveGrid(g, setter, [&](int32_t r, int32_t c, const LayerEntry& e) {
+        return kBlobPattern[g.neighbourMask(r, c, e.value, 0)];
+    });
 }
 
 void MapView::applyMultiPartTiles() {

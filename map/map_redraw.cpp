@@ -2,6 +2,7 @@
 // off-screen buffer, copy them (or the whole visible map) to the shell, and
 // bring the counter and locker buttons up to date; and its small drivers.
 #include "core/core_message_sink.h"
+#include "map/blit_log.h"
 #include "map/map_view.h"
 #include "platform/tick_clock.h"
 #include "toolkit/picture.h"
@@ -18,6 +19,7 @@ constexpr int32_t hostileFlashMode = 32;
 void MapView::redrawDirty(bool forceAll) {
     bool drawnCells[mapcodes::cellCount] = {};
     report = {};
+    PassClock clock;
     VXShell* shell = getShell();
     VXWidget::refresh();
     autoTileWalls(wLayerGrid, &MapView::setDrawID);
@@ -55,6 +57,9 @@ void MapView::redrawDirty(bool forceAll) {
             if (drawBracket)
                 drawBracket->beginDraw();
             copyPortRect(&offscreenPort, shellPort, source, destination, 0);
+            logBlit([this, shellPort, source, destination] {
+                copyPortRect(&offscreenPort, shellPort, source, destination, 0);
+            });
             if (drawBracket)
                 drawBracket->endDraw();
             ++report.copies;
@@ -66,6 +71,9 @@ void MapView::redrawDirty(bool forceAll) {
         if (drawBracket)
             drawBracket->beginDraw();
         copyPortRect(&offscreenPort, shell->placement(), source, innerRect(), 0);
+        logBlit([this, shellPort = shell->placement(), source, destination = innerRect()] {
+            copyPortRect(&offscreenPort, shellPort, source, destination, 0);
+        });
         if (drawBracket)
             drawBracket->endDraw();
         ++report.copies;

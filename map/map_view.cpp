@@ -123,6 +123,11 @@ void MapView::draw(const Rect&) {
     drawBevel(bounds(), bevel, colour[0], colour[1]);
 }
 
+void MapView::emptyCaches() {
+    pictureCache = std::make_unique<PictureCache>(archive);
+    iconCache = std::make_unique<IconCache>(archive);
+}
+
 MapCell* MapView::cellRecord(int32_t n) {
     return n >= 0 && n < mapcodes::cellCount ? &cells[n] : nullptr;
 }

@@ -172,6 +172,8 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     // Draws cell n at once, with overlay (if any) drawn over it, and copies it to the shell.
     void drawCellNow(int32_t n, Picture* overlay = nullptr);
     const RedrawReport& lastRedraw() const { return report; }
+    // Both caches emptied, as at start-up (for measuring a cold first redraw).
+    void emptyCaches();
 
     grafport* offscreen() { return &offscreenPort; }
     grafmap* offscreenBuffer() { return &offscreenMap; }
@@ -186,6 +188,7 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     MapCell cells[mapcodes::cellCount];
 
   private:
+    template <typename Offset> void deriveGrid(LayerGrid& grid, TileSetter setter, Offset offset);
     void drawLayer(const ObjectAnimation& layer, int32_t x, int32_t y, uint32_t colour);
     void drawPictureAt(uint16_t number, int32_t x, int32_t y, int32_t tag, uint32_t colour, bool openSide,
                        const MapCell& cell);

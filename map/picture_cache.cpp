@@ -3,6 +3,8 @@
 // pixels and the edge masks' drawing through a mask.
 #include "map/picture_cache.h"
 
+#include "map/blit_log.h"
+
 #include "graphics/blitters.h"
 #include "graphics/grafport.h"
 #include "graphics/pen.h"
@@ -19,8 +21,12 @@
 
 namespace {
 
+// The clock read once for a whole redraw pass, else at each use.
+bool passClockSet = false;
+uint32_t passClock = 0;
+
 uint32_t now() {
-    return static_cast<uint32_t>(platform::tickCount());
+    return passClockSet ? passClock : static_cast<uint32_t>(platform::tickCount());
 }
 
 ResourceFile* archiveOr(ResourceFile* archive) {
@@ -51,6 +57,15 @@ bool isCellPicture(const Pixmap& pixels) {
 
 } // namespace
 
+PassClock::PassClock() {
+    passClock = static_cast<uint32_t>(platform::tickCount());
+    passClockSet = true;
+}
+
+PassClock::~PassClock() {
+    passClockSet = false;
+}
+
 bool mapDepthSupported(int32_t bitsPerPixel) {
     if (bitsPerPixel == 24)
         return true;
@@ -78,11 +93,20 @@ void PictureSlot::draw(int32_t x, int32_t y, bool direct, uint32_t colour) {
     const int32_t mode = colour != 0 ? blitOutlineCopy : blitKeyedCopy;
     if (!direct) {
         drawPicture(this, x, y, mode, colour);
+        logBlit([this, port = currentPort(), x, y, mode, colour] {
+            selectPort(port);
+            drawPicture(this, x, y, mode, colour);
+        });
     } else {
         int32_t skip = 0;
-        if (uint8_t* target = directTarget(x, y, skip))
+        if (uint8_t* target = directTarget(x, y, skip)) {
             Blit24To24(mode, target, pixmap.pixels(), mapPictureSize, mapPictureSize, 0, skip, mapKeyColour,
                        colour);
+            logBlit([target, source = pixmap.pixels(), mode, skip, colour] {
+                Blit24To24(mode, target, source, mapPictureSize, mapPictureSize, 0, skip, mapKeyColour,
+                           colour);
+            });
+        }
     }
     lastUse = now();
 }
@@ -103,8 +127,12 @@ void PictureSlot::drawModed(int32_t x, int32_t y, bool direct, int32_t mode, uin
         port->blitBackColor = previousOutline;
     } else {
         int32_t skip = 0;
-        if (uint8_t* target = directTarget(x, y, skip))
+        if (uint8_t* target = directTarget(x, y, skip)) {
             Blit24To24(mode, target, pixmap.pixels(), mapPictureSize, mapPictureSize, 0, skip, 0, colour);
+            logBlit([target, source = pixmap.pixels(), mode, skip, colour] {
+                Blit24To24(mode, target, source, mapPictureSize, mapPictureSize, 0, skip, 0, colour);
+            });
+        }
     }
     lastUse = now();
 }
@@ -245,6 +273,10 @@ void PictureCache::drawMasked(uint16_t numberA, int32_t x, int32_t y, uint16_t n
     }
     if (picture->found == 1 && mask->found == 1) {
         Picture::convertInto(*picture, x, y, *mask);
+        logBlit([picture, mask, port = currentPort(), x, y] {
+            selectPort(port);
+            Picture::convertInto(*picture, x, y, *mask);
+        });
         picture->lastUse = now();
     }
     if (swapped)
@@ -268,8 +300,13 @@ IconEntry::IconEntry() : lastUse(now()) {
 void IconEntry::draw(int32_t x, int32_t y) {
     eraseRectWhite(Rect::fromOriginSize(x, y, IconCache::iconSize, IconCache::iconSize),
                    colorScheme->colour(4));
-    if (pixmap.holdsBlock())
+    if (pixmap.holdsBlock()) {
         drawPicture(this, x, y, blitKeyedCopy, 0);
+        logBlit([this, port = currentPort(), x, y] {
+            selectPort(port);
+            drawPicture(this, x, y, blitKeyedCopy, 0);
+        });
+    }
     lastUse = now();
 }
 
@@ -298,3 +335,5 @@ void IconCache::draw(uint16_t code, int32_t x, int32_t y) {
     candidate->lastUse = now();
     candidate->draw(x, y);
 }
+
+MapBlitLog* mapBlitLog = nullptr;

@@ -106,3 +106,13 @@ class IconCache {
 // True when the current port's depth suits the map's direct paths (24 bits);
 // otherwise one line on standard error the first time.
 bool mapDepthSupported(int32_t bitsPerPixel);
+
+// While one lives, the caches take the clock once for their last-use times
+// (the redraw pass: one tick for all its draws).
+class PassClock {
+  public:
+    PassClock();
+    ~PassClock();
+    PassClock(const PassClock&) = delete;
+    PassClock& operator=(const PassClock&) = delete;
+};

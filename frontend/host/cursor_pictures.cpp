@@ -151,7 +151,7 @@ CursorPicture paint(const CursorKind& kind, int32_t frame, bool crossed) {
         p.disc(11, 12, 1.5, black);
         p.disc(19, 12, 1.5, black);
         for (int32_t x = 10; x <= 20; ++x)
-            p.set(x, 19 + (x - 15) * (x - 15) / 12, black);
+            p.set(x, 22 - (x - 15) * (x - 15) / 12, black);
         break;
     case Shape::tool:
         p.line(4, 4, 24, 24, 3, 0xff805020); // the stick

@@ -4,7 +4,10 @@
 #include "core/host_stream_parser.h"
 #include "map/tests/map_fixture.h"
 
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -193,6 +196,19 @@ TEST_F(MapQueries, WalledNeighbourIsMarkedWhenTheClassChanges) {
     map->setTerrain(40, 0x1234); // a class the archive lacks: 9763
     EXPECT_EQ(map->cells[41].dirty, 1);
     EXPECT_EQ(map->cells[39].dirty, 0);
+}
+
+TEST_F(MapQueries, FigureChangesAreLoggedOnlyWhenAsked) {
+    std::remove("multi.log");
+    map->setCellId(12, 0x0506);
+    EXPECT_FALSE(std::ifstream("multi.log"));
+    map->setMultiLog(true);
+    map->setCellId(13, 0x0506);
+    map->setCellId(13, 0x0506); // unchanged: no line
+    std::stringstream text;
+    text << std::ifstream("multi.log").rdbuf();
+    EXPECT_EQ(text.str(), "Hex 13 Id 1286\n");
+    std::remove("multi.log");
 }
 
 TEST_F(MapQueries, HiddenCreatureIsNeverLinkedAndALinkIsUndoneAfterItHides) {

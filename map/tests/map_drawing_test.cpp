@@ -83,6 +83,19 @@ const PixelRule idPicture = box(2, 40, 12, 50, 0xc00001);
 const PixelRule voidTerrain = [](int32_t, int32_t) { return 0x0c0c0cu; };
 const PixelRule maskWest = box(0, 0, 31, 63, 0xffffff);
 
+// Edge pieces of walls and door frames, each its own colour.
+struct EdgePiece {
+    const char* tag;
+    uint16_t id;
+    uint32_t colour;
+};
+const EdgePiece edgePieces[] = {
+    {"MSKE", 0x3d21 + 4, 0xd00001},  // the frame of a door 0x3d9f
+    {"MSKE", 0x3d21 + 14, 0xd00002}, // of a door 0x3dab
+    {"MKNE", 0x1228, 0xd00003},      // a wall piece with low byte 0x28
+    {"MSKW", 0x1234, 0xd00004},
+};
+
 class CellDrawing : public map_test::MapScreen, public PlayerFigureSource {
   protected:
     void SetUp() override {
@@ -113,6 +126,8 @@ class CellDrawing : public map_test::MapScreen, public PlayerFigureSource {
         archive.put("DOBS", 6, map_test::pictureRecord(4, 4, 0, [](int32_t, int32_t) { return 0x111111u; }));
         archive.put("DOBS", 5, map_test::pictureRecord(4, 4, 0, [](int32_t, int32_t) { return 0x555555u; }));
         archive.put("MV24", 0x4141, map_test::iconPicture(0x00aaaa));
+        for (const auto& piece : edgePieces)
+            archive.put(piece.tag, piece.id, cellPicture(box(40, 40, 50, 50, piece.colour)));
         openMap();
         map->setPlayerSource(this);
         map->clearArea();
@@ -251,6 +266,29 @@ TEST_F(CellDrawing, HighlightedDoorIsOutlinedWhite) {
     expected.keyed(door);
     expected.outlined(door, 0xffffff);
     EXPECT_EQ(differences(60, expected), 0);
+}
+
+TEST_F(CellDrawing, EdgePiecesShowOnlyTowardsVoidNeighboursWithTheirFrameNumbers) {
+    // A door frame: the tile's high byte with low byte 0x21, plus 4 (0x9f) or 14 (0xab).
+    map->setDrawID(20, 0x3d9f);
+    map->setTerrain(21, 9763);
+    map->setDrawID(30, 0x3dab);
+    map->setTerrain(31, 9763);
+    map->setDrawID(40, 0x1234);
+    map->setTerrain(39, 9763);
+    // Low byte 0x28: the north-east piece only from row 4 or column 4 on.
+    map->setDrawID(12, 0x1228); // row 1, column 3
+    map->setTerrain(4, 9763);
+    map->setDrawID(47, 0x1228); // row 5, its north-east neighbour 39 void
+    map->redrawDirty(false);
+    auto at = [&](int32_t n) {
+        return bufferPixel(map->cells[n].rect.left + 45, map->cells[n].rect.top + 45);
+    };
+    EXPECT_EQ(at(20), 0xd00001u);
+    EXPECT_EQ(at(30), 0xd00002u);
+    EXPECT_EQ(at(40), 0xd00004u);
+    EXPECT_NE(at(12), 0xd00003u);
+    EXPECT_EQ(at(47), 0xd00003u);
 }
 
 TEST_F(CellDrawing, EdgeCellKeepsItsOwnTerrainThroughTheMask) {

@@ -155,3 +155,16 @@ TEST_F(PictureCaches, IconsEraseTheirSquareAndAMissingIconLeavesNoOldPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapDepth, OtherDepthsDrawNothingAndSaySoOnce) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(mapDepthSupported(16));
+    EXPECT_FALSE(mapDepthSupported(8));
+    EXPECT_TRUE(mapDepthSupported(24));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "map: the screen has 16 bits a pixel; the map draws only at 24\n");
+}
+
+} // namespace
