@@ -11,7 +11,7 @@
 #include "map/map_tick.h"
 #include "map/map_view.h"
 #include "map/move_hex.h"
-#include "platform/little_endian.h"
+#include "map/tests/picture_records.h"
 #include "platform/tick_clock.h"
 #include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
@@ -31,26 +31,6 @@ constexpr uint16_t groundPicture = 100;
 constexpr uint16_t doorTile = 0x21a0;
 constexpr int32_t doorCell = 40;
 
-// A 64 x 64 record at 24 bits of the pixel rule.
-template <typename Rule> std::vector<uint8_t> cellRecord(Rule pixel) {
-    const int32_t rowBytes = 64 * 3;
-    std::vector<uint8_t> bytes(14 + size_t(rowBytes) * 64, 0);
-    storeU16(&bytes[2], 64);
-    storeU16(&bytes[4], 64);
-    storeU16(&bytes[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&bytes[10], 24);
-    storeU16(&bytes[12], 1);
-    for (int32_t y = 0; y < 64; ++y)
-        for (int32_t x = 0; x < 64; ++x) {
-            const uint32_t colour = pixel(x, y);
-            uint8_t* p = &bytes[14 + size_t(y * rowBytes + x * 3)];
-            p[0] = colour & 0xff;
-            p[1] = colour >> 8 & 0xff;
-            p[2] = colour >> 16 & 0xff;
-        }
-    return bytes;
-}
-
 // A map view at the main panel's place with a door on the player's cell.
 struct Scene {
     Scene() {
@@ -66,10 +46,13 @@ struct Scene {
                 writer.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag,
                                         WriteMode::replaceExisting, 0);
             };
-            put("MV64", groundPicture, cellRecord([](int32_t, int32_t) { return 0x406040u; }));
-            put("MV64", doorTile, cellRecord([](int32_t, int32_t) { return 0x603010u; }));
-            put("DOOR", doorTile,
-                cellRecord([](int32_t x, int32_t) { return x < 32 ? 0xc0a000u : 0x010101u; }));
+            put("MV64", groundPicture,
+                map_test::pictureRecord(64, 64, 0, [](int32_t, int32_t) { return 0x406040u; }));
+            put("MV64", doorTile,
+                map_test::pictureRecord(64, 64, 0, [](int32_t, int32_t) { return 0x603010u; }));
+            put("DOOR", doorTile, map_test::pictureRecord(64, 64, 0, [](int32_t x, int32_t) {
+                    return x < 32 ? 0xc0a000u : 0x010101u;
+                }));
         }
         archive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
         shell = std::make_unique<VXPlainShell>(0, 0);
