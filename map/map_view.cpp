@@ -269,5 +269,5 @@ uint16_t MapView::selectedCritterFlags() {
 }
 
 int32_t MapView::shopKeeperPicture() {
-    return 0;
+    return critters.shopKeeperPicture();
 }

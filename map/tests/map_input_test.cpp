@@ -454,6 +454,9 @@ TEST_F(MapInputScene, AKeeperWhoDiscussesSendsPricesThenTheTalk) {
     EXPECT_EQ(sender.bytes, "\x02prices 5\r");
     EXPECT_EQ(links.discussed, std::vector<int32_t>{5});
     EXPECT_EQ(map->critterRecords().selectedIndex(), 5);
+    // The host's notices read the keeper's picture (a male keeper's) through the map.
+    EXPECT_TRUE(map->shopKeeperPicture() == 10003 || map->shopKeeperPicture() == 10004)
+        << map->shopKeeperPicture();
 }
 
 TEST_F(MapInputScene, TheLockerBesideThePlayerOpensItsWindow) {
