@@ -4,6 +4,7 @@
 #include "map/lighting.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +229,64 @@ struct RowMask {
     }
 };
 
+// One light's additions to a row of samples, adds[vx] = S / (d / 2) (S >> 7
+// at distance 0), and the samples it changes.
+void rowSums(int32_t strength, const int32_t* distance, const int32_t* row, bool limited, uint32_t limit,
+             int32_t* adds, RowMask& reached) {
+    for (int32_t vx = 0; vx < LightEngine::gridWidth; ++vx) {
+        const int32_t d = distance[vx] >> 1;
+        const int32_t quotient = static_cast<int32_t>(double(strength) / double(std::max(d, 1)));
+        adds[vx] = d == 0 ? strength >> 7 : quotient;
+    }
+    uint64_t low = 0, high = 0;
+    for (int32_t vx = 0; vx < LightEngine::gridWidth; ++vx) {
+        const bool changes = (row[vx] != 0) & (adds[vx] != 0) & (!limited || uint32_t(distance[vx]) <= limit);
+        if (vx < 64)
+            low |= uint64_t(changes) << vx;
+        else
+            high |= uint64_t(changes) << (vx - 64);
+    }
+    reached.low = low;
+    reached.high = high;
+}
+
+// rowSums eight samples at once.
+struct RowSumsAvx2 {
+    [[gnu::target("avx2")]] static void run(int32_t strength, const int32_t* distance, const int32_t* row,
+                                            bool limited, uint32_t limit, int32_t* adds, RowMask& reached) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i nearest = _mm256_set1_epi32(strength >> 7);
+        const __m256d dividend = _mm256_set1_pd(double(strength));
+        // Distances stay below 2^16 and limits below 2^20: signed lanes compare them.
+        const __m256i reach = _mm256_set1_epi32(limited ? static_cast<int32_t>(limit) : INT32_MAX);
+        uint64_t low = 0, high = 0;
+        for (int32_t group = 0; group < LightEngine::gridWidth; group += 8) {
+            const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(distance + group));
+            const __m256i d = _mm256_srai_epi32(table, 1);
+            const __m256i divisor = _mm256_max_epi32(d, _mm256_set1_epi32(1));
+            const __m128i lowHalf = _mm256_cvttpd_epi32(
+                _mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_castsi256_si128(divisor))));
+            const __m128i highHalf = _mm256_cvttpd_epi32(
+                _mm256_div_pd(dividend, _mm256_cvtepi32_pd(_mm256_extracti128_si256(divisor, 1))));
+            const __m256i add =
+                _mm256_blendv_epi8(_mm256_set_m128i(highHalf, lowHalf), nearest, _mm256_cmpeq_epi32(d, zero));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(adds + group), add);
+            const __m256i lit = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + group));
+            const __m256i unchanged =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(lit, zero), _mm256_cmpeq_epi32(add, zero)),
+                                _mm256_cmpgt_epi32(table, reach));
+            const uint64_t bits =
+                ~static_cast<uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(unchanged))) & 0xff;
+            if (group < 64)
+                low |= bits << group;
+            else
+                high |= bits << (group - 64);
+        }
+        reached.low = low;
+        reached.high = high;
+    }
+};
+
 } // namespace
 
 LightEngine::LightEngine(RunTimeRandom& generator)
@@ -348,30 +407,22 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     // The rays of the row, with room for a last group of eight.
     int32_t raySlopes[gridWidth + 8] = {};
     int32_t rayIntercepts[gridWidth + 8] = {};
+    int32_t tableDistances[gridWidth];
     const bool vectors = useVectorCrossings && CrossingsAvx2::available();
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
         const uint16_t* distanceRow = &distances[size_t(std::min(std::abs(dy), lastOffset)) * distanceSpan];
-        // The additions first, without branches, so that the divisions overlap.
-        for (int32_t vx = 0; vx < gridWidth; ++vx) {
-            // One sample to the right of the light's column, as the engine always measured.
-            const int32_t d = distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)] >> 1;
-            const int32_t quotient = static_cast<int32_t>(double(strength) / double(std::max(d, 1)));
-            adds[vx] = d == 0 ? strength >> 7 : quotient;
-        }
+        // One sample to the right of the light's column, as the engine always measured.
+        for (int32_t vx = 0; vx < gridWidth; ++vx)
+            tableDistances[vx] = distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)];
         // The samples this light changes: lit ones it adds something to (adding
         // nothing leaves a lit sample as it is), within its radius when limited.
         RowMask reached;
-        for (int32_t vx = 0; vx < gridWidth; ++vx) {
-            const bool inReach =
-                !limited || uint32_t(distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)]) <= limit;
-            const uint64_t bit = uint64_t((row[vx] != 0) & (adds[vx] != 0) & inReach);
-            if (vx < 64)
-                reached.low |= bit << vx;
-            else
-                reached.high |= bit << (vx - 64);
-        }
+        if (vectors)
+            RowSumsAvx2::run(strength, tableDistances, row, limited, limit, adds, reached);
+        else
+            rowSums(strength, tableDistances, row, limited, limit, adds, reached);
         if (reached.empty())
             continue;
         const int32_t lastReached = reached.highest();
