@@ -93,6 +93,7 @@ struct Scene {
         shell = std::make_unique<VXPlainShell>(0, 0);
         auto* board = new VXBulletinBoard(560, 580, 0);
         map = new MapView(archive.get());
+        map->setLighting(nullptr);
         board->add(map);
         map->moveTo(3, 35);
         shell->add(board);

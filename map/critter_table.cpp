@@ -4,6 +4,9 @@
 #include "map/cursor_manager.h"
 #include "map/map_view.h"
 
+#include "map/run_time_random.h"
+#include "map/target_click.h"
+
 #include <cstring>
 
 CritterTable* critterTable = nullptr;
@@ -79,7 +82,33 @@ void CritterTable::beginUpdate() {
     }
 }
 
-void CritterTable::update(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+// One move of a pass, against the state at the pass's start: a creature may
+// move into a slot that another leaves earlier or later in the same pass.
+void CritterTable::update(int32_t from, int32_t to, int32_t cell, int32_t picture, int32_t health,
+                          int32_t flags, int32_t secondValue) {
+    CritterRecord* source = record(from);
+    CritterRecord* target = record(to);
+    if (!source || !target)
+        return;
+    // The creature leaves where it stood when the pass began, unless its
+    // slot already took in another creature of this pass.
+    if (!seen[from] && source->linkedCell >= 0 && source->linkedCell == previous[from].cell)
+        unlink(*source);
+    unlink(*target);
+    if (from != to) {
+        static_cast<CritterData&>(*target) = previous[from];
+        seen[to] = 1;
+        if (!seen[from])
+            source->reset();
+    }
+    target->cell = cell;
+    target->picture = picture;
+    target->health = health;
+    target->flags = static_cast<uint8_t>(flags);
+    target->secondValue = secondValue;
+    // Hidden or not by the flags this move brings.
+    link(*target, cell);
+}
 
 void CritterTable::setCritterId(int32_t n, int32_t id) {
     if (CritterRecord* r = record(n))
@@ -142,6 +171,38 @@ int32_t CritterTable::selectedIndex() const {
     return selectedName[0] ? findByName(selectedName) : -1;
 }
 
+CritterRecord* CritterTable::selectedRecord() {
+    return record(selectedIndex());
+}
+
+int32_t CritterTable::selectedKind() {
+    const CritterRecord* r = selectedRecord();
+    return r ? r->kind : -1;
+}
+
+int32_t CritterTable::selectedSex() {
+    const CritterRecord* r = selectedRecord();
+    return r ? r->sex : -1;
+}
+
+int32_t CritterTable::selectedFlags() {
+    const CritterRecord* r = selectedRecord();
+    return r ? r->flags : -1;
+}
+
 void CritterTable::select(const char* name) {
     copyName(selectedName, sizeof selectedName, name);
+    const CritterRecord* selected = selectedRecord();
+    // Keepers of a price list and trainers (kind 10, 15, 18, 50).
+    if (!selected || !(selected->kind & 10))
+        return;
+    const bool female = selected->sex == 'F';
+    const bool first = runTimeRandom().next() > RunTimeRandom::maximum / 2;
+    windowPicture = first ? (female ? 2001 : 2003) : (female ? 2002 : 2004);
+    keeperPicture = windowPicture + 8000;
+}
+
+void CritterTable::cursorForCritter(CritterRecord* r) {
+    if (r && map)
+        TargetClick::cursorForMode(*map, *r);
 }

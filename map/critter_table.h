@@ -72,11 +72,22 @@ class CritterTable {
     CritterRecord* firstHidden();
     int32_t findByName(const char* text) const;
     int32_t selectedIndex() const;
+    // The selected creature's record, null when nothing (or no record of
+    // that name) is selected; the readers answer -1 then.
+    CritterRecord* selectedRecord();
+    int32_t selectedKind();
+    int32_t selectedSex();
+    int32_t selectedFlags();
+    // Null or empty clears the selection. A keeper's selection also picks
+    // the shop pictures.
     void select(const char* name);
+    // The keeper pictures chosen at the last selection of a keeper (0 before).
+    int32_t shopWindowPicture() const { return windowPicture; }
+    int32_t shopKeeperPicture() const { return keeperPicture; }
     CritterRecord* record(int32_t n) { return n >= 0 && n < recordCount ? &records[n] : nullptr; }
     // Puts up the cursor for the creature under the pointer, as the
-    // targeting mode asks; nothing yet.
-    void cursorForCritter(CritterRecord*) {}
+    // targeting mode asks.
+    void cursorForCritter(CritterRecord* record);
     // Every record unlinked (the map emptied the cells' lists).
     void forgetLinks();
 
@@ -89,6 +100,8 @@ class CritterTable {
     CritterData previous[recordCount];
     uint8_t seen[recordCount] = {};
     char selectedName[16] = {};
+    int32_t windowPicture = 0;
+    int32_t keeperPicture = 0;
 };
 
 // The one table, built with the map.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The main panel.
 class MapPanelLink {
@@ -14,6 +15,8 @@ class MapPanelLink {
     // Called only when the button's state changes.
     virtual void setCounterButton(bool enabled) = 0;
     virtual void setLockerButton(bool enabled) = 0;
+    // A click on the locker beside the player opens the locker window.
+    virtual void openLockerWindow() = 0;
 };
 
 // The player's figure as the character record holds it.
@@ -30,11 +33,39 @@ class PlayerFigureSource {
     virtual PlayerFigure playerFigure() = 0;
 };
 
-// The command line: a typed text completes the command being typed.
+// The command line: a typed text completes the command being typed; a
+// text ending in "\r" is sent at once.
 class MapCommandLine {
   public:
     virtual ~MapCommandLine() = default;
     virtual void typeText(const char* text) = 0;
+    // Empty line, cursor "default", normal cursor mode, no macro waiting.
+    virtual void reset() = 0;
+    // The line's text as typed so far.
+    virtual std::string text() = 0;
+    // Runs the line as a command (mode 2, as the map's targeting does).
+    virtual void execute(int32_t mode) = 0;
+};
+
+// The player's holdings: the keeper's talk and the dealing windows, which
+// keep the map from taking clicks while they are open.
+class MapHoldingsLink {
+  public:
+    virtual ~MapHoldingsLink() = default;
+    // Sends the talk with creature record n (nothing while a choice dialog is open).
+    virtual void discussWith(int32_t record) = 0;
+    // The training or the bank window is open.
+    virtual bool dealingWindowOpen() = 0;
+};
+
+// The character's side: its choice dialog and the player's idle pose.
+class MapCharacterLink {
+  public:
+    virtual ~MapCharacterLink() = default;
+    virtual bool choiceDialogOpen() = 0;
+    // The figure's pose state (3 standing, 8, 9 and 10 idle poses).
+    virtual int32_t figureState() = 0;
+    virtual void setFigureState(int32_t state) = 0;
 };
 
 // The lighting of the view; the map calls it while it draws. Without an

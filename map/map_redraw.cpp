@@ -5,8 +5,16 @@
 #include "map/blit_log.h"
 #include "map/map_view.h"
 #include "platform/tick_clock.h"
+#include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/vx_shell.h"
+
+namespace {
+
+// The hostile flash's frames are drawn keyed on the port's back colour.
+constexpr int32_t hostileFlashMode = 32;
+
+} // namespace
 
 void MapView::redrawDirty(bool forceAll) {
     bool drawnCells[mapcodes::cellCount] = {};
@@ -138,7 +146,14 @@ void MapView::redrawCritterCells() {
     redrawDirty(false);
 }
 
-void MapView::drawCellNow(int32_t n) {
+bool MapView::hasUndrawnChanges() const {
+    for (const MapCell& cell : cells)
+        if (cell.dirty)
+            return true;
+    return false;
+}
+
+void MapView::drawCellNow(int32_t n, Picture* overlay) {
     MapCell* cell = cellRecord(n);
     VXShell* shell = getShell();
     if (!cell || !shell)
@@ -148,6 +163,8 @@ void MapView::drawCellNow(int32_t n) {
     cell->dirty = 1;
     drawCell(*cell);
     cell->dirty = 0;
+    if (overlay)
+        drawPicture(overlay, cell->rect.left, cell->rect.top, hostileFlashMode, 0);
     const Rect b = bounds();
     const Rect source = cell->rect;
     const Rect destination = Rect::fromOriginSize(b.left + bevel + source.left - visibleOffset,

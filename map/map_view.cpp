@@ -4,7 +4,10 @@
 
 #include "core/host_reader.h"
 #include "graphics/pixels.h"
+#include "map/map_lighting.h"
+#include "map/move_hex.h"
 #include "resources/record_types.h"
+#include "toolkit/callback.h"
 #include "toolkit/drawing.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/picture.h"
@@ -60,11 +63,36 @@ MapView::MapView(ResourceFile* source)
     iconCache = std::make_unique<IconCache>(archive);
     pictureCache = std::make_unique<PictureCache>(archive);
     loadAnimationDefinitions(archive);
+    ownLighting = std::make_unique<MapLightingDriver>(*this);
+    lighting = ownLighting.get();
+    // The input widgets tile the visible map: widget n covers the points
+    // that show cell n.
+    const Rect visible = innerRect();
+    for (int32_t n = 0; n < mapcodes::cellCount; ++n) {
+        if (moveHexCells[n])
+            continue;
+        auto* widget = new MoveHex(n);
+        widget->moveTo(visible.left - visibleOffset + n % mapcodes::rowLength * mapcodes::cellSize,
+                       visible.top - visibleOffset + n / mapcodes::rowLength * mapcodes::cellSize);
+        widget->clampToMap(visible);
+        moveHexCells[n] = widget;
+        add(widget);
+    }
+    highlightTask = std::make_unique<MemberCallback<MapView>>(&MapView::highlightTick, this);
+    if (eventManager)
+        eventManager->addIdleTask(highlightTask.get());
     selectPort(screenPort);
 }
 
 MapView::~MapView() {
     detachReader();
+    if (eventManager)
+        eventManager->removeIdleTask(highlightTask.get());
+    // The children go with the composite; the table forgets them.
+    for (MoveHex*& widget : moveHexCells)
+        if (widget && widget->parent() == this)
+            widget = nullptr;
+    hoveredCell = nullptr;
     leavePort(&offscreenPort);
     releasePort(&offscreenMap);
     if (mapView == this)
@@ -241,5 +269,5 @@ uint16_t MapView::selectedCritterFlags() {
 }
 
 int32_t MapView::shopKeeperPicture() {
-    return 0;
+    return critters.shopKeeperPicture();
 }

@@ -17,8 +17,11 @@
 #include <cstdint>
 #include <memory>
 
+class Callback;
+class CommandSender;
 class CoreMessageSink;
 class Font;
+class MapLightingDriver;
 class HostByteSink;
 class HostConnection;
 class HostReader;
@@ -56,7 +59,17 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     void setPanelLink(MapPanelLink* link) { panel = link; }
     void setPlayerSource(PlayerFigureSource* source) { player = source; }
     void setCommandLine(MapCommandLine* line) { commandLine = line; }
-    void setLighting(MapLighting* engine) { lighting = engine; }
+    void setLighting(MapLighting* engine) { lighting = engine ? engine : &noLighting; }
+    void setCommandSender(CommandSender* commands) { sender = commands; }
+    void setHoldingsLink(MapHoldingsLink* link) { holdings = link; }
+    void setCharacterLink(MapCharacterLink* link) { character = link; }
+    MapPanelLink* panelLink() const { return panel; }
+    MapCommandLine* commandLineLink() const { return commandLine; }
+    CommandSender* commandSender() const { return sender; }
+    MapHoldingsLink* holdingsLink() const { return holdings; }
+    MapCharacterLink* characterLink() const { return character; }
+    // The map's own lighting (the one it shades with unless another is set).
+    MapLightingDriver& lightingDriver() { return *ownLighting; }
     void setDrawBracket(CoreMessageSink* bracket) { drawBracket = bracket; }
     void setNameFont(Font* font) { nameFont = font; }
     // Writes "multi.log" when the figure picture of a cell changes.
@@ -72,6 +85,23 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     int32_t sendCellClick(int32_t n, uint32_t mode);
     void setHovered(int32_t n, uint32_t value);
     void setHighlighted(int32_t n, uint32_t value);
+
+    // Hover and clicks: a shell point in cell n's own coordinates (the
+    // buffer pixel drawn under it); the shapes of doors and pointable
+    // objects ((-1, -1): whether the cell has one); the door highlight with
+    // its other half; the highlight task's step.
+    Point cellPoint(Point shellPoint, int32_t n) const;
+    int32_t hitsDoor(int32_t n, Point p);
+    int32_t hitsObject(int32_t n, Point p);
+    int32_t isFacingLocker(int32_t n) const;
+    void setDoorHighlight(int32_t n, bool on);
+    void highlightTick();
+    // Markers and the direction path reset after a command.
+    void clearMarks();
+    // The training, bank or choice window keeps the map from taking clicks.
+    bool clicksHeld();
+    // Cells the host changed that no redraw has drawn yet.
+    bool hasUndrawnChanges() const;
     void attachReader(HostConnection* connection, HostByteSink& parser);
     void detachReader();
     void setLightRadiusLimit();
@@ -139,8 +169,8 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     void redrawCritterCells();
     int32_t hasCounterAt(int32_t n) const;
     int32_t isLocker(int32_t n, uint16_t object) const;
-    // Draws cell n at once and copies it to the shell.
-    void drawCellNow(int32_t n);
+    // Draws cell n at once, with overlay (if any) drawn over it, and copies it to the shell.
+    void drawCellNow(int32_t n, Picture* overlay = nullptr);
     const RedrawReport& lastRedraw() const { return report; }
     // Both caches emptied, as at start-up (for measuring a cold first redraw).
     void emptyCaches();
@@ -148,6 +178,7 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     grafport* offscreen() { return &offscreenPort; }
     grafmap* offscreenBuffer() { return &offscreenMap; }
     PictureCache& pictures() { return *pictureCache; }
+    ResourceFile* archiveFile() const { return archive; }
     IconCache& icons() { return *iconCache; }
     CritterTable& critterRecords() { return critters; }
     const MapTags& tags() const { return tagHandles; }
@@ -183,6 +214,11 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     MapCommandLine* commandLine = nullptr;
     MapLighting noLighting;
     MapLighting* lighting = &noLighting;
+    std::unique_ptr<MapLightingDriver> ownLighting;
+    std::unique_ptr<Callback> highlightTask;
+    CommandSender* sender = nullptr;
+    MapHoldingsLink* holdings = nullptr;
+    MapCharacterLink* character = nullptr;
     CoreMessageSink* drawBracket = nullptr;
     Font* nameFont = nullptr;
     bool multiLog = false;

@@ -250,6 +250,9 @@ TEST_F(MapQueries, PointsMapToTheCellDrawnUnderThem) {
 TEST_F(MapQueries, CellClickTypesATargetOnlyInASpellModeOnATargetCell) {
     struct Line : MapCommandLine {
         void typeText(const char* text) override { typed += text; }
+        void reset() override {}
+        std::string text() override { return typed; }
+        void execute(int32_t) override {}
         std::string typed;
     } line;
     map->setCommandLine(&line);

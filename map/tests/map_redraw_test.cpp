@@ -29,6 +29,7 @@ class Redraw : public map_test::MapScreen, public MapPanelLink {
         buttons.push_back(enabled ? "counter on" : "counter off");
     }
     void setLockerButton(bool enabled) override { buttons.push_back(enabled ? "locker on" : "locker off"); }
+    void openLockerWindow() override {}
 
     void markCells(int32_t count) {
         for (int32_t n = 0; n < count; ++n)

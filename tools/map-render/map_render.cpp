@@ -1,9 +1,11 @@
-// map-render [--archive BASE] SESSION OUT.ppm: starts the toolkit on a
+// map-render [--archive BASE] [--flicker N] SESSION OUT.ppm: starts the toolkit on a
 // headless 800 by 600 screen with a map view at the main panel's place,
 // feeds the host messages of a session file (the scripted host's format)
 // through the host stream parser into it, and writes the map's visible 530
 // by 530 pixels. The pictures come from the game archive ".\data\morvane" of
-// the working folder, or from BASE.
+// the working folder, or from BASE. The view is lit by the session's light
+// data; --flicker N also writes N more views, OUT-1.ppm to OUT-N.ppm, each
+// relit as the "Dynamic" lighting mode relights (new flicker values).
 #include "core/game_archive.h"
 #include "core/host_call_recorder.h"
 #include "core/host_stream_parser.h"
@@ -11,8 +13,10 @@
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
 #include "graphics/grafmap.h"
+#include "map/map_lighting.h"
 #include "map/map_view.h"
 #include "platform/presenter.h"
+#include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
@@ -21,6 +25,7 @@
 #include "tools/scripted-host/host_framing.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -50,7 +55,7 @@ bool writeView(const char* fileName, const Rect& area) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: map-render [--archive BASE] SESSION OUT.ppm\n");
+    std::fprintf(stderr, "usage: map-render [--archive BASE] [--flicker N] SESSION OUT.ppm\n");
     return 2;
 }
 
@@ -58,13 +63,25 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string archiveBase;
+    int32_t flickerFrames = 0;
     int first = 1;
-    if (argc == 5 && std::string(argv[1]) == "--archive") {
-        archiveBase = argv[2];
-        first = 3;
-    } else if (argc != 3) {
-        return usage();
+    while (argc - first > 2) {
+        const std::string option = argv[first];
+        if (option == "--archive" && argc - first > 3) {
+            archiveBase = argv[first + 1];
+        } else if (option == "--flicker" && argc - first > 3) {
+            char* end = nullptr;
+            const long frames = std::strtol(argv[first + 1], &end, 10);
+            if (!end || *end || frames < 0 || frames > 100)
+                return usage();
+            flickerFrames = static_cast<int32_t>(frames);
+        } else {
+            return usage();
+        }
+        first += 2;
     }
+    if (argc - first != 2)
+        return usage();
     const char* sessionFile = argv[first];
     const char* outFile = argv[first + 1];
     std::ifstream in(sessionFile, std::ios::binary);
@@ -124,6 +141,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "map-render: cannot write %s\n", outFile);
             status = 1;
         }
+        // Each relighting draws new flicker values and redraws every cell.
+        std::string base = outFile;
+        if (base.size() > 4 && base.compare(base.size() - 4, 4, ".ppm") == 0)
+            base.resize(base.size() - 4);
+        for (int32_t frame = 1; frame <= flickerFrames && status == 0; ++frame) {
+            platform::setTickCount(frame * MapLightingDriver::relightInterval);
+            map->lightingDriver().relight();
+            const std::string name = base + "-" + std::to_string(frame) + ".ppm";
+            if (!writeView(name.c_str(), inner)) {
+                std::fprintf(stderr, "map-render: cannot write %s\n", name.c_str());
+                status = 1;
+            }
+        }
+        platform::resumeTickClock();
     }
     delete app;
     gameArchive.reset();

@@ -1,0 +1,96 @@
+// The map's tick task.
+#include "map/map_tick.h"
+
+#include "core/preferences.h"
+#include "map/map_view.h"
+#include "map/run_time_random.h"
+#include "platform/tick_clock.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/picture.h"
+
+namespace {
+
+constexpr int32_t standing = 3;
+constexpr int32_t firstIdlePose = 10;
+
+uint32_t now() {
+    return static_cast<uint32_t>(platform::tickCount());
+}
+
+} // namespace
+
+MapTickTimer* MapTickTimer::install(PendingCellDraw& owner, int32_t cell, ResourceFile* archive) {
+    owner.cell = cell;
+    owner.pending = 0;
+    auto* task = new MapTickTimer(owner, archive);
+    if (eventManager)
+        eventManager->addIdleTask(task);
+    return task;
+}
+
+void MapTickTimer::remove(MapTickTimer* task) {
+    if (!task)
+        return;
+    if (eventManager)
+        eventManager->removeIdleTask(task);
+    delete task;
+}
+
+MapTickTimer::MapTickTimer(PendingCellDraw& drawOwner, ResourceFile* archive)
+    : seconds([] { return std::time(nullptr); }), nextTime(now() + interval), owner(drawOwner) {
+    ResourceFile* source = archive ? archive : gameArchive.get();
+    const int32_t tag = source ? source->findType("DOBS") : -1;
+    for (int32_t i = 0; i < 3; ++i)
+        pictures[i] =
+            std::make_unique<SafePicture>(source, tag, static_cast<uint16_t>(firstFlashPicture + i));
+    lastSecond = seconds();
+}
+
+MapTickTimer::~MapTickTimer() = default;
+
+void MapTickTimer::tick() {
+    if (!mainPanelBuilt || !mapView)
+        return;
+    if (prefs.animationLevel != 0)
+        mapView->tickAnimations();
+    const uint32_t time = now();
+    if (time >= nextTime) {
+        flash();
+        nextTime = time + interval;
+    }
+    const std::time_t second = seconds();
+    if (second == lastSecond)
+        return;
+    lastSecond = second;
+    MapCharacterLink* character = mapView->characterLink();
+    if (!character)
+        return;
+    const int32_t state = character->figureState();
+    if (runTimeRandom().next() % 4 == 2) {
+        if (state != standing) {
+            character->setFigureState(standing);
+        } else {
+            const int32_t pose = runTimeRandom().next() % 10;
+            character->setFigureState(pose < 8 ? firstIdlePose : pose == 8 ? 8 : 9);
+        }
+        mapView->markDirty(mapcodes::playerCell);
+    } else if (state == firstIdlePose) {
+        character->setFigureState(standing);
+        mapView->markDirty(mapcodes::playerCell);
+    }
+}
+
+void MapTickTimer::flash() {
+    if (!owner.pending || !mapView || mapView->hasUndrawnChanges())
+        return;
+    MapView& map = *mapView;
+    bool hostile = false;
+    const MapCell& cell = map.cells[owner.cell];
+    PtrQueueIter<CritterRecord> walk(cell.critters);
+    for (CritterRecord* critter = walk.currentItem(); critter; critter = walk.nextItem())
+        hostile = hostile || critter->isHostile();
+    map.drawCellNow(owner.cell, hostile ? pictures[frame].get() : nullptr);
+    frame = (frame + 1) % 3;
+}

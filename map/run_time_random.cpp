@@ -1,0 +1,7 @@
+// The map's shared generator.
+#include "map/run_time_random.h"
+
+RunTimeRandom& runTimeRandom() {
+    static RunTimeRandom generator;
+    return generator;
+}
