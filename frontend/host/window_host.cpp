@@ -3,6 +3,8 @@
 // the game to quit, a second ends the process a second later.
 #include "frontend/host/window_host.h"
 
+#include "frontend/host/cursor_pictures.h"
+
 #include "frontend/host/command_line.h"
 #include "frontend/host/game_folder.h"
 #include "frontend/host/game_main.h"
@@ -179,10 +181,14 @@ class MainWindow {
 
   private:
     SDL_Cursor* cursorFor(const CursorChoice& choice) {
-        if (!choice.name.empty()) {
-            if (auto found = namedCursors.find(choice.name); found != namedCursors.end())
+        // The standard arrow is the game's own "default" picture where there is one.
+        const std::string name = choice.name.empty() && choice.systemId == systemArrowCursor
+                                     ? std::string("default")
+                                     : choice.name;
+        if (!name.empty()) {
+            if (auto found = namedCursors.find(name); found != namedCursors.end())
                 return found->second;
-            if (auto picture = cursorPicture(choice.name)) {
+            if (auto picture = cursorPicture(name)) {
                 SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
                     picture->pixels.data(), picture->width, picture->height, 32, picture->width * 4,
                     SDL_PIXELFORMAT_ARGB8888);
@@ -190,7 +196,7 @@ class MainWindow {
                     image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
                 SDL_FreeSurface(image);
                 if (cursor) {
-                    namedCursors[choice.name] = cursor;
+                    namedCursors[name] = cursor;
                     return cursor;
                 }
             }
@@ -244,6 +250,7 @@ int hostMain(int argc, char** argv) {
     if (!window->open())
         return hostExitStartFailed;
     readIdentitySetting();
+    defineGameCursorPictures();
     screenWidth = logicalWidth;
     screenHeight = logicalHeight;
     setClientAreaSize(logicalWidth, logicalHeight);

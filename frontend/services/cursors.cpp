@@ -5,6 +5,7 @@
 #include "frontend/services/window_requests.h"
 
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <strings.h>
@@ -20,10 +21,15 @@ struct CaseInsensitive {
 std::mutex cursorLock;
 CursorRequest request{{systemArrowCursor, {}}, 0, 0};
 std::map<std::string, CursorPicture, CaseInsensitive> pictures;
+std::deque<std::string> shownNames;
+constexpr size_t shownNamesKept = 64;
 
 void choose(CursorChoice choice) {
     {
         std::lock_guard<std::mutex> guard(cursorLock);
+        shownNames.push_back(choice.name.empty() ? "#" + std::to_string(choice.systemId) : choice.name);
+        if (shownNames.size() > shownNamesKept)
+            shownNames.pop_front();
         request.choice = std::move(choice);
         ++request.generation;
     }
@@ -97,4 +103,14 @@ std::optional<CursorPicture> cursorPicture(const std::string& name) {
     if (found == pictures.end())
         return std::nullopt;
     return found->second;
+}
+
+std::vector<std::string> recentCursorNames() {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    return {shownNames.begin(), shownNames.end()};
+}
+
+void clearRecentCursorNames() {
+    std::lock_guard<std::mutex> guard(cursorLock);
+    shownNames.clear();
 }

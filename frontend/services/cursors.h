@@ -54,3 +54,9 @@ struct CursorPicture {
 };
 void defineCursorPicture(const char* name, CursorPicture picture);
 std::optional<CursorPicture> cursorPicture(const std::string& name);
+
+// The cursors chosen lately, oldest first (at most the last 64): a named
+// cursor by its name, a system one as "#" and its identifier (the standard
+// arrow is "#32512"). Headless runs read what would have shown.
+std::vector<std::string> recentCursorNames();
+void clearRecentCursorNames();

@@ -1,0 +1,301 @@
+// Cell drawing against a plain compositor written here from the map's
+// layer order: keyed, opaque, outlined and masked layers, then the
+// creature's annotations.
+#include "core/preferences.h"
+#include "map/tests/map_fixture.h"
+
+#include <array>
+
+namespace {
+
+using map_test::cellPicture;
+using map_test::key;
+using map_test::PixelRule;
+
+// A rectangle of one colour on the key colour.
+PixelRule box(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+    return [=](int32_t x, int32_t y) {
+        return x >= left && x <= right && y >= top && y <= bottom ? colour : key;
+    };
+}
+
+// 64 by 64 pixels composed the plain way.
+struct Reference {
+    std::array<uint32_t, 64 * 64> pixels{};
+
+    uint32_t& at(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y * 64 + x)]; }
+    void opaque(const PixelRule& p) {
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                at(x, y) = p(x, y);
+    }
+    void keyed(const PixelRule& p) {
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                if (p(x, y) != key)
+                    at(x, y) = p(x, y);
+    }
+    // Keyed, then the first and last shape pixel of every row and column in the colour.
+    void outlined(const PixelRule& p, uint32_t colour) {
+        keyed(p);
+        for (int32_t i = 0; i < 64; ++i) {
+            int32_t firstX = -1, lastX = -1, firstY = -1, lastY = -1;
+            for (int32_t j = 0; j < 64; ++j) {
+                if (p(j, i) != key) {
+                    lastX = j;
+                    if (firstX < 0)
+                        firstX = j;
+                }
+                if (p(i, j) != key) {
+                    lastY = j;
+                    if (firstY < 0)
+                        firstY = j;
+                }
+            }
+            if (firstX >= 0)
+                at(firstX, i) = at(lastX, i) = colour;
+            if (firstY >= 0)
+                at(i, firstY) = at(i, lastY) = colour;
+        }
+    }
+    void masked(const PixelRule& own, const PixelRule& mask) {
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                if (mask(x, y) != key)
+                    at(x, y) = own(x, y);
+    }
+};
+
+const PixelRule terrain = [](int32_t x, int32_t y) { return 0x100000u + static_cast<uint32_t>(x + 64 * y); };
+const PixelRule otherTerrain = [](int32_t, int32_t) { return 0x203020u; };
+const PixelRule second = box(0, 0, 9, 63, 0x200001);
+const PixelRule wallPicture = box(5, 5, 40, 12, 0x300001);
+const PixelRule itemLayer = box(10, 10, 20, 60, 0x400001);
+const PixelRule effect = box(15, 0, 25, 30, 0x500001);
+const PixelRule adornment = box(30, 30, 50, 50, 0x600001);
+const PixelRule item1 = box(33, 33, 45, 45, 0x700001);
+const PixelRule item2 = box(40, 40, 60, 60, 0x700002);
+const PixelRule creature = box(20, 20, 44, 52, 0x800001);
+const PixelRule figure = box(26, 26, 38, 38, 0x900001);
+const PixelRule door = box(0, 0, 63, 20, 0xa00001);
+const PixelRule nub = box(50, 50, 55, 55, 0xb00001);
+const PixelRule idPicture = box(2, 40, 12, 50, 0xc00001);
+const PixelRule voidTerrain = [](int32_t, int32_t) { return 0x0c0c0cu; };
+const PixelRule maskWest = box(0, 0, 31, 63, 0xffffff);
+
+class CellDrawing : public map_test::MapScreen, public PlayerFigureSource {
+  protected:
+    void SetUp() override {
+        saved = prefs;
+        prefs.showCritterNames = prefs.showHealthBars = prefs.showCritterEquipment = 0;
+        archive.put("MV64", 0x1000, cellPicture(terrain, 0x1000));
+        archive.put("MV64", 0x2000, cellPicture(otherTerrain, 0x2000));
+        archive.put("MV64", 0x1100, cellPicture(second));
+        archive.put("MV64", 0x1234, cellPicture(wallPicture));
+        archive.put("MV64", 0x1299, cellPicture(door));
+        archive.put("MV64", 0x1300, cellPicture(itemLayer));
+        archive.put("MV64", 0x1400, cellPicture(effect));
+        archive.put("MV64", 0x1500, cellPicture(adornment));
+        archive.put("MV64", 0x3d85, cellPicture(adornment));
+        archive.put("MV64", 0x2150, cellPicture(adornment));
+        archive.put("MV64", 0x4142, cellPicture(item1));
+        archive.put("MV64", 0x4344, cellPicture(item2));
+        archive.put("MV64", 0x0600, cellPicture(creature));
+        archive.put("MV64", 47, cellPicture(figure));
+        archive.put("MV64", 0x0700, cellPicture(idPicture));
+        archive.put("MV64", 9763, cellPicture(voidTerrain));
+        archive.put("DOOR", 0x1299, cellPicture(door));
+        archive.put("DNUB", 0x0800, cellPicture(nub));
+        archive.put("MSKW", 0x3dab, cellPicture(maskWest));
+        archive.put("DOBS", 3, map_test::pictureRecord(30, 9, 0, [](int32_t, int32_t) { return 0x0a0b0cu; }));
+        archive.put("DOBS", 4, map_test::pictureRecord(30, 9, 0, [](int32_t, int32_t) { return 0x0d0e0fu; }));
+        archive.put("DOBS", 2, map_test::pictureRecord(30, 9, 0, [](int32_t, int32_t) { return 0x0f0f0fu; }));
+        archive.put("DOBS", 6, map_test::pictureRecord(4, 4, 0, [](int32_t, int32_t) { return 0x111111u; }));
+        archive.put("DOBS", 5, map_test::pictureRecord(4, 4, 0, [](int32_t, int32_t) { return 0x555555u; }));
+        archive.put("MV24", 0x4141, map_test::iconPicture(0x00aaaa));
+        openMap();
+        map->setPlayerSource(this);
+        map->clearArea();
+        // A new area leaves the second terrain at 9763, drawn until the host
+        // sends the blank code.
+        for (int32_t n = 0; n < 81; ++n) {
+            map->setTerrain(n, 0x1000);
+            map->setSecondTerrain(n, 0x2020);
+        }
+        map->redrawDirty(false);
+    }
+    ~CellDrawing() override { prefs = saved; }
+    PlayerFigure playerFigure() override { return figureNow; }
+
+    // The cell's pixels in the buffer beside the reference; the count of differences.
+    int32_t differences(int32_t n, Reference& expected) {
+        int32_t count = 0;
+        const Rect r = map->cells[n].rect;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                if (bufferPixel(r.left + x, r.top + y) != expected.at(x, y) && count++ == 0)
+                    ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex
+                                  << bufferPixel(r.left + x, r.top + y) << " not " << expected.at(x, y);
+        return count;
+    }
+    void critterOn(int32_t record, int32_t cell, uint8_t flags, int32_t health, const char* name) {
+        const uint32_t equipment[3] = {0x4141, 0x2020, 0x4141};
+        map->critterRecords().set(record, cell, 0x0600, 0, health, flags, equipment, 0, 0, 0, name);
+    }
+
+    Preferences saved;
+    PlayerFigure figureNow{0, 7, 1};
+};
+
+TEST_F(CellDrawing, EveryLayerInItsOrder) {
+    map->setSecondTerrain(20, 0x1100);
+    map->setDrawID(20, 0x1234);
+    map->setItemGridTile(20, 0x1300);
+    map->setEffect(20, 0x1400);
+    map->setAdornment(20, 0x1500);
+    map->addCellItem(20, 0x4142);
+    map->addCellItem(20, 0x4344);
+    critterOn(1, 20, 0, 100, "Rat");
+    map->redrawDirty(false);
+    Reference expected;
+    expected.opaque(terrain);
+    for (const PixelRule& layer : {second, wallPicture, itemLayer, effect, adornment, item1, item2, creature})
+        expected.keyed(layer);
+    EXPECT_EQ(differences(20, expected), 0);
+}
+
+TEST_F(CellDrawing, SecondPlaceAdornmentGoesOverTheItemsAndAHitOnlyAdornmentIsNotDrawn) {
+    map->setAdornment(21, 0x3d85);
+    map->addCellItem(21, 0x4344);
+    map->setAdornment(22, 0x2150);
+    map->redrawDirty(false);
+    Reference over;
+    over.opaque(terrain);
+    over.keyed(item2);
+    over.keyed(adornment);
+    EXPECT_EQ(differences(21, over), 0);
+    Reference plain;
+    plain.opaque(terrain);
+    EXPECT_EQ(differences(22, plain), 0);
+}
+
+TEST_F(CellDrawing, HoveredCreaturesAreOutlinedByWhatTheyAre) {
+    prefs.showCritterNames = 0;
+    struct {
+        int32_t cell;
+        uint8_t flags;
+        uint8_t kind;
+        uint32_t outline;
+    } cases[] = {{30, critterHostile, 0, 0xff0000}, {31, 0, 10, 0x0000ff}, {32, 0, 0, 0x00ff00}};
+    int32_t record = 10;
+    for (const auto& c : cases) {
+        const uint32_t none[3] = {0x2020, 0x2020, 0x2020};
+        map->critterRecords().set(record++, c.cell, 0x0600, 0, 100, c.flags, none, c.kind, 0, 0, "");
+        map->setHovered(c.cell, 1);
+    }
+    map->redrawDirty(false);
+    for (const auto& c : cases) {
+        // Below the annotations (name box and bar rows), the outline shows as composed.
+        const Rect r = map->cells[c.cell].rect;
+        Reference expected;
+        expected.opaque(terrain);
+        expected.outlined(creature, c.outline);
+        for (int32_t y = 40; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                ASSERT_EQ(bufferPixel(r.left + x, r.top + y), expected.at(x, y))
+                    << c.cell << " " << x << "," << y;
+    }
+}
+
+TEST_F(CellDrawing, PlayerFigureOnTheCentreUnlessDead) {
+    map->markDirty(40);
+    map->redrawDirty(false);
+    Reference alive;
+    alive.opaque(terrain);
+    alive.keyed(figure);
+    EXPECT_EQ(differences(40, alive), 0);
+    figureNow.statusFlags = playerDead;
+    map->markDirty(40);
+    map->redrawDirty(false);
+    Reference dead;
+    dead.opaque(terrain);
+    EXPECT_EQ(differences(40, dead), 0);
+}
+
+TEST_F(CellDrawing, CellWithoutTerrainShowsOnlyTheVoidAndWhatFollowsIt) {
+    map->setTerrain(50, 9763);
+    map->setSecondTerrain(50, 0x1100);
+    map->setDrawID(50, 0x1234);
+    map->addCellItem(50, 0x4142);
+    map->setCellId(50, 0x0700);
+    map->cells[50].doorNub = 0x0800;
+    map->setHovered(50, 1);
+    map->redrawDirty(false);
+    Reference expected;
+    expected.opaque(voidTerrain);
+    expected.keyed(second);
+    expected.outlined(nub, 0xffffff);
+    expected.outlined(idPicture, 0xffff00);
+    EXPECT_EQ(differences(50, expected), 0);
+}
+
+TEST_F(CellDrawing, HighlightedDoorIsOutlinedWhite) {
+    map->setDrawID(60, 0x1299);
+    map->setCellFlags(60, cellHighlights);
+    map->setHighlighted(60, 1);
+    for (int32_t n : {51, 59, 61, 69})
+        map->setTerrain(n, 9763); // every side void: the door's frame pieces are absent
+    map->redrawDirty(false);
+    Reference expected;
+    expected.opaque(terrain);
+    expected.keyed(door);
+    expected.outlined(door, 0xffffff);
+    EXPECT_EQ(differences(60, expected), 0);
+}
+
+TEST_F(CellDrawing, EdgeCellKeepsItsOwnTerrainThroughTheMask) {
+    map->setTerrain(42, 0x2000);
+    map->setDrawID(41, 0x12ab); // a door tile: kind 14, the east side first
+    map->redrawDirty(false);
+    Reference expected;
+    expected.opaque(otherTerrain);
+    expected.masked(terrain, maskWest);
+    EXPECT_EQ(differences(41, expected), 0);
+}
+
+TEST_F(CellDrawing, HoveredCreatureShowsNameBoxIconsBarAndMarks) {
+    critterOn(2, 30, critterHostile | critterMark1 | critterMark8, 3, "A very long creature name");
+    map->setHovered(30, 1);
+    map->redrawDirty(false);
+    const int32_t x0 = map->cells[30].rect.left, y0 = map->cells[30].rect.top;
+    FontText name("A very long creature name");
+    const int32_t h = name.height() + 4;
+    // The box is 64 wide: black ring, yellow inside.
+    EXPECT_EQ(bufferPixel(x0, y0), 0u);
+    EXPECT_EQ(bufferPixel(x0 + 63, y0 + h - 1), 0u);
+    EXPECT_EQ(bufferPixel(x0 + 1, y0 + 1), 0xffff00u);
+    // The hostile bar 30 wide at x 17, emptied from the right by 24 pixels.
+    const int32_t bx = x0 + 32 - 15, by = y0 + h;
+    EXPECT_EQ(bufferPixel(bx, by + 1), 0x0d0e0fu);
+    EXPECT_EQ(bufferPixel(bx + 1, by + 1), 0xffffffu);
+    EXPECT_EQ(bufferPixel(bx + 24, by + 7), 0xffffffu);
+    EXPECT_EQ(bufferPixel(bx + 25, by + 1), 0x0d0e0fu);
+    // Marks 1 and 8, six pixels apart, under the bar.
+    EXPECT_EQ(bufferPixel(bx, by + 9), 0x111111u);
+    EXPECT_EQ(bufferPixel(bx + 6, by + 9), 0x555555u);
+    // Icons: the first below the bar's row, the third in it.
+    EXPECT_EQ(bufferPixel(x0 + 8 + 5, by + 10 + 17 + 5), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(x0 + 20 + 5, by + 10 + 5), 0x00aaaau);
+}
+
+TEST_F(CellDrawing, OptionsShowTheAnnotationsWithoutHover) {
+    critterOn(3, 33, 0, 100, "Cat");
+    map->redrawDirty(false);
+    const int32_t x0 = map->cells[33].rect.left, y0 = map->cells[33].rect.top;
+    EXPECT_NE(bufferPixel(x0 + 32, y0 + 1), 0xffff00u);
+    prefs.showCritterNames = 1;
+    map->redrawCritterCells();
+    EXPECT_EQ(bufferPixel(x0 + 32, y0 + 1), 0xffff00u);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The redraw pass: how many cells it draws and copies, where they land on
+// the screen, the counter and locker buttons, and the one-cell draw.
+#include "core/host_call_recorder.h"
+#include "map/tests/map_fixture.h"
+#include "toolkit/port_wrappers.h"
+
+namespace {
+
+using map_test::solidCell;
+
+class Redraw : public map_test::MapScreen, public MapPanelLink {
+  protected:
+    void SetUp() override {
+        archive.put("MV64", 0x1000, solidCell(0x123456, 0x1000));
+        archive.put("MV64", 0x2000, solidCell(0x654321, 0x2000));
+        openMap();
+        map->setPanelLink(this);
+        map->setDrawBracket(&bracket);
+        for (int32_t n = 0; n < 81; ++n) {
+            map->setTerrain(n, 0x1000);
+            map->setSecondTerrain(n, 0x2020);
+        }
+        map->redrawDirty(false);
+        bracket.calls.clear();
+        shown = 0;
+    }
+    void showHostReady() override { ++shown; }
+    void setCounterButton(bool enabled) override {
+        buttons.push_back(enabled ? "counter on" : "counter off");
+    }
+    void setLockerButton(bool enabled) override { buttons.push_back(enabled ? "locker on" : "locker off"); }
+
+    void markCells(int32_t count) {
+        for (int32_t n = 0; n < count; ++n)
+            map->markDirty(n);
+    }
+
+    HostCallRecorder bracket;
+    int32_t shown = 0;
+    std::vector<std::string> buttons;
+};
+
+TEST_F(Redraw, SquaresUpTo49ThenOneCopyOfTheVisibleMap) {
+    struct {
+        int32_t dirty;
+        bool forceAll;
+        int32_t drawn, copies;
+    } cases[] = {
+        {0, false, 0, 0}, {1, false, 1, 1}, {49, false, 49, 49}, {50, false, 50, 1}, {0, true, 81, 1}};
+    for (const auto& c : cases) {
+        markCells(c.dirty);
+        bracket.calls.clear();
+        map->redrawDirty(c.forceAll);
+        EXPECT_EQ(map->lastRedraw().drawn, c.drawn) << c.dirty;
+        EXPECT_EQ(map->lastRedraw().copies, c.copies) << c.dirty;
+        EXPECT_EQ(bracket.calls.size(), 2u * c.copies); // each copy inside the draw bracket
+        for (const MapCell& cell : map->cells)
+            ASSERT_EQ(cell.dirty, 0);
+    }
+    EXPECT_EQ(shown, 5);
+}
+
+TEST_F(Redraw, CellsLandWhereTheyShowAndTheOuterRingIsClipped) {
+    map->setTerrain(40, 0x2000);
+    map->setTerrain(0, 0x2000);
+    map->redrawDirty(false);
+    EXPECT_EQ(map->lastRedraw().copies, 2);
+    EXPECT_EQ(screen.pixel(screenX(256), screenY(256)), 0x654321u);
+    EXPECT_EQ(screen.pixel(screenX(319), screenY(319)), 0x654321u);
+    EXPECT_EQ(screen.pixel(screenX(320), screenY(319)), 0x123456u);
+    EXPECT_EQ(screen.pixel(4, 36), 0x654321u); // buffer (23, 23)
+    EXPECT_NE(screen.pixel(3, 35), 0x654321u); // the bevel keeps its colour
+    EXPECT_NE(screen.pixel(2, 30), 0x654321u);
+}
+
+TEST_F(Redraw, DerivedLayersAreDrawnInTheSamePass) {
+    map->setLayerEntry(MapLayer::wall, gridPositionOfCell(40), 0x3d21, true);
+    map->redrawDirty(false);
+    EXPECT_EQ(map->cells[40].drawID, 0x3d21);
+    EXPECT_EQ(map->lastRedraw().drawn, 1);
+    EXPECT_EQ(map->cells[40].dirty, 0);
+}
+
+TEST_F(Redraw, CounterAndLockerButtonsFollowTheCellsBesideThePlayer) {
+    map->setDrawID(41, 0x3e60); // a counter of the family 0x3e does not count
+    map->redrawDirty(false);
+    EXPECT_TRUE(buttons.empty());
+    map->setDrawID(41, 0x3d60);
+    map->setSecondAdornment(31, 0x7021); // the east locker on the north cell
+    map->redrawDirty(false);
+    EXPECT_EQ(buttons, std::vector<std::string>{"counter on"});
+    map->setAdornment(41, 0x7021);
+    map->redrawDirty(false);
+    map->redrawDirty(false); // no change: nothing drawn again
+    map->setDrawID(41, 0);
+    map->redrawDirty(false);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"counter on", "locker on", "counter off"}));
+}
+
+TEST_F(Redraw, PendingDrawDrawsOnlyWhenArmedAndInsideTheBracket) {
+    PendingCellDraw pending;
+    map->cells[40].terrain = 0; // drawn only when the cell is drawn again
+    map->cells[40].terrainAnimation.init(0x2000);
+    pending.drawNow();
+    EXPECT_EQ(screen.pixel(screenX(260), screenY(260)), 0x123456u);
+    EXPECT_TRUE(bracket.calls.empty());
+    pending.arm();
+    pending.drawNow();
+    EXPECT_EQ(screen.pixel(screenX(260), screenY(260)), 0x654321u);
+    EXPECT_EQ(bracket.calls, (std::vector<std::string>{"beginDraw()", "endDraw()"}));
+    EXPECT_EQ(map->cells[40].dirty, 0);
+    EXPECT_EQ(pending.pending, 0u);
+}
+
+TEST_F(Redraw, OwnDrawCopiesTheVisibleBuffer) {
+    map->setTerrain(10, 0x2000);
+    map->setSecondTerrain(10, 0x2020);
+    selectPort(map->offscreen());
+    map->drawCell(map->cells[10]);
+    map->draw(Rect::empty());
+    EXPECT_EQ(screen.pixel(screenX(64 + 10), screenY(64 + 10)), 0x654321u);
+}
+
+} // namespace
