@@ -1,5 +1,6 @@
 #include "containers/item_slot_view.h"
 
+#include "containers/container_drops.h"
 #include "containers/holdings_links.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
@@ -525,6 +526,12 @@ void ContainerSlotView::pointerLeave() {
     VXWidget::pointerLeave();
 }
 
+void HeldSlotView::dropFrom(ItemSlotView* source, Point release) {
+    const DropOutcome outcome = dropContainerItems(*this, source, release);
+    pendingRefusal = outcome.refusal;
+    saleMade = outcome.sold;
+}
+
 void HeldSlotView::drawBackground() {
     if (backdrop)
         backdrop->paintUnder(boundsRect);
@@ -541,13 +548,35 @@ void HeldSlotView::draw(const Rect&) {
 }
 
 int32_t HeldSlotView::handleMouse(const InputEvent& event) {
+    clearQueuedPileTakes();
+    pendingRefusal = nullptr;
+    saleMade = false;
     int32_t answer = eventNotUsed;
-    ItemSlotView* source = pressOrDescribe(event, answer, describeFormat(), slotIndex);
-    if (source) {
-        dropFrom(source);
-        dropView = dropContainer = nullptr;
+    ItemSlotView* source = nullptr;
+    if (code == coinItemCode) {
+        // The coin cell's releases are never double clicks.
+        ItemSlotView* remembered = dragSource;
+        answer = ItemSlotView::handleMouse(event);
+        source = answer == pressEnded ? remembered : nullptr;
+    } else {
+        source = pressOrDescribe(event, answer, describeFormat(), slotIndex);
     }
+    const bool released = answer == pressEnded;
+    if (source) {
+        refresh();
+        dropFrom(source, Point(event.x, event.y));
+    }
+    if (released) {
+        answer = eventUsed;
+        if (!shiftSelectionCount && !kindSelectionActive)
+            unhighlightContainer(container());
+    }
+    dropView = dropContainer = nullptr;
     finishDrop(source);
+    if (pendingRefusal && gameApplication)
+        gameApplication->showRefusal(pendingRefusal);
+    if (saleMade && gameApplication)
+        gameApplication->showThanks();
     return answer;
 }
 

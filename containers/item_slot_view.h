@@ -152,6 +152,8 @@ class ContainerSlotView : public ItemSlotView {
     CellBackdrop* backdrop = nullptr;
 };
 
+enum class HeldContainer : uint8_t { inventory, belt, locker, sack, pouch };
+
 // The cells of the five containers. The background is the window's piece
 // under the cell and the selected look; the item is drawn over it unless the
 // cell is selected. The drop handlers come with each container.
@@ -163,32 +165,49 @@ class HeldSlotView : public ContainerSlotView {
     // The index of the cell in its container.
     void setSlot(int index) { slotIndex = index; }
     int slot() const { return slotIndex; }
+    virtual HeldContainer container() const = 0;
 
   protected:
     // The describe command's format ("DESCRIBE SACK %d"); null sends none.
     virtual const char* describeFormat() const = 0;
-    // The drop of a press that started on this cell.
-    virtual void dropFrom(ItemSlotView*) {}
+    // The drop of a press that started on this cell, turned into commands by
+    // the rules of the container; at the release point (screen).
+    virtual void dropFrom(ItemSlotView* source, Point release);
+    // Shown after the drop: a refusal of a full container, the thanks of a sale.
+    const char* pendingRefusal = nullptr;
+    bool saleMade = false;
     int slotIndex = 0;
 };
 
 class InventorySlotView : public HeldSlotView {
+  public:
+    HeldContainer container() const override { return HeldContainer::inventory; }
+
   protected:
     const char* describeFormat() const override { return "DESCRIBE INVENTORY %d"; }
 };
 class BeltSlotView : public HeldSlotView {
+  public:
+    HeldContainer container() const override { return HeldContainer::belt; }
+
   protected:
     const char* describeFormat() const override { return "DESCRIBE BELT %d"; }
     void selectAllOfKind() override;
     void deselectAllOfKind() override;
 };
 class PouchSlotView : public HeldSlotView {
+  public:
+    HeldContainer container() const override { return HeldContainer::pouch; }
+
   protected:
     const char* describeFormat() const override { return "DESCRIBE POUCH %d"; }
     void selectAllOfKind() override;
     void deselectAllOfKind() override;
 };
 class SackSlotView : public HeldSlotView {
+  public:
+    HeldContainer container() const override { return HeldContainer::sack; }
+
   protected:
     const char* describeFormat() const override {
         return code == coinItemCode ? nullptr : "DESCRIBE SACK %d";
@@ -197,6 +216,9 @@ class SackSlotView : public HeldSlotView {
     void deselectAllOfKind() override;
 };
 class LockerSlotView : public HeldSlotView {
+  public:
+    HeldContainer container() const override { return HeldContainer::locker; }
+
   public:
     // A code equal to the one held changes nothing.
     void setItem(uint16_t newCode, const ActionMask& ignored) override;

@@ -1,11 +1,17 @@
 #include "containers/player_holdings.h"
 
+#include "containers/container_windows.h"
 #include "containers/holdings_links.h"
+#include "core/preferences.h"
 #include "core/sound_controller.h"
 #include "map/critter_table.h"
+#include "toolkit/frame_shell.h"
+
+#include "toolkit/port_wrappers.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 HoldingsCommands holdingsCommands;
 HandSlots* handSlots = nullptr;
@@ -64,8 +70,138 @@ PlayerHoldings::PlayerHoldings() {
 }
 
 PlayerHoldings::~PlayerHoldings() {
+    // The windows show the cells: they go first.
+    for (ContainerWindow** window : {&inventoryWindow, &sackWindow, &pouchWindow, &groundWindow, &beltWindow,
+                                     &counterWindow, &lockerWindow})
+        delete *window;
     if (playerHoldings == this)
         playerHoldings = nullptr;
+}
+
+namespace {
+
+void raise(ContainerWindow* window) {
+    if (window->frame())
+        window->frame()->raise();
+}
+
+template <typename Window> void openAt(ContainerWindow*& slot, const WindowPlacement& block) {
+    if (slot)
+        raise(slot);
+    else
+        new Window(static_cast<int16_t>(block.x), static_cast<int16_t>(block.y));
+}
+
+template <typename Window> void toggle(ContainerWindow*& slot, const WindowPlacement& block) {
+    if (slot)
+        delete slot;
+    else
+        openAt<Window>(slot, block);
+}
+
+} // namespace
+
+void PlayerHoldings::openInventoryWindow() {
+    if (inventoryWindow) {
+        raise(inventoryWindow);
+        return;
+    }
+    new InventoryWindow(static_cast<int16_t>(prefs.inventoryWindow.x),
+                        static_cast<int16_t>(prefs.inventoryWindow.y),
+                        handSlots ? handSlots->figureVariant() : 0);
+}
+
+void PlayerHoldings::openBeltWindow() {
+    openAt<BeltWindow>(beltWindow, prefs.beltWindow);
+}
+void PlayerHoldings::openLockerWindow() {
+    openAt<LockerWindow>(lockerWindow, prefs.lockerWindow);
+}
+void PlayerHoldings::openSackWindow() {
+    openAt<SackWindow>(sackWindow, prefs.sackWindow);
+}
+void PlayerHoldings::openPouchWindow() {
+    openAt<PouchWindow>(pouchWindow, prefs.pouchWindow);
+}
+
+void PlayerHoldings::toggleInventoryWindow() {
+    if (inventoryWindow)
+        delete inventoryWindow;
+    else
+        openInventoryWindow();
+}
+
+void PlayerHoldings::toggleBeltWindow() {
+    toggle<BeltWindow>(beltWindow, prefs.beltWindow);
+}
+void PlayerHoldings::toggleLockerWindow() {
+    toggle<LockerWindow>(lockerWindow, prefs.lockerWindow);
+}
+void PlayerHoldings::toggleSackWindow() {
+    toggle<SackWindow>(sackWindow, prefs.sackWindow);
+}
+void PlayerHoldings::togglePouchWindow() {
+    toggle<PouchWindow>(pouchWindow, prefs.pouchWindow);
+}
+
+VXWidget* PlayerHoldings::inventoryDropWidget() const {
+    return inventoryWindow;
+}
+VXWidget* PlayerHoldings::beltDropWidget() const {
+    return beltWindow;
+}
+VXWidget* PlayerHoldings::pouchDropWidget() const {
+    return pouchWindow;
+}
+VXWidget* PlayerHoldings::lockerDropWidget() const {
+    return lockerWindow;
+}
+VXWidget* PlayerHoldings::sackDropWidget() const {
+    return sackWindow;
+}
+VXWidget* PlayerHoldings::groundDropWidget() const {
+    return groundWindow;
+}
+VXWidget* PlayerHoldings::counterDropWidget() const {
+    return counterWindow;
+}
+SackWindow* PlayerHoldings::openSack() const {
+    return static_cast<SackWindow*>(sackWindow);
+}
+
+void PlayerHoldings::restartAnimations() {
+    grafport* saved = currentPort();
+    auto restart = [](ContainerWindow* window, auto& cells) {
+        if (window)
+            for (auto& cell : cells)
+                cell.initAnimation();
+    };
+    restart(inventoryWindow, inventorySlots);
+    restart(sackWindow, sackSlots);
+    restart(pouchWindow, pouchSlots);
+    restart(beltWindow, beltSlots);
+    restart(lockerWindow, lockerSlots);
+    for (ContainerWindow* window : {inventoryWindow, sackWindow, beltWindow, pouchWindow, lockerWindow})
+        if (window) {
+            window->refresh();
+            window->draw(window->bounds());
+        }
+    selectPort(saved);
+}
+
+void PlayerHoldings::saveAndCloseWindows() {
+    WindowPlacement* blocks[] = {&prefs.inventoryWindow, &prefs.sackWindow, &prefs.pouchWindow,
+                                 &prefs.groundWindow,    &prefs.beltWindow, &prefs.counterWindow,
+                                 &prefs.lockerWindow};
+    ContainerWindow** windows[] = {&inventoryWindow, &sackWindow,    &pouchWindow, &groundWindow,
+                                   &beltWindow,      &counterWindow, &lockerWindow};
+    for (WindowPlacement* block : blocks)
+        block->open = 0;
+    for (std::size_t i = 0; i < std::size(windows); ++i)
+        if (*windows[i]) {
+            delete *windows[i];
+            blocks[i]->open = 1;
+        }
 }
 
 void PlayerHoldings::resetSlots() {
@@ -129,6 +265,8 @@ void PlayerHoldings::setLockerAvailable(bool available) {
     if (available != lockerAvailable && gameApplication)
         gameApplication->setLockerButton(available);
     lockerAvailable = available;
+    if (!available && lockerWindow)
+        delete lockerWindow;
 }
 
 void PlayerHoldings::setGroundCoins(int32_t count) {
@@ -137,7 +275,15 @@ void PlayerHoldings::setGroundCoins(int32_t count) {
 
 void PlayerHoldings::setSackCoins(int32_t count) {
     sackCoins = count;
+    if (SackWindow* sack = openSack()) {
+        grafport* saved = currentPort();
+        sack->coinCell()->refresh();
+        sack->coinCell()->draw(sack->coinCell()->bounds());
+        selectPort(saved);
+    }
 }
+
+void clearQueuedPileTakes() {}
 
 void PlayerHoldings::setCounterCoins(int32_t count) {
     counterCoins = count;

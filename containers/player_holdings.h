@@ -10,6 +10,9 @@
 #include <array>
 #include <cstdint>
 
+class ContainerWindow;
+class SackWindow;
+
 class PlayerHoldings : public HoldingsMessageSink {
   public:
     PlayerHoldings();
@@ -78,6 +81,33 @@ class PlayerHoldings : public HoldingsMessageSink {
     void setGroundLookPending() { groundLookPending = true; }
     void setCounterLookPending() { counterLookPending = true; }
 
+    // The container windows: created at their saved place, or raised.
+    void openInventoryWindow();
+    void openBeltWindow();
+    void openLockerWindow();
+    void openSackWindow();
+    void openPouchWindow();
+    // Closed when open, else opened.
+    void toggleInventoryWindow();
+    void toggleBeltWindow();
+    void toggleLockerWindow();
+    void toggleSackWindow();
+    void togglePouchWindow();
+    // The shells the drop rules compare with; null while closed.
+    VXWidget* inventoryDropWidget() const;
+    VXWidget* beltDropWidget() const;
+    VXWidget* pouchDropWidget() const;
+    VXWidget* lockerDropWidget() const;
+    VXWidget* sackDropWidget() const;
+    VXWidget* groundDropWidget() const;
+    VXWidget* counterDropWidget() const;
+    SackWindow* openSack() const;
+    // The animation level changed: every shown cell starts again.
+    void restartAnimations();
+    // At shutdown: the open flags of the preferences say which windows were
+    // open; every window closes, saving its place.
+    void saveAndCloseWindows();
+
     // Asks the host to talk with the selected creature; nothing while a
     // choice dialog is open or when no creature is selected.
     void discussWith();
@@ -89,6 +119,15 @@ class PlayerHoldings : public HoldingsMessageSink {
     std::array<PouchSlotView, holdingsranges::pouchSlotCount> pouchSlots;
     std::array<LockerSlotView, holdingsranges::lockerSlotCount> lockerSlots;
     std::array<InventorySlotView, holdingsranges::inventorySlotCount> inventorySlots;
+
+    // Null while closed; a window clears its own pointer when it goes.
+    ContainerWindow* inventoryWindow = nullptr;
+    ContainerWindow* beltWindow = nullptr;
+    ContainerWindow* pouchWindow = nullptr;
+    ContainerWindow* lockerWindow = nullptr;
+    ContainerWindow* sackWindow = nullptr;
+    ContainerWindow* groundWindow = nullptr;
+    ContainerWindow* counterWindow = nullptr;
 
   private:
     void sendLook(const char* text);
@@ -110,6 +149,10 @@ class PlayerHoldings : public HoldingsMessageSink {
 // B belt, P pouch, K locker as a source, L locker as a target, C counter,
 // G ground, U the inventory, R and L the hands.
 void sendMoveCommand(char source, char target, int16_t slot);
+
+// Every event on an item cell drops the takes queued on the ground and
+// counter piles.
+void clearQueuedPileTakes();
 
 // Sends the prefix byte, then the text, as two sends.
 void sendPrefixedCommand(const char* text);

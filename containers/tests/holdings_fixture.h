@@ -40,6 +40,14 @@ class StandInHands : public HandSlots {
   public:
     uint16_t leftHandCode() override { return left; }
     uint16_t rightHandCode() override { return right; }
+    VXWidget* leftHandView() override { return leftView; }
+    VXWidget* rightHandView() override { return rightView; }
+    VXWidget* figureView() override { return figure; }
+    int32_t figureVariant() override { return variant; }
+    VXWidget* leftView = nullptr;
+    VXWidget* rightView = nullptr;
+    VXWidget* figure = nullptr;
+    int32_t variant = 0;
     uint16_t left = emptyItemCode;
     uint16_t right = emptyItemCode;
 };
@@ -54,6 +62,28 @@ class StandInApplication : public GameApplication {
         ++lockerButtonRedraws;
     }
     void showRefusal(const char* text) override { refusals.emplace_back(text); }
+    void showThanks() override { ++thanks; }
+    VXWidget* mainWindow() override { return main; }
+    VXWidget* panelButton(PanelButton button) override { return buttons[static_cast<int>(button)]; }
+    VXWidget* shopShell() override { return shop; }
+    VXWidget* bankShell() override { return bank; }
+    VXWidget* choiceDialogShell() override { return choice; }
+    void depositCoins() override { ++deposits; }
+    int32_t askCoinAmount(const char* text, int32_t all) override {
+        prompts.emplace_back(text);
+        return coinAnswer == allCoins ? all : coinAnswer;
+    }
+
+    static constexpr int32_t allCoins = -1000;
+    int thanks = 0;
+    int deposits = 0;
+    int32_t coinAnswer = 1;
+    std::vector<std::string> prompts;
+    VXWidget* main = nullptr;
+    VXWidget* buttons[6] = {};
+    VXWidget* shop = nullptr;
+    VXWidget* bank = nullptr;
+    VXWidget* choice = nullptr;
 
     bool awaitingRedraw = false;
     bool choiceOpen = false;

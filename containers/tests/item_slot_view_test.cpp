@@ -27,7 +27,7 @@ class RecordingCell : public BeltSlotView {
     std::vector<Drop> drops;
 
   protected:
-    void dropFrom(ItemSlotView* source) override {
+    void dropFrom(ItemSlotView* source, Point) override {
         drops.push_back({source, dropContainer, dropView, source->wasDragged()});
     }
 };
