@@ -58,6 +58,8 @@ template <typename Cells> void showGrid(ContainerWindow& window, Cells& cells, i
 
 ContainerWindow::ContainerWindow(WindowPlacement& placementBlock, ContainerWindow** slot)
     : VXPlainShell(0, 0), block(placementBlock), holder(slot), idleTask(&ContainerWindow::idleHook, this) {
+    if (holder)
+        *holder = this;
     if (eventManager)
         eventManager->addIdleTask(&idleTask);
 }

@@ -5,6 +5,7 @@
 #include "containers/item_slot_view.h"
 #include "containers/tests/holdings_fixture.h"
 #include "core/game_archive.h"
+#include "core/preferences.h"
 #include "map/picture_cache.h"
 #include "platform/little_endian.h"
 #include "platform/tick_clock.h"
@@ -28,22 +29,28 @@ constexpr uint32_t red = 0xc00000;
 constexpr uint32_t green = 0x00c000;
 constexpr uint32_t fallbackBlue = 0x0000c0;
 
-// A 64 by 64 picture record of one colour at 24 bits.
-inline std::vector<uint8_t> solidCell(uint32_t colour) {
-    const int32_t rowBytes = 64 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * 64, 0);
-    storeU16(&record[2], 64);
-    storeU16(&record[4], 64);
+// A picture record of one colour at 24 bits.
+inline std::vector<uint8_t> solidPicture(uint32_t colour, int32_t width, int32_t height) {
+    const int32_t rowBytes = (width + 1) / 2 * 2 * 3;
+    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * height, 0);
+    storeU16(&record[2], static_cast<uint16_t>(width));
+    storeU16(&record[4], static_cast<uint16_t>(height));
     storeU16(&record[8], static_cast<uint16_t>(rowBytes));
     storeU16(&record[10], 24);
     storeU16(&record[12], 1);
-    for (size_t i = 14; i < record.size(); i += 3) {
+    for (size_t i = 14; i + 2 < record.size(); i += 3) {
         record[i] = colour & 0xff;
         record[i + 1] = colour >> 8 & 0xff;
         record[i + 2] = colour >> 16 & 0xff;
     }
     return record;
 }
+
+inline std::vector<uint8_t> solidCell(uint32_t colour) {
+    return solidPicture(colour, 64, 64);
+}
+
+constexpr uint32_t buttonGrey = 0x808080;
 
 class ItemCellsTest : public HoldingsTest {
   protected:
@@ -61,9 +68,18 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "MV64",
                                          WriteMode::addOnly, 0);
             }
+            // The close button and its pressed picture.
+            written.addType("DOBS");
+            for (uint16_t id : {40005, 40006}) {
+                const auto bytes = solidPicture(buttonGrey, 16, 16);
+                written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "DOBS",
+                                         WriteMode::addOnly, 0);
+            }
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::mv64)] = gameArchive->findType("MV64");
+        archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)] = gameArchive->findType("DOBS");
+        prefs.setDefaults();
         cache = std::make_unique<PictureCache>(gameArchive.get());
         itemPictureCache = cache.get();
     }
