@@ -65,7 +65,21 @@ void sendMoveCommand(char source, char target, int16_t slot) {
         holdingsCommands.sender->sendString(text);
 }
 
+namespace {
+
+template <typename Cells> void numberSlots(Cells& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i].setSlot(static_cast<int>(i));
+}
+
+} // namespace
+
 PlayerHoldings::PlayerHoldings() {
+    numberSlots(sackSlots);
+    numberSlots(beltSlots);
+    numberSlots(pouchSlots);
+    numberSlots(lockerSlots);
+    numberSlots(inventorySlots);
     resetSlots();
 }
 

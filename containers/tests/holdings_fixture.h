@@ -96,7 +96,7 @@ inline std::vector<int32_t> playedSounds;
 
 // The holdings with every outlet recorded; the links are put back at the end.
 class HoldingsTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         holdingsCommands = {&sender, 2};
         handSlots = &hands;

@@ -53,10 +53,14 @@ inline std::vector<uint8_t> solidCell(uint32_t colour) {
 constexpr uint32_t buttonGrey = 0x808080;
 
 class ItemCellsTest : public HoldingsTest {
-  protected:
+  public:
     void SetUp() override {
         HoldingsTest::SetUp();
         platform::setTickCount(1000);
+        // The shared selection state as at start-up.
+        shiftSelectionCount = kindSelectionActive = 0;
+        lastClickedView = nullptr;
+        lastClickTime = 0;
         const std::string base = archive_test::freshBase("items");
         {
             ResourceFile written(base, ArchiveAccess::writable);

@@ -273,6 +273,8 @@ TEST_F(DragTest, CtrlOnAnInventoryCellSelectsNothing) {
     screen.runUntilIdle();
     screen.release(p.x, p.y);
     screen.runUntilIdle();
+    screen.keyUp(29, 0, 0);
+    screen.runUntilIdle();
     EXPECT_FALSE(holdings->inventorySlots[0].isSelected());
     EXPECT_FALSE(holdings->inventorySlots[1].isSelected());
 }
