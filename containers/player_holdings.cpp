@@ -2,6 +2,7 @@
 
 #include "containers/container_windows.h"
 #include "containers/holdings_links.h"
+#include "containers/pile_object.h"
 #include "core/preferences.h"
 #include "core/sound_controller.h"
 #include "map/critter_table.h"
@@ -297,7 +298,13 @@ void PlayerHoldings::setSackCoins(int32_t count) {
     }
 }
 
-void clearQueuedPileTakes() {}
+void clearQueuedPileTakes() {
+    for (PileObject* pile : {counterPile, groundPile})
+        if (pile) {
+            pile->setPendingTakes(0);
+            pile->setLookPending(false);
+        }
+}
 
 void PlayerHoldings::setCounterCoins(int32_t count) {
     counterCoins = count;
@@ -323,13 +330,42 @@ int PlayerHoldings::freeInventorySlots() const {
     return freeSlots(inventorySlots);
 }
 
-void PlayerHoldings::clearPileEntries(PilePlace) {}
-void PlayerHoldings::appendPileEntry(PilePlace, int, uint16_t, uint8_t, const ActionMask&) {}
-void PlayerHoldings::clearPileItems(PilePlace) {}
-void PlayerHoldings::setPileNumber(PilePlace, uint8_t) {}
-void PlayerHoldings::addPileItem(PilePlace, uint16_t, uint8_t) {}
-bool PlayerHoldings::pileWindowOpen(PilePlace) {
-    return false;
+namespace {
+
+PileObject* pileAt(PilePlace place) {
+    return place == PilePlace::ground ? groundPile : counterPile;
+}
+
+} // namespace
+
+void PlayerHoldings::clearPileEntries(PilePlace place) {
+    if (PileObject* pile = pileAt(place))
+        pile->clearEntries();
+}
+
+void PlayerHoldings::appendPileEntry(PilePlace place, int pileNumber, uint16_t code, uint8_t count,
+                                     const ActionMask& mask) {
+    if (PileObject* pile = pileAt(place))
+        pile->appendEntry(static_cast<uint8_t>(pileNumber), code, count, mask);
+}
+
+void PlayerHoldings::clearPileItems(PilePlace place) {
+    if (PileObject* pile = pileAt(place))
+        pile->clearItems();
+}
+
+void PlayerHoldings::setPileNumber(PilePlace place, uint8_t number) {
+    if (PileObject* pile = pileAt(place))
+        pile->setCurrentNumber(number);
+}
+
+void PlayerHoldings::addPileItem(PilePlace place, uint16_t code, uint8_t count) {
+    if (PileObject* pile = pileAt(place))
+        pile->addItem(code, count);
+}
+
+bool PlayerHoldings::pileWindowOpen(PilePlace place) {
+    return (place == PilePlace::ground ? groundWindow : counterWindow) != nullptr;
 }
 void PlayerHoldings::clearEntryStrip(PilePlace) {}
 void PlayerHoldings::clearItemStrip(PilePlace) {}
@@ -353,10 +389,10 @@ bool PlayerHoldings::corpseSearchRunning() {
 }
 void PlayerHoldings::stepCorpseSearch() {}
 uint32_t PlayerHoldings::lastPileNumber() {
-    return lastPile;
+    return ::lastPileNumber;
 }
 void PlayerHoldings::clearLastPileNumber() {
-    lastPile = 0;
+    ::lastPileNumber = 0;
 }
 
 void PlayerHoldings::sendLook(const char* text) {

@@ -140,7 +140,6 @@ class PlayerHoldings : public HoldingsMessageSink {
     bool lockerAvailable = false;
     bool groundLookPending = false;
     bool counterLookPending = false;
-    uint32_t lastPile = 0;
 };
 
 // Sends one text that begins with the prefix byte: the source letter (the
