@@ -1,6 +1,7 @@
 #include "containers/player_holdings.h"
 
 #include "containers/container_windows.h"
+#include "containers/corpse_search.h"
 #include "containers/holdings_links.h"
 #include "containers/pile_object.h"
 #include "core/preferences.h"
@@ -85,6 +86,7 @@ PlayerHoldings::PlayerHoldings() {
 }
 
 PlayerHoldings::~PlayerHoldings() {
+    delete corpseSearch;
     // The windows show the cells: they go first.
     for (ContainerWindow** window : {&inventoryWindow, &sackWindow, &pouchWindow, &groundWindow, &beltWindow,
                                      &counterWindow, &lockerWindow})
@@ -385,9 +387,21 @@ void PlayerHoldings::closeGroundWindow() {}
 void PlayerHoldings::openServiceWindow() {}
 void PlayerHoldings::openSkillsWindow(uint32_t) {}
 bool PlayerHoldings::corpseSearchRunning() {
-    return false;
+    return corpseSearch != nullptr;
 }
-void PlayerHoldings::stepCorpseSearch() {}
+
+void PlayerHoldings::stepCorpseSearch() {
+    if (corpseSearch)
+        corpseSearch->step();
+}
+
+bool PlayerHoldings::startCorpseSearch() {
+    if (corpseSearch)
+        return false;
+    corpseSearch = new CorpseSearchDialog;
+    corpseSearch->step();
+    return true;
+}
 uint32_t PlayerHoldings::lastPileNumber() {
     return ::lastPileNumber;
 }

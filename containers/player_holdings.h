@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class ContainerWindow;
+class CorpseSearchDialog;
 class SackWindow;
 
 class PlayerHoldings : public HoldingsMessageSink {
@@ -119,6 +120,12 @@ class PlayerHoldings : public HoldingsMessageSink {
     std::array<PouchSlotView, holdingsranges::pouchSlotCount> pouchSlots;
     std::array<LockerSlotView, holdingsranges::lockerSlotCount> lockerSlots;
     std::array<InventorySlotView, holdingsranges::inventorySlotCount> inventorySlots;
+
+    // Starts the search of every corpse on the ground unless one runs;
+    // answers whether it started.
+    bool startCorpseSearch();
+    // The running search, null when none; it clears this when it ends.
+    CorpseSearchDialog* corpseSearch = nullptr;
 
     // Null while closed; a window clears its own pointer when it goes.
     ContainerWindow* inventoryWindow = nullptr;
