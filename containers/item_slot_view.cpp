@@ -1,5 +1,6 @@
 #include "containers/item_slot_view.h"
 
+#include "containers/action_menu.h"
 #include "containers/container_drops.h"
 #include "containers/holdings_links.h"
 #include "containers/player_holdings.h"
@@ -472,8 +473,9 @@ void ContainerSlotView::moveTo(int32_t x, int32_t y) {
     pictureArea.moveTo(x + 1, y + 1);
 }
 
-void ContainerSlotView::setItem(uint16_t newCode, const ActionMask&) {
+void ContainerSlotView::setItem(uint16_t newCode, const ActionMask& actions) {
     code = newCode;
+    mask = actions;
     initAnimation();
     if (code != emptyItemCode)
         itemPictures().slotFor(code, mv64Tag());
@@ -630,4 +632,17 @@ void LockerSlotView::deselectAllOfKind() {
 void LockerSlotView::setItem(uint16_t newCode, const ActionMask& ignored) {
     if (newCode != code)
         ContainerSlotView::setItem(newCode, ignored);
+}
+
+void InventorySlotView::openActionMenu(const InputEvent& event) {
+    ActionMenu::openFor(Point(event.x, event.y), code, mask, slotIndex);
+}
+
+void SackSlotView::openActionMenu(const InputEvent& event) {
+    // The coin cell counts as the first item.
+    ActionMenu::openFor(Point(event.x, event.y), code, mask, code == coinItemCode ? 0 : slotIndex);
+}
+
+void LockerSlotView::openActionMenu(const InputEvent& event) {
+    ActionMenu::openFor(Point(event.x, event.y), code, mask, slotIndex);
 }

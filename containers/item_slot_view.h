@@ -137,8 +137,8 @@ class ContainerSlotView : public ItemSlotView {
     int32_t handleMouse(const InputEvent&) override { return eventNotUsed; }
     void moveTo(int32_t x, int32_t y) override;
     void draw(const Rect& area) override;
-    // Stores a new item; a container cell's mask stays clear.
-    virtual void setItem(uint16_t newCode, const ActionMask& ignored);
+    // Stores a new item with the actions the host allows on it.
+    virtual void setItem(uint16_t newCode, const ActionMask& actions);
     void pointerEnter() override;
     void pointerLeave() override;
     // The selected look: the item framed by a dotted line.
@@ -181,6 +181,8 @@ class HeldSlotView : public ContainerSlotView {
 
 class InventorySlotView : public HeldSlotView {
   public:
+    // The item action menu of the item at the event's point.
+    void openActionMenu(const InputEvent& event) override;
     HeldContainer container() const override { return HeldContainer::inventory; }
 
   protected:
@@ -206,6 +208,8 @@ class PouchSlotView : public HeldSlotView {
 };
 class SackSlotView : public HeldSlotView {
   public:
+    // The item action menu of the item at the event's point.
+    void openActionMenu(const InputEvent& event) override;
     HeldContainer container() const override { return HeldContainer::sack; }
 
   protected:
@@ -217,6 +221,8 @@ class SackSlotView : public HeldSlotView {
 };
 class LockerSlotView : public HeldSlotView {
   public:
+    // The item action menu of the item at the event's point.
+    void openActionMenu(const InputEvent& event) override;
     HeldContainer container() const override { return HeldContainer::locker; }
 
   public:

@@ -33,11 +33,10 @@ template <typename Cells> int freeSlots(const Cells& cells) {
     return count;
 }
 
-template <typename Cells> void setSlot(Cells& cells, int slot, uint16_t code) {
+template <typename Cells> void setSlot(Cells& cells, int slot, uint16_t code, const ActionMask& mask = {}) {
     if (slot < 0 || slot >= static_cast<int>(cells.size()))
         return;
-    ActionMask none;
-    cells[static_cast<std::size_t>(slot)].setItem(code, none);
+    cells[static_cast<std::size_t>(slot)].setItem(code, mask);
 }
 
 } // namespace
@@ -239,10 +238,10 @@ void PlayerHoldings::resetSlots() {
     sackHasSpecialItem = false;
 }
 
-void PlayerHoldings::setSackSlot(int slot, uint16_t code, const ActionMask&) {
+void PlayerHoldings::setSackSlot(int slot, uint16_t code, const ActionMask& mask) {
     if (slot < 0 || slot >= holdingsranges::sackSlotCount)
         return;
-    setSlot(sackSlots, slot, code);
+    setSlot(sackSlots, slot, code, mask);
     if (code == specialSackItemCode)
         sackHasSpecialItem = true;
 }
@@ -255,12 +254,12 @@ void PlayerHoldings::setPouchSlot(int slot, uint16_t code) {
     setSlot(pouchSlots, slot, code);
 }
 
-void PlayerHoldings::setLockerSlot(int slot, uint16_t code, const ActionMask&) {
-    setSlot(lockerSlots, slot, code);
+void PlayerHoldings::setLockerSlot(int slot, uint16_t code, const ActionMask& mask) {
+    setSlot(lockerSlots, slot, code, mask);
 }
 
-void PlayerHoldings::setInventorySlot(int slot, uint16_t code, const ActionMask&) {
-    setSlot(inventorySlots, slot, code == 0 ? emptyItemCode : code);
+void PlayerHoldings::setInventorySlot(int slot, uint16_t code, const ActionMask& mask) {
+    setSlot(inventorySlots, slot, code == 0 ? emptyItemCode : code, mask);
 }
 
 void PlayerHoldings::checkSackSounds() {
