@@ -2,9 +2,11 @@
 
 #include "containers/container_windows.h"
 #include "containers/holdings_links.h"
+#include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "map/critter_table.h"
 #include "map/map_view.h"
+#include "panels/game_button.h"
 #include "toolkit/port_wrappers.h"
 
 #include <cstdio>
@@ -304,6 +306,16 @@ DropPlace findDropPlace(HeldContainer source, Point release) {
         {DropTarget::locker, playerHoldings->lockerDropWidget(), PanelButton::locker},
         {DropTarget::counter, playerHoldings->counterDropWidget(), PanelButton::counter},
     };
+    // The drop buttons of the ground and counter windows.
+    for (PilePlace pilePlace : {PilePlace::ground, PilePlace::counter})
+        if (PileWindow* window = playerHoldings->openPile(pilePlace); window && is(shell, window)) {
+            const std::pair<GameButton*, DropTarget> buttons[] = {{window->sackButton, DropTarget::sack},
+                                                                  {window->pouchButton, DropTarget::pouch},
+                                                                  {window->beltButton, DropTarget::belt}};
+            for (const auto& [pileButton, target] : buttons)
+                if (is(view, pileButton) && found(target, true))
+                    return place;
+        }
     for (const Container& container : containers) {
         if (is(shell, container.window) && found(container.target, false))
             return place;

@@ -4,6 +4,7 @@
 #include "containers/corpse_search.h"
 #include "containers/holdings_links.h"
 #include "containers/pile_object.h"
+#include "containers/pile_windows.h"
 #include "core/preferences.h"
 #include "core/sound_controller.h"
 #include "map/critter_table.h"
@@ -287,6 +288,8 @@ void PlayerHoldings::setLockerAvailable(bool available) {
 
 void PlayerHoldings::setGroundCoins(int32_t count) {
     groundCoins = count;
+    if (PileWindow* window = openPile(PilePlace::ground))
+        window->showCoins();
 }
 
 void PlayerHoldings::setSackCoins(int32_t count) {
@@ -309,10 +312,14 @@ void clearQueuedPileTakes() {
 
 void PlayerHoldings::setCounterCoins(int32_t count) {
     counterCoins = count;
+    if (PileWindow* window = openPile(PilePlace::counter))
+        window->showCoins();
 }
 
 void PlayerHoldings::setCorpseCount(int32_t count) {
     corpseCount = count;
+    if (PileWindow* window = openPile(PilePlace::ground))
+        window->showCorpseCount();
 }
 
 int PlayerHoldings::freeSackSlots() const {
@@ -368,11 +375,45 @@ void PlayerHoldings::addPileItem(PilePlace place, uint16_t code, uint8_t count) 
 bool PlayerHoldings::pileWindowOpen(PilePlace place) {
     return (place == PilePlace::ground ? groundWindow : counterWindow) != nullptr;
 }
+
+PileWindow* PlayerHoldings::openPile(PilePlace place) const {
+    return static_cast<PileWindow*>(place == PilePlace::ground ? groundWindow : counterWindow);
+}
+
 void PlayerHoldings::clearEntryStrip(PilePlace) {}
 void PlayerHoldings::clearItemStrip(PilePlace) {}
-void PlayerHoldings::refreshEntries(PilePlace) {}
-void PlayerHoldings::refreshItems(PilePlace) {}
-void PlayerHoldings::openPileWindow(PilePlace) {}
+
+void PlayerHoldings::refreshEntries(PilePlace place) {
+    if (PileWindow* window = openPile(place))
+        window->refreshEntries();
+}
+void PlayerHoldings::refreshItems(PilePlace place) {
+    if (PileWindow* window = openPile(place))
+        window->refreshItems();
+}
+
+void PlayerHoldings::openPileWindow(PilePlace place) {
+    if (place == PilePlace::ground)
+        openGroundWindow();
+    else
+        openCounterWindow();
+}
+
+void PlayerHoldings::openGroundWindow() {
+    if (groundWindow)
+        raise(groundWindow);
+    else
+        new PileWindow(PilePlace::ground, static_cast<int16_t>(prefs.groundWindow.x),
+                       static_cast<int16_t>(prefs.groundWindow.y));
+}
+
+void PlayerHoldings::openCounterWindow() {
+    if (counterWindow)
+        raise(counterWindow);
+    else
+        new PileWindow(PilePlace::counter, static_cast<int16_t>(prefs.counterWindow.x),
+                       static_cast<int16_t>(prefs.counterWindow.y));
+}
 
 bool PlayerHoldings::lookPending(PilePlace place) {
     return place == PilePlace::ground ? groundLookPending : counterLookPending;
@@ -382,7 +423,9 @@ void PlayerHoldings::clearLookPending(PilePlace place) {
     (place == PilePlace::ground ? groundLookPending : counterLookPending) = false;
 }
 
-void PlayerHoldings::closeGroundWindow() {}
+void PlayerHoldings::closeGroundWindow() {
+    delete groundWindow;
+}
 void PlayerHoldings::openServiceWindow() {}
 void PlayerHoldings::openSkillsWindow(uint32_t) {}
 bool PlayerHoldings::corpseSearchRunning() {
@@ -422,8 +465,10 @@ void PlayerHoldings::toggleGroundView() {
 }
 
 void PlayerHoldings::toggleCounterView() {
-    if (pileWindowOpen(PilePlace::counter))
+    if (pileWindowOpen(PilePlace::counter)) {
+        delete counterWindow;
         return;
+    }
     counterLookPending = true;
     sendLook("look c\r");
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class ContainerWindow;
+class PileWindow;
 class CorpseSearchDialog;
 class SackWindow;
 
@@ -103,6 +104,10 @@ class PlayerHoldings : public HoldingsMessageSink {
     VXWidget* groundDropWidget() const;
     VXWidget* counterDropWidget() const;
     SackWindow* openSack() const;
+    PileWindow* openPile(PilePlace place) const;
+    // The ground and counter windows: created at their saved place, or raised.
+    void openGroundWindow();
+    void openCounterWindow();
     // The animation level changed: every shown cell starts again.
     void restartAnimations();
     // At shutdown: the open flags of the preferences say which windows were

@@ -1,9 +1,11 @@
 // Scripted drags of container cells through the headless screen, each with
 // the exact sends the host receives.
 #include "containers/container_windows.h"
+#include "containers/pile_windows.h"
 #include "containers/tests/item_cells_fixture.h"
 #include "core/preferences.h"
 #include "map/critter_table.h"
+#include "panels/game_button.h"
 
 #include <functional>
 
@@ -354,6 +356,50 @@ const DropRow dropRows[] = {
       "BTR 1\r",
       "\x02"
       "RTS\r"}},
+    {"OntoTheGroundWindowWithItsLook",
+     [](DropTableTest& t) {
+         t.holdings->setBeltSlot(1, redItem);
+         t.holdings->openBeltWindow();
+         t.openTarget(prefs.groundWindow, [&t] { t.holdings->openGroundWindow(); });
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
+     [](DropTableTest&) { return DropTableTest::inTarget(); },
+     0,
+     {"\x02"
+      "BTR 1\r",
+      "\x02"
+      "RTG\r",
+      prefix, "look g\r"}},
+    {"OntoTheCounterWindowWithItsLook",
+     [](DropTableTest& t) {
+         t.holdings->setBeltSlot(1, redItem);
+         t.holdings->openBeltWindow();
+         t.openTarget(prefs.counterWindow, [&t] { t.holdings->openCounterWindow(); });
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
+     [](DropTableTest&) { return DropTableTest::inTarget(); },
+     0,
+     {"\x02"
+      "BTR 1\r",
+      "\x02"
+      "RTC\r",
+      prefix, "look c\r"}},
+    {"OntoTheGroundWindowsPouchButton",
+     [](DropTableTest& t) {
+         t.holdings->setBeltSlot(1, redItem);
+         t.holdings->openBeltWindow();
+         t.openTarget(prefs.groundWindow, [&t] { t.holdings->openGroundWindow(); });
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
+     [](DropTableTest& t) {
+         return DropTableTest::centre(*t.holdings->openPile(PilePlace::ground)->pouchButton);
+     },
+     0,
+     {"\x02"
+      "BTR 1\r",
+      "\x02"
+      "RTP\r",
+      prefix, "look g\r"}},
     {"BothHandsFullRefuse",
      [](DropTableTest& t) {
          t.holdings->setBeltSlot(1, redItem);

@@ -72,9 +72,10 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "MV64",
                                          WriteMode::addOnly, 0);
             }
-            // The close button and its pressed picture.
+            // The close button, the pile windows' drop buttons, each with
+            // its pressed picture.
             written.addType("DOBS");
-            for (uint16_t id : {40005, 40006}) {
+            for (uint16_t id : {40005, 40006, 40070, 40071, 40072, 40073, 40074, 40075}) {
                 const auto bytes = solidPicture(buttonGrey, 16, 16);
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "DOBS",
                                          WriteMode::addOnly, 0);
