@@ -90,12 +90,6 @@ char handLetter(bool right) {
     return right ? 'R' : 'L';
 }
 
-void sendSale(char hand, int32_t cell) {
-    char text[32];
-    std::snprintf(text, sizeof text, "SELL%c %d\r", hand, cell);
-    sendPrefixedCommand(text);
-}
-
 int32_t selectedCritter() {
     return critterTable ? critterTable->selectedIndex() : -1;
 }
@@ -105,52 +99,6 @@ void sendPurchase() {
     std::snprintf(text, sizeof text, "BUY %d 0", selectedCritter());
     if (holdingsCommands.sender)
         holdingsCommands.sender->sendByte(holdingsCommands.prefix).sendString(text).sendByte(13);
-}
-
-char containerLetter(DropTarget target) {
-    switch (target) {
-    case DropTarget::pouch:
-        return 'P';
-    case DropTarget::belt:
-        return 'B';
-    case DropTarget::sack:
-        return 'S';
-    case DropTarget::locker:
-        return 'L';
-    default:
-        return 0;
-    }
-}
-
-int freeSlotsOf(DropTarget target) {
-    switch (target) {
-    case DropTarget::pouch:
-        return playerHoldings->freePouchSlots();
-    case DropTarget::belt:
-        return playerHoldings->freeBeltSlots();
-    case DropTarget::sack:
-        return playerHoldings->freeSackSlots();
-    case DropTarget::locker:
-        return playerHoldings->freeLockerSlots();
-    case DropTarget::figure:
-    case DropTarget::inventory:
-        return playerHoldings->freeInventorySlots();
-    default:
-        return -1;
-    }
-}
-
-const char* fullText(DropTarget target) {
-    switch (target) {
-    case DropTarget::pouch:
-        return "Your pouch is full.";
-    case DropTarget::belt:
-        return "Your belt is full.";
-    case DropTarget::sack:
-        return "Your sack is full.";
-    default:
-        return "Your locker is full.";
-    }
 }
 
 int cellCount(HeldContainer source) {
@@ -249,6 +197,58 @@ bool dropCoins(SackCoinSlotView& coins, const DropPlace& place, char hand, bool 
 
 } // namespace
 
+void sendSale(char hand, int32_t cell) {
+    char text[32];
+    std::snprintf(text, sizeof text, "SELL%c %d\r", hand, cell);
+    sendPrefixedCommand(text);
+}
+
+char containerLetter(DropTarget target) {
+    switch (target) {
+    case DropTarget::pouch:
+        return 'P';
+    case DropTarget::belt:
+        return 'B';
+    case DropTarget::sack:
+        return 'S';
+    case DropTarget::locker:
+        return 'L';
+    default:
+        return 0;
+    }
+}
+
+int freeSlotsOf(DropTarget target) {
+    switch (target) {
+    case DropTarget::pouch:
+        return playerHoldings->freePouchSlots();
+    case DropTarget::belt:
+        return playerHoldings->freeBeltSlots();
+    case DropTarget::sack:
+        return playerHoldings->freeSackSlots();
+    case DropTarget::locker:
+        return playerHoldings->freeLockerSlots();
+    case DropTarget::figure:
+    case DropTarget::inventory:
+        return playerHoldings->freeInventorySlots();
+    default:
+        return -1;
+    }
+}
+
+const char* fullText(DropTarget target) {
+    switch (target) {
+    case DropTarget::pouch:
+        return "Your pouch is full.";
+    case DropTarget::belt:
+        return "Your belt is full.";
+    case DropTarget::sack:
+        return "Your sack is full.";
+    default:
+        return "Your locker is full.";
+    }
+}
+
 int32_t creatureUnder(Point release) {
     if (!mapView || !critterTable)
         return -1;
@@ -265,12 +265,32 @@ int32_t creatureUnder(Point release) {
 }
 
 DropPlace findDropPlace(HeldContainer source, Point release) {
+    return findDropPlaceFrom(targetOf(source), release);
+}
+
+char chooseHand(const DropPlace& place, bool& bothHandsEmpty) {
+    const bool rightEmpty = !handSlots || handSlots->rightHandCode() == emptyItemCode;
+    const bool leftEmpty = !handSlots || handSlots->leftHandCode() == emptyItemCode;
+    bothHandsEmpty = rightEmpty && leftEmpty;
+    char hand = handLetter(rightEmpty);
+    if (place.target == DropTarget::hand && place.hand == 'L') {
+        if (!leftEmpty && rightEmpty)
+            sendPrefixedCommand("swap\r");
+        hand = 'L';
+    } else if (place.target == DropTarget::hand && place.hand == 'R') {
+        hand = 'R';
+        if (!rightEmpty && leftEmpty)
+            sendPrefixedCommand("swap\r");
+    }
+    return hand;
+}
+
+DropPlace findDropPlaceFrom(DropTarget own, Point release) {
     DropPlace place;
     VXWidget* view = dropView;
     VXWidget* shell = dropContainer;
     if (!playerHoldings)
         return place;
-    const DropTarget own = targetOf(source);
     auto found = [&place, own](DropTarget target, bool byButton) {
         // The source's own button is the screen that holds it.
         if (target == own && byButton)
@@ -375,19 +395,8 @@ DropOutcome dropContainerItems(HeldSlotView& cell, ItemSlotView* source, Point r
     if (!accepts(from, place.target))
         return outcome;
 
-    const bool rightEmpty = !handSlots || handSlots->rightHandCode() == emptyItemCode;
-    const bool leftEmpty = !handSlots || handSlots->leftHandCode() == emptyItemCode;
-    const bool bothHandsEmpty = rightEmpty && leftEmpty;
-    char hand = handLetter(rightEmpty);
-    if (place.target == DropTarget::hand && place.hand == 'L') {
-        if (!leftEmpty && rightEmpty)
-            sendPrefixedCommand("swap\r");
-        hand = 'L';
-    } else if (place.target == DropTarget::hand && place.hand == 'R') {
-        hand = 'R';
-        if (!rightEmpty && leftEmpty)
-            sendPrefixedCommand("swap\r");
-    }
+    bool bothHandsEmpty = false;
+    const char hand = chooseHand(place, bothHandsEmpty);
 
     const uint16_t draggedCode = source ? source->itemCode() : cell.itemCode();
     bool groundMove = false;

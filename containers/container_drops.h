@@ -37,6 +37,19 @@ struct DropPlace {
 // screen point; from the source's own container, its window is no target and
 // its button is the screen holding the button.
 DropPlace findDropPlace(HeldContainer source, Point release);
+// The same for a source that is no container (the pile cells).
+DropPlace findDropPlaceFrom(DropTarget own, Point release);
+
+// The hand a drop takes into, after "swap\r" where the drop asks for it.
+char chooseHand(const DropPlace& place, bool& bothHandsEmpty);
+// "SELL", the hand, a blank, the creature's cell and "\r" after the prefix.
+void sendSale(char hand, int32_t cell);
+// The container's letter of a move ('P', 'B', 'S', 'L'), 0 for others.
+char containerLetter(DropTarget target);
+// Free slots of a container target, -1 for other targets.
+int freeSlotsOf(DropTarget target);
+// The refusal of a full container target.
+const char* fullText(DropTarget target);
 
 // The cell number of the creature drawn under the screen point, -1 for none.
 int32_t creatureUnder(Point release);

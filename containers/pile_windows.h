@@ -13,6 +13,8 @@
 class GameButton;
 
 // One cell of a pile column: the entry's item and its count.
+struct DropPlace;
+
 class PileCellView : public ContainerSlotView {
   public:
     // No entry: the cell is empty.
@@ -23,8 +25,37 @@ class PileCellView : public ContainerSlotView {
     // The count drawn: the corpse pile shows the host's corpse count.
     int32_t shownCount() const;
 
-  private:
+    // 'g' in the ground window, 'c' in the counter window.
+    void setKind(char pileKind) { kind = pileKind; }
+
+  protected:
+    PileObject* pile() const;
+    // The take of one of the cell's items into the hand.
+    void sendTake(char hand) const;
+    // The move after a take by the target's rules; notes the counter and
+    // ground moves; false when the take ends there (a hand, the figure,
+    // the inventory, a creature).
+    bool sendMoves(const DropPlace& place, char hand, bool& counterMove, bool& groundMove) const;
+    // Where the drop landed; none in the cell's own window away from its
+    // three buttons.
+    DropPlace place(Point release) const;
+    void sendPileRequest(int32_t number) const;
+    void setLookFlag() const;
+
     const PileEntry* shownEntry = nullptr;
+    char kind = 'g';
+};
+
+// A pile lying there: a click opens it, a drag takes it.
+class PileEntryView : public PileCellView {
+  public:
+    int32_t handleMouse(const InputEvent& event) override;
+};
+
+// An item of the opened pile: a drag takes one, or all with Ctrl.
+class PileSlotView : public PileCellView {
+  public:
+    int32_t handleMouse(const InputEvent& event) override;
 };
 
 // The coins lying on the ground or the counter.
@@ -59,8 +90,8 @@ class PileWindow : public ContainerWindow {
     void scrollEntries(int32_t steps);
     void scrollItems(int32_t steps);
 
-    PileCellView& entryCell(int i) { return entryCells[static_cast<std::size_t>(i)]; }
-    PileCellView& itemCell(int i) { return itemCells[static_cast<std::size_t>(i)]; }
+    PileEntryView& entryCell(int i) { return entryCells[static_cast<std::size_t>(i)]; }
+    PileSlotView& itemCell(int i) { return itemCells[static_cast<std::size_t>(i)]; }
     PileCoinView& coinCell() { return coins; }
     // The drop buttons: into the sack, the pouch and the belt.
     GameButton* sackButton = nullptr;
@@ -69,11 +100,11 @@ class PileWindow : public ContainerWindow {
 
   private:
     PileObject* pile() const;
-    void assign(PileList& list, std::array<PileCellView, PileList::visibleCells>& cells);
+    template <typename Cells> void assign(PileList& list, Cells& cells);
     void redrawCell(PileCellView& cell);
 
     PilePlace pilePlace;
-    std::array<PileCellView, PileList::visibleCells> entryCells;
-    std::array<PileCellView, PileList::visibleCells> itemCells;
+    std::array<PileEntryView, PileList::visibleCells> entryCells;
+    std::array<PileSlotView, PileList::visibleCells> itemCells;
     PileCoinView coins;
 };
