@@ -67,16 +67,20 @@ ContainerWindow::ContainerWindow(WindowPlacement& placementBlock, ContainerWindo
 ContainerWindow::~ContainerWindow() {
     if (eventManager)
         eventManager->removeIdleTask(&idleTask);
-    if (frame()) {
-        destroyWindow();
-        block.x = static_cast<uint16_t>(savedX);
-        block.y = static_cast<uint16_t>(savedY);
-    }
+    closeFrame();
     if (holder && *holder == this)
         *holder = nullptr;
     releaseCells();
     // The panel owns the background picture.
     background = nullptr;
+}
+
+void ContainerWindow::closeFrame() {
+    if (!frame())
+        return;
+    destroyWindow();
+    block.x = static_cast<uint16_t>(savedX);
+    block.y = static_cast<uint16_t>(savedY);
 }
 
 void ContainerWindow::releaseCells() {

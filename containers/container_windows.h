@@ -40,6 +40,9 @@ class ContainerWindow : public VXPlainShell, public CellBackdrop {
     void addCloseButtons(const Point (&places)[4]);
     // Opens the frame: the panel becomes the window's child.
     void open(int32_t x, int32_t y);
+    // Drops the frame and saves its place in the preferences.
+    void closeFrame();
+    // The cells leave the panel, which would otherwise destroy them.
     void releaseCells();
 
     WindowPlacement& block;

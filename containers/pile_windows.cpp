@@ -146,6 +146,10 @@ PileWindow::~PileWindow() {
     lastPileNumber = 0;
     if (playerHoldings)
         playerHoldings->clearLookPending(pilePlace);
+    // The cells are this window's own members: they leave the panel before
+    // they are destroyed.
+    closeFrame();
+    releaseCells();
 }
 
 PileObject* PileWindow::pile() const {
