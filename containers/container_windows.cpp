@@ -39,10 +39,6 @@ Picture* keepIfRead(Picture* picture) {
     return nullptr;
 }
 
-Picture* lazyPicture(uint16_t id) {
-    return keepIfRead(new LazyPicture(gameArchive.get(), dobsTag(), id, lazyBandRows));
-}
-
 const Point smallWindowCloseButtons[4] = {{5, 7}, {5, 119}, {376, 6}, {376, 120}};
 
 // Cell i of the container at (35 + 64 (i mod columns), 35 + 64 (i div columns)).
@@ -55,6 +51,10 @@ template <typename Cells> void showGrid(ContainerWindow& window, Cells& cells, i
 }
 
 } // namespace
+
+Picture* lazyPicture(uint16_t id) {
+    return keepIfRead(new LazyPicture(gameArchive.get(), dobsTag(), id, lazyBandRows));
+}
 
 ContainerWindow::ContainerWindow(WindowPlacement& placementBlock, ContainerWindow** slot)
     : VXPlainShell(0, 0), block(placementBlock), holder(slot), idleTask(&ContainerWindow::idleHook, this) {

@@ -17,6 +17,10 @@ class Picture;
 class TextView;
 struct WindowPlacement;
 
+// A window's background picture ("DOBS" id), read as it is drawn; null when
+// the archive lacks it.
+Picture* lazyPicture(uint16_t id);
+
 class ContainerWindow : public VXPlainShell, public CellBackdrop {
   public:
     // slot: the holdings' pointer to the window, cleared when it goes.

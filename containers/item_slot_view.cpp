@@ -534,11 +534,15 @@ void HeldSlotView::dropFrom(ItemSlotView* source, Point release) {
     saleMade = outcome.sold;
 }
 
-void HeldSlotView::drawBackground() {
+void ContainerSlotView::paintBackdrop() {
     if (backdrop)
         backdrop->paintUnder(boundsRect);
     else
         eraseRectWhite(boundsRect, colour[3]);
+}
+
+void HeldSlotView::drawBackground() {
+    paintBackdrop();
     if (selected)
         renderDragPicture();
 }

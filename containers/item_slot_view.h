@@ -149,6 +149,8 @@ class ContainerSlotView : public ItemSlotView {
     void setBackdrop(CellBackdrop* window) { backdrop = window; }
 
   protected:
+    // The window's background under the cell, or the cell's colour.
+    void paintBackdrop();
     CellBackdrop* backdrop = nullptr;
 };
 

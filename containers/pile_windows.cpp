@@ -32,14 +32,6 @@ int32_t dobs() {
     return archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)];
 }
 
-Picture* windowPicture(uint16_t id) {
-    auto* picture = new LazyPicture(gameArchive.get(), dobs(), id, 64);
-    if (picture->width() > 0)
-        return picture;
-    delete picture;
-    return nullptr;
-}
-
 void drawNumber(int32_t number, int32_t x, int32_t y) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", number);
@@ -60,10 +52,7 @@ void PileCellView::setEntry(const PileEntry* shown) {
 }
 
 void PileCellView::drawBackground() {
-    if (backdrop)
-        backdrop->paintUnder(boundsRect);
-    else
-        eraseRectWhite(boundsRect, colour[3]);
+    paintBackdrop();
 }
 
 void PileCellView::draw(const Rect&) {
@@ -95,10 +84,7 @@ int32_t PileCoinView::handleMouse(const InputEvent& event) {
 }
 
 void PileCoinView::drawBackground() {
-    if (backdrop)
-        backdrop->paintUnder(boundsRect);
-    else
-        eraseRectWhite(boundsRect, colour[3]);
+    paintBackdrop();
 }
 
 void PileCoinView::draw(const Rect&) {
@@ -111,7 +97,7 @@ PileWindow::PileWindow(PilePlace place, int32_t x, int32_t y)
                       place == PilePlace::ground ? &playerHoldings->groundWindow
                                                  : &playerHoldings->counterWindow),
       pilePlace(place) {
-    buildPanel(windowPicture(place == PilePlace::ground ? groundPicture : counterPicture), 290, 560);
+    buildPanel(lazyPicture(place == PilePlace::ground ? groundPicture : counterPicture), 290, 560);
     lastPileNumber = 0;
     const char kind = place == PilePlace::ground ? 'g' : 'c';
     for (int i = 0; i < PileList::visibleCells; ++i) {
@@ -171,26 +157,23 @@ void PileWindow::redrawCell(PileCellView& cell) {
         cell.draw(cell.bounds());
 }
 
-void PileWindow::refreshEntries() {
-    PileObject* shown = pile();
-    if (!shown)
-        return;
+// The list's entries assigned to the cells and drawn.
+template <typename Cells> void PileWindow::refresh(PileList& list, Cells& shown) {
     grafport* saved = currentPort();
-    assign(shown->entryList, entryCells);
-    for (auto& cell : entryCells)
+    assign(list, shown);
+    for (auto& cell : shown)
         redrawCell(cell);
     selectPort(saved);
 }
 
+void PileWindow::refreshEntries() {
+    if (PileObject* shown = pile())
+        refresh(shown->entryList, entryCells);
+}
+
 void PileWindow::refreshItems() {
-    PileObject* shown = pile();
-    if (!shown)
-        return;
-    grafport* saved = currentPort();
-    assign(shown->slotList, itemCells);
-    for (auto& cell : itemCells)
-        redrawCell(cell);
-    selectPort(saved);
+    if (PileObject* shown = pile())
+        refresh(shown->slotList, itemCells);
 }
 
 void PileWindow::scrollEntries(int32_t steps) {

@@ -13,11 +13,7 @@ namespace {
 class CorpseSearchTest : public ItemCellsTest {
   public:
     // The host's ready letter through the parser.
-    void hostReady() {
-        HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-        parser.feed('B');
-    }
+    void hostReady() { HoldingsTest::feed({'B'}); }
     // Lets the timer send the rest of the running line.
     std::string runLine() {
         for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,9 @@
 #include "containers/holdings_links.h"
 #include "containers/player_holdings.h"
 #include "core/command_sender.h"
+#include "core/host_call_recorder.h"
+#include "core/host_message_sinks.h"
+#include "core/host_stream_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,15 @@ class HoldingsTest : public ::testing::Test {
         holdingsCommands = {};
         handSlots = nullptr;
         gameApplication = nullptr;
+    }
+
+    // The bytes through the real parser, the holdings receiving their letters
+    // and the rest recorded.
+    void feed(const std::vector<uint8_t>& bytes) {
+        HostCallRecorder others;
+        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
+        for (uint8_t byte : bytes)
+            parser.feed(byte);
     }
 
     RecordingSender sender;

@@ -97,6 +97,12 @@ class ItemCellsTest : public HoldingsTest {
         platform::resumeTickClock();
     }
 
+    // The bytes through the parser, then the screen's passes.
+    void feed(const std::vector<uint8_t>& bytes) {
+        HoldingsTest::feed(bytes);
+        screen.runUntilIdle();
+    }
+
     // A plain window at (x, y) showing the cells side by side, 2 pixels apart.
     VXShell* openCells(int32_t x, int32_t y, const std::vector<ContainerSlotView*>& cells) {
         const int32_t width = static_cast<int32_t>(cells.size()) * 66 + 2;

@@ -38,13 +38,6 @@ class PileDropTest : public ItemCellsTest {
         groundPile = counterPile = nullptr;
         ItemCellsTest::TearDown();
     }
-    void feed(const std::vector<uint8_t>& bytes) {
-        HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-        for (uint8_t byte : bytes)
-            parser.feed(byte);
-        screen.runUntilIdle();
-    }
     // The window of the place with three piles (4 of red, 1 corpse, 1 of
     // green) and the first one opened: 5 of red in pile 7.
     PileWindow& openPiles(PilePlace place) {
@@ -200,10 +193,7 @@ TEST_F(PileDropTest, AQueuedPileDrainsWhenItsListingArrives) {
     sender.sends.clear();
     // The listing goes straight to the parser: any event on a cell would
     // drop the queue.
-    HostCallRecorder others;
-    HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-    for (uint8_t byte : std::vector<uint8_t>{'l', 1, 1, 'B', 'A', 4, 0})
-        parser.feed(byte);
+    HoldingsTest::feed({'l', 1, 1, 'B', 'A', 4, 0});
     EXPECT_EQ(sender.sends,
               (std::vector<std::string>{"\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02",
                                         "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "look g\r"}));

@@ -23,12 +23,6 @@ class PileTest : public HoldingsTest {
         groundPile = counterPile = nullptr;
         HoldingsTest::TearDown();
     }
-    void feed(const std::vector<uint8_t>& bytes) {
-        HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-        for (uint8_t byte : bytes)
-            parser.feed(byte);
-    }
 
     PileObject ground{'g'};
     PileObject counter{'c'};

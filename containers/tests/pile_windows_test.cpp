@@ -25,13 +25,6 @@ class PileWindowTest : public ItemCellsTest {
         groundPile = counterPile = nullptr;
         ItemCellsTest::TearDown();
     }
-    void feed(const std::vector<uint8_t>& bytes) {
-        HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-        for (uint8_t byte : bytes)
-            parser.feed(byte);
-        screen.runUntilIdle();
-    }
 
     PileObject ground{'g'};
     PileObject counter{'c'};

@@ -14,15 +14,7 @@ using containers_test::playedSounds;
 namespace {
 
 // The holdings behind a real parser; every other receiver records.
-class ParsedHoldingsTest : public HoldingsTest {
-  protected:
-    void feed(const std::vector<uint8_t>& bytes) {
-        HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{others, *holdings, others, others, others, sender});
-        for (uint8_t byte : bytes)
-            parser.feed(byte);
-    }
-};
+class ParsedHoldingsTest : public HoldingsTest {};
 
 struct ListingCase {
     const char* name;
