@@ -158,7 +158,7 @@ void PileWindow::redrawCell(PileCellView& cell) {
 }
 
 // The list's entries assigned to the cells and drawn.
-template <typename Cells> void PileWindow::refresh(PileList& list, Cells& shown) {
+template <typename Cells> void PileWindow::refreshList(PileList& list, Cells& shown) {
     grafport* saved = currentPort();
     assign(list, shown);
     for (auto& cell : shown)
@@ -168,12 +168,12 @@ template <typename Cells> void PileWindow::refresh(PileList& list, Cells& shown)
 
 void PileWindow::refreshEntries() {
     if (PileObject* shown = pile())
-        refresh(shown->entryList, entryCells);
+        refreshList(shown->entryList, entryCells);
 }
 
 void PileWindow::refreshItems() {
     if (PileObject* shown = pile())
-        refresh(shown->slotList, itemCells);
+        refreshList(shown->slotList, itemCells);
 }
 
 void PileWindow::scrollEntries(int32_t steps) {

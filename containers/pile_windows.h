@@ -101,7 +101,7 @@ class PileWindow : public ContainerWindow {
   private:
     PileObject* pile() const;
     template <typename Cells> void assign(PileList& list, Cells& cells);
-    template <typename Cells> void refresh(PileList& list, Cells& cells);
+    template <typename Cells> void refreshList(PileList& list, Cells& cells);
     void redrawCell(PileCellView& cell);
 
     PilePlace pilePlace;
