@@ -1,0 +1,90 @@
+// The item action menu through its openers: the entries a mask allows, the
+// action command of a choice, and the context freed however the menu ends.
+#include "containers/action_menu.h"
+#include "containers/tests/item_cells_fixture.h"
+
+using containers_test::ItemCellsTest;
+using containers_test::redItem;
+
+namespace {
+
+class ActionMenuTest : public ItemCellsTest {
+  public:
+    void TearDown() override {
+        delete actionMenuContext;
+        screen.runUntilIdle();
+        ItemCellsTest::TearDown();
+    }
+    ActionMask maskOf(std::initializer_list<std::pair<int, uint8_t>> bytes) {
+        ActionMask mask;
+        for (const auto& [index, value] : bytes)
+            mask.setByteAt(index, value);
+        return mask;
+    }
+    // Opens the menu of inventory slot n through the cell's opener.
+    void openInventoryMenu(int n, const ActionMask& mask, bool runIdle = true) {
+        holdings->setInventorySlot(n, redItem, mask);
+        InputEvent event;
+        event.x = 200;
+        event.y = 150;
+        holdings->inventorySlots[static_cast<std::size_t>(n)].openActionMenu(event);
+        if (runIdle)
+            screen.runUntilIdle();
+    }
+    std::vector<std::string> labels() {
+        std::vector<std::string> shown;
+        if (!actionMenuContext)
+            return shown;
+        PtrListIter<PopupMenuItem> walk(actionMenuContext->menu->entryList());
+        for (PopupMenuItem* item = walk.firstItem(); item; item = walk.nextItem())
+            shown.emplace_back(static_cast<ActionMenuEntry*>(item)->labelText());
+        return shown;
+    }
+    ActionMenuEntry* entryFor(int action) {
+        PtrListIter<PopupMenuItem> walk(actionMenuContext->menu->entryList());
+        for (PopupMenuItem* item = walk.firstItem(); item; item = walk.nextItem())
+            if (static_cast<ActionMenuEntry*>(item)->action() == action)
+                return static_cast<ActionMenuEntry*>(item);
+        return nullptr;
+    }
+};
+
+TEST_F(ActionMenuTest, TheMaskChoosesTheEntriesInActionOrder) {
+    openInventoryMenu(0, maskOf({{0, 0x81}, {3, 0x10}}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Look At", "Buy", "Put in locker"}));
+}
+
+TEST_F(ActionMenuTest, BitsPastTheLabelledActionsGiveNoEntries) {
+    openInventoryMenu(0, maskOf({{3, 0x80}, {15, 0xff}}), false);
+    ASSERT_NE(actionMenuContext, nullptr);
+    EXPECT_TRUE(labels().empty());
+    // With nothing to show the pop-up stays closed and its context goes.
+    screen.runUntilIdle();
+    EXPECT_EQ(actionMenuContext, nullptr);
+}
+
+TEST_F(ActionMenuTest, ChoosingSendsTheActionCommandForTheSlot) {
+    openInventoryMenu(3, maskOf({{0, 0x04}}));
+    ActionMenuEntry* drop = entryFor(2);
+    ASSERT_NE(drop, nullptr);
+    drop->choose();
+    EXPECT_EQ(sender.sends,
+              (std::vector<std::string>{"\x02", "A 4 4 2 4 " + std::to_string(redItem) + "\r"}));
+    EXPECT_EQ(actionMenuContext, nullptr);
+    screen.runUntilIdle();
+}
+
+TEST_F(ActionMenuTest, ASecondOpenerAndACloseWithoutAChoiceFreeTheContext) {
+    openInventoryMenu(0, maskOf({{0, 0x01}}));
+    ActionMenuContext* first = actionMenuContext;
+    openInventoryMenu(1, maskOf({{0, 0x02}}));
+    EXPECT_NE(actionMenuContext, nullptr);
+    EXPECT_EQ(labels(), std::vector<std::string>{"Take"});
+    (void)first;
+    actionMenuContext->menu->hide();
+    screen.runUntilIdle();
+    EXPECT_EQ(actionMenuContext, nullptr);
+    EXPECT_TRUE(sender.sends.empty());
+}
+
+} // namespace

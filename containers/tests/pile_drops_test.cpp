@@ -1,0 +1,202 @@
+// Clicks and drags of the pile cells in the ground and counter windows, each
+// with the exact sends the host receives.
+#include "containers/pile_windows.h"
+#include "containers/tests/item_cells_fixture.h"
+#include "core/host_call_recorder.h"
+#include "core/host_message_sinks.h"
+#include "core/host_stream_parser.h"
+
+using containers_test::greenItem;
+using containers_test::ItemCellsTest;
+using containers_test::redItem;
+
+namespace {
+
+const std::string red = std::to_string(redItem);
+const std::string green = std::to_string(greenItem);
+
+class PileDropTest : public ItemCellsTest {
+  public:
+    void SetUp() override {
+        ItemCellsTest::SetUp();
+        groundPile = &ground;
+        counterPile = &counter;
+        lastPileNumber = 0;
+        prefs.groundWindow = {0, 0, 0};
+        prefs.counterWindow = {0, 0, 0};
+        prefs.sackWindow = {0, 420, 200};
+        prefs.pouchWindow = {0, 420, 200};
+        prefs.sackColumns = 6;
+        toolkit_test::PatchWindow window = toolkit_test::openPatchWindow(700, 20, 60, 60, 0x303030);
+        handShell.reset(window.shell);
+        hands.rightView = window.patch;
+        screen.runUntilIdle();
+    }
+    void TearDown() override {
+        holdings->saveAndCloseWindows();
+        handShell.reset();
+        groundPile = counterPile = nullptr;
+        ItemCellsTest::TearDown();
+    }
+    // The window of the place with three piles (4 of red, 1 corpse, 1 of
+    // green) and the first one opened: 5 of red in pile 7.
+    PileWindow& openPiles(PilePlace place) {
+        const uint8_t which = place == PilePlace::ground ? 1 : 2;
+        if (place == PilePlace::ground)
+            holdings->setGroundLookPending();
+        else
+            holdings->setCounterLookPending();
+        feed({'L', which, 1, 'B', 'A', 4, 2, 'x', '=', 1, 3, 'D', 'C', 1, 0});
+        feed({'l', which, 7, 'B', 'A', 5, 0});
+        sender.sends.clear();
+        return *holdings->openPile(place);
+    }
+    static Point centre(VXWidget& widget) {
+        Point p(static_cast<int16_t>((widget.bounds().left + widget.bounds().right) / 2),
+                static_cast<int16_t>((widget.bounds().top + widget.bounds().bottom) / 2));
+        widget.refresh();
+        p.localToGlobal();
+        return p;
+    }
+    void drag(VXWidget& cell, Point to, bool ctrl = false) {
+        const Point from = centre(cell);
+        if (ctrl)
+            screen.keyDown(29, 0, modifierControl);
+        screen.press(from.x, from.y);
+        screen.runUntilIdle();
+        for (int step = 1; step <= 8; ++step) {
+            screen.movePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+            screen.runUntilIdle();
+        }
+        screen.release(to.x, to.y);
+        screen.runUntilIdle();
+        if (ctrl) {
+            screen.keyUp(29, 0, 0);
+            screen.runUntilIdle();
+        }
+    }
+    void click(VXWidget& cell) {
+        const Point p = centre(cell);
+        screen.click(p.x, p.y);
+        screen.runUntilIdle();
+    }
+    void fillSackBut(int free) {
+        for (int slot = free; slot < 30; ++slot)
+            holdings->setSackSlot(slot, greenItem, ActionMask{});
+    }
+
+    PileObject ground{'g'};
+    PileObject counter{'c'};
+    std::unique_ptr<VXShell> handShell;
+};
+
+TEST_F(PileDropTest, AClickOnTheThirdCounterPileOpensIt) {
+    PileWindow& window = openPiles(PilePlace::counter);
+    click(window.entryCell(2));
+    EXPECT_EQ(sender.sends, (std::vector<std::string>{"\x02", "pile c 3\r"}));
+    EXPECT_TRUE(holdings->lookPending(PilePlace::counter));
+    EXPECT_EQ(counter.currentNumber(), 3);
+}
+
+TEST_F(PileDropTest, ADoubleClickDescribesTheItemByItsCode) {
+    PileWindow& window = openPiles(PilePlace::ground);
+    click(window.itemCell(0));
+    sender.sends.clear();
+    screen.advanceTicks(10);
+    click(window.itemCell(0));
+    EXPECT_EQ(sender.sends, (std::vector<std::string>{"\x02", "DESCRIBE GROUND " + red + "\r"}));
+}
+
+struct PileRow {
+    const char* name;
+    bool fromItems;
+    int cell;
+    int sackFree;
+    bool ontoPouch;
+    bool ontoHand;
+    bool ctrl;
+    std::vector<std::string> sends;
+    std::vector<std::string> refusals = {};
+};
+
+void PrintTo(const PileRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PileDragTable : public PileDropTest, public ::testing::WithParamInterface<PileRow> {};
+
+const PileRow pileRows[] = {
+    {"AnItemOntoTheSack",
+     true,
+     0,
+     30,
+     false,
+     false,
+     false,
+     {"\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "look g\r", "\x02", "pile g 7\r"}},
+    {"ThreeOfFiveWithCtrlIntoThreeFreeSlots",
+     true,
+     0,
+     3,
+     false,
+     false,
+     true,
+     {"\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02",
+      "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "look g\r", "\x02", "pile g 7\r"}},
+    {"AnItemOntoAFullSackIsRefusedButLooks",
+     true,
+     0,
+     0,
+     false,
+     false,
+     false,
+     {"\x02", "look g\r", "\x02", "pile g 7\r"},
+     {"Your sack is full."}},
+    {"APileOfOneOntoTheHandIsTakenAtOnce",
+     false,
+     2,
+     30,
+     false,
+     true,
+     false,
+     {"\x02", "itR g 1 *" + green + "\r", "\x02", "look g\r"}},
+    {"APileOfFourOntoTheSackQueuesItsTakes", false, 0, 2, false, false, false, {"\x02", "pile g 1\r"}},
+};
+
+TEST_P(PileDragTable, SendsExactly) {
+    const PileRow& row = GetParam();
+    fillSackBut(row.sackFree);
+    PileWindow& window = openPiles(PilePlace::ground);
+    holdings->openSackWindow();
+    screen.runUntilIdle();
+    sender.sends.clear();
+    VXWidget& cell = row.fromItems ? static_cast<VXWidget&>(window.itemCell(row.cell))
+                                   : static_cast<VXWidget&>(window.entryCell(row.cell));
+    const Point target = row.ontoHand ? centre(*hands.rightView) : Point(500, 250);
+    drag(cell, target, row.ctrl);
+    EXPECT_EQ(sender.sends, row.sends);
+    EXPECT_EQ(application.refusals, row.refusals);
+    EXPECT_EQ(dragSource, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(PileDrags, PileDragTable, ::testing::ValuesIn(pileRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PileDropTest, AQueuedPileDrainsWhenItsListingArrives) {
+    fillSackBut(2);
+    PileWindow& window = openPiles(PilePlace::ground);
+    holdings->openSackWindow();
+    screen.runUntilIdle();
+    drag(window.entryCell(0), Point(500, 250));
+    EXPECT_EQ(ground.queuedTakes(), 2);
+    EXPECT_TRUE(holdings->lookPending(PilePlace::ground));
+    sender.sends.clear();
+    // The listing goes straight to the parser: any event on a cell would
+    // drop the queue.
+    HoldingsTest::feed({'l', 1, 1, 'B', 'A', 4, 0});
+    EXPECT_EQ(sender.sends,
+              (std::vector<std::string>{"\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02",
+                                        "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "look g\r"}));
+}
+
+} // namespace
