@@ -2,6 +2,7 @@
 #include "core/host_stream_parser.h"
 
 #include "core/services/game_memory.h"
+#include "core/sound_controller.h"
 
 #include <algorithm>
 #include <array>
@@ -136,7 +137,6 @@ constexpr std::array<const char*, 45> cannedNotices{
 // Trainers' faces by the first set bit of the selected creature's flags word.
 constexpr std::array<int32_t, 8> trainerFaces{10009, 10012, 10011, 10010, 10014, 10013, 10008, 10014};
 
-constexpr const char* areaTracks[] = {"town", "dungeon", "fight", "forest"};
 constexpr const char* advisorPictures = "ADVS";
 constexpr const char* portraitPictures = "MV64";
 constexpr const char* lookPrefix = "You are looking at ";
@@ -1465,8 +1465,8 @@ void HostStreamParser::soundByte(uint8_t byte) {
                 sinks.core.playEffect(wordValue, smallValue, byte, 7);
         } else {
             sinks.core.setAreaCode(wordValue);
-            if (sinks.core.musicOn() && wordValue >= 1 && wordValue <= 4)
-                sinks.core.playMusic(areaTracks[wordValue - 1]);
+            if (sinks.core.musicOn() && areaTrack(wordValue))
+                sinks.core.playMusic(areaTrack(wordValue));
         }
         finish();
         return;

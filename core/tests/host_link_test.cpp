@@ -2,9 +2,13 @@
 // with the communication library loaded from the home folder as at start-up.
 #include "core/host_connection.h"
 #include "core/host_reader.h"
+#include "core/host_stream_parser.h"
+#include "core/sound_controller.h"
 
+#include "frontend/sound/sound_call_recorder.h"
 #include "platform/bxicom/bxicom.h"
 #include "platform/registry.h"
+#include "sound_test_support.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/scripted-host/host_framing.h"
@@ -290,6 +294,36 @@ TEST_F(HostLink, ScriptedHostRefusesAClientWhoseOpeningIsWrong) {
     HostConnection connection(1, 2400);
     connection.sendString("V3.35R\n\r");
     EXPECT_EQ(host.exitCode(), 1);
+}
+
+// The sound letters of a session reach the sound controller through the
+// reader and the parser: the effect at its place, then the area's track.
+TEST_F(HostLink, SoundLettersOfASessionPlayTheEffectAndTheAreaMusic) {
+    const fs::path session = testFile("session.txt");
+    std::ofstream(session) << "S\\x00\\x0b\\xb9\\x00\\x05\\x07\nS\\x01\\x00\\x01\\x00\\x00\\x00\n";
+    const std::vector<uint8_t> effect(300, 0x5A);
+    sound_test::resetGameSound();
+    sound_test::openSoundArchive(testFile("sounds").string(), {{3001, effect}});
+    SoundCallRecorder services;
+    soundController = std::make_unique<SoundController>();
+    services.calls.clear();
+
+    ScriptedHost host({"--session", session.string()});
+    HostConnection connection(1, 2400);
+    sendOpening(connection);
+    sound_test::SoundLetterSink sink;
+    HostStreamParser parser(sink.sinks());
+    HostByteSinkFor<HostStreamParser> bytes(parser);
+    {
+        ReaderInMainLoop loop(connection, bytes);
+        EXPECT_TRUE(loop.runUntil([&] { return services.calls.size() >= 3; }));
+    }
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"BXIPlayEffect(300 bytes, -60, 0, 0)",
+                                                        "BXIPlayMusic(null)", "BXIPlayMusic(\"town\")"}));
+    EXPECT_EQ(services.lastImage, effect);
+    EXPECT_EQ(areaCode, 1);
+    sound_test::resetGameSound();
+    closeGameArchive();
 }
 
 TEST(ScriptedHostSession, ReadsOneMessagePerLineWithEscapes) {

@@ -18,6 +18,7 @@
 #include "frontend/services/surface.h"
 #include "frontend/services/window_requests.h"
 #include "frontend/services/window_title.h"
+#include "frontend/sound/sound_services.h"
 #include "graphics/grafmap.h"
 #include "toolkit/vx_app.h"
 
@@ -259,6 +260,7 @@ int hostMain(int argc, char** argv) {
     // install a link of its own.
     setApplicationLink({appGone, bxiquit});
 
+    BXIAAPlayCleanupWait();
     int32_t exitStatus = hostExitNormal;
     std::thread gameThread;
     gameThreadRunning.store(true);
@@ -339,6 +341,7 @@ int hostMain(int argc, char** argv) {
         gameThread.join();
         frontTrace("** APP - ThreadShutdown Normal");
     }
+    BXISoundShutdown();
     setWindowRequestNotifier(nullptr);
     setSurfacePresenter(nullptr);
     window.reset();

@@ -1,5 +1,5 @@
 // Tests that compare with an outside program (ImageMagick, Pillow, gifsicle,
-// ffmpeg, pcf2bdf): skipped where the program is missing, but failed under CI
+// ffmpeg, pcf2bdf, lame, mpg123): skipped where the program is missing, but failed under CI
 // (CI=true), where scripts/install-deps installs every one of them, so that a
 // missing install step cannot pass unseen.
 #pragma once
@@ -52,6 +52,12 @@ inline bool ffmpeg() {
 inline bool pcf2bdf() {
     return installed("command -v pcf2bdf");
 }
+inline bool lame() {
+    return installed("command -v lame");
+}
+inline bool mpg123() {
+    return installed("command -v mpg123");
+}
 
 } // namespace outside_programs
 
@@ -70,3 +76,5 @@ inline bool pcf2bdf() {
 #define REQUIRE_PILLOW() REQUIRE_OUTSIDE_PROGRAM(::outside_programs::pillow(), "/usr/bin/python3 with PIL")
 #define REQUIRE_GIFSICLE() REQUIRE_OUTSIDE_PROGRAM(::outside_programs::gifsicle(), "gifsicle")
 #define REQUIRE_FFMPEG() REQUIRE_OUTSIDE_PROGRAM(::outside_programs::ffmpeg(), "ffmpeg")
+#define REQUIRE_LAME() REQUIRE_OUTSIDE_PROGRAM(::outside_programs::lame(), "lame")
+#define REQUIRE_MPG123() REQUIRE_OUTSIDE_PROGRAM(::outside_programs::mpg123(), "mpg123")

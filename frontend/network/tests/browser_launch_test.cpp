@@ -1,0 +1,90 @@
+// The browser launch against a stand-in xdg-open on PATH that records the
+// arguments it was given.
+#include "frontend/network/browser_launch.h"
+
+#include "frontend/network/tests/network_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrowserLaunch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = testFolder("browser");
+        fs::create_directories(folder / "bin");
+        record = folder / "arguments";
+        // One line per argument, written aside and renamed so that a reader
+        // never sees half of it.
+        writeFile(folder / "bin" / "xdg-open",
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.string() +
+                      ".part'\nmv '" + record.string() + ".part' '" + record.string() + "'\n");
+        fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
+        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
+
+    // The recorded arguments, once the stand-in has written them.
+    std::string recorded() const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return fileContents(record);
+    }
+
+    fs::path folder, record;
+    std::string oldPath;
+};
+
+TEST_F(BrowserLaunch, AcceptedAddressesReachXdgOpenAsOneArgument) {
+    const struct {
+        const char* url;
+        const char* argument;
+    } cases[] = {
+        {"http://click.example/go?127.0.0.1:80/a&b=c;d", "http://click.example/go?127.0.0.1:80/a&b=c;d"},
+        {"HTTPS://secure.example/x", "HTTPS://secure.example/x"},
+        {"ads.example:8080/page?x=$(id)", "http://ads.example:8080/page?x=$(id)"},
+        {"ads.example/page", "http://ads.example/page"},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.url);
+        fs::remove(record);
+        EXPECT_EQ(BXILaunchDefaultBrowser(nullptr, sample.url), 1);
+        EXPECT_EQ(recorded(), std::string(sample.argument) + "\n");
+    }
+}
+
+TEST_F(BrowserLaunch, OtherSchemesQuotesBlanksAndLongAddressesAreRefused) {
+    const std::string tooLong = "http://a.example/" + std::string(browserAddressLimit, 'x');
+    for (const std::string url :
+         {"file:///etc/passwd", "FILE:/etc/passwd", "javascript:alert(1)", "morvane-launcher://run",
+          "mailto:a@b.example", "http://a.example/\"x", "http://a.example/'x", "http://a.example/ x",
+          "http://a.example/\tx", "http://", "//a.example/x", "", tooLong.c_str()}) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(BXILaunchDefaultBrowser("http", url.c_str()), -2);
+    }
+    EXPECT_EQ(BXILaunchDefaultBrowser("http", nullptr), -2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(BrowserLaunch, MissingXdgOpenIsSaidOnStandardError) {
+    ::setenv("PATH", (folder / "empty").c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(BXILaunchDefaultBrowser(nullptr, "http://a.example/"), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "morvane: cannot open http://a.example/ in a browser: xdg-open is not on PATH\n");
+}
+
+} // namespace

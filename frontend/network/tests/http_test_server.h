@@ -1,0 +1,142 @@
+// A small HTTP server for the network tests: listens on 127.0.0.1 on a port of
+// the system's choice, logs every raw request it reads, and answers each path
+// with a set reply: bytes then a close, or a stall, or a slow trickle.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class HttpTestServer {
+  public:
+    enum class Ending {
+        close,   // send the bytes, then close
+        stall,   // read the request, send the bytes, then nothing until the client goes
+        trickle, // send the bytes one at a time, 50 ms apart
+    };
+    struct Reply {
+        std::string bytes;
+        Ending ending = Ending::close;
+    };
+
+    HttpTestServer() {
+        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 16);
+        socklen_t size = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+        acceptor = std::thread([this] { acceptLoop(); });
+    }
+    ~HttpTestServer() {
+        stopping.store(true);
+        acceptor.join();
+        for (std::thread& connection : connections)
+            connection.join();
+        ::close(listener);
+    }
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    // "127.0.0.1:PORT", the host text of this server.
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+
+    void route(const std::string& path, Reply reply) {
+        std::lock_guard<std::mutex> guard(lock);
+        routes[path] = std::move(reply);
+    }
+
+    // Every request read so far, as received, in order.
+    std::vector<std::string> requests() const {
+        std::lock_guard<std::mutex> guard(lock);
+        return log;
+    }
+
+    // The request the client sends for path of this server.
+    std::string expectedRequest(const std::string& path, const std::string& userAgent) const {
+        return "GET " + path + " HTTP/1.1\r\nReferer: http://www.morvane.net/\r\n" + userAgent +
+               "Host: " + host() + "\r\nConnection: Close\r\n\r\n";
+    }
+
+    uint16_t port = 0;
+
+  private:
+    bool waitReadable(int socket, int milliseconds) const {
+        pollfd entry{socket, POLLIN, 0};
+        return ::poll(&entry, 1, milliseconds) > 0;
+    }
+
+    void acceptLoop() {
+        while (!stopping.load()) {
+            if (!waitReadable(listener, 20))
+                continue;
+            const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                connections.emplace_back([this, client] { serve(client); });
+        }
+    }
+
+    void serve(int client) {
+        std::string request;
+        char chunk[4096];
+        while (!stopping.load() && request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            if (!waitReadable(client, 20))
+                continue;
+            const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                break;
+            request.append(chunk, static_cast<size_t>(got));
+        }
+        Reply reply{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", Ending::close};
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            log.push_back(request);
+            const size_t start = request.find(' ') + 1, end = request.find(' ', start);
+            const auto found = routes.find(request.substr(start, end - start));
+            if (found != routes.end())
+                reply = found->second;
+        }
+        if (reply.ending == Ending::trickle) {
+            for (size_t i = 0; i < reply.bytes.size() && !stopping.load(); ++i) {
+                if (::send(client, reply.bytes.data() + i, 1, MSG_NOSIGNAL) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        } else {
+            for (size_t done = 0; done < reply.bytes.size() && !stopping.load();) {
+                const ssize_t sent =
+                    ::send(client, reply.bytes.data() + done, reply.bytes.size() - done, MSG_NOSIGNAL);
+                if (sent <= 0)
+                    break;
+                done += static_cast<size_t>(sent);
+            }
+        }
+        // A stall holds the connection until the client closes it.
+        while (reply.ending == Ending::stall && !stopping.load()) {
+            if (waitReadable(client, 20) && ::recv(client, chunk, sizeof chunk, 0) <= 0)
+                break;
+        }
+        ::close(client);
+    }
+
+    int listener = -1;
+    std::atomic<bool> stopping{false};
+    std::thread acceptor;
+    std::vector<std::thread> connections; // touched by the acceptor only, joined after it
+    mutable std::mutex lock;
+    std::map<std::string, Reply> routes;
+    std::vector<std::string> log;
+};

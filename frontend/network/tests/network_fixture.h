@@ -1,0 +1,103 @@
+// The home folder, settings and short time-outs shared by the network tests,
+// and a tiny animated GIF to serve.
+#pragma once
+
+#include "frontend/network/ad_cache.h"
+#include "frontend/network/ad_request.h"
+#include "frontend/network/tcp_socket.h"
+#include "frontend/services/registry_settings.h"
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+// Two frames of one pixel, looping: header, screen with a two-colour table,
+// the looping extension, then per frame a delay, an image and its data.
+inline std::string animatedGif() {
+    const unsigned char bytes[] = {
+        'G',  'I',  'F', '8',  '9',  'a',  1,   0,   1,   0,   0x80, 0,   0,             // 1x1, 2 colours
+        0,    0,    0,   0xff, 0xff, 0xff,                                               // black, white
+        0x21, 0xff, 11,  'N',  'E',  'T',  'S', 'C', 'A', 'P', 'E',  '2', '.',  '0',     // looping
+        3,    1,    0,   0,    0,                                                        //
+        0x21, 0xf9, 4,   0,    10,   0,    0,   0,                                       // 0.1 s
+        0x2c, 0,    0,   0,    0,    1,    0,   1,   0,   0,   2,    2,   0x44, 0x01, 0, // pixel 0
+        0x21, 0xf9, 4,   0,    10,   0,    0,   0,                                       // 0.1 s
+        0x2c, 0,    0,   0,    0,    1,    0,   1,   0,   0,   2,    2,   0x4c, 0x01, 0, // pixel 1
+        0x3b};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A folder of the running test's own in the working folder: tests of this
+// binary run at the same time in one working folder.
+inline std::filesystem::path testFolder(const std::string& kind) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(kind + "-" + test->test_suite_name() + "." + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The User-Agent line every request of these tests carries.
+constexpr const char* testUserAgentLine = "User-Agent: VXR-Net QUILN (4.12)\r\n";
+
+class NetworkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::registryClear();
+        forgetFrontendCaches();
+        forgetAdCacheLimits();
+        forgetResolvedHosts();
+        home = testFolder("home");
+        ASSERT_EQ(BXISetRegStr("FRONTEND", "home", home.c_str()), 0);
+        ASSERT_EQ(BXISetRegStr("FRONTEND", "version", "4.12"), 0);
+        setNetworkTimeouts(shortTimeouts);
+    }
+    void TearDown() override { setNetworkTimeouts(NetworkTimeouts{}); }
+
+    // Polls as the game thread does until the first non-zero answer.
+    template <typename Check> int32_t waitFor(AdRequest* request, Check check, std::string& result) {
+        char buffer[255] = {};
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            const int32_t answer = check(request, buffer, int32_t(sizeof buffer));
+            if (answer != 0) {
+                result = answer == 1 ? buffer : "";
+                return answer;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "the request never ended";
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // Short enough for a fast suite, long enough for a loaded machine.
+    const NetworkTimeouts shortTimeouts{1000, 600, 2500};
+    std::filesystem::path home;
+};
