@@ -5,11 +5,9 @@
 #include "core/game_archive.h"
 #include "panels/game_button.h"
 #include "panels/text_field.h"
-#include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
-#include "toolkit/font.h"
 #include "toolkit/picture.h"
 #include "toolkit/picture_composites.h"
 #include "toolkit/port_wrappers.h"
@@ -17,22 +15,6 @@
 #include "toolkit/vx_frame.h"
 
 #include <climits>
-
-namespace {
-
-uint32_t now() {
-    return static_cast<uint32_t>(platform::tickCount());
-}
-
-struct KeptPort {
-    KeptPort() : port(currentPort()) {}
-    ~KeptPort() { selectPort(port); }
-    KeptPort(const KeptPort&) = delete;
-    KeptPort& operator=(const KeptPort&) = delete;
-    grafport* port;
-};
-
-} // namespace
 
 int32_t parseQuantity(const char* text) {
     int64_t value = 0;
@@ -44,78 +26,12 @@ int32_t parseQuantity(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-PromptText::PromptText(QuantityPrompt* owner, int32_t width, int32_t height)
-    : VXWidget(width, height), shown(FontText::makeDefault()), prompt(owner),
-      scrollTask(new MemberCallback<PromptText>(&PromptText::scrollStep, this)) {
-    eventManager->addIdleTask(scrollTask);
-}
-
-PromptText::~PromptText() {
-    if (eventManager)
-        eventManager->removeIdleTask(scrollTask);
-    delete scrollTask;
-}
-
-void PromptText::setText(const char* text, int32_t restart) {
-    shown.assignChars(text);
-    overflow = countWrappedLines(shown, boundsRect);
-    firstLineLength = measureWrappedText(shown, boundsRect);
-    offset = 0;
-    remaining = shown.font()->lineHeight();
-    if (restart)
-        steps = 0;
-    if (overflow != 0) {
-        lastStepTime = now();
-        ++steps;
-    } else {
-        lastStepTime = 0;
-    }
-    if (isShowing())
-        redrawShell();
-}
-
-void PromptText::redrawShell() {
+void PromptText::redrawOwner() {
     KeptPort kept;
     if (VXShell* shell = getShell()) {
         shell->draw(emptyRect);
         shell->refresh();
     }
-}
-
-void PromptText::scrollStep() {
-    if (overflow == 0 || !isShowing())
-        return;
-    const uint32_t clock = now();
-    if (clock - lastStepTime <= static_cast<uint32_t>(stepTicks))
-        return;
-    lastStepTime = clock;
-    if (++steps < pauseSteps)
-        return;
-    steps = pauseSteps;
-    if (remaining > 0) {
-        --remaining;
-        ++offset;
-        redrawShell();
-        return;
-    }
-    // The first line has left: the rest scrolls on without a new pause.
-    const TextString rest(shown.chars() + firstLineLength);
-    setText(rest.chars(), 0);
-}
-
-void PromptText::draw(const Rect&) {
-    grafport* port = currentPort();
-    const int16_t previous = port->rasterOp;
-    setTransferMode(port, transferMode);
-    if (steps != 0) {
-        Rect raised = boundsRect;
-        raised.top = static_cast<int16_t>(raised.top - offset);
-        raised.bottom = static_cast<int16_t>(raised.bottom + shown.font()->lineHeight());
-        drawWrappedText(shown, raised, alignment, colour[2], boundsRect);
-    } else {
-        drawWrappedText(shown, boundsRect, alignment, colour[2], emptyRect);
-    }
-    setTransferMode(port, previous);
 }
 
 void PromptShell::draw(const Rect& area) {

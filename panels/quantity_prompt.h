@@ -5,10 +5,9 @@
 // the caller's choice, for the whole amount or for giving up.
 #pragma once
 
+#include "panels/scrolling_text.h"
 #include "toolkit/dialog_holder.h"
-#include "toolkit/font_text.h"
 #include "toolkit/shell_kinds.h"
-#include "toolkit/vx_widget.h"
 
 #include <cstdint>
 
@@ -30,41 +29,17 @@ struct QuantityAnswer {
     int32_t amount = 0; // the typed number for typed, else 0
 };
 
-// The question's text area: a text that does not fit waits ten scroll steps
-// of at least five ticks, then moves up a pixel a step until its first line
-// has gone, and so on until the rest fits.
-class PromptText : public VXWidget {
+// The question's text area; it draws the whole prompt window again.
+class PromptText : public ScrollingText {
   public:
-    static constexpr int32_t stepTicks = 5;
-    static constexpr int32_t pauseSteps = 10;
+    PromptText(QuantityPrompt* owner, int32_t width, int32_t height)
+        : ScrollingText(width, height, nullptr), prompt(owner) {}
 
-    PromptText(QuantityPrompt* owner, int32_t width, int32_t height);
-    ~PromptText() override;
-
-    void setText(const char* text, int32_t restart);
-    void draw(const Rect& area) override;
-    // The idle task's step.
-    void scrollStep();
-
-    const FontText& text() const { return shown; }
-    int32_t overflowIndex() const { return overflow; }
-    int32_t scrollOffset() const { return offset; }
-    int32_t stepCount() const { return steps; }
+  protected:
+    void redrawOwner() override;
 
   private:
-    void redrawShell();
-
-    int16_t transferMode = 16;
-    int8_t alignment = alignCentre;
-    FontText shown;
-    int32_t overflow = 0;
-    int32_t firstLineLength = 0;
-    int32_t steps = 0;
     QuantityPrompt* prompt;
-    uint32_t lastStepTime = 0;
-    Callback* scrollTask;
-    int32_t remaining = 0;
-    int32_t offset = 0;
 };
 
 // The prompt's window: the panel's off-screen background and face copied
