@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,13 @@ class OptionDialogsTest : public panels_test::CommandTest {
         for (uint16_t id : {1752, 1753, 1758, 1759})
             archive.putSolid("DOBS", id, 60, 24, 0x20u * id);
         CommandTest::SetUp();
+        // "morvane.prm" is written in a folder of the test's own (tests run
+        // side by side); the archive stays open from where it was made.
+        const std::string folder =
+            std::string("options-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(folder.c_str(), 0700);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        movedIn = true;
         hostPrefsLatch.reset();
         std::remove("morvane.prm");
         targets.map = &noted;
@@ -65,6 +73,9 @@ class OptionDialogsTest : public panels_test::CommandTest {
     void TearDown() override {
         dropScript();
         CommandTest::TearDown();
+        if (movedIn) {
+            EXPECT_EQ(chdir(".."), 0);
+        }
     }
     // Clicks at dialog places (x, y inside the centred 460 by 460 dialog), one per turn pair.
     void answer(std::vector<std::pair<int, int>> clicks) {
@@ -76,7 +87,8 @@ class OptionDialogsTest : public panels_test::CommandTest {
             steps.push_back([this, sx, sy] { screen.release(sx, sy); });
         }
         holder.done = 0;
-        script = new ScriptRun(std::move(steps));
+        script = new ScriptRun(std::move(steps),
+                               [this] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); });
         eventManager->addIdleTask(script);
     }
     void dropScript() {
@@ -94,15 +106,21 @@ class OptionDialogsTest : public panels_test::CommandTest {
     // The steps of the next modal run, one an idle turn.
     class ScriptRun final : public Callback {
       public:
-        explicit ScriptRun(std::vector<std::function<void()>> list) : steps(std::move(list)) {}
+        // A run still open long after the clicks is closed by closing, so a test cannot hang.
+        ScriptRun(std::vector<std::function<void()>> list, std::function<void()> closing)
+            : steps(std::move(list)), close(std::move(closing)) {}
         void invoke(VXWidget*, const InputEvent*) override {
             if (next < steps.size())
                 steps[next++]();
+            else if (++spare == 200)
+                close();
         }
 
       private:
         std::vector<std::function<void()>> steps;
+        std::function<void()> close;
         size_t next = 0;
+        int32_t spare = 0;
     };
 
     static constexpr std::pair<int, int> ok{168, 383}, cancel{289, 383};
@@ -111,6 +129,7 @@ class OptionDialogsTest : public panels_test::CommandTest {
     std::vector<std::unique_ptr<Font>> fonts;
     DialogHolder holder;
     bool haveFonts = false;
+    bool movedIn = false;
     Callback* script = nullptr;
 };
 
