@@ -96,9 +96,11 @@ GroupEditorDialog::GroupEditorDialog(Group* allGroups, int32_t count, int32_t cu
     const auto action = [this](void (GroupEditorDialog::*member)()) {
         return new MemberCallback<GroupEditorDialog>(member, this);
     };
-    buttons->add(new PushButton("Ok", Callback::makeWithData(window, action(&GroupEditorDialog::apply))));
+    okAction = action(&GroupEditorDialog::apply);
+    newAction = action(&GroupEditorDialog::newGroup);
+    buttons->add(new PushButton("Ok", Callback::makeWithData(window, okAction)));
     buttons->add(new PushButton("Cancel", Callback::makeAlt(window)));
-    buttons->add(new PushButton("New", Callback::makeWithData(window, action(&GroupEditorDialog::newGroup))));
+    buttons->add(new PushButton("New", Callback::makeWithData(window, newAction)));
     buttons->add(new PushButton("Delete", action(&GroupEditorDialog::deleteGroup)));
 
     auto* column = new VXRowColumn;
@@ -109,6 +111,11 @@ GroupEditorDialog::GroupEditorDialog(Group* allGroups, int32_t count, int32_t cu
     window->add(column);
     keySet.currentGroup = static_cast<int16_t>(current);
     window->open(-1, -1);
+}
+
+GroupEditorDialog::~GroupEditorDialog() {
+    delete okAction;
+    delete newAction;
 }
 
 void GroupEditorDialog::storeSlots(Group& group) {

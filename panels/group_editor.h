@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Callback;
 class ChoiceMenu;
 class IconChooser;
 class TitleWindow;
@@ -33,6 +34,9 @@ class GroupEditorDialog {
 
   private:
     GroupEditorDialog(Group* groups, int32_t count, int32_t current);
+    ~GroupEditorDialog();
+    GroupEditorDialog(const GroupEditorDialog&) = delete;
+    GroupEditorDialog& operator=(const GroupEditorDialog&) = delete;
     // The window tells the editor when it goes.
     friend class GroupEditorWindow;
     void windowGone();
@@ -41,4 +45,8 @@ class GroupEditorDialog {
     IconChooser* choosers[15];
     Group* groups;
     ChoiceMenu* menu;
+    // The actions "Ok" and "New" run before they close the window; the
+    // closing callbacks do not own them.
+    Callback* okAction;
+    Callback* newAction;
 };

@@ -66,7 +66,9 @@ MacroEditor* MacroEditor::open(int32_t index) {
     return new MacroEditor(index);
 }
 
-MacroEditor::MacroEditor(int32_t index) : window(new MacroEditorWindow(this)), macro(index) {
+MacroEditor::MacroEditor(int32_t index)
+    : okAction(new MemberCallback<MacroEditor>(&MacroEditor::apply, this)),
+      window(new MacroEditorWindow(this)), macro(index) {
     Macro& m = keySet.macros[index];
     auto* column = new VXRowColumn;
     name = new TextField(static_cast<int32_t>(macroNameLength), 150, nullptr);
@@ -88,7 +90,7 @@ MacroEditor::MacroEditor(int32_t index) : window(new MacroEditorWindow(this)), m
         boxes->add(flags[i]);
     }
     column->add(boxes);
-    column->add(okCancel(window, new MemberCallback<MacroEditor>(&MacroEditor::apply, this)));
+    column->add(okCancel(window, okAction));
 
     char text[macroCommandSize + 1] = {};
     std::memcpy(text, m.name, sizeof m.name);
@@ -106,6 +108,10 @@ MacroEditor::MacroEditor(int32_t index) : window(new MacroEditorWindow(this)), m
     // The next empty record exists from here on, also when cancelled.
     if (index == keySet.macroCount && keySet.macroCount < maxMacros)
         ++keySet.macroCount;
+}
+
+MacroEditor::~MacroEditor() {
+    delete okAction;
 }
 
 void MacroEditor::apply() {
@@ -128,7 +134,9 @@ MacroListDialog* MacroListDialog::open() {
     return new MacroListDialog;
 }
 
-MacroListDialog::MacroListDialog() : window(new MacroListWindow(this)), names(new ScrolledList(10, 100, 0)) {
+MacroListDialog::MacroListDialog()
+    : okAction(new MemberCallback<MacroListDialog>(&MacroListDialog::openEditor, this)),
+      window(new MacroListWindow(this)), names(new ScrolledList(10, 100, 0)) {
     listed = keySet.macroCount + (keySet.macroCount < maxMacros ? 1 : 0);
     if (listed > maxMacros)
         listed = maxMacros;
@@ -139,10 +147,14 @@ MacroListDialog::MacroListDialog() : window(new MacroListWindow(this)), names(ne
     }
     auto* column = new VXRowColumn;
     column->add(names);
-    column->add(okCancel(window, new MemberCallback<MacroListDialog>(&MacroListDialog::openEditor, this)));
+    column->add(okCancel(window, okAction));
     column->setPictureFile("texture.bmp");
     window->add(column);
     window->open(10, 10);
+}
+
+MacroListDialog::~MacroListDialog() {
+    delete okAction;
 }
 
 void MacroListDialog::openEditor() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Callback;
 class CheckToggle;
 class ScrolledList;
 class TextField;
@@ -31,8 +32,13 @@ class MacroEditor {
 
   private:
     explicit MacroEditor(int32_t index);
+    ~MacroEditor();
+    MacroEditor(const MacroEditor&) = delete;
+    MacroEditor& operator=(const MacroEditor&) = delete;
     friend class MacroEditorWindow;
 
+    // The "Ok" action; its closing callback does not own it.
+    Callback* okAction;
     TitleWindow* window;
     TextField* name = nullptr;
     TextField* command = nullptr; // null for a system macro
@@ -56,8 +62,12 @@ class MacroListDialog {
 
   private:
     MacroListDialog();
+    ~MacroListDialog();
+    MacroListDialog(const MacroListDialog&) = delete;
+    MacroListDialog& operator=(const MacroListDialog&) = delete;
     friend class MacroListWindow;
 
+    Callback* okAction;
     TitleWindow* window;
     ScrolledList* names;
     int32_t listed = 0;
