@@ -8,6 +8,7 @@
 #include "panels/choice_menu.h"
 #include "panels/group_bar.h"
 #include "panels/icon_chooser.h"
+#include "panels/tests/icon_pictures.h"
 #include "panels/tests/panel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,7 @@ class GroupEditorTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
         archive.putSolid("DOBS", GroupBar::backgroundId, 800, 40, 0x102030);
-        for (uint16_t id : {1001, 1002, 1003, 1004})
-            archive.putSolid("DOBS", id, 16, 24, 0x404040u + id);
-        for (uint16_t id = 2501; id <= 2530; ++id)
-            archive.putSolid("DOBS", id, 24, 24, 0x800000u + id);
-        archive.putSolid("DOBS", ChoiceMenu::backgroundId, 78, 32, 0x303030);
-        archive.putSolid("DOBS", ChoiceMenuItem::backgroundId, 78, 20, 0x404040);
+        panels_test::putIconChooserPictures(archive);
         archive.open();
         keySet = KeySet();
         keySet.macroCount = 6;

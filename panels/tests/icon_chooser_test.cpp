@@ -5,6 +5,7 @@
 
 #include "core/key_set.h"
 #include "panels/choice_menu.h"
+#include "panels/tests/icon_pictures.h"
 #include "panels/tests/panel_fixture.h"
 #include "toolkit/tests/dialogs_fixture.h"
 
@@ -42,12 +43,7 @@ TEST(IconIdTest, ValidationAndTheArrowsCycle) {
 class IconChooserTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
-        for (uint16_t id : {1001, 1002, 1003, 1004})
-            archive.putSolid("DOBS", id, 16, 24, 0x404040u + id);
-        for (uint16_t id = 2501; id <= 2530; ++id)
-            archive.putSolid("DOBS", id, 24, 24, 0x800000u + id);
-        archive.putSolid("DOBS", ChoiceMenu::backgroundId, 78, 32, 0x303030);
-        archive.putSolid("DOBS", ChoiceMenuItem::backgroundId, 78, 20, 0x404040);
+        panels_test::putIconChooserPictures(archive);
         archive.open();
         keySet = KeySet();
         keySet.macroCount = 3;
