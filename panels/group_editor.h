@@ -1,0 +1,52 @@
+// The group editor: which macro and icon each of the 15 buttons of a macro
+// group carries, which group the group bar shows, new groups and deleting
+// groups. A titled window beside the game; one at a time, since a delete in
+// one editor would leave another's group indexes stale.
+#pragma once
+
+#include <cstdint>
+
+class Callback;
+class ChoiceMenu;
+class IconChooser;
+class TitleWindow;
+struct Group;
+
+class GroupEditorDialog {
+  public:
+    // Opens the editor on the current group, or raises the one that is open.
+    static GroupEditorDialog* open(Group* groups, int32_t count, int32_t current);
+    // The open editor, or null.
+    static GroupEditorDialog* openEditor();
+    // Closes the open editor's window (tests, shutdown).
+    static void closeOpen();
+
+    void storeSlots(Group& group);
+    void loadSlots(int32_t group);
+    void selectGroup();
+    void apply();
+    void deleteGroup();
+    void newGroup();
+
+    IconChooser* chooser(int32_t slot) const { return choosers[slot]; }
+    ChoiceMenu* groupMenu() const { return menu; }
+    TitleWindow* titleWindow() const { return window; }
+
+  private:
+    GroupEditorDialog(Group* groups, int32_t count, int32_t current);
+    ~GroupEditorDialog();
+    GroupEditorDialog(const GroupEditorDialog&) = delete;
+    GroupEditorDialog& operator=(const GroupEditorDialog&) = delete;
+    // The window tells the editor when it goes.
+    friend class GroupEditorWindow;
+    void windowGone();
+
+    TitleWindow* window;
+    IconChooser* choosers[15];
+    Group* groups;
+    ChoiceMenu* menu;
+    // The actions "Ok" and "New" run before they close the window; the
+    // closing callbacks do not own them.
+    Callback* okAction;
+    Callback* newAction;
+};
