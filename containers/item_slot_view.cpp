@@ -1,0 +1,604 @@
+#include "containers/item_slot_view.h"
+
+#include "containers/holdings_links.h"
+#include "containers/player_holdings.h"
+#include "core/game_archive.h"
+#include "frontend/services/client_size.h"
+#include "graphics/cursor.h"
+#include "graphics/pen.h"
+#include "graphics/pointer.h"
+#include "map/cursor_manager.h"
+#include "map/picture_cache.h"
+#include "platform/tick_clock.h"
+#include "resources/record_types.h"
+#include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/input_event.h"
+#include "toolkit/picture.h"
+#include "toolkit/pixmap.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
+#include "toolkit/screen_cursor.h"
+#include "toolkit/vx_shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+ItemSlotView* dragSource = nullptr;
+ItemSlotView* pressedView = nullptr;
+SafePicture* dragPicture = nullptr;
+Pixmap* dragBackground = nullptr;
+int32_t dragPictureX = 0, dragPictureY = 0;
+int32_t dragGrabOffsetX = 0, dragGrabOffsetY = 0;
+VXWidget* dropContainer = nullptr;
+VXWidget* dropView = nullptr;
+ItemSlotView* lastClickedView = nullptr;
+uint32_t lastClickTime = 0;
+int16_t shiftSelectionCount = 0;
+int16_t kindSelectionActive = 0;
+PictureCache* itemPictureCache = nullptr;
+
+namespace {
+
+constexpr int32_t pressSound = 4102;
+constexpr int32_t dragThreshold = 3;
+constexpr uint32_t keyColour = 0x010101;
+constexpr int32_t copyMode = 0;
+constexpr int32_t keyedCopyMode = 32;
+constexpr int32_t cellSize = 64;
+
+// The drag picture was hidden by beginItemDraw and waits for endItemDraw.
+bool dragPictureHidden = false;
+
+// The shared off-screen cell of the selected look.
+grafmap cellRenderGrafmap{};
+grafport cellRenderPort{};
+int32_t cellRenderUsers = 0;
+
+int32_t mv64Tag() {
+    return archiveTagHandles[static_cast<int32_t>(ArchiveTag::mv64)];
+}
+
+// The current port again at the end of every answer.
+class PortKeeper {
+  public:
+    PortKeeper() : saved(currentPort()) {}
+    ~PortKeeper() { selectPort(saved); }
+    PortKeeper(const PortKeeper&) = delete;
+    PortKeeper& operator=(const PortKeeper&) = delete;
+
+  private:
+    grafport* saved;
+};
+
+Rect screenRect() {
+    Rect r;
+    if (toolkitScreenPort)
+        portScreenRect(toolkitScreenPort, r);
+    return r;
+}
+
+void limitPointerToScreen() {
+    const Rect s = screenRect();
+    LimitPointer(s.left, s.top, static_cast<int16_t>(s.right - 1), static_cast<int16_t>(s.bottom - 1));
+}
+
+Rect dragRect(const Pixmap& background) {
+    return Rect::fromOriginSize(dragPictureX, dragPictureY, background.width(), background.height());
+}
+
+bool cursorAllowsDrag() {
+    if (!cursorManager || !cursorManager->currentRecord())
+        return true;
+    const std::string& name = cursorManager->currentRecord()->resourceName();
+    return name == "default" || name == "touch";
+}
+
+const char* currentCursorName() {
+    return cursorManager && cursorManager->currentRecord()
+               ? cursorManager->currentRecord()->resourceName().c_str()
+               : "default";
+}
+
+// The item's picture of the game's archive, or the picture cache's fallback.
+SafePicture* makeDragPicture(uint16_t code) {
+    ResourceFile* archive = gameArchive.get();
+    auto* picture = new SafePicture(archive, mv64Tag(), code);
+    if (!picture->pixels().holdsBlock())
+        picture->load(archive, mv64Tag(), PictureCache::fallbackPicture);
+    if (!picture->pixels().holdsBlock()) {
+        delete picture;
+        return nullptr;
+    }
+    return picture;
+}
+
+void drawDragPictureAtPosition() {
+    setTransferMode(nullptr, copyMode);
+    BlitForeColor(keyColour);
+    drawPicture(dragPicture, dragPictureX, dragPictureY);
+}
+
+} // namespace
+
+PictureCache& itemPictures() {
+    if (itemPictureCache)
+        return *itemPictureCache;
+    static std::unique_ptr<PictureCache> own;
+    if (!own)
+        own = std::make_unique<PictureCache>(gameArchive.get());
+    return *own;
+}
+
+ItemSlotView::ItemSlotView() {
+    mask.clear();
+}
+
+ItemSlotView::~ItemSlotView() {
+    endDrag();
+    if (pressedView == this)
+        pressedView = nullptr;
+    if (lastClickedView == this)
+        lastClickedView = nullptr;
+    if (dropView == this)
+        dropView = nullptr;
+}
+
+void ItemSlotView::drawBackground() {
+    if (background) {
+        drawPicture(background, boundsRect.left, boundsRect.top);
+        return;
+    }
+    eraseRectWhite(pictureArea.width() < boundsRect.width() ? pictureArea : boundsRect, colour[3]);
+}
+
+void ItemSlotView::moveBy(int32_t dx, int32_t dy) {
+    VXWidget::moveBy(dx, dy);
+    pictureArea.offset(dx, dy);
+}
+
+void ItemSlotView::moveTo(int32_t x, int32_t y) {
+    VXWidget::moveTo(x, y);
+    pictureArea.moveTo(x, y);
+}
+
+int32_t ItemSlotView::handleEvent(const InputEvent& event) {
+    const int32_t answer = handleMouse(event);
+    return answer == eventNotUsed ? VXWidget::handleEvent(event) : 0;
+}
+
+void ItemSlotView::initAnimation() {
+    itemAnimation.init(code);
+}
+
+void ItemSlotView::redrawWhole() {
+    refresh();
+    if (isShowing())
+        draw(boundsRect);
+}
+
+void ItemSlotView::highlight() {
+    if (selected)
+        return;
+    selected = true;
+    PortKeeper keep;
+    redrawWhole();
+}
+
+void ItemSlotView::unhighlight() {
+    if (!selected)
+        return;
+    selected = false;
+    PortKeeper keep;
+    redrawWhole();
+}
+
+bool ItemSlotView::containsPoint(const Rect& r) const {
+    const Rect d =
+        Rect::fromOriginSize(dragPictureX, dragPictureY, pictureArea.width(), pictureArea.height());
+    return r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom;
+}
+
+void ItemSlotView::restoreUnderPicture() {
+    selectPort(toolkitScreenPort);
+    setTransferMode(nullptr, copyMode);
+    restoreScreenRect(dragRect(*dragBackground), *dragBackground);
+}
+
+void ItemSlotView::freeDragPicture() {
+    delete dragPicture;
+    dragPicture = nullptr;
+    if (dragBackground) {
+        dragBackground->free();
+        delete dragBackground;
+        dragBackground = nullptr;
+    }
+}
+
+void ItemSlotView::hideDragPicture() {
+    if (!dragBackground)
+        return;
+    PortKeeper keep;
+    restoreUnderPicture();
+}
+
+void ItemSlotView::showDragPicture() {
+    if (!dragPicture || !dragBackground)
+        return;
+    PortKeeper keep;
+    selectPort(toolkitScreenPort);
+    saveScreenRect(dragRect(*dragBackground), *dragBackground);
+    drawDragPictureAtPosition();
+    PenNormal();
+}
+
+void ItemSlotView::endDrag() {
+    if (dragSource != this)
+        return;
+    if (eventManager) {
+        eventManager->setTrackPointer(1);
+        eventManager->releasePointer(this);
+    }
+    {
+        PortKeeper keep;
+        if (dragBackground)
+            restoreUnderPicture();
+        freeDragPicture();
+        limitPointerToScreen();
+        ShowCursor();
+    }
+    dragSource = nullptr;
+    pressedView = nullptr;
+    dragPictureHidden = false;
+}
+
+int32_t ItemSlotView::handleMouse(const InputEvent& event) {
+    PortKeeper keep;
+    if (event.isMotion() && dragSource == this)
+        return movePointer();
+    if (event.isButton() && event.leftPressed() && !isEmpty())
+        return pressLeft(event);
+    if (event.isButton() && event.leftReleased() && dragSource == this)
+        return releaseLeft(event);
+    if (event.isKeyUp() && (event.ctrlDown() || event.shiftDown())) {
+        deselectAllOfKind();
+        shiftSelectionCount = kindSelectionActive = 0;
+        return eventUsed;
+    }
+    return eventNotUsed;
+}
+
+int32_t ItemSlotView::movePointer() {
+    if (isEmpty()) {
+        // The host emptied the cell during the press.
+        if (dragPicture && dragBackground) {
+            restoreUnderPicture();
+            redrawWhole();
+            limitPointerToScreen();
+            ShowCursor();
+            freeDragPicture();
+            dragged = false;
+        }
+        freeDragPicture();
+        pressedView = nullptr;
+        return eventUsed;
+    }
+    if (!cursorAllowsDrag() || !dragPicture || !dragBackground)
+        return eventUsed;
+    const Point p = pointerPosition();
+    if (std::abs(p.x - (dragPictureX + dragGrabOffsetX)) <= dragThreshold &&
+        std::abs(p.y - (dragPictureY + dragGrabOffsetY)) <= dragThreshold)
+        return eventUsed;
+    restoreUnderPicture();
+    dragPictureX = p.x - dragGrabOffsetX;
+    dragPictureY = p.y - dragGrabOffsetY;
+    saveScreenRect(dragRect(*dragBackground), *dragBackground);
+    drawDragPictureAtPosition();
+    dragged = true;
+    return eventUsed;
+}
+
+int32_t ItemSlotView::pressLeft(const InputEvent& event) {
+    if (!dragPicture) {
+        dragged = false;
+        dragPicture = makeDragPicture(code);
+        if (dragPicture)
+            dragBackground = new Pixmap(Pixmap::allocate(dragPicture->width(), dragPicture->height()));
+        playHoldingsSound(pressSound);
+    }
+    if (event.ctrlDown()) {
+        selectAllOfKind();
+        kindSelectionActive = 1;
+        shiftSelectionCount = 0;
+    } else if (event.shiftDown()) {
+        kindSelectionActive = 0;
+        if (selected)
+            shiftSelectionCount = static_cast<int16_t>(shiftSelectionCount > 0 ? shiftSelectionCount - 1 : 0);
+        else
+            ++shiftSelectionCount;
+        selected = !selected;
+    } else {
+        selected = true;
+        if (shiftSelectionCount || kindSelectionActive) {
+            deselectAllOfKind();
+            shiftSelectionCount = kindSelectionActive = 0;
+        }
+    }
+    redrawWhole();
+    if (dragSource || !dragPicture || !dragBackground) {
+        std::fputs("\nERROR! got xtra left button down in drag!", stdout);
+        return eventUsed;
+    }
+
+    dropView = dropContainer = nullptr;
+    if (eventManager) {
+        eventManager->grabPointer(this);
+        eventManager->setTrackPointer(1);
+    }
+    HideCursor();
+    dragSource = pressedView = this;
+
+    refresh();
+    drawBackground();
+    Point corner(pictureArea.left, pictureArea.top);
+    corner.localToGlobal();
+    const Rect r = Rect::fromOriginSize(corner.x, corner.y, dragPicture->width(), dragPicture->height());
+    selectPort(toolkitScreenPort);
+    const Rect s = screenRect();
+    LimitPointer(s.left, static_cast<int16_t>(s.top + r.height() / 2), static_cast<int16_t>(s.right - 1),
+                 static_cast<int16_t>(s.bottom - 1));
+    dragPictureX = r.left;
+    dragPictureY = r.top;
+    saveScreenRect(r, *dragBackground);
+    const int32_t centreX = r.left + r.width() / 2;
+    const int32_t centreY = r.top + r.height() / 2;
+    SetPointerPos(static_cast<int16_t>(centreX), static_cast<int16_t>(centreY));
+    dragGrabOffsetX = centreX - r.left;
+    dragGrabOffsetY = centreY - r.top;
+    drawDragPictureAtPosition();
+    PenNormal();
+    return eventUsed;
+}
+
+int32_t ItemSlotView::releaseLeft(const InputEvent& event) {
+    if (eventManager) {
+        eventManager->setTrackPointer(1);
+        eventManager->releasePointer(this);
+    }
+    if (dragPicture && dragBackground) {
+        restoreUnderPicture();
+        freeDragPicture();
+        redrawWhole();
+        limitPointerToScreen();
+        ShowCursor();
+    }
+    dragPictureHidden = false;
+    pressedView = nullptr;
+    if (!isEmpty()) {
+        const Point p(event.x, event.y);
+        VXShell* shell = windowManager ? windowManager->shellAt(p) : nullptr;
+        dropContainer = shell;
+        dropView = nullptr;
+        if (shell) {
+            shell->refresh();
+            Point local = p;
+            local.globalToLocal();
+            dropView = shell->hitTest(local);
+        }
+    }
+    if (dragged && currentCursorMode() != cursorNormal) {
+        dragSource = nullptr;
+        return eventUsed;
+    }
+    if (dragged && cursorManager)
+        cursorManager->setCursor("default");
+    dragSource = nullptr;
+    pressedView = nullptr;
+    return pressEnded;
+}
+
+ItemSlotView* ItemSlotView::pressOrDescribe(const InputEvent& event, int32_t& answer, const char* format,
+                                            int slot) {
+    ItemSlotView* remembered = dragSource;
+    answer = ItemSlotView::handleMouse(event);
+    if (answer != pressEnded)
+        return nullptr;
+    const uint32_t now = static_cast<uint32_t>(platform::tickCount());
+    const uint32_t doubleClickTicks = static_cast<uint32_t>(BXIGetDoubleClickTime()) * 100 / 1000;
+    if (dropView == this && lastClickedView == this && now - lastClickTime < doubleClickTicks) {
+        if (format) {
+            char text[48];
+            std::snprintf(text, sizeof text, format, slot);
+            std::strncat(text, "\r", sizeof text - std::strlen(text) - 1);
+            sendPrefixedCommand(text);
+        }
+        lastClickedView = nullptr;
+        lastClickTime = 0;
+        shiftSelectionCount = kindSelectionActive = 0;
+        return nullptr;
+    }
+    if (dropView == this)
+        lastClickTime = now;
+    return remembered;
+}
+
+void ItemSlotView::finishDrop(ItemSlotView* source) {
+    if (source)
+        lastClickedView = source;
+}
+
+void beginItemDraw(const Rect& r) {
+    if (!dragSource || dragPictureHidden)
+        return;
+    if (r == Rect::empty() || dragSource->containsPoint(r)) {
+        dragSource->hideDragPicture();
+        dragPictureHidden = true;
+    }
+}
+
+void endItemDraw(const Rect&) {
+    if (!dragPictureHidden)
+        return;
+    dragPictureHidden = false;
+    if (dragSource)
+        dragSource->showDragPicture();
+}
+
+ContainerSlotView::ContainerSlotView() {
+    setSize(cellSize, cellSize);
+    pictureArea = Rect::fromOriginSize(1, 1, cellSize, cellSize);
+    if (cellRenderUsers++ == 0) {
+        grafport* previous = currentPort();
+        preparePort(&cellRenderPort);
+        initOffscreenGrafmap(&cellRenderGrafmap, cellSize, cellSize, 0);
+        bindPortToGrafmap(&cellRenderPort, &cellRenderGrafmap);
+        selectPort(previous);
+    }
+}
+
+ContainerSlotView::~ContainerSlotView() {
+    if (--cellRenderUsers == 0) {
+        leavePort(&cellRenderPort);
+        releasePort(&cellRenderGrafmap);
+    }
+}
+
+void ContainerSlotView::moveTo(int32_t x, int32_t y) {
+    VXWidget::moveTo(x, y);
+    pictureArea.moveTo(x + 1, y + 1);
+}
+
+void ContainerSlotView::setItem(uint16_t newCode, const ActionMask&) {
+    code = newCode;
+    initAnimation();
+    if (code != emptyItemCode)
+        itemPictures().slotFor(code, mv64Tag());
+    if (isShowing()) {
+        PortKeeper keep;
+        refresh();
+        draw(boundsRect);
+    }
+}
+
+void ContainerSlotView::draw(const Rect&) {
+    drawItemPicture();
+}
+
+void ContainerSlotView::drawItemPicture() {
+    if (isEmpty())
+        return;
+    const int32_t tag = itemAnimation.pictureTag() >= 0 ? itemAnimation.pictureTag() : mv64Tag();
+    itemPictures().draw(code, boundsRect.left, boundsRect.top, tag, false, 0);
+}
+
+void ContainerSlotView::renderDragPicture() {
+    if (isEmpty() || code == 0)
+        return;
+    grafport* previous = currentPort();
+    selectPort(&cellRenderPort);
+    const Rect cell = Rect::fromOriginSize(0, 0, cellSize, cellSize);
+    const int32_t tag = itemAnimation.pictureTag() >= 0 ? itemAnimation.pictureTag() : mv64Tag();
+    if (const Pixmap* image = itemPictures().imageFor(code, tag)) {
+        setTransferMode(nullptr, copyMode);
+        restoreScreenRect(cell, *image);
+    }
+    setTransferMode(nullptr, 16);
+    drawDottedFrame(cell, keyColour);
+    setTransferMode(nullptr, copyMode);
+    selectPort(previous);
+    copyPortRect(&cellRenderPort, previous, cell, boundsRect, keyedCopyMode);
+}
+
+void ContainerSlotView::pointerEnter() {
+    const std::string name = currentCursorName();
+    if ((name == "default" || name == "touch") && !isEmpty() && !dragSource && cursorManager)
+        cursorManager->setCursor("touch");
+    VXWidget::pointerEnter();
+}
+
+void ContainerSlotView::pointerLeave() {
+    if (std::strcmp(currentCursorName(), "touch") == 0 && !isEmpty() && !dragSource && cursorManager)
+        cursorManager->restorePrevious();
+    VXWidget::pointerLeave();
+}
+
+void HeldSlotView::drawBackground() {
+    if (backdrop)
+        backdrop->paintUnder(boundsRect);
+    else
+        eraseRectWhite(boundsRect, colour[3]);
+    if (selected)
+        renderDragPicture();
+}
+
+void HeldSlotView::draw(const Rect&) {
+    drawBackground();
+    if (!isEmpty() && !selected)
+        drawItemPicture();
+}
+
+int32_t HeldSlotView::handleMouse(const InputEvent& event) {
+    int32_t answer = eventNotUsed;
+    ItemSlotView* source = pressOrDescribe(event, answer, describeFormat(), slotIndex);
+    if (source) {
+        dropFrom(source);
+        dropView = dropContainer = nullptr;
+    }
+    finishDrop(source);
+    return answer;
+}
+
+namespace {
+
+template <typename Cells> void selectKind(Cells& cells, uint16_t code, bool on) {
+    for (auto& cell : cells)
+        if (cell.itemCode() == code) {
+            if (on)
+                cell.highlight();
+            else
+                cell.unhighlight();
+        }
+}
+
+} // namespace
+
+void BeltSlotView::selectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->beltSlots, code, true);
+}
+void BeltSlotView::deselectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->beltSlots, code, false);
+}
+void PouchSlotView::selectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->pouchSlots, code, true);
+}
+void PouchSlotView::deselectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->pouchSlots, code, false);
+}
+void SackSlotView::selectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->sackSlots, code, true);
+}
+void SackSlotView::deselectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->sackSlots, code, false);
+}
+void LockerSlotView::selectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->lockerSlots, code, true);
+}
+void LockerSlotView::deselectAllOfKind() {
+    if (playerHoldings)
+        selectKind(playerHoldings->lockerSlots, code, false);
+}
+
+void LockerSlotView::setItem(uint16_t newCode, const ActionMask& ignored) {
+    if (newCode != code)
+        ContainerSlotView::setItem(newCode, ignored);
+}

@@ -1,0 +1,136 @@
+// The text view's glyph measures, alignment, wrapping and vertical
+// centring, read back from the screen: every glyph picture is a solid block
+// of its own colour, as wide as its table width, so a row of the screen
+// spells the line drawn there.
+#include "panels/text_view.h"
+
+#include "panels/tests/panel_fixture.h"
+#include "toolkit/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t glyphHeight = 13;
+constexpr int32_t wx = 100, wy = 100;
+constexpr uint32_t backdropColour = 0x336633;
+constexpr char glyphs[] = "OkabcdefghWrp";
+
+uint32_t glyphColour(char c) {
+    return 0x010000u * static_cast<uint8_t>(c) + 0x000080u;
+}
+
+class TextViewTest : public panels_test::PanelTest {
+  protected:
+    void SetUp() override {
+        for (const char* c = glyphs; *c; ++c)
+            archive.putSolid("FONT", static_cast<uint16_t>(128 + *c),
+                             glyphWidthTable[0][static_cast<uint8_t>(*c)], glyphHeight, glyphColour(*c));
+        archive.putSolid("FONT", 128 + ' ', 4, glyphHeight, 0x010101); // the key colour: nothing shows
+        archive.putSolid("FONT", 128, 4, glyphHeight, 0x010101);
+        archive.putSolid("DOBS", 1, 200, 100, backdropColour);
+        archive.open();
+    }
+    TextView* openView(const char* text, int32_t width, int32_t height, int32_t alignment,
+                       Picture* backdrop = nullptr) {
+        auto* view = new TextView(1, backdrop, alignment, 0);
+        view->setSize(width, height);
+        view->setText(text);
+        openOnBoard(view, 0, 0, width, height, wx, wy);
+        return view;
+    }
+    // The characters whose glyphs row y shows from x on, and the column of the first.
+    std::string spelled(int32_t x, int32_t y, int32_t width, int32_t* firstColumn = nullptr) const {
+        std::string text;
+        uint32_t previous = 0;
+        for (int32_t column = x; column < x + width; ++column) {
+            const uint32_t colour = screen.pixel(column, y);
+            for (const char* c = glyphs; *c; ++c)
+                if (colour == glyphColour(*c) && colour != previous) {
+                    if (text.empty() && firstColumn)
+                        *firstColumn = column - x;
+                    text += *c;
+                }
+            previous = colour;
+        }
+        return text;
+    }
+
+    panels_test::TestGameArchive archive;
+};
+
+TEST_F(TextViewTest, MeasuresOnePixelMorePerCharacterThanItDraws) {
+    TextView view(1, nullptr, 2, 0);
+    EXPECT_EQ(view.charWidth('O'), 13);
+    EXPECT_EQ(view.measure(0, 2, "Ok"), 24);
+    EXPECT_EQ(view.measure(0, 10, "O\xc8k\xff"), 24); // codes above 127 are nothing
+    EXPECT_EQ(view.charWidth(0xc8), 0);
+    EXPECT_EQ(view.pictureHeight(), glyphHeight);
+}
+
+TEST_F(TextViewTest, CentresOnTheMeasureWithTheOddPixelOnTheRight) {
+    struct Case {
+        int32_t width, start;
+    } cases[] = {{50, 13}, {51, 14}};
+    for (const Case& c : cases) {
+        shells.clear();
+        openView("Ok", c.width, glyphHeight, 2);
+        int32_t first = -1;
+        EXPECT_EQ(spelled(wx, wy + 5, c.width, &first), "Ok");
+        EXPECT_EQ(first, c.start) << c.width;
+        // Drawn with their advance: k follows O's 12 pixels and one gap.
+        EXPECT_EQ(screen.pixel(wx + c.start + 13, wy + 5), glyphColour('k'));
+    }
+}
+
+TEST_F(TextViewTest, RightAlignmentEndsOnTheMeasure) {
+    openView("Ok", 50, glyphHeight, 3);
+    int32_t first = -1;
+    EXPECT_EQ(spelled(wx, wy + 5, 50, &first), "Ok");
+    EXPECT_EQ(first, 50 - 24);
+}
+
+TEST_F(TextViewTest, WrapsAtBlanksAndCarriageReturnsAndCutsLongWords) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\rcd", {"ab", "cd"}},           // breaks at the return although it fits
+        {"ab cd", {"ab", "cd"}},            // a: 8, b: 17, blank: 22, c: 29, d reaches 30
+        {"  ab   cd", {"ab", "cd"}},        // blanks that begin a line are skipped
+        {"abcdefgh", {"abc", "def", "gh"}}, // d reaches the width and begins the next line
+    };
+    for (const Case& c : cases) {
+        shells.clear();
+        openView(c.text, 30, glyphHeight * 4, 0);
+        for (size_t line = 0; line < 4; ++line)
+            EXPECT_EQ(spelled(wx, wy + glyphHeight * static_cast<int32_t>(line) + 5, 30),
+                      line < c.lines.size() ? c.lines[line] : "")
+                << c.text << " line " << line;
+    }
+}
+
+TEST_F(TextViewTest, LinesCentredVerticallyWithTheEmptyClip) {
+    TextView view(1, nullptr, 0, 0);
+    view.setText("ab\rcd\ref");
+    const Rect area = Rect::fromOriginSize(400, 300, 100, 60);
+    view.drawWrapped(area, 0, emptyRect);
+    // 60 - 3 x 13 = 21, halved 10, less 1.
+    EXPECT_EQ(spelled(400, 300 + 9, 100), "ab");
+    EXPECT_EQ(spelled(400, 300 + 8, 100), "");
+    EXPECT_EQ(spelled(400, 300 + 9 + 13, 100), "cd");
+    EXPECT_EQ(spelled(400, 300 + 9 + 26, 100), "ef");
+}
+
+TEST_F(TextViewTest, AnUnknownAlignmentDrawsOnlyTheBackdrop) {
+    std::unique_ptr<Picture> backdrop(
+        Picture::fromResource(archive.file(), archive.handle(ArchiveTag::dobs), 1));
+    openView("Ok", 50, glyphHeight, 4, backdrop.get());
+    EXPECT_EQ(spelled(wx, wy + 5, 50), "");
+    EXPECT_EQ(screen.pixel(wx + 20, wy + 5), backdropColour);
+    shells.clear();
+}
+
+} // namespace

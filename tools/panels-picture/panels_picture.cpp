@@ -1,0 +1,243 @@
+// panels-picture OUT.ppm [FONT.fon]: the main panel's visual check. Starts
+// the kernel on a headless 800 by 600 screen, places the message window
+// where the main panel puts it with host text, notices and echoes in their
+// colours, wrapped at its width, opens the command bar with a half-typed
+// chat line, and writes the screen. The pictures come from an archive the
+// tool writes into a scratch folder; the font is FONT.fon when given (the
+// message window's and the line's), else the kernel's built-in font.
+#include "core/game_archive.h"
+#include "core/preferences.h"
+#include "frontend/services/client_size.h"
+#include "frontend/services/surface.h"
+#include "graphics/grafmap.h"
+#include "panels/command_bar.h"
+#include "panels/command_line.h"
+#include "panels/message_window.h"
+#include "platform/little_endian.h"
+#include "platform/presenter.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
+#include "toolkit/font.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/vx_app.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t screenW = 800, screenH = 600;
+
+class DiscardingPresenter final : public platform::Presenter {
+  public:
+    void present(const platform::PresentedRect&) override {}
+    void invalidate(const platform::PresentedRect&) override {}
+};
+
+uint32_t rgb(int32_t r, int32_t g, int32_t b) {
+    const auto clamp = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
+}
+
+template <class Colour> std::vector<uint8_t> pictureRecord(int32_t w, int32_t h, Colour colour) {
+    const int32_t rowBytes = (w + 1) / 2 * 2 * 3;
+    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * h, 0);
+    storeU16(&record[2], static_cast<uint16_t>(w));
+    storeU16(&record[4], static_cast<uint16_t>(h));
+    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
+    storeU16(&record[10], 24);
+    storeU16(&record[12], 1);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y);
+            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
+            p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8),
+            p[2] = static_cast<uint8_t>(c >> 16);
+        }
+    return record;
+}
+
+// Parchment with a faint grain.
+uint32_t parchment(int32_t x, int32_t y) {
+    const int32_t grain = ((x * 7 + y * 13) ^ (x * y)) % 9;
+    return rgb(236 - y / 8 + grain, 222 - y / 7 + grain, 178 - y / 5 + grain);
+}
+
+// A wooden strip with an arrow; brighter the more text lies beyond it.
+uint32_t arrowStrip(int32_t x, int32_t y, bool up, int32_t level, bool frame) {
+    const int32_t cx = 113, tip = up ? 4 : 16, base = up ? 16 : 4;
+    const int32_t row = up ? y - tip : tip - y;
+    const bool inArrow =
+        row >= 0 && y >= std::min(tip, base) && y <= std::max(tip, base) && x >= cx - row && x <= cx + row;
+    if (inArrow)
+        return rgb(120 + level * 40 + (frame ? 20 : 0), 90 + level * 40, 30);
+    const int32_t wood = (x / 3 + y * 5) % 11;
+    return y == 0 || y == 20 ? 0x3a2410 : rgb(92 + wood, 60 + wood / 2, 30);
+}
+
+uint32_t barPanel(int32_t x, int32_t y) {
+    if (x < 3 || y < 3 || x > 601 || y > 46)
+        return rgb(70, 50, 30);
+    if (x >= 9 && x <= 484 && y >= 10 && y <= 44)
+        return rgb(238, 232, 214);
+    return rgb(110 + (x + y) % 7, 80, 45);
+}
+
+uint32_t modeButton(int32_t x, int32_t y, uint32_t hue, bool pressed) {
+    if (x == 0 || y == 0)
+        return pressed ? 0x303030 : 0xf0f0f0;
+    if (x == 29 || y == 29)
+        return pressed ? 0xf0f0f0 : 0x303030;
+    const int32_t dx = x - 15, dy = y - 15;
+    if (dx * dx + dy * dy < 100) {
+        const int32_t shine = (pressed ? dy : -dy) * 6 + 190;
+        return rgb(static_cast<int32_t>(hue >> 16 & 0xff) * shine / 255,
+                   static_cast<int32_t>(hue >> 8 & 0xff) * shine / 255,
+                   static_cast<int32_t>(hue & 0xff) * shine / 255);
+    }
+    return pressed ? 0x807060 : 0xa09080;
+}
+
+void writeArchive(const std::string& base) {
+    ResourceFile archive(base, ArchiveAccess::writable);
+    for (const char* tag : archiveTagNames)
+        archive.addType(tag);
+    const auto put = [&](const char* tag, uint16_t id, const std::vector<uint8_t>& bytes) {
+        archive.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag,
+                                 WriteMode::replaceExisting, 0);
+    };
+    put("DOBS", 2317, pictureRecord(226, 149, parchment));
+    // Upper arrow 2301 to 2308, lower 2309 to 2316: four levels of two frames.
+    for (int32_t level = 0; level < 4; ++level)
+        for (int32_t frame = 0; frame < 2; ++frame) {
+            put("DOBS", static_cast<uint16_t>(2307 - 2 * level + frame),
+                pictureRecord(226, 21, [&](int32_t x, int32_t y) {
+                    return arrowStrip(x, y, true, 3 - level, frame != 0);
+                }));
+            put("DOBS", static_cast<uint16_t>(2315 - 2 * level + frame),
+                pictureRecord(226, 21, [&](int32_t x, int32_t y) {
+                    return arrowStrip(x, y, false, 3 - level, frame != 0);
+                }));
+        }
+    put("DOBS", 2320, pictureRecord(605, 50, barPanel));
+    const uint32_t hues[3] = {0x4060ff, 0xff4040, 0x40c040}; // chat, yell, command
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t pressed = 0; pressed < 2; ++pressed)
+            put("DOBS", static_cast<uint16_t>(2209 + 2 * i + pressed),
+                pictureRecord(30, 30,
+                              [&](int32_t x, int32_t y) { return modeButton(x, y, hues[i], pressed != 0); }));
+    for (uint16_t phase = 0; phase < 6; ++phase)
+        put("FONT", static_cast<uint16_t>(2000 + phase), pictureRecord(4, 29, [&](int32_t x, int32_t y) {
+                return y > 7 && y < 22 && x > 0 && x < 3 ? rgb(40 * phase, 40, 200) : 0x010101u;
+            }));
+}
+
+bool writePpm(const char* fileName) {
+    std::ofstream out(fileName, std::ios::binary);
+    out << "P6\n" << screenW << " " << screenH << "\n255\n";
+    for (int32_t y = 0; y < screenH; ++y)
+        for (int32_t x = 0; x < screenW; ++x) {
+            const uint8_t* p = screenGrafmap->rows[y] + x * 3;
+            const char bytes[3] = {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+            out.write(bytes, 3);
+        }
+    return static_cast<bool>(out);
+}
+
+void fillText(MessageWindow& window) {
+    struct Piece {
+        const char* text;
+        uint32_t colour;
+    } pieces[] = {
+        {"Welcome to the Morvane valley. The gates of the town stand open to the north.", 0x000000},
+        {"\rYou see a rusty sword, a leather sack and 12 gold coins.", 0x000000},
+        {"\rThe innkeeper says, \"Rooms are two gold a night, meals included.\"", 0x006000},
+        {"\r", 0},
+        {"Anyone heading to the dungeon tonight?", 0x0000ff},
+        {"\rA goblin attacks you! You are hit for 4 points of damage.", 0xc00000},
+        {"\rYou swing at the goblin and miss.", 0x000000},
+        {"\r", 0},
+        {"HELP, goblins at the old bridge!", 0x0000ff},
+        {"\rThe goblin flees to the east.", 0x804000},
+    };
+    for (const Piece& piece : pieces)
+        window.appendText(piece.text, piece.colour, false);
+    window.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: panels-picture OUT.ppm [FONT.fon]\n");
+        return 2;
+    }
+    std::error_code error;
+    const std::filesystem::path scratch = ".panels-picture-" + std::to_string(::getpid());
+    std::filesystem::create_directories(scratch, error);
+    DiscardingPresenter presenter;
+    screenWidth = screenW;
+    screenHeight = screenH;
+    setClientAreaSize(screenW, screenH);
+    setSurfacePresenter(&presenter);
+    setApplicationActive(true);
+    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+        std::fprintf(stderr, "panels-picture: the graphics kernel did not start\n");
+        return 1;
+    }
+    auto* app = new vxapp;
+    int32_t status = 0;
+    {
+        std::unique_ptr<Font> font;
+        Font* saved = systemFont;
+        if (argc == 3) {
+            font = std::make_unique<Font>(argv[2]);
+            systemFont = font.get();
+        }
+        const std::string base = (scratch / "game").string();
+        writeArchive(base);
+        gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
+        for (int32_t tag = 0; tag < archiveTagCount; ++tag)
+            archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
+
+        auto panel = std::make_unique<VXPlainShell>(0, 0);
+        auto* window = new MessageWindow(gameArchive.get(), 226, 149, 150, systemFont, 226, 21, "DOBS", 2317,
+                                         2307, 2315, 13, 21);
+        panel->add(window);
+        panel->createFrame(556, 215);
+        fillText(*window);
+        // Two lines back into the history: both arrows show text beyond.
+        window->scrollUp();
+        window->scrollUp();
+
+        auto bar = std::make_unique<CommandBar>(nullptr, window);
+        prefs.inputMode = chatMode;
+        prefs.commandBarPosition[0] = defaultBarX;
+        prefs.commandBarPosition[1] = defaultBarY;
+        restoreInputMode();
+        bar->shell->createFrameAsIs();
+        bar->line->takeFocus();
+        bar->line->typeText("meet me at the old bridge, bring a torch");
+        bar->line->setCaret(bar->line->caretPosition());
+
+        if (!writePpm(argv[1])) {
+            std::fprintf(stderr, "panels-picture: cannot write %s\n", argv[1]);
+            status = 1;
+        }
+        bar.reset();
+        panel.reset();
+        closeGameArchive();
+        systemFont = saved;
+    }
+    delete app;
+    setSurfacePresenter(nullptr);
+    std::filesystem::remove_all(scratch, error);
+    return status;
+}
