@@ -1,0 +1,214 @@
+// The character record: the host's character fields stored as they come, the
+// sounds they cause and the death prompt.
+#include "character/character_record.h"
+
+#include "containers/holdings_links.h"
+#include "core/key_set.h"
+#include "core/sound_controller.h"
+#include "map/map_view.h"
+#include "panels/advisor_kinds.h"
+#include "platform/tick_clock.h"
+#include "toolkit/callback.h"
+#include "toolkit/event_manager.h"
+
+#include <cstring>
+
+uint8_t previousAttributes[CharacterRecord::attributeCount] = {};
+
+namespace {
+
+uint32_t clockNow() {
+    return static_cast<uint32_t>(platform::tickCount());
+}
+
+void playCentred(int32_t sound) {
+    playGameSound(sound, 7, 7, 7);
+}
+
+// The skills whose rank changes are heard: the sound is base + rank, played
+// only up to the last sound of the skill's set.
+struct RankSound {
+    int attribute;
+    int32_t base;
+    int32_t last;
+};
+constexpr RankSound rankSounds[] = {
+    {17, 20018, 20038}, // Martial Artist
+    {18, 20000, 20017}, // Thievery
+    {21, 20060, 20079}, // Mentalist and Healer
+    {22, 20039, 20059}, // Streetwise
+};
+
+constexpr int ageAttribute = 47;
+constexpr int cellDrawAttribute = 49;
+constexpr uint8_t cellDrawPending = 0x04;
+
+} // namespace
+
+CharacterRecord::CharacterRecord() {
+    reminderTime = clockNow();
+    classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
+    if (eventManager)
+        eventManager->addIdleTask(classReminder);
+}
+
+CharacterRecord::~CharacterRecord() {
+    removeReminder();
+}
+
+void CharacterRecord::removeReminder() {
+    if (!classReminder)
+        return;
+    if (eventManager)
+        eventManager->removeIdleTask(classReminder);
+    delete classReminder;
+    classReminder = nullptr;
+}
+
+void CharacterRecord::classReminderTick() {
+    if (reminderPlayed) {
+        reminderPlayed = 0;
+        return;
+    }
+    const uint32_t now = clockNow();
+    if (now < reminderTime + reminderPeriod)
+        return;
+    if (pendingCellDraw && pendingCellDraw->pending) {
+        reminderTime += reminderDelay;
+        return;
+    }
+    playCentred(charactersound::classReminder);
+    reminderPlayed = 1;
+    reminderTime = now;
+}
+
+void CharacterRecord::setHealth(int32_t value) {
+    health = value;
+}
+
+void CharacterRecord::setMaxHealth(int32_t value) {
+    maxHealth = value;
+}
+
+void CharacterRecord::setEnergy(int32_t value) {
+    energy = value;
+}
+
+void CharacterRecord::setMaxEnergy(int32_t value) {
+    maxEnergy = value;
+}
+
+void CharacterRecord::setLevel(int32_t value) {
+    const uint32_t old = level;
+    level = static_cast<uint32_t>(value);
+    // No fanfare for the levels the host sends while the game is loading.
+    if (gameApplication && gameApplication->awaitingFirstRedraw())
+        return;
+    if (old > level)
+        playCentred(charactersound::levelDown);
+    else if (old < level)
+        playCentred(charactersound::levelUp);
+}
+
+void CharacterRecord::setEncumbrance(int32_t value) {
+    encumbrance = static_cast<uint8_t>(value);
+}
+
+void CharacterRecord::setCounterValue(double value) {
+    counterValue = value;
+}
+
+void CharacterRecord::setStatusFlags(uint8_t flags) {
+    statusBits = flags;
+    if (flags & deadFlag) {
+        // Once per death, however often the host repeats the flags.
+        if (deathPromptShown == 0 && advisors)
+            postDeathPrompt(*advisors);
+        deathPromptShown = 1;
+    } else {
+        deathPromptShown = 0;
+    }
+}
+
+void CharacterRecord::setAttribute(int index, uint8_t value) {
+    if (index < 0 || index >= attributeCount)
+        return;
+    attributes[index] = value;
+    const uint8_t previous = previousAttributes[index];
+    if (previous != 0 && previous != value) {
+        for (const RankSound& rank : rankSounds)
+            if (rank.attribute == index && rank.base + value <= rank.last)
+                playCentred(rank.base + value);
+    }
+    previousAttributes[index] = value;
+    if (index == ageAttribute)
+        ageIndex = value;
+    if (index == cellDrawAttribute && pendingCellDraw) {
+        if (value & cellDrawPending)
+            pendingCellDraw->arm();
+        else
+            pendingCellDraw->drawNow();
+    }
+}
+
+void CharacterRecord::setEffectByte(int index, uint8_t value) {
+    if (index < 0 || index >= effectByteCount)
+        return;
+    effects[index] = value;
+}
+
+void CharacterRecord::setClassMask(uint16_t mask) {
+    classMask = mask;
+    // Once a class is known the reminder is gone for good.
+    if (classMask != 0)
+        removeReminder();
+}
+
+void CharacterRecord::setSex(int form, uint8_t value) {
+    if (form == 1)
+        sex = value == 'M' ? 1 : 0;
+}
+
+void CharacterRecord::setName(const char* text) {
+    std::strncpy(name, text, characterranges::nameLength + 1);
+    name[characterranges::nameLength + 1] = 0;
+    // The key set makes its file names from the name through its own sanitising.
+    keySet.load(name);
+}
+
+void CharacterRecord::bumpSkillCounter(uint8_t skill) {
+    if (skill >= 1 && skill <= 16)
+        ++skillProgress[skill];
+}
+
+void CharacterRecord::setFigureVariant(int32_t variant) {
+    figureVariant = static_cast<uint32_t>(variant);
+    setStatusFlags(statusBits);
+}
+
+void CharacterRecord::setState(uint8_t value) {
+    state = value;
+    setStatusFlags(statusBits);
+}
+
+void CharacterRecord::reset() {
+    figureId = fallbackFigure;
+    counterValue = 0.0;
+    classMask = 0;
+    health = maxHealth = energy = maxEnergy = 0;
+    encumbrance = 0;
+    level = 0;
+    statusBits = 0;
+    std::memset(effects, 0, sizeof effects);
+    std::memset(skillProgress, 0, sizeof skillProgress);
+}
+
+void CharacterRecord::setHeldItem(Hand hand, uint16_t code) {
+    heldItems[hand == Hand::right ? 0 : 1] = code;
+}
+
+void CharacterRecord::setHostReady(bool) {}
+
+PlayerFigure CharacterRecord::playerFigure() {
+    return {statusBits, static_cast<uint16_t>(figureId), figureFrame};
+}

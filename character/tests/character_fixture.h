@@ -1,0 +1,76 @@
+// What the character tests share: the game archive of the test with the
+// character's sound records, whose sizes tell which record played, the front
+// end's sound services recording every call, and the application's loading
+// flag.
+#pragma once
+
+#include "character/character_record.h"
+#include "containers/holdings_links.h"
+#include "core/sound_controller.h"
+#include "frontend/sound/sound_call_recorder.h"
+#include "panels/tests/panel_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace character_test {
+
+// A sound record's size is its number minus this, so the recorded call names it.
+constexpr int32_t soundSizeOffset = 9990;
+
+struct LoadingApplication final : GameApplication {
+    bool awaitingFirstRedraw() override { return loading; }
+    bool choiceDialogOpen() override { return false; }
+    bool lockerButtonEnabled() override { return false; }
+    void setLockerButton(bool) override {}
+    void showRefusal(const char*) override {}
+    bool loading = false;
+};
+
+class CharacterTest : public panels_test::PanelTest {
+  protected:
+    void SetUp() override {
+        for (int32_t sound : {10000, 10007, 10008})
+            putSound(sound);
+        for (int32_t sound = 20000; sound <= 20090; ++sound)
+            putSound(sound);
+        putPictures();
+        archive.open();
+        soundController = std::make_unique<SoundController>();
+        services.calls.clear();
+        gameApplication = &application;
+        std::fill(std::begin(previousAttributes), std::end(previousAttributes), 0);
+    }
+    void TearDown() override {
+        gameApplication = nullptr;
+        soundController.reset();
+        PanelTest::TearDown();
+    }
+    // Pictures a test needs, put before the archive opens.
+    virtual void putPictures() {}
+    void putSound(int32_t sound) {
+        archive.put("SNDS", static_cast<uint16_t>(sound),
+                    std::vector<uint8_t>(static_cast<size_t>(sound - soundSizeOffset), 0x55));
+    }
+    // The sound records played since the last look, in order.
+    std::vector<int32_t> soundsPlayed() {
+        std::vector<int32_t> sounds;
+        for (const std::string& call : services.calls) {
+            int32_t size = 0;
+            if (std::sscanf(call.c_str(), "BXIPlayEffect(%d bytes", &size) == 1)
+                sounds.push_back(size + soundSizeOffset);
+        }
+        services.calls.clear();
+        return sounds;
+    }
+
+    panels_test::TestGameArchive archive;
+    SoundCallRecorder services;
+    LoadingApplication application;
+};
+
+} // namespace character_test
