@@ -2,6 +2,8 @@
 // sounds they cause and the death prompt.
 #include "character/character_record.h"
 
+#include "character/counters_panel.h"
+#include "character/vital_gauge.h"
 #include "containers/holdings_links.h"
 #include "core/key_set.h"
 #include "core/sound_controller.h"
@@ -10,6 +12,8 @@
 #include "platform/tick_clock.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/vx_composite.h"
+#include "toolkit/widget_support.h"
 
 #include <cstring>
 
@@ -45,7 +49,13 @@ constexpr uint8_t cellDrawPending = 0x04;
 
 } // namespace
 
-CharacterRecord::CharacterRecord() {
+void releaseWidget(VXWidget* widget) {
+    if (auto* holder = dynamic_cast<VXComposite*>(widget->parent()))
+        holder->removeChild(widget);
+    delete widget;
+}
+
+CharacterRecord::CharacterRecord() : healthGauge(new HealthGauge), energyGauge(new EnergyGauge) {
     reminderTime = clockNow();
     classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
     if (eventManager)
@@ -54,6 +64,8 @@ CharacterRecord::CharacterRecord() {
 
 CharacterRecord::~CharacterRecord() {
     removeReminder();
+    releaseWidget(healthGauge);
+    releaseWidget(energyGauge);
 }
 
 void CharacterRecord::removeReminder() {
@@ -84,23 +96,33 @@ void CharacterRecord::classReminderTick() {
 
 void CharacterRecord::setHealth(int32_t value) {
     health = value;
+    healthGauge->setValue(value);
+    redrawIfShowing(*healthGauge);
 }
 
 void CharacterRecord::setMaxHealth(int32_t value) {
     maxHealth = value;
+    healthGauge->setMaximum(value);
+    redrawIfShowing(*healthGauge);
 }
 
 void CharacterRecord::setEnergy(int32_t value) {
     energy = value;
+    energyGauge->setValue(value);
+    redrawIfShowing(*energyGauge);
 }
 
 void CharacterRecord::setMaxEnergy(int32_t value) {
     maxEnergy = value;
+    energyGauge->setMaximum(value);
+    redrawIfShowing(*energyGauge);
 }
 
 void CharacterRecord::setLevel(int32_t value) {
     const uint32_t old = level;
     level = static_cast<uint32_t>(value);
+    if (countersPanel)
+        countersPanel->setLevel(static_cast<int16_t>(value));
     // No fanfare for the levels the host sends while the game is loading.
     if (gameApplication && gameApplication->awaitingFirstRedraw())
         return;
@@ -116,6 +138,8 @@ void CharacterRecord::setEncumbrance(int32_t value) {
 
 void CharacterRecord::setCounterValue(double value) {
     counterValue = value;
+    if (countersPanel)
+        countersPanel->setValue(value);
 }
 
 void CharacterRecord::setStatusFlags(uint8_t flags) {
@@ -201,6 +225,10 @@ void CharacterRecord::reset() {
     statusBits = 0;
     std::memset(effects, 0, sizeof effects);
     std::memset(skillProgress, 0, sizeof skillProgress);
+    healthGauge->reset();
+    energyGauge->reset();
+    if (countersPanel)
+        countersPanel->reset();
 }
 
 void CharacterRecord::setHeldItem(Hand hand, uint16_t code) {

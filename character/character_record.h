@@ -12,6 +12,9 @@
 
 class AdvisorManager;
 class Callback;
+class CountersPanel;
+class EnergyGauge;
+class HealthGauge;
 class PendingCellDraw;
 
 // Sound records of the character ("SNDS").
@@ -121,11 +124,22 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     AdvisorManager* advisors = nullptr;
     PendingCellDraw* pendingCellDraw = nullptr;
 
+    // Owned; the main panel places them.
+    HealthGauge* healthGauge;
+    EnergyGauge* energyGauge;
+    // The status panel's counters readout; not owned.
+    CountersPanel* countersPanel = nullptr;
+
   private:
     void removeReminder();
 
     Callback* classReminder = nullptr; // owned
 };
+
+class VXWidget;
+// Takes an owned widget out of the composite the main panel put it in, then
+// deletes it.
+void releaseWidget(VXWidget* widget);
 
 // The last value stored for each attribute byte since start-up; never reset.
 // It decides the rank sounds.
