@@ -3,6 +3,8 @@
 #include "character/character_record.h"
 
 #include "character/counters_panel.h"
+#include "character/effect_slot.h"
+#include "character/status_panel.h"
 #include "character/vital_gauge.h"
 #include "containers/holdings_links.h"
 #include "core/key_set.h"
@@ -12,9 +14,11 @@
 #include "platform/tick_clock.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/font_text.h"
 #include "toolkit/vx_composite.h"
 #include "toolkit/widget_support.h"
 
+#include <algorithm>
 #include <cstring>
 
 uint8_t previousAttributes[CharacterRecord::attributeCount] = {};
@@ -55,7 +59,11 @@ void releaseWidget(VXWidget* widget) {
     delete widget;
 }
 
-CharacterRecord::CharacterRecord() : healthGauge(new HealthGauge), energyGauge(new EnergyGauge) {
+CharacterRecord::CharacterRecord()
+    : healthGauge(new HealthGauge), energyGauge(new EnergyGauge), statusPanel(new StatusPanel(*this)),
+      encumbranceIndicator(new EncumbranceIndicator(*this)), countersPanel(statusPanel->counters) {
+    for (EffectSlot*& slot : effectSlots)
+        slot = new EffectSlot;
     reminderTime = clockNow();
     classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
     if (eventManager)
@@ -66,6 +74,10 @@ CharacterRecord::~CharacterRecord() {
     removeReminder();
     releaseWidget(healthGauge);
     releaseWidget(energyGauge);
+    releaseWidget(statusPanel);
+    releaseWidget(encumbranceIndicator);
+    for (EffectSlot* slot : effectSlots)
+        releaseWidget(slot);
 }
 
 void CharacterRecord::removeReminder() {
@@ -133,7 +145,8 @@ void CharacterRecord::setLevel(int32_t value) {
 }
 
 void CharacterRecord::setEncumbrance(int32_t value) {
-    encumbrance = static_cast<uint8_t>(value);
+    encumbrance = static_cast<uint8_t>(std::clamp<int32_t>(value, 0, EncumbranceIndicator::heaviest));
+    encumbranceIndicator->setLevel(encumbrance);
 }
 
 void CharacterRecord::setCounterValue(double value) {
@@ -144,6 +157,7 @@ void CharacterRecord::setCounterValue(double value) {
 
 void CharacterRecord::setStatusFlags(uint8_t flags) {
     statusBits = flags;
+    redrawIfShowing(*statusPanel);
     if (flags & deadFlag) {
         // Once per death, however often the host repeats the flags.
         if (deathPromptShown == 0 && advisors)
@@ -179,6 +193,30 @@ void CharacterRecord::setEffectByte(int index, uint8_t value) {
     if (index < 0 || index >= effectByteCount)
         return;
     effects[index] = value;
+    if (index == effectByteCount - 1)
+        rebuildEffectsList();
+}
+
+void CharacterRecord::rebuildEffectsList() {
+    int32_t used = 0;
+    for (int32_t effect = 0; effect < 128 && used < effectSlotCount; ++effect) {
+        const int32_t strength = effects[effect / 4] >> (6 - 2 * (effect % 4)) & 3;
+        const EffectEntry* entry = findEffect(effect);
+        if (strength == 0 || !entry)
+            continue;
+        EffectSlot* slot = effectSlots[used++];
+        const FontText tip(entry->name);
+        slot->setTipText(&tip);
+        // The help number lets the tip show.
+        slot->setHelpId(1);
+        // Strength 2 keeps the icon the slot had.
+        if (strength == 3)
+            slot->set(entry->icon, 1);
+        else if (strength == 1)
+            slot->set(entry->icon, 0);
+    }
+    for (int32_t n = used; n < effectSlotCount; ++n)
+        effectSlots[n]->set(0, 0);
 }
 
 void CharacterRecord::setClassMask(uint16_t mask) {
@@ -227,15 +265,17 @@ void CharacterRecord::reset() {
     std::memset(skillProgress, 0, sizeof skillProgress);
     healthGauge->reset();
     energyGauge->reset();
-    if (countersPanel)
-        countersPanel->reset();
+    countersPanel->reset();
+    encumbranceIndicator->reset();
 }
 
 void CharacterRecord::setHeldItem(Hand hand, uint16_t code) {
     heldItems[hand == Hand::right ? 0 : 1] = code;
 }
 
-void CharacterRecord::setHostReady(bool) {}
+void CharacterRecord::setHostReady(bool ready) {
+    statusPanel->setHostReady(ready);
+}
 
 PlayerFigure CharacterRecord::playerFigure() {
     return {statusBits, static_cast<uint16_t>(figureId), figureFrame};

@@ -13,7 +13,10 @@
 class AdvisorManager;
 class Callback;
 class CountersPanel;
+class EffectSlot;
+class EncumbranceIndicator;
 class EnergyGauge;
+class StatusPanel;
 class HealthGauge;
 class PendingCellDraw;
 
@@ -124,11 +127,18 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     AdvisorManager* advisors = nullptr;
     PendingCellDraw* pendingCellDraw = nullptr;
 
+    // Refills the 15 effect slots from the effect bits.
+    void rebuildEffectsList();
+
+    static constexpr int32_t effectSlotCount = 15;
     // Owned; the main panel places them.
     HealthGauge* healthGauge;
     EnergyGauge* energyGauge;
-    // The status panel's counters readout; not owned.
-    CountersPanel* countersPanel = nullptr;
+    StatusPanel* statusPanel;
+    EncumbranceIndicator* encumbranceIndicator;
+    EffectSlot* effectSlots[effectSlotCount];
+    // The status panel's counters readout.
+    CountersPanel* countersPanel;
 
   private:
     void removeReminder();

@@ -6,9 +6,14 @@
 
 #include "character/character_record.h"
 #include "containers/holdings_links.h"
+#include "core/advisor_commands.h"
 #include "core/sound_controller.h"
 #include "frontend/sound/sound_call_recorder.h"
+#include "panels/advisor_kinds.h"
+#include "panels/advisor_manager.h"
 #include "panels/tests/panel_fixture.h"
+#include "toolkit/button_behavior.h"
+#include "toolkit/tests/dialogs_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,15 @@ struct LoadingApplication final : GameApplication {
     bool loading = false;
 };
 
+// What the advisors' buttons type and set.
+struct Typing final : CommandLineInput, CursorManagerControls, MapCursorControls {
+    void typeText(const char* text) override { typed += text; }
+    void setCursor(const char*) override {}
+    void setCursorMode(uint32_t) override {}
+    void clearMarks() override {}
+    std::string typed;
+};
+
 class CharacterTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
@@ -46,9 +60,35 @@ class CharacterTest : public panels_test::PanelTest {
         std::fill(std::begin(previousAttributes), std::end(previousAttributes), 0);
     }
     void TearDown() override {
+        advisors.reset();
         gameApplication = nullptr;
         soundController.reset();
         PanelTest::TearDown();
+    }
+    // The game's advisors as the application configures them; their
+    // pictures must be in the archive (putAdvisorPictures).
+    void startAdvisors() {
+        advisors = std::make_unique<AdvisorManager>(panels_test::TestGameArchive::file());
+        commands.commandLine = &typing;
+        commands.cursors = &typing;
+        commands.map = &typing;
+        configureAdvisors(*advisors, commands);
+    }
+    void putAdvisorPictures() {
+        for (uint16_t id : {10028, 1001, 1002, 1003, 1004})
+            archive.putSolid("ADVS", id, 60, 30, 0x20a020);
+    }
+    // The text the advisors' pop-up shows, after the passes it takes.
+    std::string advisorText(int16_t id) {
+        screen.runUntilIdle();
+        if (!advisors->popup() || advisors->currentAdvisor()->id != id)
+            return "";
+        return advisors->textArea()->text().chars();
+    }
+    void pressAdvisorButton(int32_t button) {
+        const Point at = toolkit_test::centreOnScreen(advisors->button(button));
+        screen.click(at.x, at.y);
+        screen.runUntilIdle();
     }
     // Pictures a test needs, put before the archive opens.
     virtual void putPictures() {}
@@ -71,6 +111,9 @@ class CharacterTest : public panels_test::PanelTest {
     panels_test::TestGameArchive archive;
     SoundCallRecorder services;
     LoadingApplication application;
+    Typing typing;
+    AdvisorCommands commands;
+    std::unique_ptr<AdvisorManager> advisors;
 };
 
 } // namespace character_test

@@ -216,65 +216,36 @@ TEST_F(CharacterRecordTest, TheNameIsCutAtFifteenCharactersAndLoadsTheKeySet) {
 
 // The death prompt of advisor 9: shown once per death, and its first button
 // types the restore command.
-struct Typing final : CommandLineInput, CursorManagerControls, MapCursorControls {
-    void typeText(const char* text) override { typed += text; }
-    void setCursor(const char*) override {}
-    void setCursorMode(uint32_t) override {}
-    void clearMarks() override {}
-    std::string typed;
-};
-
 class DeathPromptTest : public character_test::CharacterTest {
   protected:
-    void putPictures() override {
-        for (uint16_t id : {10028, 1001, 1002, 1003, 1004})
-            archive.putSolid("ADVS", id, 60, 30, 0x20a020);
-    }
+    void putPictures() override { putAdvisorPictures(); }
     void SetUp() override {
         CharacterTest::SetUp();
-        manager = std::make_unique<AdvisorManager>(panels_test::TestGameArchive::file());
-        commands.commandLine = &typing;
-        commands.cursors = &typing;
-        commands.map = &typing;
-        configureAdvisors(*manager, commands);
+        startAdvisors();
         record = std::make_unique<CharacterRecord>();
-        record->advisors = manager.get();
+        record->advisors = advisors.get();
     }
     void TearDown() override {
         record.reset();
-        manager.reset();
         CharacterTest::TearDown();
     }
-    bool promptShowing() {
-        screen.runUntilIdle();
-        return manager->popup() && manager->currentAdvisor()->id == advisor::deathPrompt;
-    }
-    void press(int32_t button) {
-        const Point at = toolkit_test::centreOnScreen(manager->button(button));
-        screen.click(at.x, at.y);
-        screen.runUntilIdle();
-    }
 
-    Typing typing;
-    AdvisorCommands commands;
-    std::unique_ptr<AdvisorManager> manager;
     std::unique_ptr<CharacterRecord> record;
 };
 
 TEST_F(DeathPromptTest, ShownOncePerDeathAndItsFirstButtonAsksToBeRestored) {
+    const std::string prompt = "You have died.  Would you like to be restored at this time?";
     record->setStatusFlags(0x40);
-    ASSERT_TRUE(promptShowing());
-    EXPECT_EQ(std::string(manager->textArea()->text().chars()),
-              "You have died.  Would you like to be restored at this time?");
-    press(1);
-    EXPECT_FALSE(promptShowing());
+    EXPECT_EQ(advisorText(advisor::deathPrompt), prompt);
+    pressAdvisorButton(1);
+    EXPECT_EQ(advisorText(advisor::deathPrompt), "");
     record->setStatusFlags(0x40); // the host repeats the flags: no second prompt
     record->setFigureVariant(7001);
-    EXPECT_FALSE(promptShowing());
+    EXPECT_EQ(advisorText(advisor::deathPrompt), "");
     record->setStatusFlags(0x00);
     record->setStatusFlags(0x40);
-    ASSERT_TRUE(promptShowing());
-    press(0);
+    EXPECT_EQ(advisorText(advisor::deathPrompt), prompt);
+    pressAdvisorButton(0);
     EXPECT_EQ(typing.typed, "restore\r");
 }
 
