@@ -15,6 +15,7 @@
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/font_text.h"
+#include "toolkit/shell_kinds.h"
 #include "toolkit/vx_composite.h"
 #include "toolkit/widget_support.h"
 
@@ -72,6 +73,9 @@ CharacterRecord::CharacterRecord()
 
 CharacterRecord::~CharacterRecord() {
     removeReminder();
+    closeAttributesSheet();
+    closeSkillsSheet();
+    dropRetiredSheet();
     releaseWidget(healthGauge);
     releaseWidget(energyGauge);
     releaseWidget(statusPanel);

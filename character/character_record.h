@@ -17,6 +17,8 @@ class EffectSlot;
 class EncumbranceIndicator;
 class EnergyGauge;
 class StatusPanel;
+class TitleLine;
+class VXPlainShell;
 class HealthGauge;
 class PendingCellDraw;
 
@@ -127,6 +129,15 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     AdvisorManager* advisors = nullptr;
     PendingCellDraw* pendingCellDraw = nullptr;
 
+    // The character sheets: nothing opens while one is open.
+    void openAttributesSheet();
+    void openSkillsSheet();
+    void closeAttributesSheet();
+    void closeSkillsSheet();
+    VXPlainShell* attributesSheet = nullptr;
+    VXPlainShell* skillsSheet = nullptr;
+    TitleLine* titleLine = nullptr;
+
     // Refills the 15 effect slots from the effect bits.
     void rebuildEffectsList();
 
@@ -142,7 +153,11 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
 
   private:
     void removeReminder();
+    VXPlainShell* buildSheet(uint16_t backgroundNumber, void (CharacterRecord::*close)());
+    void retireSheet(VXPlainShell*& sheet);
+    void dropRetiredSheet();
 
+    VXPlainShell* retiredSheet = nullptr;
     Callback* classReminder = nullptr; // owned
 };
 
