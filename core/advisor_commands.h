@@ -19,11 +19,13 @@ class CommandLineInput {
     virtual void typeText(const char* text) = 0;
 };
 
-// The cursor manager: makes the named cursor current.
+// The cursor manager: makes the named cursor current; the "x" variant of
+// a cursor is the look it has over a cell it cannot target.
 class CursorManagerControls {
   public:
     virtual ~CursorManagerControls() = default;
     virtual void setCursor(const char* name) = 0;
+    virtual void setXVariant(int32_t on) = 0;
 };
 
 // The map view: its cursor mode and its marker layer.

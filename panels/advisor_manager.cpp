@@ -57,6 +57,8 @@ class AdvisorButtonCallback final : public Callback {
 
 } // namespace
 
+AdvisorManager* advisorManager = nullptr;
+
 Advisor::Advisor(int16_t number) : id(number) {
     for (int32_t i = 0; i < buttonCount; ++i)
         buttons[i].x = buttonXs[i];

@@ -204,3 +204,6 @@ class AdvisorManager : public Callback {
     // A closed pop-up's shell, deleted after the event that closed it.
     std::vector<VXPlainShell*> retiredShells;
 };
+
+// The application's manager, set when it is made; the panels post through it.
+extern AdvisorManager* advisorManager;

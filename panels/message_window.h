@@ -55,6 +55,7 @@ class MessageWindow : public VXComposite {
     // An owed redraw, then the copy to the screen in every case.
     void flush();
     void setFont(const Font* font);
+    const Font* currentFont() const { return font; }
     // Rebuilds the off-screen buffer without showing it.
     void redraw();
     // Copies the buffer to the screen when showing; the area is not used.

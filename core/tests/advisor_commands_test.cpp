@@ -17,6 +17,7 @@ namespace {
 struct Recorder final : CommandLineInput, CursorManagerControls, MapCursorControls {
     void typeText(const char* text) override { typed += text; }
     void setCursor(const char* name) override { cursor = name; }
+    void setXVariant(int32_t) override {}
     void setCursorMode(uint32_t value) override { mode = value; }
     void clearMarks() override { ++marksCleared; }
     std::string typed;

@@ -54,7 +54,7 @@ class TestGameArchive {
     TestGameArchive(const TestGameArchive&) = delete;
     TestGameArchive& operator=(const TestGameArchive&) = delete;
 
-    // A record type beyond the game's own list.
+    // A record type beyond the game's own (the menus' "MENU").
     void addType(const char* tag) { writer->addType(tag); }
     void put(const char* tag, uint16_t id, const std::vector<uint8_t>& record) {
         writer->writeRecordByTag(id, record.data(), static_cast<uint32_t>(record.size()), tag,
