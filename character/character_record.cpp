@@ -2,6 +2,7 @@
 // sounds they cause and the death prompt.
 #include "character/character_record.h"
 
+#include "character/ad_window.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
 #include "character/status_panel.h"
@@ -283,4 +284,8 @@ void CharacterRecord::setHostReady(bool ready) {
 
 PlayerFigure CharacterRecord::playerFigure() {
     return {statusBits, static_cast<uint16_t>(figureId), figureFrame};
+}
+
+int CharacterRecord::adWindowState() {
+    return mainWindow ? mainWindow->adState() : AdWindow::adClosed;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class AdWindow;
 class AdvisorManager;
 class Callback;
 class CountersPanel;
@@ -84,7 +85,9 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     void openChoiceDialog(int, uint32_t, uint32_t, const char*, const char*) override {}
     void addChoiceOption(const char*) override {}
     void showChoiceDialog() override {}
-    int adWindowState() override { return 4; }
+    // The main screen's shell, once the application made it: its advertisement state.
+    int adWindowState() override;
+    AdWindow* mainWindow = nullptr;
     void setAdTexts(const char*, const char*) override {}
 
     // PlayerFigureSource: what the map draws of the player.

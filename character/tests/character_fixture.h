@@ -40,6 +40,7 @@ struct LoadingApplication final : GameApplication {
 struct Typing final : CommandLineInput, CursorManagerControls, MapCursorControls {
     void typeText(const char* text) override { typed += text; }
     void setCursor(const char*) override {}
+    void setXVariant(int32_t) override {}
     void setCursorMode(uint32_t) override {}
     void clearMarks() override {}
     std::string typed;
