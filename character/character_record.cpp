@@ -5,6 +5,7 @@
 #include "character/ad_window.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
+#include "character/hand_slot_view.h"
 #include "character/status_panel.h"
 #include "character/vital_gauge.h"
 #include "containers/holdings_links.h"
@@ -275,7 +276,7 @@ void CharacterRecord::reset() {
 }
 
 void CharacterRecord::setHeldItem(Hand hand, uint16_t code) {
-    heldItems[hand == Hand::right ? 0 : 1] = code;
+    (hand == Hand::right ? statusPanel->rightHand : statusPanel->leftHand)->setHeldItem(code);
 }
 
 void CharacterRecord::setHostReady(bool ready) {
@@ -288,4 +289,12 @@ PlayerFigure CharacterRecord::playerFigure() {
 
 int CharacterRecord::adWindowState() {
     return mainWindow ? mainWindow->adState() : AdWindow::adClosed;
+}
+
+uint16_t CharacterRecord::leftHandCode() {
+    return statusPanel->leftHand->itemCode();
+}
+
+uint16_t CharacterRecord::rightHandCode() {
+    return statusPanel->rightHand->itemCode();
 }

@@ -5,6 +5,7 @@
 // the reminder while no class is chosen, and the death prompt.
 #pragma once
 
+#include "containers/holdings_links.h"
 #include "core/character_message_sink.h"
 #include "map/map_links.h"
 
@@ -30,7 +31,7 @@ constexpr int32_t levelUp = 10007;
 constexpr int32_t levelDown = 10008;
 } // namespace charactersound
 
-class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSource {
+class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSource, public HandSlots {
   public:
     static constexpr int32_t attributeCount = characterranges::attributeCount;
     static constexpr int32_t progressCount = 17;
@@ -90,6 +91,10 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     AdWindow* mainWindow = nullptr;
     void setAdTexts(const char*, const char*) override {}
 
+    // HandSlots: the items in the hands.
+    uint16_t leftHandCode() override;
+    uint16_t rightHandCode() override;
+
     // PlayerFigureSource: what the map draws of the player.
     PlayerFigure playerFigure() override;
 
@@ -124,8 +129,6 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     uint8_t effects[effectByteCount] = {};
     char name[characterranges::nameLength + 2] = {};
     uint32_t reminderTime = 0;
-    // The items in the hands, right and left, as the host last named them.
-    uint16_t heldItems[2] = {0, 0};
 
     // Not owned; set by the application. Without them the prompt is not
     // shown and the attribute's cell draw is skipped.

@@ -3,6 +3,7 @@
 
 #include "character/character_record.h"
 #include "character/counters_panel.h"
+#include "character/hand_slot_view.h"
 #include "character/vital_gauge.h"
 #include "core/game_archive.h"
 #include "frontend/services/surface.h"
@@ -102,19 +103,24 @@ void ReadyLight::draw(const Rect&) {
 
 StatusPanel::StatusPanel(CharacterRecord& record)
     : VXBulletinBoard(panelWidth, panelHeight, 0), face(gameArchive.get(), pictureTag(), facePictureNumber),
-      figureView(new FigureView(record)), counters(new CountersPanel(&face)),
+      rightHand(new HandSlotView(Hand::right, record)), figureView(new FigureView(record)),
+      leftHand(new HandSlotView(Hand::left, record)), counters(new CountersPanel(&face)),
       readyLight(new ReadyLight(2204, 2205)), firstSideLight(new ReadyLight(2206, 2207)),
       secondSideLight(new ReadyLight(2206, 2207)), character(record),
       idleTask(new MemberCallback<StatusPanel>(&StatusPanel::tick, this)) {
     delete setPictureFile(texturePictureFile);
+    rightHand->moveTo(7, 17);
     figureView->moveTo(84, 9);
+    leftHand->moveTo(176, 17);
     counters->moveTo(CountersPanel::faceX, CountersPanel::faceY);
     readyLight->moveTo(117, 1);
     firstSideLight->moveTo(75, 45);
     secondSideLight->moveTo(166, 45);
-    for (VXWidget* child :
-         std::initializer_list<VXWidget*>{figureView, counters, readyLight, firstSideLight, secondSideLight})
+    for (VXWidget* child : std::initializer_list<VXWidget*>{rightHand, figureView, leftHand, counters,
+                                                            readyLight, firstSideLight, secondSideLight})
         add(child);
+    leftHand->setHandPicture(2202);
+    rightHand->setHandPicture(2201);
     if (eventManager)
         eventManager->addIdleTask(idleTask);
 }
@@ -129,6 +135,8 @@ void StatusPanel::draw(const Rect& area) {
     LockSurface();
     refresh();
     VXWidget::draw(area);
+    leftHand->drawItem();
+    rightHand->drawItem();
     figureView->draw(area);
     refresh();
     drawPicture(&face, boundsRect.left, boundsRect.top);

@@ -15,6 +15,7 @@
 
 class CharacterRecord;
 class CountersPanel;
+class HandSlotView;
 template <typename Target> class MemberCallback;
 
 class FigureView final : public VXWidget {
@@ -82,7 +83,9 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
     void setEnergyGaugeDisplay(uint16_t value) override;
 
     SafePicture face;
+    HandSlotView* rightHand;
     FigureView* figureView;
+    HandSlotView* leftHand;
     CountersPanel* counters;
     ReadyLight* readyLight;
     ReadyLight* firstSideLight;
