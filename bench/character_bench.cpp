@@ -75,8 +75,9 @@ struct Scene {
         shell->createFrame(544, 430);
         record->setMaxHealth(1000);
     }
-    std::unique_ptr<CharacterRecord> record;
+    // The record goes first: it takes its widgets out of the board.
     std::unique_ptr<VXPlainShell> shell;
+    std::unique_ptr<CharacterRecord> record;
 };
 
 Scene& scene() {
