@@ -53,12 +53,7 @@ CountersPanel::CountersPanel(Picture* backgroundSource)
 }
 
 CountersPanel::~CountersPanel() {
-    if (pendingClear) {
-        pendingClear->detach();
-        if (eventManager)
-            eventManager->removeIdleTask(pendingClear);
-        delete pendingClear;
-    }
+    ChangeClear::drop(pendingClear);
     delete valueView;
     delete gainView;
     delete lossView;

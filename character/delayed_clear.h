@@ -20,6 +20,8 @@ class ChangeClear final : public DelayedAction {
             target->clearChange();
     }
     void detach() { target = nullptr; }
+    // A readout that goes with its clear still waiting drops it undone.
+    static void drop(ChangeClear*& pending);
 
   private:
     ChangeClearTarget* target; // not owned

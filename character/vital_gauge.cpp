@@ -57,14 +57,7 @@ VitalGauge::VitalGauge(const GaugeLook& gaugeLook)
 }
 
 VitalGauge::~VitalGauge() {
-    // A clear still waiting would reach a gauge that is gone: it is dropped
-    // undone.
-    if (pendingClear) {
-        pendingClear->detach();
-        if (eventManager)
-            eventManager->removeIdleTask(pendingClear);
-        delete pendingClear;
-    }
+    ChangeClear::drop(pendingClear);
     delete valueView;
     delete gainView;
     delete lossView;
