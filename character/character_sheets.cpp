@@ -117,7 +117,10 @@ void TitleLine::draw(const Rect&) {
 
 CaptionedWidget::CaptionedWidget(Picture* sheetBackground, int32_t width, int32_t height, std::string caption,
                                  CharacterRecord& record)
-    : SheetWidget(sheetBackground, width, height), label(std::move(caption)), character(record) {}
+    : SheetWidget(sheetBackground, width, height), label(std::move(caption)), character(record) {
+    // The window does not erase it: the sheet's picture shows through.
+    setSpareWord(1);
+}
 
 void CaptionedWidget::pointerEnter() {
     restoreBackground(titlePlace());

@@ -41,6 +41,8 @@ class CaptionedWidget : public SheetWidget {
   public:
     CaptionedWidget(Picture* sheetBackground, int32_t width, int32_t height, std::string caption,
                     CharacterRecord& record);
+    // The sheet's picture under it shows the skill's icon or the name: it draws nothing itself.
+    void draw(const Rect&) override {}
     void pointerEnter() override;
     void pointerLeave() override;
     const std::string& caption() const { return label; }
