@@ -21,7 +21,7 @@ class HandSlots {
     virtual VXWidget* rightHandView() = 0;
     virtual VXWidget* figureView() = 0;
     // The character's figure variant (0 before the host sent it).
-    virtual int32_t figureVariant() = 0;
+    virtual int32_t figureValue() = 0;
 };
 
 // The main panel's container buttons.

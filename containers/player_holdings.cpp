@@ -125,7 +125,7 @@ void PlayerHoldings::openInventoryWindow() {
     }
     new InventoryWindow(static_cast<int16_t>(prefs.inventoryWindow.x),
                         static_cast<int16_t>(prefs.inventoryWindow.y),
-                        handSlots ? handSlots->figureVariant() : 0);
+                        handSlots ? handSlots->figureValue() : 0);
 }
 
 void PlayerHoldings::openBeltWindow() {

@@ -46,7 +46,7 @@ class StandInHands : public HandSlots {
     VXWidget* leftHandView() override { return leftView; }
     VXWidget* rightHandView() override { return rightView; }
     VXWidget* figureView() override { return figure; }
-    int32_t figureVariant() override { return variant; }
+    int32_t figureValue() override { return variant; }
     VXWidget* leftView = nullptr;
     VXWidget* rightView = nullptr;
     VXWidget* figure = nullptr;

@@ -1,0 +1,134 @@
+// The character sheets: rank titles and words held to their tables, the
+// title line, the pips of a rank and its progress, and the sheets opened on
+// the screen one at a time, their rows switching to pips and their corner
+// buttons closing them.
+#include "character/character_sheets.h"
+
+#include "character/character_record.h"
+#include "character/tests/character_fixture.h"
+#include "toolkit/shell_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Pips = std::vector<PipPlacement>;
+
+TEST(SheetTables, TitlesAndWordsPastTheirTablesShowTheLastEntry) {
+    EXPECT_STREQ(rankTitle(sheettables::weaponTitles, 0), "Unskilled");
+    EXPECT_STREQ(rankTitle(sheettables::weaponTitles, 40), "Definer of the Art");
+    EXPECT_STREQ(rankTitle(sheettables::weaponTitles, 41), "Definer of the Art");
+    EXPECT_STREQ(rankTitle(sheettables::streetwiseTitles, 255), "Professor of Glibbness");
+    EXPECT_STREQ(rankTitle(sheettables::healerTitles, 49), "Definer of the Art");
+    EXPECT_STREQ(rankTitle(sheettables::mentalistTitles, 26), "Inititate of Elemental Water");
+    EXPECT_STREQ(ageWord(6), " an ancient");
+    EXPECT_STREQ(ageWord(200), " an ancient");
+    const struct {
+        uint8_t value;
+        const char* text;
+    } alignments[] = {{1, "(Good) Virtuous"},   {7, "(Neutral) Sly"},      {8, "(Evil) Tainted"},
+                      {51, "(Evil) Depraved"},  {52, "(Evil) Devious"},    {199, "(Evil) Devious"},
+                      {0, "(Evil) Diabolical"}, {200, "(Evil) Diabolical"}};
+    for (const auto& a : alignments)
+        EXPECT_STREQ(alignmentText(a.value), a.text) << int(a.value);
+}
+
+TEST(SheetTables, TheTitleLineNamesAgeLevelAndEveryClass) {
+    CharacterRecord record;
+    std::strcpy(record.name, "Ardo");
+    record.ageIndex = 4;
+    record.level = 12;
+    record.classMask = 0x11;
+    EXPECT_EQ(titleLineText(record), "Ardo an old level 12 Warrior Thief ");
+    record.ageIndex = 99;
+    record.classMask = 0;
+    EXPECT_EQ(titleLineText(record), "Ardo an ancient level 12 ");
+}
+
+TEST(SheetTables, PipsFillTwoColumnsThenTheProgressStartsANewLine) {
+    // Level 47: two big pips, then the partial and one small pip share the
+    // first cell of the second line; progress 12: two full pips, then 1007.
+    EXPECT_EQ(pipLayout(47, 12, true), (Pips{{1005, 5, 6},
+                                             {1005, 38, 6},
+                                             {1002, 5, 22},
+                                             {2002, 5, 25},
+                                             {1010, 5, 38},
+                                             {1010, 38, 38},
+                                             {1007, 5, 54}}));
+    // Level 4: the partial fills its cell and the cursor moves on.
+    EXPECT_EQ(pipLayout(4, 0, true), (Pips{{1004, 5, 6}}));
+    EXPECT_EQ(pipLayout(14, 0, false), (Pips{{1004, 5, 6}, {2002, 46, 9}, {2002, 57, 9}}));
+    EXPECT_EQ(pipLayout(0, 3, true), (Pips{{1008, 5, 22}}));
+}
+
+class CharacterSheetsTest : public character_test::CharacterTest {
+  protected:
+    void putPictures() override {
+        archive.addType("SKLS");
+        archive.putSolid("SKLS", 5001, 800, 600, 0x102030);
+        archive.putSolid("SKLS", 4001, 800, 600, 0x302010);
+        archive.putSolid("SKLS", 1005, 30, 14, 0xc0c000);
+        archive.putSolid("DOBS", 40005, 14, 14, 0x808080);
+    }
+    void TearDown() override {
+        record.reset();
+        CharacterTest::TearDown();
+    }
+    RankRow* rowAt(int16_t x, int16_t y) {
+        VXWidget* hit = record->skillsSheet->hitTest({x, y});
+        return dynamic_cast<RankRow*>(hit);
+    }
+
+    std::unique_ptr<CharacterRecord> record = std::make_unique<CharacterRecord>();
+};
+
+TEST_F(CharacterSheetsTest, OneSheetAtATimeItsRowsCopyTheRanksAndACornerClosesIt) {
+    record->setAttribute(23, 15);
+    record->setAttribute(21, 30);
+    record->setClassMask(0x02); // a Mentalist: the Healer cell shows no rank
+    record->openSkillsSheet();
+    screen.runUntilIdle();
+    ASSERT_NE(record->skillsSheet, nullptr);
+    record->openAttributesSheet();
+    EXPECT_EQ(record->attributesSheet, nullptr);
+    RankRow* longsword = rowAt(160, 120);
+    ASSERT_NE(longsword, nullptr);
+    EXPECT_EQ(longsword->caption(), "Longsword");
+    EXPECT_EQ(longsword->text(), "Master");
+    EXPECT_EQ(rowAt(470, 440)->text(), "Student of Elemental Water");
+    EXPECT_EQ(rowAt(630, 440)->caption(), "Healer");
+    EXPECT_EQ(rowAt(630, 440)->text(), "Unskilled");
+    // A later change does not reach the open sheet.
+    record->setAttribute(23, 16);
+    EXPECT_EQ(longsword->text(), "Master");
+    // A click shows the pips: rank 15 has no big pip, so none of 1005 shows.
+    screen.click(160 + 40, 115 + 40);
+    EXPECT_TRUE(longsword->pipsShown());
+    EXPECT_EQ(screen.pixel(155 + 5, 115 + 6), 0x102030u);
+    screen.click(10, 10);
+    EXPECT_EQ(record->skillsSheet, nullptr);
+    EXPECT_EQ(record->titleLine, nullptr);
+    record->openAttributesSheet();
+    screen.runUntilIdle();
+    ASSERT_NE(record->attributesSheet, nullptr);
+    EXPECT_EQ(screen.pixel(400, 20), 0x302010u);
+    screen.click(785, 585);
+    EXPECT_EQ(record->attributesSheet, nullptr);
+}
+
+TEST_F(CharacterSheetsTest, AStatisticShowsItsPipsFirst) {
+    record->setAttribute(0, 45); // Strength: two big pips
+    record->openAttributesSheet();
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(236 + 5, 224 + 6), 0xc0c000u);
+    EXPECT_EQ(screen.pixel(236 + 38, 224 + 6), 0xc0c000u);
+    screen.click(240 + 40, 224 + 40);
+    EXPECT_EQ(screen.pixel(236 + 5, 224 + 6), 0x302010u);
+    record->closeAttributesSheet();
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The hand cells: an item dragged out of a hand and released on each kind of
+// target gives exact bytes through a recording connection, full containers
+// refuse on the client's side, a double click asks for a description, and
+// the host's hand letter fills and empties a hand.
+#include "character/hand_slot_view.h"
+
+#include "character/character_record.h"
+#include "character/hand_drop_targets.h"
+#include "character/status_panel.h"
+#include "character/tests/character_fixture.h"
+#include "containers/item_code.h"
+#include "containers/tests/holdings_fixture.h"
+#include "map/picture_cache.h"
+#include "platform/tick_clock.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int32_t px = 544, py = 447;
+constexpr uint16_t sword = makeItemCode('A', 'B');
+
+// Every release in the target window hits the target the test names.
+struct TargetsOfWindow final : HandDropTargets {
+    HandDropTarget targetOf(VXWidget* container, VXWidget*) override {
+        return container == window ? target : HandDropTarget::none;
+    }
+    VXWidget* window = nullptr;
+    HandDropTarget target = HandDropTarget::none;
+};
+
+class HandSlotViewTest : public character_test::CharacterTest {
+  protected:
+    void putPictures() override {
+        for (uint16_t item : {sword, coinItemCode, PictureCache::fallbackPicture})
+            archive.putSolid("MV64", item, 64, 64, 0xc00000);
+    }
+    void SetUp() override {
+        CharacterTest::SetUp();
+        cache = std::make_unique<PictureCache>(panels_test::TestGameArchive::file());
+        itemPictureCache = cache.get();
+        holdingsCommands = {&sender, 2};
+        handDropTargets = &targets;
+        record = std::make_unique<CharacterRecord>();
+        openOnBoard(record->statusPanel, 0, 0, StatusPanel::panelWidth, StatusPanel::panelHeight, px, py);
+        target = toolkit_test::openPatchWindow(100, 100, 120, 120, 0x404040);
+        targets.window = target.shell;
+    }
+    void TearDown() override {
+        delete target.shell;
+        record.reset();
+        handDropTargets = nullptr;
+        holdingsCommands = {};
+        itemPictureCache = nullptr;
+        cache.reset();
+        CharacterTest::TearDown();
+    }
+    // Press on the hand, drag to (x, y) and release there.
+    void drag(HandSlotView* hand, int32_t x, int32_t y) {
+        const Point from = toolkit_test::centreOnScreen(hand);
+        screen.press(from.x, from.y);
+        screen.runUntilIdle();
+        screen.movePointer(from.x + 20, from.y - 20);
+        screen.runUntilIdle();
+        screen.movePointer(x, y);
+        screen.runUntilIdle();
+        screen.release(x, y);
+        screen.runUntilIdle();
+    }
+    std::string sent() {
+        const std::string bytes = sender.bytes();
+        sender.sends.clear();
+        return bytes;
+    }
+
+    std::unique_ptr<PictureCache> cache;
+    containers_test::RecordingSender sender;
+    TargetsOfWindow targets;
+    std::unique_ptr<CharacterRecord> record;
+    toolkit_test::PatchWindow target{};
+};
+
+TEST_F(HandSlotViewTest, EveryKindOfTargetGivesItsCommand) {
+    const struct {
+        HandDropTarget target;
+        uint16_t item;
+        const char* bytes;
+    } cases[] = {
+        {HandDropTarget::inventory, sword, "\x02UTR\r"},
+        {HandDropTarget::sack, sword, "\x02RTS\r"},
+        {HandDropTarget::pouch, sword, "\x02RTP\r"},
+        {HandDropTarget::belt, sword, "\x02RTB\r"},
+        {HandDropTarget::locker, sword, "\x02RTL\r"},
+        {HandDropTarget::counter, sword, "\x02RTC\r\x02look c\r"},
+        {HandDropTarget::ground, sword, "\x02RTG\r\x02look g\r"},
+        {HandDropTarget::mainScreen, sword, "\x02RTG\r\x02look g\r"}, // no map under the pointer
+        {HandDropTarget::shop, sword, "\x02SELLR -1\r"},              // no creature selected
+        {HandDropTarget::shop, coinItemCode, ""},                     // coins are never sold
+        {HandDropTarget::none, sword, ""},
+    };
+    for (const auto& c : cases) {
+        record->setHeldItem(Hand::right, c.item);
+        targets.target = c.target;
+        drag(record->statusPanel->rightHand, 160, 160);
+        EXPECT_EQ(sent(), c.bytes) << static_cast<int>(c.target);
+    }
+}
+
+TEST_F(HandSlotViewTest, TheOtherHandSwapsAndTheFigureWearsFromEitherHand) {
+    StatusPanel* panel = record->statusPanel;
+    record->setHeldItem(Hand::right, sword);
+    const Point left = toolkit_test::centreOnScreen(panel->leftHand);
+    drag(panel->rightHand, left.x, left.y);
+    EXPECT_EQ(sent(), "\x02swap\r"); // the left hand holds nothing yet
+    record->setHeldItem(Hand::left, sword);
+    const Point right = toolkit_test::centreOnScreen(panel->rightHand);
+    drag(panel->leftHand, right.x, right.y);
+    EXPECT_EQ(sent(), "\x02swap\r");
+    const Point figure = toolkit_test::centreOnScreen(panel->figureView);
+    drag(panel->leftHand, figure.x, figure.y);
+    EXPECT_EQ(sent(), "\x02UTL\r");
+}
+
+TEST_F(HandSlotViewTest, AFullContainerRefusesAllButCoins) {
+    PlayerHoldings holdings;
+    playerHoldings = &holdings;
+    for (int slot = 0; slot < holdingsranges::sackSlotCount; ++slot)
+        holdings.setSackSlot(slot, sword, ActionMask{});
+    containers_test::StandInApplication refusals;
+    gameApplication = &refusals;
+    targets.target = HandDropTarget::sack;
+    record->setHeldItem(Hand::left, sword);
+    drag(record->statusPanel->leftHand, 160, 160);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(refusals.refusals, std::vector<std::string>{"Your sack is full."});
+    record->setHeldItem(Hand::left, coinItemCode);
+    drag(record->statusPanel->leftHand, 160, 160);
+    EXPECT_EQ(sent(), "\x02LTS\r");
+    playerHoldings = nullptr;
+    gameApplication = &application;
+}
+
+TEST_F(HandSlotViewTest, ASecondClickWithinTheDoubleClickTimeAsksForADescription) {
+    record->setHeldItem(Hand::left, sword);
+    const Point at = toolkit_test::centreOnScreen(record->statusPanel->leftHand);
+    screen.click(at.x, at.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(sent(), "");
+    screen.advanceTicks(10);
+    screen.click(at.x, at.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(sent(), "\x02"
+                      "DESCRIBE L\r");
+    EXPECT_EQ(record->leftHandCode(), sword);
+    record->setHeldItem(Hand::left, emptyItemCode);
+    EXPECT_EQ(record->leftHandCode(), emptyItemCode);
+    EXPECT_EQ(record->rightHandCode(), 0); // no hand letter yet
+}
+
+} // namespace
