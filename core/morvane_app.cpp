@@ -55,6 +55,7 @@ MorvaneApp::~MorvaneApp() {
     closeGameArchive();
     parts.screen.deleteMapTick();
     messageCatalog.messageWindow = nullptr;
+    messageCatalog.creatures = nullptr;
     for (auto& font : messageFonts)
         font.reset();
     if (morvaneApp == this)
@@ -71,6 +72,8 @@ void MorvaneApp::msghandler(uint32_t message) {
 
 void MorvaneApp::openConnection() {
     connection = std::make_unique<HostConnection>(1, 2400);
+    if (!HostConnection::linked())
+        std::fputs("morvane: no connection to the host; running offline\n", stderr);
     commandSender = std::make_unique<HostConnectionCommands>(*connection);
     connection->sendString(clientVersionText);
 }
@@ -92,6 +95,7 @@ void MorvaneApp::init() {
     parts.screen.buildMainPanel(*this);
     mainPanelBuilt = 1;
     messageCatalog.messageWindow = parts.screen.messageText();
+    messageCatalog.creatures = parts.screen.creatureNames();
     hostStream = std::make_unique<HostStreamParser>(HostMessageSinks{
         parts.screen.mapSink(), parts.holdings.holdingsSink(), parts.character.characterSink(),
         parts.screen.panelSink(), *this, commands(), gameCommandPrefix});

@@ -65,8 +65,10 @@ class GameScreen {
     // panel is built.
     virtual MapMessageSink& mapSink() = 0;
     virtual PanelMessageSink& panelSink() = 0;
-    // Where the catalogue's texts are shown.
+    // Where the catalogue's texts are shown, and the names of the creatures
+    // its messages name.
     virtual MessageTextSink* messageText() = 0;
+    virtual const CreatureNames* creatureNames() = 0;
 };
 
 // The player's holdings above the core: the container windows.

@@ -244,3 +244,12 @@ void MainPanel::redrawCritterCells() {
     if (map)
         map->redrawCritterCells();
 }
+
+int32_t MainPanel::critterCount() const {
+    return map ? CritterTable::recordCount : 0;
+}
+
+const char* MainPanel::critterName(int32_t index) const {
+    const CritterRecord* record = map ? map->critterRecords().record(index) : nullptr;
+    return record ? record->name : "";
+}

@@ -34,7 +34,11 @@ constexpr int32_t buttonRowY = 414, buttonStep = 34, firstButtonX = 556;
 // The container buttons' "DOBS" pictures, in their row from the left.
 enum class ContainerButton { pouch, sack, belt, locker, counter, inventory };
 
-class MainPanel final : public GameScreen, public MapPanelLink, public MapCommandLine, public MapControls {
+class MainPanel final : public GameScreen,
+                        public MapPanelLink,
+                        public MapCommandLine,
+                        public MapControls,
+                        public CreatureNames {
   public:
     MainPanel();
     ~MainPanel() override;
@@ -56,6 +60,11 @@ class MainPanel final : public GameScreen, public MapPanelLink, public MapComman
     MapMessageSink& mapSink() override { return *map; }
     PanelMessageSink& panelSink() override;
     MessageTextSink* messageText() override;
+    const CreatureNames* creatureNames() override { return this; }
+
+    // CreatureNames, from the map's creature table.
+    int32_t critterCount() const override;
+    const char* critterName(int32_t index) const override;
 
     // MapPanelLink.
     void showHostReady() override {}

@@ -145,6 +145,7 @@ class ScriptedScreen final : public GameScreen {
     MapMessageSink& mapSink() override { return panel.mapSink(); }
     PanelMessageSink& panelSink() override { return panel.panelSink(); }
     MessageTextSink* messageText() override { return panel.messageText(); }
+    const CreatureNames* creatureNames() override { return panel.creatureNames(); }
 
     MainPanel panel;
     ScriptTask& task;
