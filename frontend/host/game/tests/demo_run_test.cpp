@@ -200,13 +200,7 @@ TEST_F(DemoRun, TheTownIsShownAChatLineGoesOutAndTheHostsExitLetterEndsTheRun) {
     ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
 
     CountingPresenter presenter;
-    screenWidth = 800;
-    screenHeight = 600;
-    setClientAreaSize(800, 600);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
-    ASSERT_EQ(InitGraphics(), 0);
+    ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
 
     size_t mapColours = 0, messageColours = 0;
     std::string afterChat;
