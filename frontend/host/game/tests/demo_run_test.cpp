@@ -84,6 +84,14 @@ void typeLine(const std::string& text) {
     PostKeyEvent(keyUpEvent, 28, '\r', 0);
 }
 
+// A left click at a screen point.
+void clickAt(int16_t x, int16_t y) {
+    MovePointer(x, y, 0);
+    PostButtonEvent(buttonDownEvent, buttonLeft);
+    MovePointer(x, y, buttonLeft);
+    PostButtonEvent(buttonUpEvent, 0);
+}
+
 // One step of the script, run by the main loop's idle pass until it answers true.
 using Step = std::function<bool()>;
 
@@ -190,7 +198,7 @@ class DemoRun : public ::testing::Test {
     scripted_host::SpawnedHost host;
 };
 
-TEST_F(DemoRun, TheTownIsShownAChatLineGoesOutAndTheHostsExitLetterEndsTheRun) {
+TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsTheRun) {
     const auto dataBefore = snapshot(game / "data");
     const fs::path log = root / "host.log";
     host =
@@ -203,7 +211,7 @@ TEST_F(DemoRun, TheTownIsShownAChatLineGoesOutAndTheHostsExitLetterEndsTheRun) {
     ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
 
     size_t mapColours = 0, messageColours = 0;
-    std::string afterChat;
+    std::string afterChat, afterClick;
     auto logHas = [&](const std::string& text) { return readFile(log).find(text) != std::string::npos; };
     std::vector<Step> steps = {
         // The first map drawn and the host ready for a command.
@@ -221,6 +229,13 @@ TEST_F(DemoRun, TheTownIsShownAChatLineGoesOutAndTheHostsExitLetterEndsTheRun) {
         [&] { return logHas("hello town"); },
         [&] {
             afterChat = readFile(log);
+            // The shop's door (row 2, column 4), a cell the host flags to highlight.
+            clickAt(4 + 4 * 64 - 23 + 32, 36 + 2 * 64 - 23 + 40);
+            return true;
+        },
+        [&] { return readFile(log).size() > afterChat.size() && commandLine->isHostReady(); },
+        [&] {
+            afterClick = readFile(log);
             selectCommandMode();
             typeLine("quit");
             return true;
@@ -239,9 +254,11 @@ TEST_F(DemoRun, TheTownIsShownAChatLineGoesOutAndTheHostsExitLetterEndsTheRun) {
     // The version text, the first command, the chat line in its host form.
     const std::string wire = readFile(log);
     // The version text, the first command, the chat line in its host form,
-    // and the quit command (sent once the host was ready again).
+    // the door's action, and the quit command (each sent once the host was
+    // ready again).
     EXPECT_EQ(afterChat, std::string("V3.36R\n\r\x02\r\"hello town\r"));
-    EXPECT_EQ(wire, std::string("V3.36R\n\r\x02\r\"hello town\rquit\r"));
+    EXPECT_EQ(afterClick, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\r");
+    EXPECT_EQ(wire, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\rquit\r");
     // The map shows the town and the message window the host's texts.
     EXPECT_GT(mapColours, 20u);
     EXPECT_GT(messageColours, 2u);
