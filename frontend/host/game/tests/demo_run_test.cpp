@@ -13,6 +13,8 @@
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "platform/registry.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "tools/common/headless_screen.h"
@@ -82,6 +84,18 @@ void typeLine(const std::string& text) {
     }
     PostKeyEvent(keyDownEvent, 28, '\r', 0);
     PostKeyEvent(keyUpEvent, 28, '\r', 0);
+}
+
+// The game archive's lookups that found nothing, as "TAG id".
+std::set<std::string> missingRecords;
+void noteMissingRecord(const ResourceFile& archive, uint16_t id, int32_t handle) {
+    if (&archive != gameArchive.get())
+        return;
+    const uint32_t tag = archive.typeTag(handle);
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%c%c%c %u", static_cast<char>(tag), static_cast<char>(tag >> 8),
+                  static_cast<char>(tag >> 16), static_cast<char>(tag >> 24), id);
+    missingRecords.insert(text);
 }
 
 // A left click at a screen point.
@@ -245,10 +259,16 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     ScriptedScreen screen(task);
     RecordingHoldings holdings(screen.order);
     AbsentCharacter character;
+    setMissingRecordHook(noteMissingRecord);
     const int status = gameMain(GameParts{screen, holdings, character});
+    setMissingRecordHook(nullptr);
     setSurfacePresenter(nullptr);
 
     EXPECT_EQ(status, 0);
+    std::string missing;
+    for (const std::string& record : missingRecords)
+        missing += record + " ";
+    EXPECT_TRUE(missingRecords.empty()) << missing;
     EXPECT_FALSE(task.timedOut) << "the script stopped at step " << task.next;
     EXPECT_EQ(morvaneApp, nullptr);
     // The version text, the first command, the chat line in its host form.
