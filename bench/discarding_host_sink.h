@@ -4,9 +4,17 @@
 #pragma once
 
 #include "core/host_message_sinks.h"
+#include "core/ignored_letters.h"
 
-class DiscardingHostSink : public AllHostMessageSinks {
+class DiscardingHostSink : public MapMessageSink,
+                           public PanelMessageSink,
+                           public CoreMessageSink,
+                           public CommandSender {
   public:
+    HostMessageSinks sinks() { return {*this, holdings, character, *this, *this, *this}; }
+    IgnoredHoldingsLetters holdings;
+    IgnoredCharacterLetters character;
+
     // MapMessageSink
     void setTerrain(int, uint16_t) override {}
     void setSecondTerrain(int, uint16_t) override {}
@@ -33,80 +41,6 @@ class DiscardingHostSink : public AllHostMessageSinks {
     void noteCombatResult(int, int32_t, int) override {}
     uint16_t selectedCritterFlags() override { return 0; }
     int32_t shopKeeperPicture() override { return 0; }
-    // HoldingsMessageSink
-    void setSackSlot(int, uint16_t, const ActionMask&) override {}
-    void setBeltSlot(int, uint16_t) override {}
-    void setPouchSlot(int, uint16_t) override {}
-    void setLockerSlot(int, uint16_t, const ActionMask&) override {}
-    void setInventorySlot(int, uint16_t, const ActionMask&) override {}
-    void setLockerAvailable(bool) override {}
-    void setGroundCoins(int32_t) override {}
-    void setSackCoins(int32_t) override {}
-    void setCounterCoins(int32_t) override {}
-    void setCorpseCount(int32_t) override {}
-    void checkSackSounds() override {}
-    void resetSlots() override {}
-    void noOpUpdate1(uint8_t) override {}
-    void noOpUpdate2(uint8_t) override {}
-    void noOpUpdate3(uint8_t, uint16_t) override {}
-    void clearPileEntries(PilePlace) override {}
-    void appendPileEntry(PilePlace, int, uint16_t, uint8_t, const ActionMask&) override {}
-    void clearPileItems(PilePlace) override {}
-    void setPileNumber(PilePlace, uint8_t) override {}
-    void addPileItem(PilePlace, uint16_t, uint8_t) override {}
-    bool pileWindowOpen(PilePlace) override { return false; }
-    void clearEntryStrip(PilePlace) override {}
-    void clearItemStrip(PilePlace) override {}
-    void refreshEntries(PilePlace) override {}
-    void refreshItems(PilePlace) override {}
-    void openPileWindow(PilePlace) override {}
-    bool lookPending(PilePlace) override { return false; }
-    void clearLookPending(PilePlace) override {}
-    void closeGroundWindow() override {}
-    void openServiceWindow() override {}
-    void openSkillsWindow(uint32_t) override {}
-    bool corpseSearchRunning() override { return false; }
-    void stepCorpseSearch() override {}
-    uint32_t lastPileNumber() override { return 0; }
-    void clearLastPileNumber() override {}
-    // CharacterMessageSink
-    void setHealth(int32_t) override {}
-    void setMaxHealth(int32_t) override {}
-    void setEnergy(int32_t) override {}
-    void setMaxEnergy(int32_t) override {}
-    void setLevel(int32_t) override {}
-    void setEncumbrance(int32_t) override {}
-    void setCounterValue(double) override {}
-    void setStatusFlags(uint8_t) override {}
-    uint8_t statusFlags() override { return 0; }
-    void setAttribute(int, uint8_t) override {}
-    void setEffectByte(int, uint8_t) override {}
-    void setClassMask(uint16_t) override {}
-    void setSex(int, uint8_t) override {}
-    void setName(const char*) override {}
-    void bumpSkillCounter(uint8_t) override {}
-    void setFigurePicture(int32_t) override {}
-    void setFigureFrame(uint8_t) override {}
-    void setFigureVariant(int32_t) override {}
-    int32_t figureValue() override { return 0; }
-    void setAdvisorPicture(int32_t) override {}
-    int32_t advisorPicture() override { return 0; }
-    void reset() override {}
-    void setHeldItem(Hand, uint16_t) override {}
-    void setHostReady(bool) override {}
-    void clearShopStock() override {}
-    void addShopRow(uint16_t, uint32_t, const ActionMask&) override {}
-    bool trainerWindowOpen() override { return false; }
-    void setTrainerValue(uint8_t, float) override {}
-    void refreshTrainerGold() override {}
-    bool bankDialogOpen() override { return false; }
-    void refreshBankWelcome() override {}
-    void closeServiceWindows() override {}
-    void openChoiceDialog(int, uint32_t, uint32_t, const char*, const char*) override {}
-    void addChoiceOption(const char*) override {}
-    void showChoiceDialog() override {}
-    int adWindowState() override { return 0; }
-    void setAdTexts(const char*, const char*) override {}
     // PanelMessageSink
     void appendMessageChar(uint8_t) override {}
     void flushMessages() override {}

@@ -99,7 +99,7 @@ struct Scene {
         shell->add(board);
         shell->createFrame(0, 0);
         parser = std::make_unique<HostStreamParser>(
-            HostMessageSinks{*map, others, others, others, others, others});
+            HostMessageSinks{*map, others.holdings, others.character, others, others, others});
         newArea = {'N'};
         for (int32_t n = 0; n < 81; ++n) {
             const uint16_t code = (n / 9 + n % 9) % 2 ? stoneCode : grassCode;

@@ -66,8 +66,11 @@ HostConnection::HostConnection(int32_t, int32_t) {
     // Reading needs all of initialising, reading and signalling.
     if (!state.initialize || !state.getBuffer || !state.setNotifyEvent)
         return;
-    if (state.initialize() < 0)
+    if (state.initialize() < 0) {
+        // No connection: nothing is sent to or read from a dead link.
+        state = {};
         return;
+    }
     state.arrival = platform::createNamedEvent(arrivalEventName);
     if (!state.arrival)
         return;
@@ -101,6 +104,10 @@ HostConnection& HostConnection::sendString(const char* text) {
 }
 
 void HostConnection::setReady(int32_t) {}
+
+bool HostConnection::linked() {
+    return state.arrival != 0;
+}
 
 platform::EventHandle HostConnection::arrivalEvent() {
     return state.arrival;

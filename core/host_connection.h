@@ -29,6 +29,8 @@ class HostConnection {
     // The host's busy letter calls this; there is nothing to do.
     void setReady(int32_t flag);
 
+    // Whether the last opening connected and can signal arrivals.
+    static bool linked();
     // The arrival event, 0 when the connection has none.
     static platform::EventHandle arrivalEvent();
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 namespace {
@@ -121,12 +122,23 @@ bool ResourceFile::writeBlockHeader(int64_t offset, const resourceBlockHeader& w
     return seek(offset, 0) == offset && write(bytes, blockHeaderSize) == blockHeaderSize;
 }
 
+namespace {
+std::atomic<MissingRecordHook> missingRecordHook{nullptr};
+} // namespace
+
+MissingRecordHook setMissingRecordHook(MissingRecordHook hook) {
+    return missingRecordHook.exchange(hook);
+}
+
 uint32_t ResourceFile::locate(uint16_t id, int32_t handle) {
     if (!index)
         return 0;
     const uint32_t offset = index->lookup(id, handle);
-    if (offset == noBlock || !readBlockHeader(offset))
+    if (offset == noBlock || !readBlockHeader(offset)) {
+        if (const MissingRecordHook hook = missingRecordHook.load())
+            hook(*this, id, handle);
         return 0;
+    }
     return block.dataSize;
 }
 

@@ -30,6 +30,12 @@ struct ResourceFileHeader {
     uint32_t userValue = 0;
 };
 
+class ResourceFile;
+// Told of every lookup that finds no record (tag handle and id), for tests
+// that check a data set is complete; null tells nothing. Answers the previous hook.
+using MissingRecordHook = void (*)(const ResourceFile& archive, uint16_t id, int32_t handle);
+MissingRecordHook setMissingRecordHook(MissingRecordHook hook);
+
 class ResourceFile : public GameHeapObject {
   public:
     // Opens base name + ".dat" and + ".ndx"; a writable archive whose data

@@ -90,6 +90,27 @@ TEST_F(ResourceFileTest, RecordOfSizeZeroReadsAsAbsent) {
     EXPECT_EQ(archive.dataOffset(10, handle), 0xffffu + 12);
 }
 
+namespace {
+std::vector<std::pair<uint16_t, int32_t>> missedLookups;
+void noteMiss(const ResourceFile&, uint16_t id, int32_t handle) {
+    missedLookups.emplace_back(id, handle);
+}
+} // namespace
+
+TEST_F(ResourceFileTest, OnlyLookupsThatFindNoRecordReachTheMissingRecordHook) {
+    ResourceFile archive(base, ArchiveAccess::writable);
+    const int32_t handle = archive.addType("TOOL");
+    ASSERT_EQ(archive.writeRecord(9, "abc", 3, handle, WriteMode::addOnly, 0), 0);
+    missedLookups.clear();
+    setMissingRecordHook(noteMiss);
+    EXPECT_EQ(archive.locate(9, handle), 3u);
+    EXPECT_EQ(archive.locate(10, handle), 0u);
+    EXPECT_EQ(archive.locateByTag(9, "NONE"), 0u);
+    EXPECT_EQ(setMissingRecordHook(nullptr), noteMiss);
+    const std::vector<std::pair<uint16_t, int32_t>> expected = {{10, handle}, {9, -1}};
+    EXPECT_EQ(missedLookups, expected);
+}
+
 TEST_F(ResourceFileTest, RecordsReadWholeSequentiallyOrInPiecesAtOffsets) {
     ResourceFile archive(base, ArchiveAccess::writable);
     const int32_t handle = archive.addType("CRDT");

@@ -21,7 +21,7 @@ class DiscardingPresenter final : public platform::Presenter {
 };
 
 // Answers whether the kernel started; the presenter must outlive the run.
-inline bool startHeadlessScreen(DiscardingPresenter& presenter) {
+inline bool startHeadlessScreen(platform::Presenter& presenter) {
     screenWidth = screenW;
     screenHeight = screenH;
     setClientAreaSize(screenW, screenH);

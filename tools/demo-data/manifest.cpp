@@ -58,8 +58,10 @@ void mapPictures(List& list) {
         list.cellPicture("MV64", door, RecordKind::wall);
         list.cellPicture("DOOR", door, RecordKind::doorShape);
     }
-    list.cellPicture("DNUB", doubleDoorNorth, RecordKind::doorNub);
-    list.cellPicture("DNUB", doubleDoorSouth, RecordKind::doorNub);
+    // The map draws a door's nub on the cell beside it while the door is
+    // highlighted, single doors included.
+    for (uint16_t door : {singleDoor, doubleDoorNorth, doubleDoorSouth})
+        list.cellPicture("DNUB", door, RecordKind::doorNub);
     // Edge masks and edge pieces of every wall piece (the door frames are
     // pieces 4 and 14), and the masks of the doors' own numbers: the single
     // door blends north and south, the double door east and west.

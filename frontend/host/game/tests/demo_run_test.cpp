@@ -1,0 +1,297 @@
+// The whole client against the scripted host on loopback: the demo folder
+// written by demo-data, the demo town's session, the game's main with its
+// real main loop on a headless screen, input posted through the kernel's
+// writers while the loop runs.
+#include "core/host_stream_parser.h"
+#include "core/ignored_letters.h"
+#include "core/morvane_app.h"
+#include "core/preferences.h"
+#include "graphics/grafmap.h"
+#include "graphics/pointer.h"
+#include "panels/command_bar.h"
+#include "panels/command_line.h"
+#include "panels/main_panel.h"
+#include "panels/message_window.h"
+#include "platform/registry.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
+#include "toolkit/callback.h"
+#include "toolkit/event_manager.h"
+#include "tools/common/headless_screen.h"
+#include "tools/scripted-host/spawned_host.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file under folder with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+    return files;
+}
+
+uint32_t screenPixel(int32_t x, int32_t y) {
+    const uint8_t* p = screenGrafmap->rows[y] + x * 3;
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+size_t coloursIn(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    std::set<uint32_t> colours;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            colours.insert(screenPixel(x, y));
+    return colours.size();
+}
+
+// Counts what reaches the window.
+class CountingPresenter final : public platform::Presenter {
+  public:
+    void present(const platform::PresentedRect&) override { ++presents; }
+    void invalidate(const platform::PresentedRect&) override {}
+    int32_t presents = 0;
+};
+
+void typeLine(const std::string& text) {
+    for (char c : text) {
+        PostKeyEvent(keyDownEvent, 30, static_cast<uint8_t>(c), 0);
+        PostKeyEvent(keyUpEvent, 30, static_cast<uint8_t>(c), 0);
+    }
+    PostKeyEvent(keyDownEvent, 28, '\r', 0);
+    PostKeyEvent(keyUpEvent, 28, '\r', 0);
+}
+
+// The game archive's lookups that found nothing, as "TAG id".
+std::set<std::string> missingRecords;
+void noteMissingRecord(const ResourceFile& archive, uint16_t id, int32_t handle) {
+    if (&archive != gameArchive.get())
+        return;
+    const uint32_t tag = archive.typeTag(handle);
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%c%c%c %u", static_cast<char>(tag), static_cast<char>(tag >> 8),
+                  static_cast<char>(tag >> 16), static_cast<char>(tag >> 24), id);
+    missingRecords.insert(text);
+}
+
+// A left click at a screen point.
+void clickAt(int16_t x, int16_t y) {
+    MovePointer(x, y, 0);
+    PostButtonEvent(buttonDownEvent, buttonLeft);
+    MovePointer(x, y, buttonLeft);
+    PostButtonEvent(buttonUpEvent, 0);
+}
+
+// One step of the script, run by the main loop's idle pass until it answers true.
+using Step = std::function<bool()>;
+
+class ScriptTask final : public Callback {
+  public:
+    explicit ScriptTask(std::vector<Step> steps) : steps(std::move(steps)) {}
+    void invoke(VXWidget*, const InputEvent*) override {
+        if (next < steps.size() && steps[next]())
+            ++next;
+        if (Clock::now() > deadline && morvaneApp) {
+            timedOut = true;
+            morvaneApp->setQuitCode(0);
+        }
+    }
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool timedOut = false;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+};
+
+// The main panel, with the script started once the reader is attached
+// (the last step before the main loop).
+class ScriptedScreen final : public GameScreen {
+  public:
+    explicit ScriptedScreen(ScriptTask& task) : task(task) {}
+    void createCursors() override { panel.createCursors(); }
+    void buildMainPanel(MorvaneApp& app) override {
+        order.push_back("build");
+        panel.buildMainPanel(app);
+    }
+    void installMapTick() override { panel.installMapTick(); }
+    void openMenuWindow() override { panel.openMenuWindow(); }
+    void showMainWindow() override {
+        order.push_back("show");
+        panel.showMainWindow();
+    }
+    void restoreInputMode() override { panel.restoreInputMode(); }
+    void clearMarks() override { panel.clearMarks(); }
+    void attachReader(HostConnection* connection, HostByteSink& parser) override {
+        order.push_back("attach");
+        panel.attachReader(connection, parser);
+        eventManager->addIdleTask(&task);
+    }
+    void detachReader() override {
+        order.push_back("detach");
+        eventManager->removeIdleTask(&task);
+        panel.detachReader();
+    }
+    void destroyMainWindow() override {
+        order.push_back(std::string("destroy, exit mark ") + std::to_string(prefs.exitMark));
+        panel.destroyMainWindow();
+    }
+    void deleteCursors() override { panel.deleteCursors(); }
+    void deletePanel() override {
+        order.push_back("delete panel");
+        panel.deletePanel();
+    }
+    void deleteMapTick() override { panel.deleteMapTick(); }
+    MapMessageSink& mapSink() override { return panel.mapSink(); }
+    PanelMessageSink& panelSink() override { return panel.panelSink(); }
+    MessageTextSink* messageText() override { return panel.messageText(); }
+    const CreatureNames* creatureNames() override { return panel.creatureNames(); }
+
+    MainPanel panel;
+    ScriptTask& task;
+    std::vector<std::string> order;
+};
+
+class RecordingHoldings final : public GameHoldings {
+  public:
+    explicit RecordingHoldings(std::vector<std::string>& order) : order(order) {}
+    void saveAndCloseWindows() override { order.push_back("save and close windows"); }
+    HoldingsMessageSink& holdingsSink() override { return letters; }
+    IgnoredHoldingsLetters letters;
+    std::vector<std::string>& order;
+};
+
+class DemoRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::absolute("demo-run-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "config");
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        game = root / "game";
+        const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        platform::setRegistryFile((root / "config" / "registry.ini").string());
+        platform::registryWrite("FRONTEND", "home", game.string());
+        previous = fs::current_path();
+        fs::current_path(game);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        if (host.pid > 0) {
+            ::kill(host.pid, SIGTERM);
+            ::waitpid(host.pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root, game, previous;
+    scripted_host::SpawnedHost host;
+};
+
+TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsTheRun) {
+    const auto dataBefore = snapshot(game / "data");
+    const fs::path log = root / "host.log";
+    host =
+        scripted_host::spawnHost(SCRIPTED_HOST_TOOL, {"--session", (game / "demo" / "town.session").string(),
+                                                      "--log", log.string(), "--timeout", "40"});
+    ASSERT_GT(host.port, 0);
+    ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+
+    CountingPresenter presenter;
+    ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
+
+    size_t mapColours = 0, messageColours = 0;
+    std::string afterChat, afterClick;
+    auto logHas = [&](const std::string& text) { return readFile(log).find(text) != std::string::npos; };
+    std::vector<Step> steps = {
+        // The first map drawn and the host ready for a command.
+        [&] {
+            return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine &&
+                   commandLine->isHostReady();
+        },
+        [&] {
+            mapColours = coloursIn(4 + 40, 36 + 40, 4 + 490, 36 + 490);
+            messageColours = coloursIn(556 + 13, 215 + 21, 556 + 213, 215 + 21 + 140);
+            selectChatMode();
+            typeLine("hello town");
+            return true;
+        },
+        [&] { return logHas("hello town"); },
+        [&] {
+            afterChat = readFile(log);
+            // The shop's door (row 2, column 4), a cell the host flags to highlight.
+            clickAt(4 + 4 * 64 - 23 + 32, 36 + 2 * 64 - 23 + 40);
+            return true;
+        },
+        [&] { return readFile(log).size() > afterChat.size() && commandLine->isHostReady(); },
+        [&] {
+            afterClick = readFile(log);
+            selectCommandMode();
+            typeLine("quit");
+            return true;
+        },
+    };
+    ScriptTask task(std::move(steps));
+    ScriptedScreen screen(task);
+    RecordingHoldings holdings(screen.order);
+    AbsentCharacter character;
+    setMissingRecordHook(noteMissingRecord);
+    const int status = gameMain(GameParts{screen, holdings, character});
+    setMissingRecordHook(nullptr);
+    setSurfacePresenter(nullptr);
+
+    EXPECT_EQ(status, 0);
+    std::string missing;
+    for (const std::string& record : missingRecords)
+        missing += record + " ";
+    EXPECT_TRUE(missingRecords.empty()) << missing;
+    EXPECT_FALSE(task.timedOut) << "the script stopped at step " << task.next;
+    EXPECT_EQ(morvaneApp, nullptr);
+    // The version text, the first command, the chat line in its host form.
+    const std::string wire = readFile(log);
+    // The version text, the first command, the chat line in its host form,
+    // the door's action, and the quit command (each sent once the host was
+    // ready again).
+    EXPECT_EQ(afterChat, std::string("V3.36R\n\r\x02\r\"hello town\r"));
+    EXPECT_EQ(afterClick, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\r");
+    EXPECT_EQ(wire, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\rquit\r");
+    // The map shows the town and the message window the host's texts.
+    EXPECT_GT(mapColours, 20u);
+    EXPECT_GT(messageColours, 2u);
+    EXPECT_GT(presenter.presents, 0);
+    const std::vector<std::string> order = {
+        "build",       "show", "attach", "detach", "destroy, exit mark 0", "save and close windows",
+        "delete panel"};
+    EXPECT_EQ(screen.order, order);
+    // The preferences are written in the game folder; the data stay as they were.
+    const std::string record = readFile(game / "morvane.prm");
+    ASSERT_TRUE(Preferences::isValidRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size()));
+    EXPECT_EQ(record.substr(shutdownClearedWordOffset, 2), std::string(2, '\0'));
+    EXPECT_EQ(snapshot(game / "data"), dataBefore);
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "panels/main_panel.h"
+
+#include "core/game_archive.h"
+#include "core/preferences.h"
+#include "map/cursor_manager.h"
+#include "map/map_lighting.h"
+#include "map/map_tick.h"
+#include "panels/choice_menu.h"
+#include "panels/command_bar.h"
+#include "panels/command_line.h"
+#include "panels/game_callbacks.h"
+#include "panels/message_window.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
+#include "toolkit/callback.h"
+#include "toolkit/font_text.h"
+#include "toolkit/input_event.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/vx_constraint.h"
+
+namespace {
+
+// The main window: every key-down that no focused widget used goes to the
+// command line, but '*', which the group bar will take.
+class MainShell final : public VXApplicationShell {
+  public:
+    MainShell() : VXApplicationShell(800, 600) {}
+    int32_t handleEvent(const InputEvent& event) override {
+        if (event.isKeyDown() && event.key() != '*' && commandLine)
+            return commandLine->handleEvent(event);
+        return VXApplicationShell::handleEvent(event);
+    }
+};
+
+struct ButtonPlace {
+    uint16_t picture;
+    const char* tip;
+    uint32_t helpId;
+    void (*action)();
+};
+
+// In the row's order from the left.
+constexpr ButtonPlace buttonPlaces[6] = {
+    {1705, "Show Pouch (F3)", 1015, showPouch},     {1701, "Show Sack (F2)", 1014, showSack},
+    {1709, "Show Belt (F4)", 1016, showBelt},       {1717, "Show Locker (F5)", 1082, openLockerWindow},
+    {1721, "Show Counter (F7)", 1083, showCounter}, {1713, "Show Inventory (F6)", 1001, showInventory},
+};
+
+constexpr int32_t mapTickCell = 40;
+
+} // namespace
+
+MainPanel::MainPanel() = default;
+
+MainPanel::~MainPanel() {
+    deleteCursors();
+    deletePanel();
+    deleteMapTick();
+}
+
+void MainPanel::createCursors() {
+    delete cursorManager;
+    cursorManager = new CursorManager;
+    cursorManager->addGameCursors();
+}
+
+void MainPanel::buildMainPanel(MorvaneApp& app) {
+    using namespace panelplaces;
+    map = new MapView(gameArchive.get());
+    map->moveTo(mapX, mapY);
+    panel = new VXBulletinBoard(800, 600, 0);
+
+    const int32_t dobs = archiveTagHandle(ArchiveTag::dobs);
+    for (int32_t i = 0; i < 6; ++i) {
+        const ButtonPlace& place = buttonPlaces[i];
+        auto* button = new PanelPictureButton(gameArchive.get(), dobs, place.picture,
+                                              new FunctionCallback(place.action));
+        button->moveTo(firstButtonX + i * buttonStep, buttonRowY);
+        button->setHelpId(place.helpId);
+        const FontText tip(place.tip, systemFont);
+        button->setTipText(&tip);
+        buttons[i] = button;
+    }
+    button(ContainerButton::locker)->setSensitive(0);
+
+    messageWindow =
+        new MessageWindow(gameArchive.get(), 226, 149, 150, chosenMessageFont(app, prefs.fontSize), 226, 21,
+                          "DOBS", 2317, 2307, 2315, 13, 21);
+    messageWindow->moveTo(messageX, messageY);
+    messageWindow->setHelpId(1017);
+    messageWindow->redraw();
+
+    bar = std::make_unique<CommandBar>(&app.commands(), messageWindow);
+
+    // The children in their order: the map, the message window, the status
+    // widgets (the character record's, to come), the buttons inventory,
+    // sack, the group bar's place (to come), pouch, belt, locker, counter.
+    panel->add(map);
+    panel->add(messageWindow);
+    panel->add(button(ContainerButton::inventory));
+    panel->add(button(ContainerButton::sack));
+    panel->add(button(ContainerButton::pouch));
+    panel->add(button(ContainerButton::belt));
+    panel->add(button(ContainerButton::locker));
+    panel->add(button(ContainerButton::counter));
+
+    // The panel's background, tiled; the buttons will share it once the
+    // shared-picture handover of the status widgets stands.
+    panel->setPictureFile("texture.bmp");
+
+    mainShell = std::make_unique<MainShell>();
+    mainShell->add(panel);
+    mainShell->setLayer(1);
+
+    windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, nullptr);
+    map->setPanelLink(this);
+    map->setCommandLine(this);
+    map->setCommandSender(&app.commands());
+    map->setDrawBracket(&app);
+    mapControls = this;
+}
+
+void MainPanel::installMapTick() {
+    ticker = MapTickTimer::install(pendingDraw, mapTickCell, gameArchive.get());
+}
+
+void MainPanel::openMenuWindow() {
+    // The game's menu window comes with the advisors and menus.
+}
+
+void MainPanel::showMainWindow() {
+    if (mainShell)
+        mainShell->createFrame(0, 0);
+}
+
+void MainPanel::restoreInputMode() {
+    ::restoreInputMode();
+}
+
+void MainPanel::clearMarks() {
+    if (map)
+        map->clearMarks();
+}
+
+void MainPanel::attachReader(HostConnection* connection, HostByteSink& parser) {
+    if (map)
+        map->attachReader(connection, parser);
+}
+
+void MainPanel::detachReader() {
+    if (map)
+        map->detachReader();
+}
+
+void MainPanel::destroyMainWindow() {
+    if (mainShell && mainShell->isMapped())
+        mainShell->destroyWindow();
+}
+
+void MainPanel::deleteCursors() {
+    delete cursorManager;
+    cursorManager = nullptr;
+}
+
+void MainPanel::deletePanel() {
+    if (mapControls == this)
+        mapControls = nullptr;
+    windowSink.reset();
+    mainShell.reset();
+    panel = nullptr;
+    map = nullptr;
+    messageWindow = nullptr;
+    for (auto& b : buttons)
+        b = nullptr;
+    bar.reset();
+}
+
+void MainPanel::deleteMapTick() {
+    if (ticker)
+        MapTickTimer::remove(ticker);
+    ticker = nullptr;
+}
+
+PanelMessageSink& MainPanel::panelSink() {
+    return *windowSink;
+}
+
+MessageTextSink* MainPanel::messageText() {
+    return windowSink.get();
+}
+
+void MainPanel::setCounterButton(bool enabled) {
+    if (PanelPictureButton* b = button(ContainerButton::counter))
+        b->setSensitive(enabled ? 1 : 0);
+}
+
+void MainPanel::setLockerButton(bool enabled) {
+    if (PanelPictureButton* b = button(ContainerButton::locker))
+        b->setSensitive(enabled ? 1 : 0);
+}
+
+void MainPanel::openLockerWindow() {
+    ::openLockerWindow();
+}
+
+void MainPanel::typeText(const char* text) {
+    if (commandLine)
+        commandLine->typeText(text);
+}
+
+void MainPanel::reset() {
+    if (commandLine)
+        commandLine->reset();
+}
+
+std::string MainPanel::text() {
+    return commandLine ? commandLine->text() : "";
+}
+
+void MainPanel::execute(int32_t mode) {
+    if (commandLine)
+        commandLine->execute(static_cast<uint16_t>(mode));
+}
+
+void MainPanel::setCursor(const char* name) {
+    if (cursorManager)
+        cursorManager->setCursor(name);
+}
+
+const char* MainPanel::cursorName() {
+    CursorRecord* current = cursorManager ? cursorManager->currentRecord() : nullptr;
+    return current ? current->name.c_str() : "default";
+}
+
+void MainPanel::setCursorMode(uint32_t mode) {
+    ::cursorMode = mode;
+}
+
+uint32_t MainPanel::cursorMode() {
+    return ::cursorMode;
+}
+
+void MainPanel::redrawCritterCells() {
+    if (map)
+        map->redrawCritterCells();
+}
+
+int32_t MainPanel::critterCount() const {
+    return map ? CritterTable::recordCount : 0;
+}
+
+const char* MainPanel::critterName(int32_t index) const {
+    const CritterRecord* record = map ? map->critterRecords().record(index) : nullptr;
+    return record ? record->name : "";
+}

@@ -1,0 +1,104 @@
+// The game screen: the 800 by 600 main panel with the map, the message
+// window and the six container buttons, the command bar beside it, and the
+// main window that holds the panel and feeds unused keys to the command
+// line. MainPanel is what the application asks of the objects above the
+// core (GameScreen): it builds them, wires the map and the command line to
+// each other and to the host stream, and deletes them in the application's
+// order.
+#pragma once
+
+#include "core/morvane_app.h"
+#include "map/map_links.h"
+#include "map/map_view.h"
+#include "panels/panel_links.h"
+
+#include <memory>
+
+class CommandBar;
+class CommandLine;
+class MapTickTimer;
+class MessageWindow;
+class MessageWindowSink;
+class PanelPictureButton;
+class Picture;
+class VXApplicationShell;
+class VXBulletinBoard;
+
+// Places on the main panel (top-left corners in screen pixels).
+namespace panelplaces {
+constexpr int32_t mapX = 3, mapY = 35;
+constexpr int32_t messageX = 556, messageY = 215;
+constexpr int32_t buttonRowY = 414, buttonStep = 34, firstButtonX = 556;
+} // namespace panelplaces
+
+// The container buttons' "DOBS" pictures, in their row from the left.
+enum class ContainerButton { pouch, sack, belt, locker, counter, inventory };
+
+class MainPanel final : public GameScreen,
+                        public MapPanelLink,
+                        public MapCommandLine,
+                        public MapControls,
+                        public CreatureNames {
+  public:
+    MainPanel();
+    ~MainPanel() override;
+
+    // GameScreen.
+    void createCursors() override;
+    void buildMainPanel(MorvaneApp& app) override;
+    void installMapTick() override;
+    void openMenuWindow() override;
+    void showMainWindow() override;
+    void restoreInputMode() override;
+    void clearMarks() override;
+    void attachReader(HostConnection* connection, HostByteSink& parser) override;
+    void detachReader() override;
+    void destroyMainWindow() override;
+    void deleteCursors() override;
+    void deletePanel() override;
+    void deleteMapTick() override;
+    MapMessageSink& mapSink() override { return *map; }
+    PanelMessageSink& panelSink() override;
+    MessageTextSink* messageText() override;
+    const CreatureNames* creatureNames() override { return this; }
+
+    // CreatureNames, from the map's creature table.
+    int32_t critterCount() const override;
+    const char* critterName(int32_t index) const override;
+
+    // MapPanelLink.
+    void showHostReady() override {}
+    void setCounterButton(bool enabled) override;
+    void setLockerButton(bool enabled) override;
+    void openLockerWindow() override;
+
+    // MapCommandLine, over the command line.
+    void typeText(const char* text) override;
+    void reset() override;
+    std::string text() override;
+    void execute(int32_t mode) override;
+
+    // MapControls, over the map and the cursor manager.
+    void setCursor(const char* name) override;
+    const char* cursorName() override;
+    void setCursorMode(uint32_t mode) override;
+    uint32_t cursorMode() override;
+    void redrawCritterCells() override;
+
+    MapView* mapWidget() const { return map; }
+    MessageWindow* messages() const { return messageWindow; }
+    PanelPictureButton* button(ContainerButton which) const { return buttons[static_cast<int32_t>(which)]; }
+    VXApplicationShell* shell() const { return mainShell.get(); }
+    VXBulletinBoard* board() const { return panel; }
+
+  private:
+    std::unique_ptr<VXApplicationShell> mainShell;
+    VXBulletinBoard* panel = nullptr; // the shell's
+    MapView* map = nullptr;           // the panel's
+    MessageWindow* messageWindow = nullptr;
+    PanelPictureButton* buttons[6] = {};
+    std::unique_ptr<CommandBar> bar;
+    std::unique_ptr<MessageWindowSink> windowSink;
+    PendingCellDraw pendingDraw;
+    MapTickTimer* ticker = nullptr;
+};
