@@ -20,7 +20,7 @@ constexpr TerrainLook terrainLooks[] = {
     {grassTerrain, grassTerrain, 0x4f9a3c},   {flowerGrassTerrain, grassTerrain, 0x4f9a3c},
     {earthTerrain, earthTerrain, 0x9a7448},   {rutEarthTerrain, earthTerrain, 0x9a7448},
     {pavingTerrain, pavingTerrain, 0xa9a49a}, {mossPavingTerrain, pavingTerrain, 0xa9a49a},
-    {waterTerrain, waterTerrain, 0x2f6fb4},   {noTerrain, 0, 0x020202},
+    {waterTerrain, waterTerrain, 0x2f6fb4},   {noTerrain, 0, keyColour},
     {debugTerrain, debugTerrain, 0xd040d0},
 };
 
@@ -104,6 +104,9 @@ void stoneBlock(Canvas& c, uint16_t seed, uint32_t face) {
 
 } // namespace
 
+// The no-terrain picture is all key colour: drawn opaque it leaves the void
+// black, and as the second terrain that every new area starts with it draws
+// nothing over the cell's own terrain.
 std::vector<uint8_t> terrainRecord(uint16_t terrain, int32_t frame) {
     Canvas c(cell, cell);
     for (const TerrainLook& look : terrainLooks) {
