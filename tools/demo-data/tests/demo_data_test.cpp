@@ -221,8 +221,8 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 
 // The town's session replayed through the map: each kind of ground shows in
 // its own colours at its cells (lit, so only which channel leads is fixed),
-// the new area's second terrain draws nothing over it, and the player
-// shows.
+// the new area's second terrain draws nothing over it, the shore pieces
+// edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
     const fs::path out = folder / "town.ppm";
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
@@ -260,6 +260,9 @@ TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
             EXPECT_TRUE(c.looks(p)) << c.ground << " at cell " << c.row * 9 + c.column << " +" << d << ": "
                                     << p.r << "," << p.g << "," << p.b;
         }
+    // The grass west of the pond shows the water lapping in at its east side.
+    const Rgb shore = pixel(6, 4, 62, 32);
+    EXPECT_TRUE(shore.b > shore.r + 60) << shore.r << "," << shore.g << "," << shore.b;
     // The player stands on the middle cell in a blue cloak.
     const Rgb cloak = pixel(4, 4, 32, 35);
     EXPECT_TRUE(cloak.b > cloak.r + 60) << cloak.r << "," << cloak.g << "," << cloak.b;
