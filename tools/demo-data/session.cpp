@@ -110,11 +110,9 @@ uint16_t terrainFor(char c) {
     }
 }
 
-Message terrain() {
-    std::map<uint16_t, std::vector<int32_t>> cells;
-    for (int32_t n = 0; n < side * side; ++n)
-        cells[terrainFor(terrainPlan[n / side][n % side])].push_back(n);
-    Message m('T');
+// A terrain letter: each picture with its cells, the pictures apart by 0xff.
+Message terrainLetter(char letter, const std::map<uint16_t, std::vector<int32_t>>& cells) {
+    Message m(letter);
     bool first = true;
     for (const auto& [code, list] : cells) {
         if (!first)
@@ -125,6 +123,13 @@ Message terrain() {
             m.index(n);
     }
     return m.raw(0);
+}
+
+Message terrain() {
+    std::map<uint16_t, std::vector<int32_t>> cells;
+    for (int32_t n = 0; n < side * side; ++n)
+        cells[terrainFor(terrainPlan[n / side][n % side])].push_back(n);
+    return terrainLetter('T', cells);
 }
 
 // The shore pieces over the ground beside the water, as second terrain.
@@ -140,17 +145,7 @@ Message shores() {
             if (sides && !water(row, column))
                 cells[static_cast<uint16_t>(shoreTerrain + sides)].push_back(cellAt(row, column));
         }
-    Message m('U');
-    bool first = true;
-    for (const auto& [code, list] : cells) {
-        if (!first)
-            m.raw(0xff);
-        first = false;
-        m.word(code);
-        for (int32_t n : list)
-            m.index(n);
-    }
-    return m.raw(0);
+    return terrainLetter('U', cells);
 }
 
 std::string walls() {
