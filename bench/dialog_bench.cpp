@@ -49,7 +49,7 @@ void mainLoopPass(benchmark::State& state) {
 void modalLoopPass(benchmark::State& state) {
     application();
     DialogHolder dialog;
-    dialog.shell = new VXPlainShell(0, 0);
+    dialog.shell.reset(new VXPlainShell(0, 0));
     dialog.add(filledList());
     dialog.shell->setLayer(dialogLayer);
     dialog.shell->createFrame(50, 50);

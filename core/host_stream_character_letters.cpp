@@ -147,8 +147,7 @@ void HostStreamParser::fieldNumberByte(uint8_t byte) {
         if (fieldCode >= 15 && fieldCode <= 32) {
             go(State::fieldWord);
         } else {
-            std::printf("\ngot invalid field number (%d)", fieldCode);
-            std::fflush(stdout);
+            std::fprintf(stderr, "got invalid field number (%d)\n", fieldCode);
             finish();
         }
         break;

@@ -33,6 +33,14 @@ void SetFont(fontRecord* font, uint32_t recordBytes) {
     currentFont = port->font;
 }
 
+void SetVerifiedFont(fontRecord* font) {
+    grafport* port = theGrafPort;
+    if (!port)
+        return;
+    port->font = font;
+    currentFont = font;
+}
+
 void TextFace(uint16_t face) {
     if (theGrafPort)
         theGrafPort->textFace = face;

@@ -11,6 +11,9 @@ struct fontRecord;
 // Makes font (recordBytes long) the current port's font when it is a sound
 // "FNT1" record; any other record, or none, selects the default font.
 void SetFont(fontRecord* font, uint32_t recordBytes);
+// The same for a record that fontRecordValid has found sound and that has
+// not changed since: it is selected without being checked again.
+void SetVerifiedFont(fontRecord* font);
 // Face bits: textFaceOwnWidths measures with each character's own width,
 // textFaceBold thickens drawn text by the port's bold amount.
 void TextFace(uint16_t face);

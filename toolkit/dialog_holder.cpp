@@ -4,13 +4,11 @@
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_shell.h"
 
-DialogHolder::~DialogHolder() {
-    delete shell;
-}
+DialogHolder::~DialogHolder() = default;
 
 VXShell* DialogHolder::add(VXWidget* widget) {
     shell->add(widget);
-    return shell;
+    return shell.get();
 }
 
 void DialogHolder::open(int32_t x, int32_t y) {

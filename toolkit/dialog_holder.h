@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class VXShell;
 class VXWidget;
@@ -27,12 +28,7 @@ class DialogHolder {
     // 0 after the run, -1 when a widget holds the pointer grab (nothing shown).
     int32_t run(int32_t x, int32_t y);
 
-    VXShell* shell = nullptr; // owned
+    std::unique_ptr<VXShell> shell;
     VXWidget* result = nullptr;
     int32_t done = 0;
 };
-
-// The modal loop reads a holder's shell as its first member.
-inline VXShell* firstMember(const DialogHolder* holder) {
-    return holder->shell;
-}

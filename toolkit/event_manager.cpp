@@ -123,14 +123,6 @@ void captureScreen() {
     writePcx(name, nullptr, &palette);
 }
 
-void* EventManager::operator new(std::size_t size) {
-    return gameAllocate(static_cast<uint32_t>(size));
-}
-
-void EventManager::operator delete(void* block) {
-    gameFree(block);
-}
-
 EventManager::EventManager() {
     GrafQueue(toolkitEventRingSize);
     EventQueue(1);
@@ -403,7 +395,7 @@ bool EventManager::modalPass(DialogHolder* run) {
     Pass pass;
     pass.app = application ? application : theApp;
     pass.modal = run;
-    pass.modalShell = run->shell;
+    pass.modalShell = run->shell.get();
     pass.modalFrame = run->shell ? run->shell->frame() : nullptr;
     return runPass(pass);
 }

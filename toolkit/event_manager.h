@@ -4,6 +4,7 @@
 // tasks and the alt hot keys.
 #pragma once
 
+#include "core/services/game_heap_object.h"
 #include "graphics/event_queue.h"
 #include "toolkit/input_event.h"
 #include "toolkit/ptr_list.h"
@@ -25,14 +26,12 @@ constexpr int32_t toolkitEventRingSize = 200;
 // Answers non-zero when it consumed the event.
 using EventHook = int32_t (*)(const InputEvent& event);
 
-class EventManager {
+class EventManager : public GameHeapObject {
   public:
     EventManager();
     ~EventManager();
     EventManager(const EventManager&) = delete;
     EventManager& operator=(const EventManager&) = delete;
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     // A task added twice runs twice per walk. Either change ends a running walk.
     void addIdleTask(Callback* task);

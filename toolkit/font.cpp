@@ -2,6 +2,7 @@
 #include "toolkit/font.h"
 
 #include "core/services/game_memory.h"
+#include "graphics/font_record.h"
 #include "graphics/glyph_engine.h"
 #include "graphics/grafport.h"
 #include "graphics/text.h"
@@ -55,6 +56,7 @@ Font::Font(const char* fileName) {
         return;
     }
     size = static_cast<uint32_t>(bytes);
+    sound = fontRecordValid(record(), size);
 }
 
 Font::Font(const uint8_t* bytes, uint32_t count) {
@@ -64,12 +66,17 @@ Font::Font(const uint8_t* bytes, uint32_t count) {
     std::memcpy(data.get(), bytes, count);
     std::memset(data.get() + count, 0, spareBytes);
     size = count;
+    sound = fontRecordValid(record(), size);
 }
 
 Font::~Font() = default;
 
 void selectFont(const Font* font) {
-    SetFont(font ? font->record() : nullptr, font ? font->recordBytes() : 0);
+    // Text is measured and drawn often: a font checked at load is not checked again.
+    if (font && font->isSound())
+        SetVerifiedFont(font->record());
+    else
+        SetFont(font ? font->record() : nullptr, font ? font->recordBytes() : 0);
     TextFace(textFaceOwnWidths);
 }
 

@@ -20,6 +20,8 @@ class Font : public GameHeapObject {
     Font& operator=(const Font&) = delete;
 
     bool hasData() const { return data != nullptr; }
+    // The record is a sound font; checked once, as the data never change.
+    bool isSound() const { return sound; }
     fontRecord* record() const { return data ? asFontRecord(data.get()) : nullptr; }
     uint32_t recordBytes() const { return size; }
 
@@ -37,6 +39,7 @@ class Font : public GameHeapObject {
   private:
     GameArray<uint8_t> data; // the file and 8 spare bytes
     uint32_t size = 0;
+    bool sound = false;
 };
 
 // Selects a font (null: the kernel's default) in the current port.

@@ -16,11 +16,11 @@ void ChainedDialogCloser::invoke(VXWidget* widget, const InputEvent* event) {
 }
 
 ModalDialog::ModalDialog(const char* title) {
-    shell = new VXTitleShell(0, 0, title);
+    shell.reset(new VXTitleShell(0, 0, title));
 }
 
 VXTitleShell* ModalDialog::titleShell() const {
-    return static_cast<VXTitleShell*>(shell);
+    return static_cast<VXTitleShell*>(shell.get());
 }
 
 int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
@@ -35,7 +35,7 @@ int32_t ModalDialog::run(int32_t x, int32_t y, Callback* callback) {
         closer = new ChainedDialogCloser(this, callback);
     else
         closer = Callback::make<DialogHolder>(this);
-    static_cast<VXTitleShell*>(shell)->open(x, y, closer);
+    static_cast<VXTitleShell*>(shell.get())->open(x, y, closer);
     eventManager->runModalLoop(this);
     // The close button takes its action with it.
     shell->destroyWindow();

@@ -91,10 +91,10 @@ TEST(StatusLetters, AttributesAndEffectsOneCallPerByteAsItArrives) {
 TEST(StatusLetters, InvalidFieldNumbersArePrintedAndTheNextByteIsALetter) {
     for (const uint8_t number : {0x22, 0x26, 0x49, 0x10}) {
         ParserUnderTest under;
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         under.feed({'F', number, 'b'});
-        const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(printed, "\ngot invalid field number (" + std::to_string(number - 0x20) + ")");
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, "got invalid field number (" + std::to_string(number - 0x20) + ")\n");
         EXPECT_EQ(under.recorder.calls, std::vector<std::string>{"setHostReady(false)"});
     }
 }

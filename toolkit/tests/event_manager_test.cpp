@@ -236,7 +236,7 @@ TEST_F(EventManagerTest, ModalRuns_DeliverOnlyToTheDialogAndNeverToTheApplicatio
     mainShell->setHotKey('a', 0);
 
     DialogHolder dialog;
-    dialog.shell = new VXPlainShell(100, 100);
+    dialog.shell.reset(new VXPlainShell(100, 100));
     auto* dialogPatch = new ColourPatch(100, 100, 0x00ff00);
     dialog.add(dialogPatch);
     dialog.shell->setLayer(dialogLayer);
@@ -300,11 +300,11 @@ TEST(EventManagerKeys, AltHotKeys_InBothLoops) {
                      << (c.modal ? "modal" : "main") << " disabled " << c.disabled << " scan " << c.scanCode);
         ToolkitScreen screen;
         DialogHolder dialog;
-        dialog.shell = new VXPlainShell(50, 50);
+        dialog.shell.reset(new VXPlainShell(50, 50));
         dialog.add(new ColourPatch(50, 50, 0x00ff00));
         dialog.shell->setLayer(dialogLayer);
         dialog.shell->createFrame(10, 10);
-        dialog.result = dialog.shell;
+        dialog.result = dialog.shell.get();
         hotKeysDisabled = c.disabled;
         const int32_t captures = captureCounter;
         std::remove("cap0.pcx");
@@ -372,7 +372,7 @@ TEST(EventManagerApp, APostedApplicationMessage_ReachesMsghandler) {
 TEST(EventManagerApp, AQuitDuringAModalRun_EndsTheRunAndTheMainLoop) {
     ToolkitScreen screen;
     DialogHolder dialog;
-    dialog.shell = new VXPlainShell(50, 50);
+    dialog.shell.reset(new VXPlainShell(50, 50));
     dialog.add(new ColourPatch(50, 50, 0x00ff00));
     int32_t passes = 0;
     Task quitter([&] {
@@ -392,7 +392,7 @@ TEST(EventManagerApp, AQuitDuringAModalRun_EndsTheRunAndTheMainLoop) {
 TEST(EventManagerApp, ARunWhileAWidgetHoldsTheGrab_DoesNotStart) {
     ToolkitScreen screen;
     DialogHolder dialog;
-    dialog.shell = new VXPlainShell(50, 50);
+    dialog.shell.reset(new VXPlainShell(50, 50));
     ColourPatch holder(1, 1, 0);
     eventManager->grabPointer(&holder);
     EXPECT_EQ(dialog.run(-1, -1), -1);

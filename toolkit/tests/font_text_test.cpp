@@ -3,6 +3,7 @@
 // compared with the same lines drawn by hand at their expected places.
 #include "toolkit/font_text.h"
 
+#include "graphics/grafport.h"
 #include "graphics/pen.h"
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/text.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +78,23 @@ TEST_F(FontTest, MeasuringGivesThePortItsFontBack) {
     font.select();
     EXPECT_EQ(canvas.port.font, font.record());
     EXPECT_EQ(canvas.port.textFace, 0x80);
+}
+
+TEST_F(FontTest, CutFontIsSelectedAsTheKernelsFont) {
+    REQUIRE_FONT(path, "6x10");
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 200u);
+    const Font whole(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const Font cut(bytes.data(), static_cast<uint32_t>(bytes.size() / 2)); // its glyphs run past the end
+    Canvas canvas(8, 8, 24);
+    onTextPort(canvas);
+    whole.select();
+    EXPECT_EQ(canvas.port.font, whole.record());
+    cut.select();
+    EXPECT_EQ(canvas.port.font, defaultFont);
+    whole.select();
+    EXPECT_EQ(canvas.port.font, whole.record());
 }
 
 TEST_F(FontTest, MissingFontSaysSoAndMeasuresWithTheKernelsFont) {

@@ -196,7 +196,7 @@ TEST_F(PopupMenuOnScreen, HoldingBelowTheColumnScrollsUntilTheLastEntryShows) {
 
 TEST_F(PopupMenuOnScreen, InsideAModalDialogThePopUpScrollsAndChooses) {
     DialogHolder dialog;
-    dialog.shell = new VXPlainShell(0, 0);
+    dialog.shell.reset(new VXPlainShell(0, 0));
     auto* held = makeMenu(60, &fired);
     dialog.add(held);
     dialog.shell->setLayer(dialogLayer);

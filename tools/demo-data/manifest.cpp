@@ -47,6 +47,8 @@ void mapPictures(List& list) {
     for (uint16_t terrain : {grassTerrain, earthTerrain, pavingTerrain, waterTerrain, flowerGrassTerrain,
                              rutEarthTerrain, mossPavingTerrain, noTerrain, debugTerrain})
         list.cellPicture("MV64", terrain, RecordKind::terrain);
+    for (int32_t sides = 1; sides < shoreSides; ++sides)
+        list.cellPicture("MV64", static_cast<uint16_t>(shoreTerrain + sides), RecordKind::terrain);
     // Water ripples in two further frame sets.
     list.cellPicture("OAN2", waterTerrain, RecordKind::terrain, 1);
     list.cellPicture("OAN3", waterTerrain, RecordKind::terrain, 2);

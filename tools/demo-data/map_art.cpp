@@ -20,7 +20,7 @@ constexpr TerrainLook terrainLooks[] = {
     {grassTerrain, grassTerrain, 0x4f9a3c},   {flowerGrassTerrain, grassTerrain, 0x4f9a3c},
     {earthTerrain, earthTerrain, 0x9a7448},   {rutEarthTerrain, earthTerrain, 0x9a7448},
     {pavingTerrain, pavingTerrain, 0xa9a49a}, {mossPavingTerrain, pavingTerrain, 0xa9a49a},
-    {waterTerrain, waterTerrain, 0x2f6fb4},   {noTerrain, 0, 0x020202},
+    {waterTerrain, waterTerrain, 0x2f6fb4},   {noTerrain, 0, keyColour},
     {debugTerrain, debugTerrain, 0xd040d0},
 };
 
@@ -86,6 +86,29 @@ void water(Canvas& c, int32_t frame) {
         }
 }
 
+// Water lapping in from the given sides over the key colour, with a ragged
+// rim of foam, so that the cell's own ground shows beyond it.
+void shore(Canvas& c, int32_t sides) {
+    for (int32_t y = 0; y < cell; ++y)
+        for (int32_t x = 0; x < cell; ++x) {
+            const int32_t depths[4] = {y, cell - 1 - x, cell - 1 - y, x};
+            const int32_t along[4] = {x, y, x, y};
+            for (int32_t side = 0; side < 4; ++side) {
+                if (!(sides & (1 << side)))
+                    continue;
+                const int32_t reach =
+                    9 + static_cast<int32_t>(
+                            hashOf(static_cast<uint32_t>(side), static_cast<uint32_t>(along[side] / 5)) % 5);
+                if (depths[side] < reach - 2) {
+                    c.setPixel(x, y, shade(0x2f6fb4, 100 + depths[side] * 2));
+                    break;
+                }
+                if (depths[side] < reach)
+                    c.setPixel(x, y, 0xd8e8f0);
+            }
+        }
+}
+
 void stoneBlock(Canvas& c, uint16_t seed, uint32_t face) {
     c.box(0, 0, cell, cell, shade(face, 70));
     for (int32_t row = 0; row < 5; ++row) {
@@ -104,8 +127,15 @@ void stoneBlock(Canvas& c, uint16_t seed, uint32_t face) {
 
 } // namespace
 
+// The no-terrain picture is all key colour: drawn opaque it leaves the void
+// black, and as the second terrain that every new area starts with it draws
+// nothing over the cell's own terrain.
 std::vector<uint8_t> terrainRecord(uint16_t terrain, int32_t frame) {
     Canvas c(cell, cell);
+    if (terrain > shoreTerrain && terrain < shoreTerrain + shoreSides) {
+        shore(c, terrain - shoreTerrain);
+        return c.record();
+    }
     for (const TerrainLook& look : terrainLooks) {
         if (look.terrain != terrain)
             continue;

@@ -110,11 +110,9 @@ uint16_t terrainFor(char c) {
     }
 }
 
-Message terrain() {
-    std::map<uint16_t, std::vector<int32_t>> cells;
-    for (int32_t n = 0; n < side * side; ++n)
-        cells[terrainFor(terrainPlan[n / side][n % side])].push_back(n);
-    Message m('T');
+// A terrain letter: each picture with its cells, the pictures apart by 0xff.
+Message terrainLetter(char letter, const std::map<uint16_t, std::vector<int32_t>>& cells) {
+    Message m(letter);
     bool first = true;
     for (const auto& [code, list] : cells) {
         if (!first)
@@ -125,6 +123,29 @@ Message terrain() {
             m.index(n);
     }
     return m.raw(0);
+}
+
+Message terrain() {
+    std::map<uint16_t, std::vector<int32_t>> cells;
+    for (int32_t n = 0; n < side * side; ++n)
+        cells[terrainFor(terrainPlan[n / side][n % side])].push_back(n);
+    return terrainLetter('T', cells);
+}
+
+// The shore pieces over the ground beside the water, as second terrain.
+Message shores() {
+    std::map<uint16_t, std::vector<int32_t>> cells;
+    const auto water = [](int32_t row, int32_t column) {
+        return row >= 0 && row < side && column >= 0 && column < side && terrainPlan[row][column] == 'w';
+    };
+    for (int32_t row = 0; row < side; ++row)
+        for (int32_t column = 0; column < side; ++column) {
+            const int32_t sides = (water(row - 1, column) ? 1 : 0) | (water(row, column + 1) ? 2 : 0) |
+                                  (water(row + 1, column) ? 4 : 0) | (water(row, column - 1) ? 8 : 0);
+            if (sides && !water(row, column))
+                cells[static_cast<uint16_t>(shoreTerrain + sides)].push_back(cellAt(row, column));
+        }
+    return terrainLetter('U', cells);
 }
 
 std::string walls() {
@@ -379,6 +400,7 @@ std::string townSession() {
     s += status();
     s += "# Terrain, walls, adornments, items and cell flags.\n";
     s += line(terrain());
+    s += line(shores());
     s += walls();
     s += adornments();
     s += items();

@@ -20,6 +20,11 @@ constexpr uint16_t flowerGrassTerrain = 1011;
 constexpr uint16_t rutEarthTerrain = 1021;
 constexpr uint16_t mossPavingTerrain = 1031;
 constexpr uint16_t noTerrain = 9763;
+// Shore pieces, drawn as the second terrain of a cell beside water: the
+// number plus the sides the water lies on (bit 0 north, 1 east, 2 south,
+// 3 west), 1 to 15.
+constexpr uint16_t shoreTerrain = 1040;
+constexpr int32_t shoreSides = 16;
 constexpr uint16_t debugTerrain = 9761;
 
 // Stone walls: the two auto-tiled base pieces of family 0x3d and their 16

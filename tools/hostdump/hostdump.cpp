@@ -26,20 +26,16 @@ int usage() {
     return misused;
 }
 
-// Prints each call after the offset of the payload byte that made it. Every
-// line starts with its line break, so that the parser's own console messages
-// (which begin with one) stand on lines of their own.
+// Prints each call after the offset of the payload byte that made it, one
+// line each.
 class PrintingRecorder : public HostCallRecorder {
   public:
     size_t offset = 0;
 
   protected:
     void record(const char* name, std::initializer_list<Arg> args) override {
-        std::printf("%s%8zu  %s", lines++ ? "\n" : "", offset, format(name, args).c_str());
+        std::printf("%8zu  %s\n", offset, format(name, args).c_str());
     }
-
-  private:
-    size_t lines = 0;
 };
 
 // Counts the payload bytes on their way to the parser.
@@ -60,6 +56,9 @@ class CountingFeed : public HostByteSink {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Line by line, so that the parser's diagnostics on standard error fall
+    // between the calls they came with.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool framed = false;
     const char* path = nullptr;
     for (int index = 1; index < argc; ++index) {
@@ -91,7 +90,6 @@ int main(int argc, char** argv) {
         for (const uint8_t byte : bytes)
             counting.feed(byte);
     }
-    std::puts("");
     if (!parser.idle())
         std::fputs("hostdump: the stream ends inside a message\n", stderr);
     return 0;

@@ -1,4 +1,4 @@
-// map-render [--archive BASE] [--flicker N] SESSION OUT.ppm: starts the toolkit on a
+// map-render [--archive BASE] [--flicker N] [--names] SESSION OUT.ppm: starts the toolkit on a
 // headless 800 by 600 screen with a map view at the main panel's place,
 // feeds the host messages of a session file (the scripted host's format)
 // through the host stream parser into it, and writes the map's visible 530
@@ -6,19 +6,27 @@
 // the working folder, or from BASE. The view is lit by the session's light
 // data; --flicker N also writes N more views, OUT-1.ppm to OUT-N.ppm, each
 // relit as the "Dynamic" lighting mode relights (new flicker values).
+// --names turns on the creatures' names and health bars, as a player who
+// chose them in the game options sees them. Only the session's
+// own steps are played: its @on blocks answer the client's commands, and
+// nothing sends any here.
 #include "core/game_archive.h"
 #include "core/host_call_recorder.h"
 #include "core/host_stream_parser.h"
+#include "core/preferences.h"
 #include "frontend/services/client_size.h"
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
 #include "graphics/grafmap.h"
 #include "map/map_lighting.h"
+#include "map/map_links.h"
 #include "map/map_view.h"
+#include "platform/dos_path.h"
 #include "platform/presenter.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
@@ -54,8 +62,30 @@ bool writeView(const char* fileName, const Rect& area) {
     return static_cast<bool>(out);
 }
 
+// The player's figure as the host's figure, frame and status letters set it;
+// every other letter of the character is only recorded.
+class SessionCharacter final : public HostCallRecorder, public PlayerFigureSource {
+  public:
+    void setFigurePicture(int32_t picture) override {
+        HostCallRecorder::setFigurePicture(picture);
+        figure.figureId = static_cast<uint16_t>(picture);
+    }
+    void setFigureFrame(uint8_t frame) override {
+        HostCallRecorder::setFigureFrame(frame);
+        figure.figureFrame = frame;
+    }
+    void setStatusFlags(uint8_t flags) override {
+        HostCallRecorder::setStatusFlags(flags);
+        figure.statusFlags = flags;
+    }
+    PlayerFigure playerFigure() override { return figure; }
+
+  private:
+    PlayerFigure figure;
+};
+
 int usage() {
-    std::fprintf(stderr, "usage: map-render [--archive BASE] [--flicker N] SESSION OUT.ppm\n");
+    std::fprintf(stderr, "usage: map-render [--archive BASE] [--flicker N] [--names] SESSION OUT.ppm\n");
     return 2;
 }
 
@@ -64,9 +94,15 @@ int usage() {
 int main(int argc, char** argv) {
     std::string archiveBase;
     int32_t flickerFrames = 0;
+    bool names = false;
     int first = 1;
     while (argc - first > 2) {
         const std::string option = argv[first];
+        if (option == "--names") {
+            names = true;
+            first += 1;
+            continue;
+        }
         if (option == "--archive" && argc - first > 3) {
             archiveBase = argv[first + 1];
         } else if (option == "--flicker" && argc - first > 3) {
@@ -117,18 +153,31 @@ int main(int argc, char** argv) {
     } else if (!openGameArchive()) {
         return 1;
     }
+    // The message font beside the archive names the creatures.
+    const std::string fontFile = archiveBase.empty()
+                                     ? platform::hostPath(".\\data\\mtext.fon")
+                                     : archiveBase.substr(0, archiveBase.find_last_of('/') + 1) + "mtext.fon";
+    if (names)
+        prefs.showCritterNames = prefs.showHealthBars = 1;
     auto* app = new vxapp;
     int status = 0;
     {
         auto shell = std::make_unique<VXPlainShell>(0, 0);
         auto* board = new VXBulletinBoard(screenW, screenH, 0);
         auto* map = new MapView(gameArchive.get());
+        std::unique_ptr<Font> nameFont;
+        if (names) {
+            nameFont = std::make_unique<Font>(fontFile.c_str());
+            map->setNameFont(nameFont.get());
+        }
+        SessionCharacter character;
+        map->setPlayerSource(&character);
         board->add(map);
         map->moveTo(3, 35);
         shell->add(board);
         shell->createFrame(0, 0);
         HostCallRecorder others;
-        HostStreamParser parser(HostMessageSinks{*map, others, others, others, others, others});
+        HostStreamParser parser(HostMessageSinks{*map, others, character, others, others, others});
         for (const std::string& message : messages)
             for (const char byte : message)
                 parser.feed(static_cast<uint8_t>(byte));

@@ -219,6 +219,55 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     }
 }
 
+// The town's session replayed through the map: each kind of ground shows in
+// its own colours at its cells (lit, so only which channel leads is fixed),
+// the new area's second terrain draws nothing over it, the shore pieces
+// edge the pond, and the player shows.
+TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
+    const fs::path out = folder / "town.ppm";
+    const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
+                                (folder / "data" / "morvane").string() + " " +
+                                (folder / "demo" / "town.session").string() + " " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string ppm = fileText(out);
+    const std::string header = "P6\n530 530\n255\n";
+    ASSERT_EQ(ppm.size(), header.size() + 530u * 530u * 3u);
+    ASSERT_EQ(ppm.substr(0, header.size()), header);
+    struct Rgb {
+        int32_t r, g, b;
+    };
+    // The view starts 23 pixels into the 9 by 9 cells of 64.
+    const auto pixel = [&](int32_t row, int32_t column, int32_t dx, int32_t dy) {
+        const size_t at =
+            header.size() + static_cast<size_t>(((row * 64 - 23 + dy) * 530 + column * 64 - 23 + dx) * 3);
+        return Rgb{static_cast<uint8_t>(ppm[at]), static_cast<uint8_t>(ppm[at + 1]),
+                   static_cast<uint8_t>(ppm[at + 2])};
+    };
+    const struct {
+        const char* ground;
+        int32_t row, column;
+        bool (*looks)(Rgb);
+    } cases[] = {
+        {"grass", 2, 1, [](Rgb p) { return p.g > p.r + 20 && p.g > p.b + 20; }},
+        {"paving", 4, 3,
+         [](Rgb p) { return p.r > 120 && std::abs(p.r - p.b) < 30 && std::abs(p.r - p.g) < 20; }},
+        {"earth", 6, 2, [](Rgb p) { return p.r > p.g + 20 && p.g > p.b + 20; }},
+        {"water", 7, 6, [](Rgb p) { return p.b > p.r + 60 && p.b > p.g + 20; }},
+    };
+    for (const auto& c : cases)
+        for (const int32_t d : {10, 50}) {
+            const Rgb p = pixel(c.row, c.column, d, d);
+            EXPECT_TRUE(c.looks(p)) << c.ground << " at cell " << c.row * 9 + c.column << " +" << d << ": "
+                                    << p.r << "," << p.g << "," << p.b;
+        }
+    // The grass west of the pond shows the water lapping in at its east side.
+    const Rgb shore = pixel(6, 4, 62, 32);
+    EXPECT_TRUE(shore.b > shore.r + 60) << shore.r << "," << shore.g << "," << shore.b;
+    // The player stands on the middle cell in a blue cloak.
+    const Rgb cloak = pixel(4, 4, 32, 35);
+    EXPECT_TRUE(cloak.b > cloak.r + 60) << cloak.r << "," << cloak.g << "," << cloak.b;
+}
+
 TEST_F(DemoFolder, EdgeMasks_KeepTheirOwnSideAndLeaveTheOtherKeyed) {
     // The east mask keeps the cell's own terrain at the east edge only.
     toolkit_test::ToolkitScreen screen;
