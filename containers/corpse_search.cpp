@@ -51,7 +51,7 @@ CorpseSearchDialog::CorpseSearchDialog() : timer(&CorpseSearchDialog::tick, this
     board->add(icon);
     board->add(cancelButton);
     board->add(statusLabel);
-    shell = new CorpseSearchShell(this);
+    shell.reset(new CorpseSearchShell(this));
     shell->add(board);
     result = nullptr;
     done = 0;

@@ -31,7 +31,7 @@ int32_t dobs() {
 class OptionsDialog final : public DialogHolder {
   public:
     explicit OptionsDialog(uint16_t backgroundId) : handle(new DragHandle(460, 460, 0)) {
-        shell = new VXPlainShell(0, 0);
+        shell.reset(new VXPlainShell(0, 0));
         panel = new PicturePanel(gameArchive.get(), dobs(), backgroundId);
         panel->VXWidget::setSensitive(0);
         handle->add(panel);

@@ -85,7 +85,7 @@ QuantityPrompt::QuantityPrompt(const char* question, uint16_t faceId, uint16_t f
     panel->add(box);
     if (faceId != 0)
         face = new Picture(archive, advs, faceId);
-    shell = new PromptShell(this);
+    shell.reset(new PromptShell(this));
     shell->add(panel);
 }
 
@@ -93,8 +93,7 @@ QuantityPrompt::~QuantityPrompt() {
     delete face;
     delete background;
     // The shell takes the panel and every widget in it along.
-    delete shell;
-    shell = nullptr;
+    shell.reset();
 }
 
 void QuantityPrompt::setEntryText(const char* text) {
