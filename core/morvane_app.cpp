@@ -89,6 +89,8 @@ void MorvaneApp::init() {
     parts.screen.createCursors();
     for (int32_t i = 0; i < 4; ++i)
         messageFonts[i] = std::make_unique<Font>(messageFontFiles[i]);
+    parts.holdings.createHoldings();
+    parts.character.createCharacter();
     prefs.reloadIntoControls();
     soundController = std::make_unique<SoundController>();
     areaCode = 0;

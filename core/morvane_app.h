@@ -75,6 +75,9 @@ class GameScreen {
 class GameHoldings {
   public:
     virtual ~GameHoldings() = default;
+    // Makes the holdings; the initialisation calls it once, before the
+    // character and the main panel.
+    virtual void createHoldings() {}
     // Writes each container window's flags into the preferences and closes them.
     virtual void saveAndCloseWindows() = 0;
     virtual HoldingsMessageSink& holdingsSink() = 0;
@@ -84,6 +87,9 @@ class GameHoldings {
 class GameCharacter {
   public:
     virtual ~GameCharacter() = default;
+    // Makes the character record with its status widgets; once, after the
+    // holdings and before the preferences reach the widgets.
+    virtual void createCharacter() {}
     virtual CharacterMessageSink& characterSink() = 0;
 };
 

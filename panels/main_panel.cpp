@@ -15,6 +15,7 @@
 #include "toolkit/callback.h"
 #include "toolkit/font_text.h"
 #include "toolkit/input_event.h"
+#include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
 
@@ -58,6 +59,10 @@ MainPanel::~MainPanel() {
     deleteMapTick();
 }
 
+void MainPanel::setMainShell(std::unique_ptr<VXApplicationShell> shell) {
+    givenShell = std::move(shell);
+}
+
 void MainPanel::createCursors() {
     delete cursorManager;
     cursorManager = new CursorManager;
@@ -90,14 +95,24 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     messageWindow->setHelpId(1017);
     messageWindow->redraw();
 
+    placeStatusWidgets();
+
     bar = std::make_unique<CommandBar>(&app.commands(), messageWindow);
 
-    // The children in their order: the map, the message window, the status
-    // widgets (the character record's, to come), the buttons inventory,
-    // sack, the group bar's place (to come), pouch, belt, locker, counter.
+    // The children in their order: the map, the message window, the
+    // gauges, the status panel, the encumbrance, the buttons inventory, the
+    // effects column, sack, the group bar's place (to come), pouch, belt,
+    // locker, counter.
     panel->add(map);
     panel->add(messageWindow);
+    for (VXWidget* widget :
+         {static_cast<VXWidget*>(status.healthGauge), static_cast<VXWidget*>(status.energyGauge),
+          static_cast<VXWidget*>(status.statusPanel), status.encumbrance})
+        if (widget)
+            panel->add(widget);
     panel->add(button(ContainerButton::inventory));
+    if (effectsColumn)
+        panel->add(effectsColumn);
     panel->add(button(ContainerButton::sack));
     panel->add(button(ContainerButton::pouch));
     panel->add(button(ContainerButton::belt));
@@ -108,16 +123,61 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     // shared-picture handover of the status widgets stands.
     panel->setPictureFile("texture.bmp");
 
-    mainShell = std::make_unique<MainShell>();
+    mainShell = givenShell ? std::move(givenShell) : std::make_unique<MainShell>();
     mainShell->add(panel);
     mainShell->setLayer(1);
 
     windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, nullptr);
     map->setPanelLink(this);
+    if (status.figure)
+        map->setPlayerSource(status.figure);
     map->setCommandLine(this);
     map->setCommandSender(&app.commands());
     map->setDrawBracket(&app);
     mapControls = this;
+}
+
+void MainPanel::placeStatusWidgets() {
+    ResourceFile* archive = gameArchive.get();
+    const auto place = [archive](VXWidget* widget, int32_t x, int32_t y, int32_t tip) {
+        if (!widget)
+            return;
+        widget->moveTo(x, y);
+        widget->setHelpId(static_cast<uint32_t>(tip));
+        widget->loadTipText(archive, tip);
+    };
+    const auto placeAll = [archive](VXComposite* widget, int32_t x, int32_t y, int32_t tip) {
+        if (!widget)
+            return;
+        widget->moveTo(x, y);
+        widget->setHelpId(static_cast<uint32_t>(tip));
+        widget->loadTipTextAll(archive, tip);
+    };
+    place(status.encumbrance, 760, 414, 1028);
+    placeAll(status.healthGauge, 546, 8, 1022);
+    placeAll(status.energyGauge, 666, 8, 1023);
+    if (status.statusPanel)
+        status.statusPanel->moveTo(544, 447);
+    if (status.effectSlots[0]) {
+        effectsColumn = new VXRowColumn;
+        effectsColumn->setOrientation(1);
+        for (VXWidget* slot : status.effectSlots)
+            if (slot)
+                effectsColumn->add(slot);
+        effectsColumn->moveTo(1, 1);
+    }
+    const auto tipOnly = [archive](VXWidget* widget, int32_t tip) {
+        if (!widget)
+            return;
+        widget->setHelpId(static_cast<uint32_t>(tip));
+        widget->loadTipText(archive, tip);
+    };
+    tipOnly(status.lookPanel, 1025);
+    tipOnly(status.firstHand, 1026);
+    tipOnly(status.secondHand, 1027);
+    tipOnly(status.counters, 1024);
+    for (VXWidget* light : status.indicators)
+        tipOnly(light, 1031);
 }
 
 void MainPanel::installMapTick() {
@@ -165,6 +225,17 @@ void MainPanel::deleteCursors() {
 void MainPanel::deletePanel() {
     if (mapControls == this)
         mapControls = nullptr;
+    // The character's widgets stay with their owner.
+    for (VXWidget* slot : status.effectSlots)
+        if (slot && effectsColumn && slot->parent() == effectsColumn)
+            effectsColumn->removeChild(slot);
+    for (VXWidget* widget :
+         {static_cast<VXWidget*>(status.healthGauge), static_cast<VXWidget*>(status.energyGauge),
+          static_cast<VXWidget*>(status.statusPanel), status.encumbrance})
+        if (widget && panel && widget->parent() == panel)
+            panel->removeChild(widget);
+    status = {};
+    effectsColumn = nullptr;
     windowSink.reset();
     mainShell.reset();
     panel = nullptr;

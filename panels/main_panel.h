@@ -11,6 +11,7 @@
 #include "map/map_links.h"
 #include "map/map_view.h"
 #include "panels/panel_links.h"
+#include "toolkit/vx_composite.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ class PanelPictureButton;
 class Picture;
 class VXApplicationShell;
 class VXBulletinBoard;
+class VXRowColumn;
+class VXWidget;
 
 // Places on the main panel (top-left corners in screen pixels).
 namespace panelplaces {
@@ -30,6 +33,26 @@ constexpr int32_t mapX = 3, mapY = 35;
 constexpr int32_t messageX = 556, messageY = 215;
 constexpr int32_t buttonRowY = 414, buttonStep = 34, firstButtonX = 556;
 } // namespace panelplaces
+
+// The character's widgets that the panel shows; they are not the panel's
+// own: their owner made them before the panel was built and deletes them,
+// the panel only takes them out again before it goes.
+struct PanelStatusWidgets {
+    static constexpr int32_t effectSlotCount = 15;
+    VXComposite* healthGauge = nullptr;
+    VXComposite* energyGauge = nullptr;
+    VXComposite* statusPanel = nullptr;
+    VXWidget* encumbrance = nullptr;
+    VXWidget* effectSlots[effectSlotCount] = {};
+    // The status panel's children with their tip and help numbers.
+    VXWidget* lookPanel = nullptr;
+    VXWidget* firstHand = nullptr;
+    VXWidget* secondHand = nullptr;
+    VXWidget* counters = nullptr;
+    VXWidget* indicators[3] = {};
+    // What the map draws of the player.
+    PlayerFigureSource* figure = nullptr;
+};
 
 // The container buttons' "DOBS" pictures, in their row from the left.
 enum class ContainerButton { pouch, sack, belt, locker, counter, inventory };
@@ -42,6 +65,12 @@ class MainPanel final : public GameScreen,
   public:
     MainPanel();
     ~MainPanel() override;
+
+    // Before the panel is built: the character's widgets to place on it.
+    void setStatusWidgets(const PanelStatusWidgets& widgets) { status = widgets; }
+    // Before the panel is built: the main screen's shell to put it in; the
+    // panel's own plain one without.
+    void setMainShell(std::unique_ptr<VXApplicationShell> shell);
 
     // GameScreen.
     void createCursors() override;
@@ -90,15 +119,21 @@ class MainPanel final : public GameScreen,
     PanelPictureButton* button(ContainerButton which) const { return buttons[static_cast<int32_t>(which)]; }
     VXApplicationShell* shell() const { return mainShell.get(); }
     VXBulletinBoard* board() const { return panel; }
+    PendingCellDraw& pendingCellDraw() { return pendingDraw; }
 
   private:
+    void placeStatusWidgets();
+
     std::unique_ptr<VXApplicationShell> mainShell;
+    std::unique_ptr<VXApplicationShell> givenShell;
     VXBulletinBoard* panel = nullptr; // the shell's
     MapView* map = nullptr;           // the panel's
     MessageWindow* messageWindow = nullptr;
     PanelPictureButton* buttons[6] = {};
     std::unique_ptr<CommandBar> bar;
     std::unique_ptr<MessageWindowSink> windowSink;
+    PanelStatusWidgets status;
+    VXRowColumn* effectsColumn = nullptr;
     PendingCellDraw pendingDraw;
     MapTickTimer* ticker = nullptr;
 };

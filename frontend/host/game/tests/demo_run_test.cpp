@@ -3,9 +3,9 @@
 // real main loop on a headless screen, input posted through the kernel's
 // writers while the loop runs.
 #include "core/host_stream_parser.h"
-#include "core/ignored_letters.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
+#include "frontend/host/game/game_wiring.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
 #include "panels/command_bar.h"
@@ -174,12 +174,17 @@ class ScriptedScreen final : public GameScreen {
     std::vector<std::string> order;
 };
 
+// The program's holdings, with the closing of their windows noted.
 class RecordingHoldings final : public GameHoldings {
   public:
-    explicit RecordingHoldings(std::vector<std::string>& order) : order(order) {}
-    void saveAndCloseWindows() override { order.push_back("save and close windows"); }
-    HoldingsMessageSink& holdingsSink() override { return letters; }
-    IgnoredHoldingsLetters letters;
+    RecordingHoldings(GameWiring& wiring, std::vector<std::string>& order) : wiring(wiring), order(order) {}
+    void createHoldings() override { wiring.createHoldings(); }
+    void saveAndCloseWindows() override {
+        order.push_back("save and close windows");
+        wiring.saveAndCloseWindows();
+    }
+    HoldingsMessageSink& holdingsSink() override { return wiring.holdingsSink(); }
+    GameWiring& wiring;
     std::vector<std::string>& order;
 };
 
@@ -257,10 +262,10 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     };
     ScriptTask task(std::move(steps));
     ScriptedScreen screen(task);
-    RecordingHoldings holdings(screen.order);
-    AbsentCharacter character;
+    GameWiring wiring(screen.panel);
+    RecordingHoldings holdings(wiring, screen.order);
     setMissingRecordHook(noteMissingRecord);
-    const int status = gameMain(GameParts{screen, holdings, character});
+    const int status = gameMain(GameParts{screen, holdings, wiring});
     setMissingRecordHook(nullptr);
     setSurfacePresenter(nullptr);
 

@@ -1,0 +1,228 @@
+#include "frontend/host/game/game_wiring.h"
+
+#include "character/ad_window.h"
+#include "character/character_record.h"
+#include "character/counters_panel.h"
+#include "character/effect_slot.h"
+#include "character/hand_slot_view.h"
+#include "character/status_panel.h"
+#include "character/vital_gauge.h"
+#include "containers/container_windows.h"
+#include "containers/item_slot_view.h"
+#include "containers/player_holdings.h"
+#include "core/preferences.h"
+#include "panels/game_button.h"
+#include "panels/main_panel.h"
+#include "toolkit/frame_shell.h"
+
+GameWiring::GameWiring(MainPanel& screen) : screen(screen) {}
+
+GameWiring::~GameWiring() {
+    if (handDropTargets == this)
+        handDropTargets = nullptr;
+    if (gameApplication == this)
+        gameApplication = nullptr;
+    if (holdingsControls == this)
+        holdingsControls = nullptr;
+    if (characterPart && handSlots == characterPart.get())
+        handSlots = nullptr;
+    if (characterPart && statusControls == characterPart->statusPanel)
+        statusControls = nullptr;
+    if (characterPart && prefs.controls == characterPart->statusPanel)
+        prefs.controls = nullptr;
+    if (characterPart)
+        characterPart->mainWindow = nullptr;
+    characterPart.reset();
+    if (playerHoldings == playerPart.get())
+        playerHoldings = nullptr;
+    playerPart.reset();
+    holdingsCommands = {};
+}
+
+void GameWiring::createHoldings() {
+    playerPart = std::make_unique<PlayerHoldings>();
+    playerHoldings = playerPart.get();
+    holdingsControls = this;
+    gameApplication = this;
+    handDropTargets = this;
+    if (morvaneApp)
+        holdingsCommands = {&morvaneApp->commands(), gameCommandPrefix};
+}
+
+void GameWiring::createCharacter() {
+    characterPart = std::make_unique<CharacterRecord>();
+    CharacterRecord& record = *characterPart;
+    handSlots = &record;
+    statusControls = record.statusPanel;
+    prefs.controls = record.statusPanel;
+    record.pendingCellDraw = &screen.pendingCellDraw();
+
+    PanelStatusWidgets widgets;
+    widgets.healthGauge = record.healthGauge;
+    widgets.energyGauge = record.energyGauge;
+    widgets.statusPanel = record.statusPanel;
+    widgets.encumbrance = record.encumbranceIndicator;
+    for (int32_t i = 0; i < CharacterRecord::effectSlotCount; ++i)
+        widgets.effectSlots[i] = record.effectSlots[i];
+    StatusPanel& panel = *record.statusPanel;
+    widgets.lookPanel = panel.figureView;
+    widgets.firstHand = panel.rightHand;
+    widgets.secondHand = panel.leftHand;
+    widgets.counters = panel.counters;
+    widgets.indicators[0] = panel.readyLight;
+    widgets.indicators[1] = panel.firstSideLight;
+    widgets.indicators[2] = panel.secondSideLight;
+    widgets.figure = &record;
+    auto shell = std::make_unique<AdWindow>();
+    record.mainWindow = shell.get();
+    screen.setMainShell(std::move(shell));
+    screen.setStatusWidgets(widgets);
+}
+
+void GameWiring::saveAndCloseWindows() {
+    if (playerPart)
+        playerPart->saveAndCloseWindows();
+}
+
+HoldingsMessageSink& GameWiring::holdingsSink() {
+    return *playerPart;
+}
+
+CharacterMessageSink& GameWiring::characterSink() {
+    return *characterPart;
+}
+
+bool GameWiring::awaitingFirstRedraw() {
+    return morvaneApp && morvaneApp->awaitingFirstRedraw();
+}
+
+bool GameWiring::lockerButtonEnabled() {
+    PanelPictureButton* button = screen.button(ContainerButton::locker);
+    return button && button->isSensitive();
+}
+
+void GameWiring::setLockerButton(bool enabled) {
+    screen.setLockerButton(enabled);
+}
+
+VXWidget* GameWiring::mainWindow() {
+    return screen.shell();
+}
+
+VXWidget* GameWiring::panelButton(PanelButton button) {
+    switch (button) {
+    case PanelButton::sack:
+        return screen.button(ContainerButton::sack);
+    case PanelButton::belt:
+        return screen.button(ContainerButton::belt);
+    case PanelButton::pouch:
+        return screen.button(ContainerButton::pouch);
+    case PanelButton::inventory:
+        return screen.button(ContainerButton::inventory);
+    case PanelButton::locker:
+        return screen.button(ContainerButton::locker);
+    case PanelButton::counter:
+        return screen.button(ContainerButton::counter);
+    }
+    return nullptr;
+}
+
+void GameWiring::toggleGroundView() {
+    playerPart->toggleGroundView();
+}
+void GameWiring::toggleSackWindow() {
+    playerPart->toggleSackWindow();
+}
+void GameWiring::togglePouchWindow() {
+    playerPart->togglePouchWindow();
+}
+void GameWiring::toggleBeltWindow() {
+    playerPart->toggleBeltWindow();
+}
+void GameWiring::toggleLockerWindow() {
+    playerPart->toggleLockerWindow();
+}
+void GameWiring::toggleInventoryWindow() {
+    playerPart->toggleInventoryWindow();
+}
+void GameWiring::toggleCounterView() {
+    playerPart->toggleCounterView();
+}
+void GameWiring::openPouchWindow() {
+    playerPart->openPouchWindow();
+}
+void GameWiring::openSackWindow() {
+    playerPart->openSackWindow();
+}
+void GameWiring::openBeltWindow() {
+    playerPart->openBeltWindow();
+}
+void GameWiring::openLockerWindow() {
+    playerPart->openLockerWindow();
+}
+void GameWiring::openInventoryWindow() {
+    playerPart->openInventoryWindow();
+}
+void GameWiring::openCounterWindow() {
+    playerPart->openCounterWindow();
+}
+bool GameWiring::inventoryWindowOpen() {
+    return playerPart->inventoryWindow != nullptr;
+}
+
+void GameWiring::moveWindowsToCorner() {
+    for (ContainerWindow* window : {playerPart->inventoryWindow, playerPart->sackWindow,
+                                    playerPart->pouchWindow, playerPart->groundWindow, playerPart->beltWindow,
+                                    playerPart->lockerWindow, playerPart->counterWindow})
+        if (window && window->frame())
+            window->frame()->moveTo(0, 0);
+}
+
+void GameWiring::setGroundLookPending() {
+    playerPart->setGroundLookPending();
+}
+void GameWiring::setCounterLookPending() {
+    playerPart->setCounterLookPending();
+}
+void GameWiring::clearLastPileNumber() {
+    playerPart->clearLastPileNumber();
+}
+bool GameWiring::corpseSearchRunning() {
+    return playerPart->corpseSearchRunning();
+}
+void GameWiring::startCorpseSearch() {
+    playerPart->startCorpseSearch();
+}
+bool GameWiring::itemBeingDragged() {
+    return currentDragSource() != nullptr;
+}
+
+HandDropTarget GameWiring::targetOf(VXWidget* container, VXWidget* view) {
+    if (!container && !view)
+        return HandDropTarget::none;
+    const PlayerHoldings& h = *playerPart;
+    const struct {
+        VXWidget* window;
+        ContainerButton button;
+        HandDropTarget target;
+        bool hasButton;
+    } places[] = {
+        {h.inventoryDropWidget(), ContainerButton::inventory, HandDropTarget::inventory, true},
+        {h.sackDropWidget(), ContainerButton::sack, HandDropTarget::sack, true},
+        {h.pouchDropWidget(), ContainerButton::pouch, HandDropTarget::pouch, true},
+        {h.beltDropWidget(), ContainerButton::belt, HandDropTarget::belt, true},
+        {h.lockerDropWidget(), ContainerButton::locker, HandDropTarget::locker, true},
+        {h.counterDropWidget(), ContainerButton::counter, HandDropTarget::counter, true},
+        {h.groundDropWidget(), ContainerButton::counter, HandDropTarget::ground, false},
+    };
+    for (const auto& place : places) {
+        if (place.window && container == place.window)
+            return place.target;
+        if (place.hasButton && view && view == screen.button(place.button))
+            return place.button == ContainerButton::locker && !lockerButtonEnabled() ? HandDropTarget::none
+                                                                                     : place.target;
+    }
+    if (container && container == screen.shell())
+        return HandDropTarget::mainScreen;
+    return HandDropTarget::none;
+}

@@ -1,0 +1,82 @@
+// The game's objects above the main panel, as the application sees them:
+// the player's holdings and the character record, made in the
+// initialisation's order, and the narrow interfaces through which the
+// containers and the hands ask the application and the main panel.
+#pragma once
+
+#include "character/hand_drop_targets.h"
+#include "containers/holdings_links.h"
+#include "core/morvane_app.h"
+#include "panels/panel_links.h"
+
+#include <memory>
+
+class CharacterRecord;
+class MainPanel;
+class PlayerHoldings;
+
+class GameWiring final : public GameHoldings,
+                         public GameCharacter,
+                         public GameApplication,
+                         public HoldingsControls,
+                         public HandDropTargets {
+  public:
+    explicit GameWiring(MainPanel& screen);
+    ~GameWiring() override;
+
+    // GameHoldings and GameCharacter.
+    void createHoldings() override;
+    void createCharacter() override;
+    void saveAndCloseWindows() override;
+    HoldingsMessageSink& holdingsSink() override;
+    CharacterMessageSink& characterSink() override;
+
+    // GameApplication.
+    bool awaitingFirstRedraw() override;
+    bool choiceDialogOpen() override { return false; }
+    bool lockerButtonEnabled() override;
+    void setLockerButton(bool enabled) override;
+    void showRefusal(const char*) override {}
+    void showThanks() override {}
+    VXWidget* mainWindow() override;
+    VXWidget* panelButton(PanelButton button) override;
+    VXWidget* shopShell() override { return nullptr; }
+    VXWidget* bankShell() override { return nullptr; }
+    VXWidget* choiceDialogShell() override { return nullptr; }
+    void depositCoins() override {}
+    int32_t askCoinAmount(const char*, int32_t) override { return 0; }
+
+    // HoldingsControls, over the holdings.
+    void toggleGroundView() override;
+    void toggleSackWindow() override;
+    void togglePouchWindow() override;
+    void toggleBeltWindow() override;
+    void toggleLockerWindow() override;
+    void toggleInventoryWindow() override;
+    void toggleCounterView() override;
+    void openPouchWindow() override;
+    void openSackWindow() override;
+    void openBeltWindow() override;
+    void openLockerWindow() override;
+    void openInventoryWindow() override;
+    void openCounterWindow() override;
+    bool inventoryWindowOpen() override;
+    void moveWindowsToCorner() override;
+    void setGroundLookPending() override;
+    void setCounterLookPending() override;
+    void clearLastPileNumber() override;
+    bool corpseSearchRunning() override;
+    void startCorpseSearch() override;
+    bool itemBeingDragged() override;
+
+    // HandDropTargets, from the open windows and the panel's buttons.
+    HandDropTarget targetOf(VXWidget* container, VXWidget* view) override;
+
+    PlayerHoldings* holdings() const { return playerPart.get(); }
+    CharacterRecord* character() const { return characterPart.get(); }
+
+  private:
+    MainPanel& screen;
+    std::unique_ptr<PlayerHoldings> playerPart;
+    std::unique_ptr<CharacterRecord> characterPart;
+};
