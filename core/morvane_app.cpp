@@ -89,6 +89,7 @@ void MorvaneApp::init() {
     parts.screen.createCursors();
     for (int32_t i = 0; i < 4; ++i)
         messageFonts[i] = std::make_unique<Font>(messageFontFiles[i]);
+    parts.screen.createAdvisors(*this);
     parts.holdings.createHoldings();
     parts.character.createCharacter();
     prefs.reloadIntoControls();

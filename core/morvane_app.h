@@ -37,6 +37,8 @@ class GameScreen {
 
     // The cursor manager with the game's named cursors (initialisation).
     virtual void createCursors() = 0;
+    // The advisor pop-ups with their looks and button actions.
+    virtual void createAdvisors(MorvaneApp&) {}
     // The main panel and everything beside it; shows nothing.
     virtual void buildMainPanel(MorvaneApp& app) = 0;
     // The map tick object with its idle task.

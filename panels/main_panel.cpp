@@ -5,11 +5,16 @@
 #include "map/cursor_manager.h"
 #include "map/map_lighting.h"
 #include "map/map_tick.h"
+#include "panels/advisor_kinds.h"
+#include "panels/advisor_manager.h"
 #include "panels/choice_menu.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
 #include "panels/game_callbacks.h"
+#include "panels/group_editor.h"
+#include "panels/macro_list.h"
 #include "panels/message_window.h"
+#include "panels/option_dialogs.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/callback.h"
@@ -20,6 +25,33 @@
 #include "toolkit/vx_constraint.h"
 
 namespace {
+
+// The host's advisor letters, to the advisor manager.
+class AdvisorLetters final : public PanelMessageSink {
+  public:
+    void appendMessageChar(uint8_t) override {}
+    void flushMessages() override {}
+    void appendMessageText(const char*) override {}
+    void setAdvisorTimeout(int advisor, int timeout) override {
+        if (advisorManager)
+            advisorManager->setTimeout(static_cast<int16_t>(advisor), static_cast<int16_t>(timeout));
+    }
+    void setAdvisorFace(int advisor, int32_t picture, const char* type) override {
+        if (advisorManager)
+            advisorManager->setFace(static_cast<int16_t>(advisor), static_cast<int16_t>(picture), type);
+    }
+    void showAdvisorMessage(int advisor, const char* text) override {
+        if (advisorManager)
+            advisorManager->showMessage(static_cast<int16_t>(advisor), text);
+    }
+    void closeAdvisor(int advisor) override {
+        Advisor* shown = advisorManager ? advisorManager->currentAdvisor() : nullptr;
+        if (shown && shown->id == advisor)
+            advisorManager->closeCurrent(AdvisorManager::always);
+    }
+    void sendQueuedCommands() override {}
+    void enablePanelButtons() override {}
+};
 
 // The main window: every key-down that no focused widget used goes to the
 // command line, but '*', which the group bar will take.
@@ -54,6 +86,7 @@ constexpr int32_t mapTickCell = 40;
 MainPanel::MainPanel() = default;
 
 MainPanel::~MainPanel() {
+    deleteAdvisors();
     deleteCursors();
     deletePanel();
     deleteMapTick();
@@ -69,11 +102,29 @@ void MainPanel::createCursors() {
     cursorManager->addGameCursors();
 }
 
+void MainPanel::createAdvisors(MorvaneApp&) {
+    delete advisorManager;
+    advisorManager = new AdvisorManager(gameArchive.get());
+    advisorCommands = std::make_unique<AdvisorCommands>();
+    advisorCommands->commandLine = this;
+    advisorCommands->cursors = this;
+    advisorCommands->map = this;
+    configureAdvisors(*advisorManager, *advisorCommands);
+}
+
 void MainPanel::buildMainPanel(MorvaneApp& app) {
     using namespace panelplaces;
+    application = &app;
+    host = &app.commands();
     map = new MapView(gameArchive.get());
     map->moveTo(mapX, mapY);
     panel = new VXBulletinBoard(800, 600, 0);
+    groupMenuFont = app.messageFonts[0].get();
+    groupBarWidget = new GroupBar;
+    groupBarWidget->moveTo(groupBarX, groupBarY);
+    groupBarWidget->cursors = this;
+    groupBarWidget->sheets = status.sheets;
+    groupBar = groupBarWidget;
 
     const int32_t dobs = archiveTagHandle(ArchiveTag::dobs);
     for (int32_t i = 0; i < 6; ++i) {
@@ -101,8 +152,7 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
 
     // The children in their order: the map, the message window, the
     // gauges, the status panel, the encumbrance, the buttons inventory, the
-    // effects column, sack, the group bar's place (to come), pouch, belt,
-    // locker, counter.
+    // effects column, sack, the group bar, pouch, belt, locker, counter.
     panel->add(map);
     panel->add(messageWindow);
     for (VXWidget* widget :
@@ -114,10 +164,14 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     if (effectsColumn)
         panel->add(effectsColumn);
     panel->add(button(ContainerButton::sack));
+    panel->add(groupBarWidget);
     panel->add(button(ContainerButton::pouch));
     panel->add(button(ContainerButton::belt));
     panel->add(button(ContainerButton::locker));
     panel->add(button(ContainerButton::counter));
+
+    menuWindow = std::make_unique<GameMenuWindow>();
+    fillGameMenus(*menuWindow, gameArchive.get(), host, this);
 
     // The panel's background, tiled; the buttons will share it once the
     // shared-picture handover of the status widgets stands.
@@ -127,7 +181,10 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     mainShell->add(panel);
     mainShell->setLayer(1);
 
-    windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, nullptr);
+    advisorLetters = std::make_unique<AdvisorLetters>();
+    windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, advisorLetters.get());
+    keySet.display = this;
+    rebuildGroups();
     map->setPanelLink(this);
     if (status.figure)
         map->setPlayerSource(status.figure);
@@ -185,7 +242,8 @@ void MainPanel::installMapTick() {
 }
 
 void MainPanel::openMenuWindow() {
-    // The game's menu window comes with the advisors and menus.
+    if (menuWindow)
+        menuWindow->open();
 }
 
 void MainPanel::showMainWindow() {
@@ -217,12 +275,22 @@ void MainPanel::destroyMainWindow() {
         mainShell->destroyWindow();
 }
 
+void MainPanel::deleteAdvisors() {
+    if (keySet.display == this)
+        keySet.display = nullptr;
+    menuWindow.reset();
+    delete advisorManager;
+    advisorManager = nullptr;
+    advisorCommands.reset();
+}
+
 void MainPanel::deleteCursors() {
     delete cursorManager;
     cursorManager = nullptr;
 }
 
 void MainPanel::deletePanel() {
+    deleteAdvisors();
     if (mapControls == this)
         mapControls = nullptr;
     // The character's widgets stay with their owner.
@@ -236,6 +304,9 @@ void MainPanel::deletePanel() {
             panel->removeChild(widget);
     status = {};
     effectsColumn = nullptr;
+    if (groupBar == groupBarWidget)
+        groupBar = nullptr;
+    groupBarWidget = nullptr;
     windowSink.reset();
     mainShell.reset();
     panel = nullptr;
@@ -323,4 +394,87 @@ int32_t MainPanel::critterCount() const {
 const char* MainPanel::critterName(int32_t index) const {
     const CritterRecord* record = map ? map->critterRecords().record(index) : nullptr;
     return record ? record->name : "";
+}
+
+void MainPanel::setXVariant(int32_t on) {
+    if (cursorManager)
+        cursorManager->setXVariant(cursorName(), static_cast<uint32_t>(on));
+}
+
+void MainPanel::rebuildGroups() {
+    if (!groupBarWidget || keySet.groupCount <= 0)
+        return;
+    groupBarWidget->fillGroupMenu(keySet.groups, keySet.currentGroup, keySet.groupCount);
+    showGroup(keySet.currentGroup);
+}
+
+void MainPanel::showGroup(int32_t group) {
+    if (groupBarWidget && group >= 0 && group < keySet.groupCount)
+        groupBarWidget->refresh(keySet.groups[group]);
+}
+
+void MainPanel::redrawMacroButtons(int32_t macro) {
+    const Group* shown = groupBarWidget ? groupBarWidget->currentGroup() : nullptr;
+    if (!shown)
+        return;
+    for (int32_t slot = 0; slot < groupButtons; ++slot)
+        if (shown->buttonMacros[slot] == macro)
+            groupBarWidget->refreshSlot(slot);
+}
+
+void MainPanel::setActiveDiscipline(const char* name, uint32_t picture) {
+    if (groupBarWidget)
+        groupBarWidget->setActiveDiscipline(name, static_cast<uint16_t>(picture));
+}
+
+void MainPanel::addGroupMenuEntry(int32_t, const char*) {
+    rebuildGroups();
+}
+
+void MainPanel::offerAbility(int32_t macro, const char* message) {
+    if (advisorManager)
+        postAbilityOffer(*advisorManager, macro, message);
+}
+
+void MainPanel::openNewGroupPrompt() {
+    GroupEditorDialog::openEditor();
+}
+
+void MainPanel::openGroupEditor(int32_t groupCount, int32_t currentGroup) {
+    GroupEditorDialog::open(keySet.groups, groupCount, currentGroup);
+}
+
+void MainPanel::openAttributesSheet() {
+    if (status.sheets)
+        status.sheets->openAttributesSheet();
+}
+
+void MainPanel::openSkillsSheet() {
+    if (status.sheets)
+        status.sheets->openSkillsSheet();
+}
+
+void MainPanel::showClientOptions() {
+    ClientOptionTargets targets;
+    targets.messages = messageWindow;
+    if (application)
+        for (int32_t i = 0; i < 3; ++i)
+            targets.messageFonts[i] = application->messageFonts[i + 1].get();
+    ::showClientOptions(targets);
+}
+
+void MainPanel::showGameOptions() {
+    ::showGameOptions(host);
+}
+
+void MainPanel::resetWindowPositions() {
+    ::resetWindowPositions();
+}
+
+void MainPanel::openMacroList() {
+    MacroListDialog::open();
+}
+
+void MainPanel::openGroupEditor() {
+    GroupEditorDialog::open(keySet.groups, keySet.groupCount, keySet.currentGroup);
 }

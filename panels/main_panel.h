@@ -7,9 +7,13 @@
 // order.
 #pragma once
 
+#include "core/advisor_commands.h"
+#include "core/key_set.h"
 #include "core/morvane_app.h"
 #include "map/map_links.h"
 #include "map/map_view.h"
+#include "panels/game_menu.h"
+#include "panels/group_bar.h"
 #include "panels/panel_links.h"
 #include "toolkit/vx_composite.h"
 
@@ -32,6 +36,7 @@ namespace panelplaces {
 constexpr int32_t mapX = 3, mapY = 35;
 constexpr int32_t messageX = 556, messageY = 215;
 constexpr int32_t buttonRowY = 414, buttonStep = 34, firstButtonX = 556;
+constexpr int32_t groupBarX = 4, groupBarY = 570;
 } // namespace panelplaces
 
 // The character's widgets that the panel shows; they are not the panel's
@@ -52,6 +57,8 @@ struct PanelStatusWidgets {
     VXWidget* indicators[3] = {};
     // What the map draws of the player.
     PlayerFigureSource* figure = nullptr;
+    // The character sheets the group bar and the menus open.
+    CharacterSheetControls* sheets = nullptr;
 };
 
 // The container buttons' "DOBS" pictures, in their row from the left.
@@ -61,7 +68,12 @@ class MainPanel final : public GameScreen,
                         public MapPanelLink,
                         public MapCommandLine,
                         public MapControls,
-                        public CreatureNames {
+                        public CreatureNames,
+                        public CommandLineInput,
+                        public CursorManagerControls,
+                        public MapCursorControls,
+                        public KeySetDisplay,
+                        public GameMenuCommands {
   public:
     MainPanel();
     ~MainPanel() override;
@@ -74,6 +86,7 @@ class MainPanel final : public GameScreen,
 
     // GameScreen.
     void createCursors() override;
+    void createAdvisors(MorvaneApp& app) override;
     void buildMainPanel(MorvaneApp& app) override;
     void installMapTick() override;
     void openMenuWindow() override;
@@ -84,6 +97,8 @@ class MainPanel final : public GameScreen,
     void detachReader() override;
     void destroyMainWindow() override;
     void deleteCursors() override;
+    // The menu window and the advisors, with the panel's destructor.
+    void deleteAdvisors();
     void deletePanel() override;
     void deleteMapTick() override;
     MapMessageSink& mapSink() override { return *map; }
@@ -113,12 +128,37 @@ class MainPanel final : public GameScreen,
     void setCursorMode(uint32_t mode) override;
     uint32_t cursorMode() override;
     void redrawCritterCells() override;
+    // CursorManagerControls: the current cursor's look over a cell it cannot target.
+    void setXVariant(int32_t on) override;
+
+    // KeySetDisplay, over the group bar and the advisors.
+    void rebuildGroups() override;
+    void showGroup(int32_t group) override;
+    void redrawMacroButtons(int32_t macro) override;
+    void setActiveDiscipline(const char* name, uint32_t picture) override;
+    void addGroupMenuEntry(int32_t group, const char* name) override;
+    void offerAbility(int32_t macro, const char* message) override;
+    void openNewGroupPrompt() override;
+    void openGroupEditor(int32_t groupCount, int32_t currentGroup) override;
+
+    // GameMenuCommands.
+    void openAttributesSheet() override;
+    void openSkillsSheet() override;
+    void showClientOptions() override;
+    void showGameOptions() override;
+    void resetWindowPositions() override;
+    void openMacroList() override;
+    void openGroupEditor() override;
+    void showHelpContents() override {}
+    void startContextHelp() override {}
 
     MapView* mapWidget() const { return map; }
     MessageWindow* messages() const { return messageWindow; }
     PanelPictureButton* button(ContainerButton which) const { return buttons[static_cast<int32_t>(which)]; }
     VXApplicationShell* shell() const { return mainShell.get(); }
     VXBulletinBoard* board() const { return panel; }
+    GroupBar* groups() const { return groupBarWidget; }
+    GameMenuWindow* menus() const { return menuWindow.get(); }
     PendingCellDraw& pendingCellDraw() { return pendingDraw; }
 
   private:
@@ -132,6 +172,12 @@ class MainPanel final : public GameScreen,
     PanelPictureButton* buttons[6] = {};
     std::unique_ptr<CommandBar> bar;
     std::unique_ptr<MessageWindowSink> windowSink;
+    std::unique_ptr<PanelMessageSink> advisorLetters;
+    std::unique_ptr<AdvisorCommands> advisorCommands;
+    std::unique_ptr<GameMenuWindow> menuWindow;
+    GroupBar* groupBarWidget = nullptr; // the panel's
+    CommandSender* host = nullptr;
+    MorvaneApp* application = nullptr;
     PanelStatusWidgets status;
     VXRowColumn* effectsColumn = nullptr;
     PendingCellDraw pendingDraw;

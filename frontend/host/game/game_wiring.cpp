@@ -11,6 +11,7 @@
 #include "containers/item_slot_view.h"
 #include "containers/player_holdings.h"
 #include "core/preferences.h"
+#include "panels/advisor_manager.h"
 #include "panels/game_button.h"
 #include "panels/main_panel.h"
 #include "toolkit/frame_shell.h"
@@ -73,10 +74,20 @@ void GameWiring::createCharacter() {
     widgets.indicators[1] = panel.firstSideLight;
     widgets.indicators[2] = panel.secondSideLight;
     widgets.figure = &record;
+    widgets.sheets = this;
+    record.advisors = advisorManager;
     auto shell = std::make_unique<AdWindow>();
     record.mainWindow = shell.get();
     screen.setMainShell(std::move(shell));
     screen.setStatusWidgets(widgets);
+}
+
+void GameWiring::openAttributesSheet() {
+    characterPart->openAttributesSheet();
+}
+
+void GameWiring::openSkillsSheet() {
+    characterPart->openSkillsSheet();
 }
 
 void GameWiring::saveAndCloseWindows() {

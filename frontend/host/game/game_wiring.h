@@ -7,6 +7,7 @@
 #include "character/hand_drop_targets.h"
 #include "containers/holdings_links.h"
 #include "core/morvane_app.h"
+#include "panels/group_bar.h"
 #include "panels/panel_links.h"
 
 #include <memory>
@@ -19,7 +20,8 @@ class GameWiring final : public GameHoldings,
                          public GameCharacter,
                          public GameApplication,
                          public HoldingsControls,
-                         public HandDropTargets {
+                         public HandDropTargets,
+                         public CharacterSheetControls {
   public:
     explicit GameWiring(MainPanel& screen);
     ~GameWiring() override;
@@ -71,6 +73,10 @@ class GameWiring final : public GameHoldings,
 
     // HandDropTargets, from the open windows and the panel's buttons.
     HandDropTarget targetOf(VXWidget* container, VXWidget* view) override;
+
+    // CharacterSheetControls, over the character record.
+    void openAttributesSheet() override;
+    void openSkillsSheet() override;
 
     PlayerHoldings* holdings() const { return playerPart.get(); }
     CharacterRecord* character() const { return characterPart.get(); }
