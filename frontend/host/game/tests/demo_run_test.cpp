@@ -17,6 +17,7 @@
 #include "resources/resource_file.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/input_event.h"
 #include "tools/common/headless_screen.h"
 #include "tools/scripted-host/spawned_host.h"
 
@@ -229,8 +230,11 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     CountingPresenter presenter;
     ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
 
-    size_t mapColours = 0, messageColours = 0;
-    std::string afterChat, afterClick;
+    size_t mapColours = 0, messageColours = 0, statusColours = 0, groupColours = 0;
+    uint32_t healthPixel = 0, energyPixel = 0;
+    std::string afterChat, afterClick, afterMacro;
+    const std::string characterFiles =
+        readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key");
     auto logHas = [&](const std::string& text) { return readFile(log).find(text) != std::string::npos; };
     std::vector<Step> steps = {
         // The first map drawn and the host ready for a command.
@@ -241,6 +245,12 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         [&] {
             mapColours = coloursIn(4 + 40, 36 + 40, 4 + 490, 36 + 490);
             messageColours = coloursIn(556 + 13, 215 + 21, 556 + 213, 215 + 21 + 140);
+            // The status panel's right part (the advisor's notice may lie over
+            // its left), the group bar, and the filled parts of both gauges.
+            statusColours = coloursIn(640, 450, 790, 555);
+            groupColours = coloursIn(4, 572, 400, 598);
+            healthPixel = screenPixel(600, 15);
+            energyPixel = screenPixel(710, 15);
             selectChatMode();
             typeLine("hello town");
             return true;
@@ -255,6 +265,15 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         [&] { return readFile(log).size() > afterChat.size() && commandLine->isHostReady(); },
         [&] {
             afterClick = readFile(log);
+            // The "Who" macro's key, Ctrl+O, in Command mode.
+            selectCommandMode();
+            PostKeyEvent(keyDownEvent, 24, 'o', modifierControl);
+            PostKeyEvent(keyUpEvent, 24, 'o', modifierControl);
+            return true;
+        },
+        [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
+        [&] {
+            afterMacro = readFile(log);
             selectCommandMode();
             typeLine("quit");
             return true;
@@ -283,10 +302,19 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // ready again).
     EXPECT_EQ(afterChat, std::string("V3.36R\n\r\x02\r\"hello town\r"));
     EXPECT_EQ(afterClick, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\r");
-    EXPECT_EQ(wire, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\rquit\r");
+    // The macro's text with its end of line, then the empty line its
+    // automatic return executes.
+    EXPECT_EQ(afterMacro, afterClick + "who\r\r");
+    EXPECT_EQ(wire, afterMacro + "quit\r");
     // The map shows the town and the message window the host's texts.
     EXPECT_GT(mapColours, 20u);
     EXPECT_GT(messageColours, 2u);
+    EXPECT_GT(statusColours, 3u);
+    EXPECT_GT(groupColours, 3u);
+    const auto red = [](uint32_t c) { return c >> 16 & 0xff; };
+    const auto blue = [](uint32_t c) { return c & 0xff; };
+    EXPECT_GT(red(healthPixel), blue(healthPixel)) << std::hex << healthPixel;
+    EXPECT_GT(blue(energyPixel), red(energyPixel)) << std::hex << energyPixel;
     EXPECT_GT(presenter.presents, 0);
     const std::vector<std::string> order = {
         "build",       "show", "attach", "detach", "destroy, exit mark 0", "save and close windows",
@@ -297,6 +325,9 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     ASSERT_TRUE(Preferences::isValidRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size()));
     EXPECT_EQ(record.substr(shutdownClearedWordOffset, 2), std::string(2, '\0'));
     EXPECT_EQ(snapshot(game / "data"), dataBefore);
+    // The character's key set is written back at exit, unchanged by the run.
+    EXPECT_EQ(readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key"),
+              characterFiles);
 }
 
 } // namespace
