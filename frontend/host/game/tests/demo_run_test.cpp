@@ -10,6 +10,7 @@
 #include "graphics/pointer.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
+#include "panels/game_menu.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "platform/registry.h"
@@ -107,12 +108,33 @@ void clickAt(int16_t x, int16_t y) {
     PostButtonEvent(buttonUpEvent, 0);
 }
 
+// The middle of a widget on the screen.
+Point middleOf(VXWidget* widget) {
+    widget->refresh();
+    Rect r = widget->bounds();
+    rectLocalToGlobal(r);
+    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+}
+
+// The game menu's first title and its quit entry ("MENU" picture 1000).
+GameCascadeButton* menuTitle(GameMenuWindow& menus) {
+    PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
+    return static_cast<GameCascadeButton*>(walk.currentItem());
+}
+GameCascadeButton* quitEntry(GameMenuWindow& menus) {
+    PtrListIter<VXWidget> walk(*menuTitle(menus)->pulldown()->getChildren());
+    for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
+        if (static_cast<GameCascadeButton*>(child)->pictureId() == 1000)
+            return static_cast<GameCascadeButton*>(child);
+    return nullptr;
+}
+
 // One step of the script, run by the main loop's idle pass until it answers true.
 using Step = std::function<bool()>;
 
 class ScriptTask final : public Callback {
   public:
-    explicit ScriptTask(std::vector<Step> steps) : steps(std::move(steps)) {}
+    ScriptTask() = default;
     void invoke(VXWidget*, const InputEvent*) override {
         if (next < steps.size() && steps[next]())
             ++next;
@@ -236,6 +258,8 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     const std::string characterFiles =
         readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key");
     auto logHas = [&](const std::string& text) { return readFile(log).find(text) != std::string::npos; };
+    ScriptTask task;
+    ScriptedScreen screen(task);
     std::vector<Step> steps = {
         // The first map drawn and the host ready for a command.
         [&] {
@@ -272,15 +296,34 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             return true;
         },
         [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
+        // The game menu's quit: the hidden menu comes down when the pointer
+        // reaches the screen's top, then the first title is pressed and the
+        // press released on the entry.
         [&] {
             afterMacro = readFile(log);
-            selectCommandMode();
-            typeLine("quit");
+            MovePointer(10, 1, 0);
+            return true;
+        },
+        [&] { return screen.panel.menus()->menuShell()->windowY() >= 0; },
+        [&] {
+            const Point title = middleOf(menuTitle(*screen.panel.menus()));
+            MovePointer(title.x, title.y, 0);
+            PostButtonEvent(buttonDownEvent, buttonLeft);
+            return true;
+        },
+        [&] { return menuTitle(*screen.panel.menus())->isPosted(); },
+        [&] {
+            const Point quit = middleOf(quitEntry(*screen.panel.menus()));
+            MovePointer(quit.x, quit.y, buttonLeft);
+            return true;
+        },
+        [&] { return quitEntry(*screen.panel.menus())->isHighlighted(); },
+        [&] {
+            PostButtonEvent(buttonUpEvent, 0);
             return true;
         },
     };
-    ScriptTask task(std::move(steps));
-    ScriptedScreen screen(task);
+    task.steps = std::move(steps);
     GameWiring wiring(screen.panel);
     RecordingHoldings holdings(wiring, screen.order);
     setMissingRecordHook(noteMissingRecord);
