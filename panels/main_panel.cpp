@@ -24,6 +24,8 @@
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
 
+#include <type_traits>
+
 namespace {
 
 // The host's advisor letters, to the advisor manager.
@@ -196,23 +198,20 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
 
 void MainPanel::placeStatusWidgets() {
     ResourceFile* archive = gameArchive.get();
-    const auto place = [archive](VXWidget* widget, int32_t x, int32_t y, int32_t tip) {
+    // A gauge's tip goes to each of its parts as well.
+    const auto place = [archive](auto* widget, int32_t x, int32_t y, int32_t tip) {
         if (!widget)
             return;
         widget->moveTo(x, y);
         widget->setHelpId(static_cast<uint32_t>(tip));
-        widget->loadTipText(archive, tip);
-    };
-    const auto placeAll = [archive](VXComposite* widget, int32_t x, int32_t y, int32_t tip) {
-        if (!widget)
-            return;
-        widget->moveTo(x, y);
-        widget->setHelpId(static_cast<uint32_t>(tip));
-        widget->loadTipTextAll(archive, tip);
+        if constexpr (std::is_same_v<decltype(widget), VXComposite*>)
+            widget->loadTipTextAll(archive, tip);
+        else
+            widget->loadTipText(archive, tip);
     };
     place(status.encumbrance, 760, 414, 1028);
-    placeAll(status.healthGauge, 546, 8, 1022);
-    placeAll(status.energyGauge, 666, 8, 1023);
+    place(status.healthGauge, 546, 8, 1022);
+    place(status.energyGauge, 666, 8, 1023);
     if (status.statusPanel)
         status.statusPanel->moveTo(544, 447);
     if (status.effectSlots[0]) {
