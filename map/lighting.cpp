@@ -157,11 +157,14 @@ struct RowMask {
         part.high = high & span(from - 64, to - 64);
         return part;
     }
-    // Bits of samples first..first + 7 (0..71), bit i for sample first + i.
-    uint32_t eightFrom(int32_t first) const {
-        const uint64_t bits =
-            first < 64 ? low >> first | (first > 56 ? high << (64 - first) : 0) : high >> (first - 64);
-        return static_cast<uint32_t>(bits & 0xff);
+    // Clears the samples below x (0..79).
+    void dropBelow(int32_t x) {
+        if (x >= 64) {
+            low = 0;
+            high &= ~uint64_t(0) << (x - 64);
+        } else {
+            low &= ~uint64_t(0) << x;
+        }
     }
     // Sets samples first + i for bits i of eight bits (first 0..71); bits past
     // the row land beyond sample 71 and must be masked off by the caller.
@@ -217,7 +220,7 @@ struct CrossingsAvx2 {
     }
 
     // The samples of tried that the occluder hides from the light, taken
-    // eight at a time from the lowest one; slopes and intercepts hold the
+    // eight at a time; slopes and intercepts hold the
     // rays of the row with room for a last group of eight.
     [[gnu::target("avx2")]] static RowMask hidden(const Occluder& o, const RowMask& tried, int32_t vy,
                                                   int32_t lx, int32_t ly, const int32_t* slopes,
@@ -237,10 +240,10 @@ struct CrossingsAvx2 {
         const __m256i rayTop = _mm256_set1_epi32(std::min(vy, ly)),
                       rayBottom = _mm256_set1_epi32(std::max(vy, ly));
         RowMask hit;
-        const int32_t last = tried.highest();
-        for (int32_t first = tried.lowest(); first <= last; first += 8) {
-            if (tried.eightFrom(first) == 0)
-                continue;
+        // Each group of eight starts at the lowest sample still to try.
+        for (RowMask rest = tried; !rest.empty();) {
+            const int32_t first = rest.lowest();
+            rest.dropBelow(first + 8);
             const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(first), steps);
             const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slopes + first));
             const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intercepts + first));
@@ -319,10 +322,15 @@ void rowSums(int32_t strength, const int32_t* distance, const int32_t* row, bool
     reached.high = high;
 }
 
-// rowSums eight samples at once.
+// rowSums eight samples at once, gathering each sample's distance from the
+// distance table's row at its column (the table keeps room for the gather's
+// four-byte read of its last entry).
 struct RowSumsAvx2 {
-    [[gnu::target("avx2")]] static void run(int32_t strength, const int32_t* distance, const int32_t* row,
-                                            bool limited, uint32_t limit, int32_t* adds, RowMask& reached) {
+    [[gnu::target("avx2")]] static void run(int32_t strength, const uint16_t* distanceRow,
+                                            const int32_t* columns, const int32_t* row, bool limited,
+                                            uint32_t limit, int32_t* adds, RowMask& reached) {
+        const int* distances = reinterpret_cast<const int*>(distanceRow);
+        const __m256i lowHalf = _mm256_set1_epi32(0xffff);
         const __m256i zero = _mm256_setzero_si256();
         const __m256i nearest = _mm256_set1_epi32(strength >> 7);
         const __m256d dividend = _mm256_set1_pd(double(strength));
@@ -330,7 +338,10 @@ struct RowSumsAvx2 {
         const __m256i reach = _mm256_set1_epi32(limited ? static_cast<int32_t>(limit) : INT32_MAX);
         uint64_t low = 0, high = 0;
         for (int32_t group = 0; group < LightEngine::gridWidth; group += 8) {
-            const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(distance + group));
+            const __m256i table = _mm256_and_si256(
+                _mm256_i32gather_epi32(
+                    distances, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group)), 2),
+                lowHalf);
             const __m256i d = _mm256_srai_epi32(table, 1);
             const __m256i divisor = _mm256_max_epi32(d, _mm256_set1_epi32(1));
             const __m128i lowHalf = _mm256_cvttpd_epi32(
@@ -360,7 +371,7 @@ struct RowSumsAvx2 {
 
 LightEngine::LightEngine(RunTimeRandom& generator)
     : random(generator), intensities(size_t(gridWidth) * gridHeight, 0), shades(size_t(levelCount) * 256),
-      distances(size_t(distanceSpan) * distanceSpan) {
+      distances(size_t(distanceSpan) * distanceSpan + 2) {
     for (int32_t component = 0; component < 256; ++component) {
         const double scale = component * (1.0 / 255.0);
         for (int32_t level = 0; level < levelCount; ++level) {
@@ -515,15 +526,16 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
         const uint16_t* distanceRow = &distances[size_t(std::min(std::abs(dy), lastOffset)) * distanceSpan];
-        for (int32_t vx = 0; vx < gridWidth; ++vx)
-            tableDistances[vx] = distanceRow[columnOffsets[vx]];
         // The samples this light changes: lit ones it adds something to (adding
         // nothing leaves a lit sample as it is), within its radius when limited.
         RowMask reached;
-        if (vectors)
-            RowSumsAvx2::run(strength, tableDistances, row, limited, limit, adds, reached);
-        else
+        if (vectors) {
+            RowSumsAvx2::run(strength, distanceRow, columnOffsets, row, limited, limit, adds, reached);
+        } else {
+            for (int32_t vx = 0; vx < gridWidth; ++vx)
+                tableDistances[vx] = distanceRow[columnOffsets[vx]];
             rowSums(strength, tableDistances, row, limited, limit, adds, reached);
+        }
         if (reached.empty())
             continue;
         const uint16_t* quotients = &slopes.quotients[size_t(std::abs(dy)) * 256];
