@@ -109,22 +109,37 @@ bool crossingBlocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32
 }
 
 // rayOf for the samples first..last of a row and up to seven past them,
-// eight at a time; the slope table's row of |dy| is read with a gather.
+// eight at a time. The slope table's row of |dy| is read straight right of
+// the light's column, backwards left of it (gathers are slow on processors
+// that mitigate their leaks); a group across the light's column reads it
+// sample by sample.
 struct RaysAvx2 {
     [[gnu::target("avx2")]] static void run(int32_t first, int32_t last, int32_t dy, int32_t lx, int32_t ly,
                                             const uint16_t* quotients, int32_t* slopes, int32_t* intercepts) {
         const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lxs = _mm256_set1_epi32(lx);
-        const __m256i lowHalf = _mm256_set1_epi32(0xffff);
         const __m256i above = _mm256_set1_epi32(dy < 0 ? -1 : 0);
         const __m256i origin = _mm256_set1_epi32(wrapShl8(ly));
-        const int* table = reinterpret_cast<const int*>(quotients);
         for (int32_t vx = first; vx <= last; vx += 8) {
+            const int32_t dx0 = vx - lx;
+            __m256i quotient;
+            if (dx0 >= 0) {
+                quotient =
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(quotients + dx0)));
+            } else if (dx0 + 7 < 0) {
+                quotient = _mm256_permutevar8x32_epi32(
+                    _mm256_cvtepu16_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(quotients + (-dx0 - 7)))),
+                    backwards);
+            } else {
+                alignas(32) int32_t lanes[8];
+                for (int32_t i = 0; i < 8; ++i)
+                    lanes[i] = quotients[std::abs(dx0 + i)];
+                quotient = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+            }
             const __m256i dx = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(vx), steps), lxs);
-            // Two bytes a quotient: the gather reads four and keeps the low two.
-            const __m256i quotient =
-                _mm256_and_si256(_mm256_i32gather_epi32(table, _mm256_abs_epi32(dx), 2), lowHalf);
             const __m256i negative = _mm256_xor_si256(_mm256_cmpgt_epi32(zero, dx), above);
             const __m256i vertical = _mm256_cmpeq_epi32(dx, zero);
             const __m256i slope =
@@ -220,8 +235,8 @@ struct CrossingsAvx2 {
     }
 
     // The samples of tried that the occluder hides from the light, taken
-    // eight at a time; slopes and intercepts hold the
-    // rays of the row with room for a last group of eight.
+    // eight at a time; slopes and intercepts hold the rays of the row with
+    // room for a last group of eight.
     [[gnu::target("avx2")]] static RowMask hidden(const Occluder& o, const RowMask& tried, int32_t vy,
                                                   int32_t lx, int32_t ly, const int32_t* slopes,
                                                   const int32_t* intercepts) {
@@ -322,15 +337,10 @@ void rowSums(int32_t strength, const int32_t* distance, const int32_t* row, bool
     reached.high = high;
 }
 
-// rowSums eight samples at once, gathering each sample's distance from the
-// distance table's row at its column (the table keeps room for the gather's
-// four-byte read of its last entry).
+// rowSums eight samples at once.
 struct RowSumsAvx2 {
-    [[gnu::target("avx2")]] static void run(int32_t strength, const uint16_t* distanceRow,
-                                            const int32_t* columns, const int32_t* row, bool limited,
-                                            uint32_t limit, int32_t* adds, RowMask& reached) {
-        const int* distances = reinterpret_cast<const int*>(distanceRow);
-        const __m256i lowHalf = _mm256_set1_epi32(0xffff);
+    [[gnu::target("avx2")]] static void run(int32_t strength, const int32_t* distance, const int32_t* row,
+                                            bool limited, uint32_t limit, int32_t* adds, RowMask& reached) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i nearest = _mm256_set1_epi32(strength >> 7);
         const __m256d dividend = _mm256_set1_pd(double(strength));
@@ -338,10 +348,7 @@ struct RowSumsAvx2 {
         const __m256i reach = _mm256_set1_epi32(limited ? static_cast<int32_t>(limit) : INT32_MAX);
         uint64_t low = 0, high = 0;
         for (int32_t group = 0; group < LightEngine::gridWidth; group += 8) {
-            const __m256i table = _mm256_and_si256(
-                _mm256_i32gather_epi32(
-                    distances, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group)), 2),
-                lowHalf);
+            const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(distance + group));
             const __m256i d = _mm256_srai_epi32(table, 1);
             const __m256i divisor = _mm256_max_epi32(d, _mm256_set1_epi32(1));
             const __m128i lowHalf = _mm256_cvttpd_epi32(
@@ -371,7 +378,7 @@ struct RowSumsAvx2 {
 
 LightEngine::LightEngine(RunTimeRandom& generator)
     : random(generator), intensities(size_t(gridWidth) * gridHeight, 0), shades(size_t(levelCount) * 256),
-      distances(size_t(distanceSpan) * distanceSpan + 2) {
+      distances(size_t(distanceSpan) * distanceSpan) {
     for (int32_t component = 0; component < 256; ++component) {
         const double scale = component * (1.0 / 255.0);
         for (int32_t level = 0; level < levelCount; ++level) {
@@ -526,16 +533,15 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
         const uint16_t* distanceRow = &distances[size_t(std::min(std::abs(dy), lastOffset)) * distanceSpan];
+        for (int32_t vx = 0; vx < gridWidth; ++vx)
+            tableDistances[vx] = distanceRow[columnOffsets[vx]];
         // The samples this light changes: lit ones it adds something to (adding
         // nothing leaves a lit sample as it is), within its radius when limited.
         RowMask reached;
-        if (vectors) {
-            RowSumsAvx2::run(strength, distanceRow, columnOffsets, row, limited, limit, adds, reached);
-        } else {
-            for (int32_t vx = 0; vx < gridWidth; ++vx)
-                tableDistances[vx] = distanceRow[columnOffsets[vx]];
+        if (vectors)
+            RowSumsAvx2::run(strength, tableDistances, row, limited, limit, adds, reached);
+        else
             rowSums(strength, tableDistances, row, limited, limit, adds, reached);
-        }
         if (reached.empty())
             continue;
         const uint16_t* quotients = &slopes.quotients[size_t(std::abs(dy)) * 256];

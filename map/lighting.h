@@ -103,7 +103,5 @@ class LightEngine {
     // The level table stored level by level, so that shading a run reads 256
     // contiguous bytes.
     std::vector<uint8_t> shades;
-    // Rows of distanceSpan entries, and two spare ones so that a four-byte
-    // read of the last entry stays inside.
     std::vector<uint16_t> distances;
 };
