@@ -66,11 +66,12 @@ const SlopeTable& slopeTable() {
     return table;
 }
 
-// Offsets of lights and samples stay within -255..255.
-Ray rayOf(int32_t dx, int32_t dy, int32_t lx, int32_t ly) {
+// Offsets of lights and samples stay within -255..255; quotients is the
+// slope table's row of |dy|.
+Ray rayOf(int32_t dx, int32_t dy, int32_t lx, int32_t ly, const uint16_t* quotients) {
     if (dx == 0)
         return {verticalSlope, 0};
-    const int32_t quotient = slopeTable().quotients[size_t(std::abs(dy)) * 256 + size_t(std::abs(dx))];
+    const int32_t quotient = quotients[std::abs(dx)];
     // Division truncates toward zero, the same for either sign.
     const int32_t slope = (dy < 0) != (dx < 0) ? -quotient : quotient;
     return {slope, wrapSub(wrapShl8(ly), wrapMul(lx, slope))};
@@ -107,78 +108,47 @@ bool crossingBlocks(const Occluder& o, int32_t vx, int32_t vy, int32_t lx, int32
             within(x, std::min(vx, lx), std::max(vx, lx)) & within(y, std::min(vy, ly), std::max(vy, ly)));
 }
 
-// The crossing test of eight neighbouring samples of a row at once, lane
-// for lane the arithmetic of crossingBlocks; the quotient is taken in double
-// precision, which is exact for 32-bit values.
-struct CrossingsAvx2 {
-    static bool available() {
-        static const bool present = __builtin_cpu_supports("avx2");
-        return present;
-    }
-
-    // Bit i set: sample first + i is blocked.
-    [[gnu::target("avx2")]] static uint32_t blocked(const Occluder& o, int32_t first, int32_t vy, int32_t lx,
-                                                    int32_t ly, const int32_t* slopes,
-                                                    const int32_t* intercepts) {
-        const __m256i vx =
-            _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slopes));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intercepts));
-        const __m256i os = _mm256_set1_epi32(o.slope);
-        const __m256i oi = _mm256_set1_epi32(o.intercept);
-        const __m256i minusOne = _mm256_set1_epi32(-1);
+// rayOf for the samples first..last of a row and up to seven past them,
+// eight at a time. The slope table's row of |dy| is read straight right of
+// the light's column, backwards left of it (gathers are slow on processors
+// that mitigate their leaks); a group across the light's column reads it
+// sample by sample.
+struct RaysAvx2 {
+    [[gnu::target("avx2")]] static void run(int32_t first, int32_t last, int32_t dy, int32_t lx, int32_t ly,
+                                            const uint16_t* quotients, int32_t* slopes, int32_t* intercepts) {
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i parallel = _mm256_cmpeq_epi32(m, os);
-        const __m256i rayVertical = _mm256_cmpeq_epi32(m, minusOne);
-        const __m256i numerator = _mm256_slli_epi32(_mm256_sub_epi32(oi, c), 8);
-        const __m256i denominator = _mm256_sub_epi32(m, os);
-        const __m256i negate = _mm256_cmpeq_epi32(denominator, minusOne);
-        // Dividing by 0 happens only for parallel lines, by -1 it is a negation.
-        const __m256i divisor =
-            _mm256_blendv_epi8(denominator, _mm256_set1_epi32(1),
-                               _mm256_or_si256(negate, _mm256_cmpeq_epi32(denominator, zero)));
-        const __m256i quotient =
-            _mm256_blendv_epi8(quotients(numerator, divisor), _mm256_sub_epi32(zero, numerator), negate);
-        const __m256i along = o.slope == verticalSlope ? _mm256_set1_epi32(wrapShl8(o.x1)) : quotient;
-        __m256i x = _mm256_blendv_epi8(along, _mm256_slli_epi32(vx, 8), rayVertical);
-        const __m256i slope = _mm256_blendv_epi8(m, os, rayVertical);
-        const __m256i intercept = _mm256_blendv_epi8(c, oi, rayVertical);
-        __m256i y = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_mullo_epi32(x, slope), _mm256_slli_epi32(intercept, 8)), 8);
-        x = roundLanes(x);
-        y = roundLanes(y);
         const __m256i lxs = _mm256_set1_epi32(lx);
-        const __m256i inside = _mm256_and_si256(
-            _mm256_and_si256(within(x, _mm256_set1_epi32(o.xmin), _mm256_set1_epi32(o.xmax)),
-                             within(y, _mm256_set1_epi32(o.ymin), _mm256_set1_epi32(o.ymax))),
-            _mm256_and_si256(
-                within(x, _mm256_min_epi32(vx, lxs), _mm256_max_epi32(vx, lxs)),
-                within(y, _mm256_set1_epi32(std::min(vy, ly)), _mm256_set1_epi32(std::max(vy, ly)))));
-        return static_cast<uint32_t>(
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(parallel, inside))));
-    }
-
-  private:
-    [[gnu::target("avx2")]] static __m256i quotients(__m256i numerator, __m256i divisor) {
-        const __m128i lowHalf =
-            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(numerator)),
-                                              _mm256_cvtepi32_pd(_mm256_castsi256_si128(divisor))));
-        const __m128i highHalf =
-            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(numerator, 1)),
-                                              _mm256_cvtepi32_pd(_mm256_extracti128_si256(divisor, 1))));
-        return _mm256_set_m128i(highHalf, lowHalf);
-    }
-    // roundFixed in every lane.
-    [[gnu::target("avx2")]] static __m256i roundLanes(__m256i value) {
-        const __m256i negative = _mm256_cmpgt_epi32(_mm256_setzero_si256(), value);
-        const __m256i half = _mm256_blendv_epi8(_mm256_set1_epi32(127), _mm256_set1_epi32(-127), negative);
-        return _mm256_srai_epi32(_mm256_add_epi32(value, half), 8);
-    }
-    // All ones where low <= value <= high.
-    [[gnu::target("avx2")]] static __m256i within(__m256i value, __m256i low, __m256i high) {
-        return _mm256_andnot_si256(
-            _mm256_or_si256(_mm256_cmpgt_epi32(low, value), _mm256_cmpgt_epi32(value, high)),
-            _mm256_set1_epi32(-1));
+        const __m256i above = _mm256_set1_epi32(dy < 0 ? -1 : 0);
+        const __m256i origin = _mm256_set1_epi32(wrapShl8(ly));
+        for (int32_t vx = first; vx <= last; vx += 8) {
+            const int32_t dx0 = vx - lx;
+            __m256i quotient;
+            if (dx0 >= 0) {
+                quotient =
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(quotients + dx0)));
+            } else if (dx0 + 7 < 0) {
+                quotient = _mm256_permutevar8x32_epi32(
+                    _mm256_cvtepu16_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(quotients + (-dx0 - 7)))),
+                    backwards);
+            } else {
+                alignas(32) int32_t lanes[8];
+                for (int32_t i = 0; i < 8; ++i)
+                    lanes[i] = quotients[std::abs(dx0 + i)];
+                quotient = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+            }
+            const __m256i dx = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(vx), steps), lxs);
+            const __m256i negative = _mm256_xor_si256(_mm256_cmpgt_epi32(zero, dx), above);
+            const __m256i vertical = _mm256_cmpeq_epi32(dx, zero);
+            const __m256i slope =
+                _mm256_or_si256(_mm256_sub_epi32(_mm256_xor_si256(quotient, negative), negative), vertical);
+            const __m256i intercept =
+                _mm256_andnot_si256(vertical, _mm256_sub_epi32(origin, _mm256_mullo_epi32(lxs, slope)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(slopes + vx), slope);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(intercepts + vx), intercept);
+        }
     }
 };
 
@@ -201,6 +171,32 @@ struct RowMask {
         part.low = low & span(from, to);
         part.high = high & span(from - 64, to - 64);
         return part;
+    }
+    // Clears the samples below x (0..79).
+    void dropBelow(int32_t x) {
+        if (x >= 64) {
+            low = 0;
+            high &= ~uint64_t(0) << (x - 64);
+        } else {
+            low &= ~uint64_t(0) << x;
+        }
+    }
+    // Sets samples first + i for bits i of eight bits (first 0..71); bits past
+    // the row land beyond sample 71 and must be masked off by the caller.
+    void addEight(int32_t first, uint32_t bits) {
+        if (first < 64) {
+            low |= uint64_t(bits) << first;
+            if (first > 56)
+                high |= uint64_t(bits) >> (64 - first);
+        } else {
+            high |= uint64_t(bits) << (first - 64);
+        }
+    }
+    RowMask operator&(const RowMask& other) const {
+        RowMask both;
+        both.low = low & other.low;
+        both.high = high & other.high;
+        return both;
     }
     // The lowest and highest sample; the mask must not be empty.
     int32_t lowest() const { return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(high); }
@@ -226,6 +222,97 @@ struct RowMask {
             return 0;
         const uint64_t upTo = to == 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
         return upTo & ~((uint64_t(1) << from) - 1);
+    }
+};
+
+// The crossing test of eight neighbouring samples of a row at once, lane
+// for lane the arithmetic of crossingBlocks; the quotient is taken in double
+// precision, which is exact for 32-bit values.
+struct CrossingsAvx2 {
+    static bool available() {
+        static const bool present = __builtin_cpu_supports("avx2");
+        return present;
+    }
+
+    // The samples of tried that the occluder hides from the light, taken
+    // eight at a time; slopes and intercepts hold the rays of the row with
+    // room for a last group of eight.
+    [[gnu::target("avx2")]] static RowMask hidden(const Occluder& o, const RowMask& tried, int32_t vy,
+                                                  int32_t lx, int32_t ly, const int32_t* slopes,
+                                                  const int32_t* intercepts) {
+        const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i os = _mm256_set1_epi32(o.slope);
+        const __m256i oi = _mm256_set1_epi32(o.intercept);
+        const __m256i minusOne = _mm256_set1_epi32(-1);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i one = _mm256_set1_epi32(1);
+        // A vertical occluder meets every ray at its own x: no quotient.
+        const bool occluderVertical = o.slope == verticalSlope;
+        const __m256i along = _mm256_set1_epi32(wrapShl8(o.x1));
+        const __m256i xmin = _mm256_set1_epi32(o.xmin), xmax = _mm256_set1_epi32(o.xmax);
+        const __m256i ymin = _mm256_set1_epi32(o.ymin), ymax = _mm256_set1_epi32(o.ymax);
+        const __m256i lxs = _mm256_set1_epi32(lx);
+        const __m256i rayTop = _mm256_set1_epi32(std::min(vy, ly)),
+                      rayBottom = _mm256_set1_epi32(std::max(vy, ly));
+        RowMask hit;
+        // Each group of eight starts at the lowest sample still to try.
+        for (RowMask rest = tried; !rest.empty();) {
+            const int32_t first = rest.lowest();
+            rest.dropBelow(first + 8);
+            const __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(first), steps);
+            const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slopes + first));
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intercepts + first));
+            const __m256i parallel = _mm256_cmpeq_epi32(m, os);
+            const __m256i rayVertical = _mm256_cmpeq_epi32(m, minusOne);
+            __m256i x = along;
+            if (!occluderVertical) {
+                const __m256i numerator = _mm256_slli_epi32(_mm256_sub_epi32(oi, c), 8);
+                const __m256i denominator = _mm256_sub_epi32(m, os);
+                const __m256i negate = _mm256_cmpeq_epi32(denominator, minusOne);
+                // Dividing by 0 happens only for parallel lines, by -1 it is a negation.
+                const __m256i divisor = _mm256_blendv_epi8(
+                    denominator, one, _mm256_or_si256(negate, _mm256_cmpeq_epi32(denominator, zero)));
+                x = _mm256_blendv_epi8(quotients(numerator, divisor), _mm256_sub_epi32(zero, numerator),
+                                       negate);
+            }
+            x = _mm256_blendv_epi8(x, _mm256_slli_epi32(vx, 8), rayVertical);
+            const __m256i slope = _mm256_blendv_epi8(m, os, rayVertical);
+            const __m256i intercept = _mm256_blendv_epi8(c, oi, rayVertical);
+            __m256i y = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(x, slope), _mm256_slli_epi32(intercept, 8)), 8);
+            x = roundLanes(x);
+            y = roundLanes(y);
+            const __m256i inside = _mm256_and_si256(
+                _mm256_and_si256(within(x, xmin, xmax), within(y, ymin, ymax)),
+                _mm256_and_si256(within(x, _mm256_min_epi32(vx, lxs), _mm256_max_epi32(vx, lxs)),
+                                 within(y, rayTop, rayBottom)));
+            hit.addEight(first, static_cast<uint32_t>(_mm256_movemask_ps(
+                                    _mm256_castsi256_ps(_mm256_or_si256(parallel, inside)))));
+        }
+        return hit & tried;
+    }
+
+  private:
+    [[gnu::target("avx2")]] static __m256i quotients(__m256i numerator, __m256i divisor) {
+        const __m128i lowHalf =
+            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(numerator)),
+                                              _mm256_cvtepi32_pd(_mm256_castsi256_si128(divisor))));
+        const __m128i highHalf =
+            _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(numerator, 1)),
+                                              _mm256_cvtepi32_pd(_mm256_extracti128_si256(divisor, 1))));
+        return _mm256_set_m128i(highHalf, lowHalf);
+    }
+    // roundFixed in every lane.
+    [[gnu::target("avx2")]] static __m256i roundLanes(__m256i value) {
+        const __m256i negative = _mm256_cmpgt_epi32(_mm256_setzero_si256(), value);
+        const __m256i half = _mm256_blendv_epi8(_mm256_set1_epi32(127), _mm256_set1_epi32(-127), negative);
+        return _mm256_srai_epi32(_mm256_add_epi32(value, half), 8);
+    }
+    // All ones where low <= value <= high.
+    [[gnu::target("avx2")]] static __m256i within(__m256i value, __m256i low, __m256i high) {
+        return _mm256_andnot_si256(
+            _mm256_or_si256(_mm256_cmpgt_epi32(low, value), _mm256_cmpgt_epi32(value, high)),
+            _mm256_set1_epi32(-1));
     }
 };
 
@@ -403,6 +490,39 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     }
     std::sort(order, order + occluderCount, [&](size_t a, size_t b) { return nearness[a] < nearness[b]; });
 
+    // Once per light, each occluder's reach: the samples on its far side
+    // from the light (from..to - 1 of a row) in the rows whose rays can meet
+    // its bounding box. Each row keeps a bit per occluder that can touch it,
+    // in the order above; an occluder whose samples lie off the grid drops out.
+    const Occluder* candidates[maxOccluders];
+    int32_t reachFrom[maxOccluders], reachTo[maxOccluders];
+    uint64_t rowOccluders[gridHeight] = {};
+    int32_t candidateCount = 0;
+    for (int32_t k = 0; k < occluderCount; ++k) {
+        const Occluder& o = occluders[order[k]];
+        const int32_t from = lx < o.xmin ? o.xmin : 0;
+        const int32_t to = lx >= o.xmax ? o.xmax : gridWidth;
+        if (from >= std::min(to, gridWidth) || to <= 0)
+            continue;
+        const int32_t firstRow = ly < o.ymin ? std::max(o.ymin, 0) : 0;
+        const int32_t endRow = ly >= o.ymax ? std::min(o.ymax, gridHeight) : gridHeight;
+        if (firstRow >= endRow)
+            continue;
+        for (int32_t vy = firstRow; vy < endRow; ++vy)
+            rowOccluders[vy] |= uint64_t(1) << candidateCount;
+        candidates[candidateCount] = &o;
+        reachFrom[candidateCount] = from;
+        reachTo[candidateCount] = to;
+        ++candidateCount;
+    }
+
+    // The distance table's column of each sample: one sample to the right of
+    // the light's column, as the engine always measured.
+    int32_t columnOffsets[gridWidth];
+    for (int32_t vx = 0; vx < gridWidth; ++vx)
+        columnOffsets[vx] = std::min(std::abs(vx - lx + 1), lastOffset);
+    const SlopeTable& slopes = slopeTable();
+
     int32_t adds[gridWidth];
     // The rays of the row, with room for a last group of eight.
     int32_t raySlopes[gridWidth + 8] = {};
@@ -413,9 +533,8 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
         const uint16_t* distanceRow = &distances[size_t(std::min(std::abs(dy), lastOffset)) * distanceSpan];
-        // One sample to the right of the light's column, as the engine always measured.
         for (int32_t vx = 0; vx < gridWidth; ++vx)
-            tableDistances[vx] = distanceRow[std::min(std::abs(vx - lx + 1), lastOffset)];
+            tableDistances[vx] = distanceRow[columnOffsets[vx]];
         // The samples this light changes: lit ones it adds something to (adding
         // nothing leaves a lit sample as it is), within its radius when limited.
         RowMask reached;
@@ -425,19 +544,21 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
             rowSums(strength, tableDistances, row, limited, limit, adds, reached);
         if (reached.empty())
             continue;
+        const uint16_t* quotients = &slopes.quotients[size_t(std::abs(dy)) * 256];
         const int32_t lastReached = reached.highest();
-        for (int32_t vx = reached.lowest(); vx <= lastReached; ++vx) {
-            const Ray ray = rayOf(vx - lx, dy, lx, ly);
-            raySlopes[vx] = ray.slope;
-            rayIntercepts[vx] = ray.intercept;
+        if (vectors) {
+            RaysAvx2::run(reached.lowest(), lastReached, dy, lx, ly, quotients, raySlopes, rayIntercepts);
+        } else {
+            for (int32_t vx = reached.lowest(); vx <= lastReached; ++vx) {
+                const Ray ray = rayOf(vx - lx, dy, lx, ly, quotients);
+                raySlopes[vx] = ray.slope;
+                rayIntercepts[vx] = ray.intercept;
+            }
         }
-        for (int32_t k = 0; k < occluderCount && !reached.empty(); ++k) {
-            const Occluder& o = occluders[order[k]];
-            if ((vy < o.ymin && ly < o.ymin) || (vy >= o.ymax && ly >= o.ymax))
-                continue;
-            const int32_t from = lx < o.xmin ? o.xmin : 0;
-            const int32_t to = lx >= o.xmax ? o.xmax : gridWidth;
-            RowMask tried = reached.within(from, to);
+        for (uint64_t pending = rowOccluders[vy]; pending != 0 && !reached.empty(); pending &= pending - 1) {
+            const int32_t candidate = __builtin_ctzll(pending);
+            const Occluder& o = *candidates[candidate];
+            RowMask tried = reached.within(reachFrom[candidate], reachTo[candidate]);
             // A wall along the light's row or column hides whole runs at once.
             if (o.slope == verticalSlope && vy >= o.ymin && vy < o.ymax && ly >= o.ymin && ly < o.ymax) {
                 reached.remove(tried);
@@ -451,17 +572,7 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
             if (tried.empty())
                 continue;
             if (vectors) {
-                // Groups of eight samples from the lowest one tried.
-                const int32_t last = tried.highest();
-                for (int32_t group = tried.lowest(); group <= last; group += 8) {
-                    const uint32_t hit = CrossingsAvx2::blocked(o, group, vy, lx, ly, raySlopes + group,
-                                                                rayIntercepts + group);
-                    for (uint32_t bits = hit; bits != 0; bits &= bits - 1) {
-                        const int32_t vx = group + __builtin_ctz(bits);
-                        if (vx < gridWidth && tried.test(vx))
-                            reached.clear(vx);
-                    }
-                }
+                reached.remove(CrossingsAvx2::hidden(o, tried, vy, lx, ly, raySlopes, rayIntercepts));
                 continue;
             }
             while (!tried.empty()) {
