@@ -3,6 +3,7 @@
 #include "character/character_record.h"
 
 #include "character/ad_window.h"
+#include "character/commerce_windows.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
 #include "character/hand_slot_view.h"
@@ -285,6 +286,50 @@ void CharacterRecord::setHostReady(bool ready) {
 
 PlayerFigure CharacterRecord::playerFigure() {
     return {statusBits, static_cast<uint16_t>(figureId), figureFrame};
+}
+
+void CharacterRecord::clearShopStock() {
+    if (commerce)
+        commerce->clearShopStock();
+}
+void CharacterRecord::addShopRow(uint16_t code, uint32_t price, const ActionMask& mask) {
+    if (commerce)
+        commerce->addShopRow(code, price, mask);
+}
+bool CharacterRecord::trainerWindowOpen() {
+    return commerce && commerce->trainerWindowOpen();
+}
+void CharacterRecord::setTrainerValue(uint8_t skill, float value) {
+    if (commerce)
+        commerce->setTrainerValue(skill, value);
+}
+void CharacterRecord::refreshTrainerGold() {
+    if (commerce)
+        commerce->refreshTrainerGold();
+}
+bool CharacterRecord::bankDialogOpen() {
+    return commerce && commerce->bankDialogOpen();
+}
+void CharacterRecord::refreshBankWelcome() {
+    if (commerce)
+        commerce->refreshBankWelcome();
+}
+void CharacterRecord::closeServiceWindows() {
+    if (commerce)
+        commerce->closeServiceWindows();
+}
+void CharacterRecord::openChoiceDialog(int optionCount, uint32_t firstValue, uint32_t secondValue,
+                                       const char* body, const char* leaveText) {
+    if (commerce)
+        commerce->openChoiceDialog(optionCount, firstValue, secondValue, body, leaveText);
+}
+void CharacterRecord::addChoiceOption(const char* text) {
+    if (commerce)
+        commerce->addChoiceOption(text);
+}
+void CharacterRecord::showChoiceDialog() {
+    if (commerce)
+        commerce->showChoiceDialog();
 }
 
 int CharacterRecord::adWindowState() {

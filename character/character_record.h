@@ -13,6 +13,7 @@
 
 class AdWindow;
 class AdvisorManager;
+class CommerceWindows;
 class Callback;
 class CountersPanel;
 class EffectSlot;
@@ -73,19 +74,21 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     void reset() override;
     void setHeldItem(Hand hand, uint16_t code) override;
     void setHostReady(bool ready) override;
-    // The shop, trainer, bank, choice and advertisement windows are not the
-    // character's: these answer closed and keep nothing.
-    void clearShopStock() override {}
-    void addShopRow(uint16_t, uint32_t, const ActionMask&) override {}
-    bool trainerWindowOpen() override { return false; }
-    void setTrainerValue(uint8_t, float) override {}
-    void refreshTrainerGold() override {}
-    bool bankDialogOpen() override { return false; }
-    void refreshBankWelcome() override {}
-    void closeServiceWindows() override {}
-    void openChoiceDialog(int, uint32_t, uint32_t, const char*, const char*) override {}
-    void addChoiceOption(const char*) override {}
-    void showChoiceDialog() override {}
+    // The shop, trainer, bank and choice windows: passed to the commerce
+    // windows once the application made them; closed and kept nothing before.
+    void clearShopStock() override;
+    void addShopRow(uint16_t code, uint32_t price, const ActionMask& mask) override;
+    bool trainerWindowOpen() override;
+    void setTrainerValue(uint8_t skill, float value) override;
+    void refreshTrainerGold() override;
+    bool bankDialogOpen() override;
+    void refreshBankWelcome() override;
+    void closeServiceWindows() override;
+    void openChoiceDialog(int optionCount, uint32_t firstValue, uint32_t secondValue, const char* body,
+                          const char* leaveText) override;
+    void addChoiceOption(const char* text) override;
+    void showChoiceDialog() override;
+    CommerceWindows* commerce = nullptr;
     // The main screen's shell, once the application made it: its advertisement state.
     int adWindowState() override;
     AdWindow* mainWindow = nullptr;

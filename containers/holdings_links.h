@@ -56,6 +56,25 @@ class GameApplication {
     virtual int32_t askCoinAmount(const char* text, int32_t all) = 0;
 };
 
+// The character's service windows (shop, bank and trainer), which lie above
+// the containers. The holdings open them at the end of the host's listings,
+// tell them of the sack's coins and close them at shutdown.
+class ServiceWindows {
+  public:
+    virtual ~ServiceWindows() = default;
+    virtual bool shopWindowOpen() = 0;
+    virtual void openShopWindow() = 0;
+    // Creates and shows the bank dialog, or refreshes the open one's welcome.
+    virtual void openBankWindow() = 0;
+    virtual bool trainerWindowOpen() = 0;
+    // skills: the 32-bit mask of the host's trainer message.
+    virtual void openTrainerWindow(uint32_t skills) = 0;
+    // The sack's coin count changed: the open shop window shows it.
+    virtual void refreshShopGold() = 0;
+    // Closes and frees every open service window (shutdown).
+    virtual void closeServiceWindows() = 0;
+};
+
 // The host connection's sends and the prefix byte of every command.
 struct HoldingsCommands {
     CommandSender* sender = nullptr;
@@ -65,5 +84,6 @@ struct HoldingsCommands {
 extern HoldingsCommands holdingsCommands;
 extern HandSlots* handSlots;
 extern GameApplication* gameApplication;
+extern ServiceWindows* serviceWindows;
 // Plays a "SNDS" record at the centre; the game's sound by default.
 extern void (*playHoldingsSound)(int32_t sound);

@@ -19,6 +19,7 @@
 HoldingsCommands holdingsCommands;
 HandSlots* handSlots = nullptr;
 GameApplication* gameApplication = nullptr;
+ServiceWindows* serviceWindows = nullptr;
 void (*playHoldingsSound)(int32_t sound) = [](int32_t sound) { playGameSound(sound, 7, 7, 7); };
 PlayerHoldings* playerHoldings = nullptr;
 
@@ -219,6 +220,8 @@ void PlayerHoldings::saveAndCloseWindows() {
             delete *windows[i];
             blocks[i]->open = 1;
         }
+    if (serviceWindows)
+        serviceWindows->closeServiceWindows();
 }
 
 void PlayerHoldings::resetSlots() {
@@ -294,6 +297,8 @@ void PlayerHoldings::setGroundCoins(int32_t count) {
 
 void PlayerHoldings::setSackCoins(int32_t count) {
     sackCoins = count;
+    if (serviceWindows && serviceWindows->shopWindowOpen())
+        serviceWindows->refreshShopGold();
     if (SackWindow* sack = openSack()) {
         grafport* saved = currentPort();
         sack->coinCell()->refresh();
@@ -426,8 +431,28 @@ void PlayerHoldings::clearLookPending(PilePlace place) {
 void PlayerHoldings::closeGroundWindow() {
     delete groundWindow;
 }
-void PlayerHoldings::openServiceWindow() {}
-void PlayerHoldings::openSkillsWindow(uint32_t) {}
+// The end of the host's shop listing: a shop keeper (kind 10) opens the shop
+// window, a banker (kind 15) the bank.
+void PlayerHoldings::openServiceWindow() {
+    if (!serviceWindows || !critterTable)
+        return;
+    switch (critterTable->selectedKind()) {
+    case 10:
+        if (!serviceWindows->shopWindowOpen())
+            serviceWindows->openShopWindow();
+        break;
+    case 15:
+        serviceWindows->openBankWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerHoldings::openSkillsWindow(uint32_t value) {
+    if (serviceWindows && !serviceWindows->trainerWindowOpen())
+        serviceWindows->openTrainerWindow(value);
+}
 bool PlayerHoldings::corpseSearchRunning() {
     return corpseSearch != nullptr;
 }

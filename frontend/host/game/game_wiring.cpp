@@ -2,6 +2,7 @@
 
 #include "character/ad_window.h"
 #include "character/character_record.h"
+#include "character/commerce_windows.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
 #include "character/hand_slot_view.h"
@@ -31,8 +32,13 @@ GameWiring::~GameWiring() {
         statusControls = nullptr;
     if (characterPart && prefs.controls == characterPart->statusPanel)
         prefs.controls = nullptr;
-    if (characterPart)
+    if (serviceWindows == commercePart.get())
+        serviceWindows = nullptr;
+    if (characterPart) {
         characterPart->mainWindow = nullptr;
+        characterPart->commerce = nullptr;
+    }
+    commercePart.reset();
     characterPart.reset();
     if (playerHoldings == playerPart.get())
         playerHoldings = nullptr;
@@ -76,6 +82,9 @@ void GameWiring::createCharacter() {
     widgets.figure = &record;
     widgets.sheets = this;
     record.advisors = advisorManager;
+    commercePart = std::make_unique<CommerceWindows>();
+    record.commerce = commercePart.get();
+    serviceWindows = commercePart.get();
     auto shell = std::make_unique<AdWindow>();
     record.mainWindow = shell.get();
     screen.setMainShell(std::move(shell));
@@ -114,6 +123,27 @@ bool GameWiring::lockerButtonEnabled() {
 
 void GameWiring::setLockerButton(bool enabled) {
     screen.setLockerButton(enabled);
+}
+
+bool GameWiring::choiceDialogOpen() {
+    return commercePart && commercePart->choiceDialogOpen();
+}
+
+VXWidget* GameWiring::shopShell() {
+    return commercePart ? commercePart->shopShell() : nullptr;
+}
+
+VXWidget* GameWiring::bankShell() {
+    return commercePart ? commercePart->bankShell() : nullptr;
+}
+
+VXWidget* GameWiring::choiceDialogShell() {
+    return commercePart ? commercePart->choiceDialogShell() : nullptr;
+}
+
+void GameWiring::depositCoins() {
+    if (commercePart)
+        commercePart->depositCoins();
 }
 
 VXWidget* GameWiring::mainWindow() {

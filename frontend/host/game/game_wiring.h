@@ -13,6 +13,7 @@
 #include <memory>
 
 class CharacterRecord;
+class CommerceWindows;
 class MainPanel;
 class PlayerHoldings;
 
@@ -35,17 +36,17 @@ class GameWiring final : public GameHoldings,
 
     // GameApplication.
     bool awaitingFirstRedraw() override;
-    bool choiceDialogOpen() override { return false; }
+    bool choiceDialogOpen() override;
     bool lockerButtonEnabled() override;
     void setLockerButton(bool enabled) override;
     void showRefusal(const char*) override {}
     void showThanks() override {}
     VXWidget* mainWindow() override;
     VXWidget* panelButton(PanelButton button) override;
-    VXWidget* shopShell() override { return nullptr; }
-    VXWidget* bankShell() override { return nullptr; }
-    VXWidget* choiceDialogShell() override { return nullptr; }
-    void depositCoins() override {}
+    VXWidget* shopShell() override;
+    VXWidget* bankShell() override;
+    VXWidget* choiceDialogShell() override;
+    void depositCoins() override;
     int32_t askCoinAmount(const char*, int32_t) override { return 0; }
 
     // HoldingsControls, over the holdings.
@@ -80,9 +81,11 @@ class GameWiring final : public GameHoldings,
 
     PlayerHoldings* holdings() const { return playerPart.get(); }
     CharacterRecord* character() const { return characterPart.get(); }
+    CommerceWindows* commerce() const { return commercePart.get(); }
 
   private:
     MainPanel& screen;
     std::unique_ptr<PlayerHoldings> playerPart;
     std::unique_ptr<CharacterRecord> characterPart;
+    std::unique_ptr<CommerceWindows> commercePart;
 };
