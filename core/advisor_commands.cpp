@@ -88,11 +88,5 @@ void AdvisorCommands::endCreatureSpell(const char* text) {
         map->setCursorMode(normalMode);
         map->clearMarks();
     }
-    if (keySet.abilityArmed) {
-        if (keySet.display)
-            keySet.display->setActiveDiscipline(keySet.standingDisciplineName,
-                                                keySet.standingDisciplinePicture);
-        keySet.abilityArmed = 0;
-    }
-    keySet.targetingMacro = 0;
+    keySet.finishTargeting();
 }

@@ -216,6 +216,15 @@ void KeySet::showStandingDiscipline() {
         display->setActiveDiscipline(standingDisciplineName, standingDisciplinePicture);
 }
 
+void KeySet::finishTargeting() {
+    if (abilityArmed) {
+        if (display)
+            display->setActiveDiscipline(standingDisciplineName, standingDisciplinePicture);
+        abilityArmed = 0;
+    }
+    targetingMacro = 0;
+}
+
 void KeySet::save() {
     if (characterFile[0] == 0 && std::strcmp(prefs.characterName, untitledName) == 0)
         prefs.setCharacterName(unnamedFileName);

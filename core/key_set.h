@@ -103,6 +103,9 @@ class KeySet {
     void promptNewGroup();
     // The new-group prompt's "Ok": a group of empty buttons named so.
     void createGroup(const char* name);
+    // After a targeted command went out: an armed ability is disarmed (the
+    // tip shows the standing discipline again) and no macro targets any more.
+    void finishTargeting();
 
     // Fills a macro or a group from "MACR" records of the archive.
     void loadMacroResource(Macro& target, ResourceFile& archive, uint16_t id);

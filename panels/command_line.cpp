@@ -183,13 +183,7 @@ void CommandLine::afterExecute() {
         mapControls->setCursorMode(normalCursorMode);
         mapControls->clearMarks();
     }
-    if (keySet.abilityArmed) {
-        if (keySet.display)
-            keySet.display->setActiveDiscipline(keySet.standingDisciplineName,
-                                                keySet.standingDisciplinePicture);
-        keySet.abilityArmed = 0;
-    }
-    keySet.targetingMacro = 0;
+    keySet.finishTargeting();
 }
 
 void CommandLine::execute(uint16_t mode) {

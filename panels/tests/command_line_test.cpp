@@ -271,6 +271,21 @@ TEST_F(CommandLineTable, ACommandSentBesideTheFieldLeavesTheTypedTextAlone) {
     EXPECT_STREQ(commandLine->text(), "half typ");
 }
 
+TEST_F(CommandLineTable, AnExecutedLineEndsTheTargetingAndTheArmedAbility) {
+    keySet.targetingMacro = 6;
+    keySet.abilityArmed = 1;
+    map.cursor = "wfire";
+    map.mode = 0x10000;
+    typeCharacters("look");
+    run("enter");
+    EXPECT_EQ(wire.bytes, "look\r");
+    EXPECT_EQ(keySet.targetingMacro, 0);
+    EXPECT_EQ(keySet.abilityArmed, 0u);
+    EXPECT_EQ(map.cursor, "default");
+    EXPECT_EQ(map.mode, normalCursorMode);
+    EXPECT_EQ(map.marksCleared, 1);
+}
+
 TEST_F(CommandLineTable, HeldLinesStayWhileTheStatusFlagIsSet) {
     run("busy");
     typeCharacters("a");

@@ -5,61 +5,21 @@
 // pictures come from an archive the tool writes into a scratch folder; the
 // font is FONT.fon when given, else the kernel's built-in font.
 #include "core/advisor_commands.h"
-#include "core/game_archive.h"
-#include "frontend/services/client_size.h"
-#include "frontend/services/surface.h"
-#include "graphics/grafmap.h"
 #include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
-#include "platform/little_endian.h"
-#include "platform/presenter.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/font.h"
 #include "toolkit/vx_app.h"
-
-#include <unistd.h>
+#include "tools/common/headless_screen.h"
+#include "tools/common/scratch_archive.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-constexpr int32_t screenW = 800, screenH = 600;
-
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
-
-uint32_t rgb(int32_t r, int32_t g, int32_t b) {
-    const auto clamp = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
-template <class Colour> std::vector<uint8_t> pictureRecord(int32_t w, int32_t h, Colour colour) {
-    const int32_t rowBytes = (w + 1) / 2 * 2 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * h, 0);
-    storeU16(&record[2], static_cast<uint16_t>(w));
-    storeU16(&record[4], static_cast<uint16_t>(h));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = colour(x, y);
-            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
-            p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8),
-            p[2] = static_cast<uint8_t>(c >> 16);
-        }
-    return record;
-}
+using tools_common::pictureRecord;
+using tools_common::rgb;
 
 // A scroll of parchment with a dark wooden rim.
 uint32_t scroll(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -104,37 +64,20 @@ uint32_t wandIcon(int32_t x, int32_t y, uint32_t hue, bool pressed) {
     return rgb(70 + light, 70 + light, 80 + light);
 }
 
-void writeArchive(const std::string& base) {
-    ResourceFile archive(base, ArchiveAccess::writable);
-    for (const char* tag : archiveTagNames)
-        archive.addType(tag);
-    const auto put = [&](const char* tag, uint16_t id, const std::vector<uint8_t>& bytes) {
-        archive.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag,
-                                 WriteMode::replaceExisting, 0);
-    };
-    put("ADVS", 2001, pictureRecord(372, 165, [](int32_t x, int32_t y) { return scroll(x, y, 372, 165); }));
-    put("ADVS", 10006, pictureRecord(64, 64, face));
-    put("ADVS", 10001, pictureRecord(64, 64, face));
-    put("DOBS", 2321, pictureRecord(432, 132, wandBar));
+void putPictures(tools_common::ScratchGameArchive& archive) {
+    archive.put("ADVS", 2001,
+                pictureRecord(372, 165, [](int32_t x, int32_t y) { return scroll(x, y, 372, 165); }));
+    archive.put("ADVS", 10006, pictureRecord(64, 64, face));
+    archive.put("ADVS", 10001, pictureRecord(64, 64, face));
+    archive.put("DOBS", 2321, pictureRecord(432, 132, wandBar));
     // wall, clear, fire, path, water, ice
     const uint32_t hues[6] = {0x808080, 0x40a040, 0xe04020, 0xa08050, 0x3060e0, 0xa0e0ff};
     for (int32_t i = 0; i < 6; ++i)
         for (int32_t pressed = 0; pressed < 2; ++pressed)
-            put("DOBS", static_cast<uint16_t>(2322 + 2 * i + pressed),
-                pictureRecord(50, 50,
-                              [&](int32_t x, int32_t y) { return wandIcon(x, y, hues[i], pressed != 0); }));
-}
-
-bool writePpm(const char* fileName) {
-    std::ofstream out(fileName, std::ios::binary);
-    out << "P6\n" << screenW << " " << screenH << "\n255\n";
-    for (int32_t y = 0; y < screenH; ++y)
-        for (int32_t x = 0; x < screenW; ++x) {
-            const uint8_t* p = screenGrafmap->rows[y] + x * 3;
-            const char bytes[3] = {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
-            out.write(bytes, 3);
-        }
-    return static_cast<bool>(out);
+            archive.put("DOBS", static_cast<uint16_t>(2322 + 2 * i + pressed),
+                        pictureRecord(50, 50, [&](int32_t x, int32_t y) {
+                            return wandIcon(x, y, hues[i], pressed != 0);
+                        }));
 }
 
 } // namespace
@@ -144,16 +87,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: advisors-picture NOTICE.ppm WANDS.ppm [FONT.fon]\n");
         return 2;
     }
-    std::error_code error;
-    const std::filesystem::path scratch = ".advisors-picture-" + std::to_string(::getpid());
-    std::filesystem::create_directories(scratch, error);
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "advisors-picture: the graphics kernel did not start\n");
         return 1;
     }
@@ -166,33 +101,29 @@ int main(int argc, char** argv) {
             font = std::make_unique<Font>(argv[3]);
             systemFont = font.get();
         }
-        const std::string base = (scratch / "game").string();
-        writeArchive(base);
-        gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
-        for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-            archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
+        tools_common::ScratchGameArchive archive("advisors-picture");
+        putPictures(archive);
+        archive.open();
 
         AdvisorCommands commands;
         auto manager = std::make_unique<AdvisorManager>(gameArchive.get());
         configureAdvisors(*manager, commands);
         postNotice(*manager, "Your sack is full. Drop something first or put it in your pouch.", 10006);
-        if (!writePpm(argv[1])) {
+        if (!tools_common::writeScreenPpm(argv[1])) {
             std::fprintf(stderr, "advisors-picture: cannot write %s\n", argv[1]);
             status = 1;
         }
         manager->closeCurrent(AdvisorManager::always);
         manager->tick();
         postTerrainWands(*manager);
-        if (status == 0 && !writePpm(argv[2])) {
+        if (status == 0 && !tools_common::writeScreenPpm(argv[2])) {
             std::fprintf(stderr, "advisors-picture: cannot write %s\n", argv[2]);
             status = 1;
         }
         manager.reset();
-        closeGameArchive();
         systemFont = saved;
     }
     delete app;
     setSurfacePresenter(nullptr);
-    std::filesystem::remove_all(scratch, error);
     return status;
 }

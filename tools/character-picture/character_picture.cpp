@@ -10,74 +10,28 @@
 #include "character/effect_slot.h"
 #include "character/status_panel.h"
 #include "character/vital_gauge.h"
-#include "core/game_archive.h"
-#include "frontend/services/client_size.h"
-#include "frontend/services/surface.h"
-#include "graphics/grafmap.h"
-#include "platform/little_endian.h"
-#include "platform/presenter.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
-
-#include <unistd.h>
+#include "tools/common/headless_screen.h"
+#include "tools/common/scratch_archive.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-constexpr int32_t screenW = 800, screenH = 600;
 constexpr uint32_t key = 0x010101; // not drawn
 
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
+using tools_common::pictureRecord;
+using tools_common::rgb;
 
-uint32_t rgb(int32_t r, int32_t g, int32_t b) {
-    const auto clamp = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
-template <class Colour> std::vector<uint8_t> pictureRecord(int32_t w, int32_t h, Colour colour) {
-    const int32_t rowBytes = (w + 1) / 2 * 2 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * h, 0);
-    storeU16(&record[2], static_cast<uint16_t>(w));
-    storeU16(&record[4], static_cast<uint16_t>(h));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = colour(x, y);
-            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
-            p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8),
-            p[2] = static_cast<uint8_t>(c >> 16);
-        }
-    return record;
-}
-
-void writeArchive(const std::string& base) {
-    ResourceFile archive(base, ArchiveAccess::writable);
-    for (const char* tag : archiveTagNames)
-        archive.addType(tag);
+void putPictures(tools_common::ScratchGameArchive& archive) {
     archive.addType("SKLS");
     archive.addType("DISC");
-    const auto put = [&](const char* tag, uint16_t id, const std::vector<uint8_t>& bytes) {
-        archive.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag,
-                                 WriteMode::replaceExisting, 0);
-    };
     // The bars: red health, blue energy, each end rounded darker.
     const uint32_t hues[6][3] = {{200, 40, 40}, {230, 60, 60}, {90, 40, 40},
                                  {40, 60, 200}, {60, 90, 230}, {40, 40, 90}};
@@ -88,85 +42,76 @@ void writeArchive(const std::string& base) {
             return rgb(static_cast<int32_t>(c[0]) + light, static_cast<int32_t>(c[1]) + light,
                        static_cast<int32_t>(c[2]) + light);
         };
-        put("DOBS", static_cast<uint16_t>(40009 + set),
-            pictureRecord(10, 19, [&](int32_t, int32_t y) { return shade(y, 40); }));
-        put("DOBS", static_cast<uint16_t>(40015 + set),
-            pictureRecord(110, 19, [&](int32_t, int32_t y) { return shade(y, 0); }));
-        put("DOBS", static_cast<uint16_t>(40021 + set),
-            pictureRecord(10, 19, [&](int32_t, int32_t y) { return shade(y, 40); }));
+        archive.put("DOBS", static_cast<uint16_t>(40009 + set),
+                    pictureRecord(10, 19, [&](int32_t, int32_t y) { return shade(y, 40); }));
+        archive.put("DOBS", static_cast<uint16_t>(40015 + set),
+                    pictureRecord(110, 19, [&](int32_t, int32_t y) { return shade(y, 0); }));
+        archive.put("DOBS", static_cast<uint16_t>(40021 + set),
+                    pictureRecord(10, 19, [&](int32_t, int32_t y) { return shade(y, 40); }));
     }
     // The panel's face: a carved frame with windows for the hands, the figure and the counters.
-    put("DOBS", 2203, pictureRecord(248, 111, [](int32_t x, int32_t y) {
-            const bool hand = y >= 18 && y < 82 && ((x >= 8 && x < 72) || (x >= 177 && x < 241));
-            const bool figure = x >= 86 && x < 162 && y >= 11 && y < 87;
-            const bool counters = x >= 74 && x < 176 && y >= 93 && y < 109;
-            if (hand || figure || counters)
-                return key;
-            return rgb(110 + (x * 3 + y * 5) % 17, 80 + (x + y) % 11, 40);
-        }));
-    put("DOBS", 7133, pictureRecord(80, 80, [](int32_t x, int32_t y) {
-            return x < 2 || y < 2 || x > 77 || y > 77 ? rgb(200, 170, 60) : key;
-        }));
-    put("DOBS", 7004, pictureRecord(80, 80, [](int32_t x, int32_t y) {
-            const int32_t dx = x - 40, head = (y - 20) * (y - 20) + dx * dx;
-            if (head < 120)
-                return rgb(230, 190, 150);
-            if (y > 30 && y < 70 && std::abs(dx) < 14 - (y - 30) / 8)
-                return rgb(60, 90, 160);
-            return rgb(30, 40 + y / 3, 30);
-        }));
-    put("DOBS", 2201,
-        pictureRecord(64, 64, [](int32_t x, int32_t y) { return rgb(50 + x / 2, 40 + y / 3, 30); }));
-    put("DOBS", 2202,
-        pictureRecord(64, 64, [](int32_t x, int32_t y) { return rgb(50 + y / 3, 40 + x / 2, 30); }));
-    put("DOBS", 2204, pictureRecord(14, 10, [](int32_t, int32_t) { return rgb(40, 220, 60); }));
-    put("DOBS", 2205, pictureRecord(14, 10, [](int32_t, int32_t) { return rgb(220, 40, 40); }));
-    put("DOBS", 2206, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(40, 200, 60); }));
-    put("DOBS", 2207, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(200, 40, 40); }));
+    archive.put("DOBS", 2203, pictureRecord(248, 111, [](int32_t x, int32_t y) {
+                    const bool hand = y >= 18 && y < 82 && ((x >= 8 && x < 72) || (x >= 177 && x < 241));
+                    const bool figure = x >= 86 && x < 162 && y >= 11 && y < 87;
+                    const bool counters = x >= 74 && x < 176 && y >= 93 && y < 109;
+                    if (hand || figure || counters)
+                        return key;
+                    return rgb(110 + (x * 3 + y * 5) % 17, 80 + (x + y) % 11, 40);
+                }));
+    archive.put("DOBS", 7133, pictureRecord(80, 80, [](int32_t x, int32_t y) {
+                    return x < 2 || y < 2 || x > 77 || y > 77 ? rgb(200, 170, 60) : key;
+                }));
+    archive.put("DOBS", 7004, pictureRecord(80, 80, [](int32_t x, int32_t y) {
+                    const int32_t dx = x - 40, head = (y - 20) * (y - 20) + dx * dx;
+                    if (head < 120)
+                        return rgb(230, 190, 150);
+                    if (y > 30 && y < 70 && std::abs(dx) < 14 - (y - 30) / 8)
+                        return rgb(60, 90, 160);
+                    return rgb(30, 40 + y / 3, 30);
+                }));
+    archive.put("DOBS", 2201,
+                pictureRecord(64, 64, [](int32_t x, int32_t y) { return rgb(50 + x / 2, 40 + y / 3, 30); }));
+    archive.put("DOBS", 2202,
+                pictureRecord(64, 64, [](int32_t x, int32_t y) { return rgb(50 + y / 3, 40 + x / 2, 30); }));
+    archive.put("DOBS", 2204, pictureRecord(14, 10, [](int32_t, int32_t) { return rgb(40, 220, 60); }));
+    archive.put("DOBS", 2205, pictureRecord(14, 10, [](int32_t, int32_t) { return rgb(220, 40, 40); }));
+    archive.put("DOBS", 2206, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(40, 200, 60); }));
+    archive.put("DOBS", 2207, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(200, 40, 40); }));
     for (uint16_t level = 0; level < 4; ++level)
         for (uint16_t i = 0; i < 4; ++i)
-            put("DOBS", static_cast<uint16_t>(1725 + 4 * level + i),
-                pictureRecord(30, 30, [&](int32_t x, int32_t y) {
-                    return y > 28 - 7 * (level + 1) ? rgb(200, 160 - 30 * level, 40)
-                                                    : rgb(60, 50, 40 + x / 10);
-                }));
+            archive.put("DOBS", static_cast<uint16_t>(1725 + 4 * level + i),
+                        pictureRecord(30, 30, [&](int32_t x, int32_t y) {
+                            return y > 28 - 7 * (level + 1) ? rgb(200, 160 - 30 * level, 40)
+                                                            : rgb(60, 50, 40 + x / 10);
+                        }));
     for (uint16_t icon = 2001; icon <= 2049; ++icon)
-        put("DISC", icon, pictureRecord(32, 32, [&](int32_t x, int32_t y) {
-                const int32_t d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
-                return d < 200 ? rgb(icon * 37 % 200 + 40, icon * 53 % 200 + 40, icon * 91 % 200 + 40)
-                               : rgb(30, 30, 40);
-            }));
+        archive.put("DISC", icon, pictureRecord(32, 32, [&](int32_t x, int32_t y) {
+                        const int32_t d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+                        return d < 200 ? rgb(icon * 37 % 200 + 40, icon * 53 % 200 + 40, icon * 91 % 200 + 40)
+                                       : rgb(30, 30, 40);
+                    }));
     for (uint16_t frame = 0; frame <= 6; ++frame)
-        put("DISC", static_cast<uint16_t>(2050 + frame), pictureRecord(32, 32, [&](int32_t x, int32_t y) {
-                return (x + y) % 16 == frame * 2 ? rgb(255, 255, 160) : key;
-            }));
+        archive.put("DISC", static_cast<uint16_t>(2050 + frame),
+                    pictureRecord(32, 32, [&](int32_t x, int32_t y) {
+                        return (x + y) % 16 == frame * 2 ? rgb(255, 255, 160) : key;
+                    }));
     // The skills sheet: parchment, corner knobs and the pips.
-    put("SKLS", 5001, pictureRecord(800, 600, [](int32_t x, int32_t y) {
-            const int32_t grain = ((x * 7 + y * 13) ^ (x * y)) % 9;
-            return rgb(120 - y / 12 + grain, 90 - y / 14 + grain, 60 - y / 20 + grain);
-        }));
-    put("DOBS", 40005, pictureRecord(14, 14, [](int32_t, int32_t) { return rgb(180, 150, 60); }));
+    archive.put("SKLS", 5001, pictureRecord(800, 600, [](int32_t x, int32_t y) {
+                    const int32_t grain = ((x * 7 + y * 13) ^ (x * y)) % 9;
+                    return rgb(120 - y / 12 + grain, 90 - y / 14 + grain, 60 - y / 20 + grain);
+                }));
+    archive.put("DOBS", 40005, pictureRecord(14, 14, [](int32_t, int32_t) { return rgb(180, 150, 60); }));
     for (uint16_t part = 1; part <= 5; ++part)
-        put("SKLS", static_cast<uint16_t>(1000 + part), pictureRecord(30, 14, [&](int32_t x, int32_t) {
-                return x < part * 6 ? rgb(230, 200, 60) : rgb(70, 60, 40);
-            }));
+        archive.put("SKLS", static_cast<uint16_t>(1000 + part),
+                    pictureRecord(30, 14, [&](int32_t x, int32_t) {
+                        return x < part * 6 ? rgb(230, 200, 60) : rgb(70, 60, 40);
+                    }));
     for (uint16_t part = 6; part <= 10; ++part)
-        put("SKLS", static_cast<uint16_t>(1000 + part), pictureRecord(30, 14, [&](int32_t x, int32_t) {
-                return x < (part - 5) * 6 ? rgb(60, 200, 230) : rgb(40, 60, 70);
-            }));
-    put("SKLS", 2002, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(240, 240, 200); }));
-}
-
-bool writePpm(const char* fileName) {
-    std::ofstream out(fileName, std::ios::binary);
-    out << "P6\n" << screenW << " " << screenH << "\n255\n";
-    for (int32_t y = 0; y < screenH; ++y)
-        for (int32_t x = 0; x < screenW; ++x) {
-            const uint8_t* p = screenGrafmap->rows[y] + x * 3;
-            const char bytes[3] = {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
-            out.write(bytes, 3);
-        }
-    return static_cast<bool>(out);
+        archive.put("SKLS", static_cast<uint16_t>(1000 + part),
+                    pictureRecord(30, 14, [&](int32_t x, int32_t) {
+                        return x < (part - 5) * 6 ? rgb(60, 200, 230) : rgb(40, 60, 70);
+                    }));
+    archive.put("SKLS", 2002, pictureRecord(8, 8, [](int32_t, int32_t) { return rgb(240, 240, 200); }));
 }
 
 } // namespace
@@ -176,27 +121,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: character-picture STATUS.ppm SHEET.ppm\n");
         return 2;
     }
-    std::error_code error;
-    const std::filesystem::path scratch = ".character-picture-" + std::to_string(::getpid());
-    std::filesystem::create_directories(scratch, error);
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "character-picture: the graphics kernel did not start\n");
         return 1;
     }
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        const std::string base = (scratch / "game").string();
-        writeArchive(base);
-        gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
-        for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-            archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
+        tools_common::ScratchGameArchive archive("character-picture");
+        putPictures(archive);
+        archive.open();
         auto shell = std::make_unique<VXPlainShell>(0, 0);
         auto record = std::make_unique<CharacterRecord>();
         auto* board = new VXBulletinBoard(800, 600, 0);
@@ -228,7 +163,7 @@ int main(int argc, char** argv) {
         effectBytes[24] = 0x04; // effect 98 agility
         for (int i = 0; i < 32; ++i)
             record->setEffectByte(i, effectBytes[i]);
-        if (!writePpm(argv[1]))
+        if (!tools_common::writeScreenPpm(argv[1]))
             status = 1;
 
         std::strcpy(record->name, "Ardo");
@@ -240,17 +175,15 @@ int main(int argc, char** argv) {
         record->classMask = 0x11;
         record->level = 12;
         record->openSkillsSheet();
-        if (!writePpm(argv[2]))
+        if (!tools_common::writeScreenPpm(argv[2]))
             status = 1;
         record->closeSkillsSheet();
         if (status)
             std::fprintf(stderr, "character-picture: cannot write the pictures\n");
         record.reset();
         shell.reset();
-        closeGameArchive();
     }
     delete app;
     setSurfacePresenter(nullptr);
-    std::filesystem::remove_all(scratch, error);
     return status;
 }

@@ -5,52 +5,24 @@
 // chat line, and writes the screen. The pictures come from an archive the
 // tool writes into a scratch folder; the font is FONT.fon when given (the
 // message window's and the line's), else the kernel's built-in font.
-#include "core/game_archive.h"
 #include "core/preferences.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
 #include "panels/message_window.h"
-#include "platform/little_endian.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "tools/common/headless_screen.h"
-
-#include <unistd.h>
+#include "tools/common/scratch_archive.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-uint32_t rgb(int32_t r, int32_t g, int32_t b) {
-    const auto clamp = [](int32_t v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
-}
-
-template <class Colour> std::vector<uint8_t> pictureRecord(int32_t w, int32_t h, Colour colour) {
-    const int32_t rowBytes = (w + 1) / 2 * 2 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * h, 0);
-    storeU16(&record[2], static_cast<uint16_t>(w));
-    storeU16(&record[4], static_cast<uint16_t>(h));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = colour(x, y);
-            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
-            p[0] = static_cast<uint8_t>(c), p[1] = static_cast<uint8_t>(c >> 8),
-            p[2] = static_cast<uint8_t>(c >> 16);
-        }
-    return record;
-}
+using tools_common::pictureRecord;
+using tools_common::rgb;
 
 // Parchment with a faint grain.
 uint32_t parchment(int32_t x, int32_t y) {
@@ -93,38 +65,33 @@ uint32_t modeButton(int32_t x, int32_t y, uint32_t hue, bool pressed) {
     return pressed ? 0x807060 : 0xa09080;
 }
 
-void writeArchive(const std::string& base) {
-    ResourceFile archive(base, ArchiveAccess::writable);
-    for (const char* tag : archiveTagNames)
-        archive.addType(tag);
-    const auto put = [&](const char* tag, uint16_t id, const std::vector<uint8_t>& bytes) {
-        archive.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag,
-                                 WriteMode::replaceExisting, 0);
-    };
-    put("DOBS", 2317, pictureRecord(226, 149, parchment));
+void putPictures(tools_common::ScratchGameArchive& archive) {
+    archive.put("DOBS", 2317, pictureRecord(226, 149, parchment));
     // Upper arrow 2301 to 2308, lower 2309 to 2316: four levels of two frames.
     for (int32_t level = 0; level < 4; ++level)
         for (int32_t frame = 0; frame < 2; ++frame) {
-            put("DOBS", static_cast<uint16_t>(2307 - 2 * level + frame),
-                pictureRecord(226, 21, [&](int32_t x, int32_t y) {
-                    return arrowStrip(x, y, true, 3 - level, frame != 0);
-                }));
-            put("DOBS", static_cast<uint16_t>(2315 - 2 * level + frame),
-                pictureRecord(226, 21, [&](int32_t x, int32_t y) {
-                    return arrowStrip(x, y, false, 3 - level, frame != 0);
-                }));
+            archive.put("DOBS", static_cast<uint16_t>(2307 - 2 * level + frame),
+                        pictureRecord(226, 21, [&](int32_t x, int32_t y) {
+                            return arrowStrip(x, y, true, 3 - level, frame != 0);
+                        }));
+            archive.put("DOBS", static_cast<uint16_t>(2315 - 2 * level + frame),
+                        pictureRecord(226, 21, [&](int32_t x, int32_t y) {
+                            return arrowStrip(x, y, false, 3 - level, frame != 0);
+                        }));
         }
-    put("DOBS", 2320, pictureRecord(605, 50, barPanel));
+    archive.put("DOBS", 2320, pictureRecord(605, 50, barPanel));
     const uint32_t hues[3] = {0x4060ff, 0xff4040, 0x40c040}; // chat, yell, command
     for (int32_t i = 0; i < 3; ++i)
         for (int32_t pressed = 0; pressed < 2; ++pressed)
-            put("DOBS", static_cast<uint16_t>(2209 + 2 * i + pressed),
-                pictureRecord(30, 30,
-                              [&](int32_t x, int32_t y) { return modeButton(x, y, hues[i], pressed != 0); }));
+            archive.put("DOBS", static_cast<uint16_t>(2209 + 2 * i + pressed),
+                        pictureRecord(30, 30, [&](int32_t x, int32_t y) {
+                            return modeButton(x, y, hues[i], pressed != 0);
+                        }));
     for (uint16_t phase = 0; phase < 6; ++phase)
-        put("FONT", static_cast<uint16_t>(2000 + phase), pictureRecord(4, 29, [&](int32_t x, int32_t y) {
-                return y > 7 && y < 22 && x > 0 && x < 3 ? rgb(40 * phase, 40, 200) : 0x010101u;
-            }));
+        archive.put("FONT", static_cast<uint16_t>(2000 + phase),
+                    pictureRecord(4, 29, [&](int32_t x, int32_t y) {
+                        return y > 7 && y < 22 && x > 0 && x < 3 ? rgb(40 * phase, 40, 200) : 0x010101u;
+                    }));
 }
 
 void fillText(MessageWindow& window) {
@@ -155,9 +122,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: panels-picture OUT.ppm [FONT.fon]\n");
         return 2;
     }
-    std::error_code error;
-    const std::filesystem::path scratch = ".panels-picture-" + std::to_string(::getpid());
-    std::filesystem::create_directories(scratch, error);
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "panels-picture: the graphics kernel did not start\n");
@@ -172,11 +136,9 @@ int main(int argc, char** argv) {
             font = std::make_unique<Font>(argv[2]);
             systemFont = font.get();
         }
-        const std::string base = (scratch / "game").string();
-        writeArchive(base);
-        gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
-        for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-            archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
+        tools_common::ScratchGameArchive archive("panels-picture");
+        putPictures(archive);
+        archive.open();
 
         auto panel = std::make_unique<VXPlainShell>(0, 0);
         auto* window = new MessageWindow(gameArchive.get(), 226, 149, 150, systemFont, 226, 21, "DOBS", 2317,
@@ -204,11 +166,9 @@ int main(int argc, char** argv) {
         }
         bar.reset();
         panel.reset();
-        closeGameArchive();
         systemFont = saved;
     }
     delete app;
     setSurfacePresenter(nullptr);
-    std::filesystem::remove_all(scratch, error);
     return status;
 }
