@@ -3,6 +3,7 @@
 #include "character/character_record.h"
 
 #include "character/ad_window.h"
+#include "character/character_sheets.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
 #include "character/hand_slot_view.h"
@@ -67,6 +68,7 @@ CharacterRecord::CharacterRecord()
       encumbranceIndicator(new EncumbranceIndicator(*this)), countersPanel(statusPanel->counters) {
     for (EffectSlot*& slot : effectSlots)
         slot = new EffectSlot;
+    makeSheetTextView(*this);
     reminderTime = clockNow();
     classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
     if (eventManager)
@@ -78,6 +80,7 @@ CharacterRecord::~CharacterRecord() {
     closeAttributesSheet();
     closeSkillsSheet();
     dropRetiredSheet();
+    dropSheetTextView(*this);
     releaseWidget(healthGauge);
     releaseWidget(energyGauge);
     releaseWidget(statusPanel);
