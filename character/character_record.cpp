@@ -3,6 +3,7 @@
 #include "character/character_record.h"
 
 #include "character/ad_window.h"
+#include "character/character_sheets.h"
 #include "character/commerce_windows.h"
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
@@ -68,6 +69,7 @@ CharacterRecord::CharacterRecord()
       encumbranceIndicator(new EncumbranceIndicator(*this)), countersPanel(statusPanel->counters) {
     for (EffectSlot*& slot : effectSlots)
         slot = new EffectSlot;
+    makeSheetTextView(*this);
     reminderTime = clockNow();
     classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
     if (eventManager)
@@ -79,6 +81,7 @@ CharacterRecord::~CharacterRecord() {
     closeAttributesSheet();
     closeSkillsSheet();
     dropRetiredSheet();
+    dropSheetTextView(*this);
     releaseWidget(healthGauge);
     releaseWidget(energyGauge);
     releaseWidget(statusPanel);

@@ -4,6 +4,7 @@
 #include "character/character_record.h"
 #include "core/game_archive.h"
 #include "panels/game_button.h"
+#include "panels/text_view.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/callback.h"
@@ -76,21 +77,35 @@ const StatCell statCells[] = {
 
 constexpr uint32_t mentalistBit = 0x02, healerBit = 0x08;
 
-// A widget that shows the alignment word; it draws over the sheet's background.
-class AlignmentView final : public SheetWidget {
-  public:
-    AlignmentView(Picture* sheetBackground, const char* word)
-        : SheetWidget(sheetBackground, 89, 20), text(word) {}
-    void draw(const Rect&) override {
-        restoreBackground(boundsRect);
-        drawTextInRectA(FontText(text), boundsRect, alignCentre, white, emptyRect);
-    }
+const CharacterRecord* sheetTextOwner = nullptr;
 
-  private:
-    const char* text;
-};
+// The alignment word in the sheet's glyph font, centred over the sheet's
+// background; two lines, so that a word pair that wraps shows whole.
+TextView* makeAlignmentView(Picture* sheetBackground, const char* word) {
+    auto* view = new TextView(sheetGlyphFont, sheetBackground, 2, 0);
+    view->setSize(89, 2 * view->pictureHeight());
+    view->setText(word);
+    return view;
+}
 
 } // namespace
+
+TextView* sheetTextView = nullptr;
+
+void makeSheetTextView(const CharacterRecord& owner) {
+    if (sheetTextView)
+        return;
+    sheetTextView = new TextView(sheetGlyphFont, nullptr, 0, 0);
+    sheetTextOwner = &owner;
+}
+
+void dropSheetTextView(const CharacterRecord& owner) {
+    if (sheetTextOwner != &owner)
+        return;
+    delete sheetTextView;
+    sheetTextView = nullptr;
+    sheetTextOwner = nullptr;
+}
 
 SheetWidget::SheetWidget(Picture* sheetBackground, int32_t width, int32_t height)
     : sheetPicture(sheetBackground) {
@@ -148,7 +163,11 @@ std::string RankRow::text() const {
 void RankRow::draw(const Rect&) {
     restoreBackground(boundsRect);
     if (!showPips) {
-        drawWrappedText(FontText(text().c_str()), boundsRect, alignCentre, white, emptyRect);
+        if (sheetTextView) {
+            sheetTextView->setText(text().c_str());
+            sheetTextView->moveTo(boundsRect.left, boundsRect.top);
+            sheetTextView->drawWrapped(boundsRect, 2, emptyRect);
+        }
         return;
     }
     const int32_t tag = sheetTag();
@@ -213,7 +232,7 @@ VXPlainShell* CharacterRecord::buildSheet(uint16_t backgroundNumber, void (Chara
             board->add(row);
             board->add(label);
         }
-        auto* alignment = new AlignmentView(background, alignmentText(attributes[46]));
+        TextView* alignment = makeAlignmentView(background, alignmentText(attributes[46]));
         alignment->moveTo(236, 456);
         auto* label = new CaptionedWidget(background, 89, 73, "Alignment", *this);
         label->moveTo(155, 441);

@@ -13,6 +13,15 @@
 
 class CharacterRecord;
 class Picture;
+class TextView;
+
+// The shared text view the sheets draw rank titles, numbers and the
+// alignment with: glyph font 2, no backdrop, left aligned until a drawing
+// asks otherwise. The first character record makes it and deletes it.
+extern TextView* sheetTextView;
+constexpr int32_t sheetGlyphFont = 2;
+void makeSheetTextView(const CharacterRecord& owner);
+void dropSheetTextView(const CharacterRecord& owner);
 
 // A widget of a sheet: it repaints the sheet's background under itself
 // before drawing, so that it can be redrawn on its own.

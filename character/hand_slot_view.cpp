@@ -4,6 +4,7 @@
 #include "character/character_record.h"
 #include "character/hand_drop_targets.h"
 #include "character/status_panel.h"
+#include "containers/container_drops.h"
 #include "containers/holdings_links.h"
 #include "containers/item_code.h"
 #include "containers/player_holdings.h"
@@ -28,13 +29,17 @@ uint32_t clockNow() {
     return static_cast<uint32_t>(platform::tickCount());
 }
 
-void sendAfterPrefix(const std::string& text) {
-    if (CommandSender* sender = holdingsCommands.sender)
-        sender->sendByte(holdingsCommands.prefix).sendString(text.c_str());
-}
-
 bool isCoins(uint16_t code) {
     return code == coinItemCode;
+}
+
+// The prefix byte, then "UT", the hand's letter and a carriage return, as
+// four sends: wearing the item.
+void sendWear(char hand) {
+    if (CommandSender* sender = holdingsCommands.sender) {
+        const char tail[] = {hand, 0};
+        sender->sendByte(holdingsCommands.prefix).sendString("UT").sendString(tail).sendByte('\r');
+    }
 }
 
 } // namespace
@@ -87,7 +92,7 @@ void HandSlotView::drawItem() {
 void HandSlotView::describeOnDoubleClick(ItemSlotView*& source) {
     const uint32_t doubleClickTicks = static_cast<uint32_t>(BXIGetDoubleClickTime()) * 100 / 1000;
     if (dropView == this && lastClickedView == this && clockNow() - lastClickTime < doubleClickTicks) {
-        sendAfterPrefix(std::string("DESCRIBE ") + letter() + "\r");
+        sendPrefixedCommand((std::string("DESCRIBE ") + letter() + "\r").c_str());
         lastClickedView = nullptr;
         lastClickTime = 0;
         source = nullptr;
@@ -97,31 +102,29 @@ void HandSlotView::describeOnDoubleClick(ItemSlotView*& source) {
 }
 
 void HandSlotView::dropOnMap(const InputEvent& event) {
-    Point at = event.position();
+    const Point release = event.position();
+    const int32_t creature = creatureUnder(release);
+    if (creature >= 0) {
+        sendSale(letter(), creature);
+        return;
+    }
     if (mapView) {
         mapView->refresh();
+        Point at = release;
         at.globalToLocal();
-        const int32_t cell = mapView->cellAt(at);
-        if (cell != -1 && mapView->cellHasNoCritter(cell) == 0) {
-            if (CritterRecord* critter = mapView->firstCritterOnCell(cell)) {
-                const int32_t index = critterTable ? critterTable->indexOf(critter) : -1;
-                sendAfterPrefix(std::string("SELL") + letter() + " " + std::to_string(index) + "\r");
-                return;
-            }
-        }
-        const int32_t clickable = mapView->clickableCellAt(at);
-        if (clickable != -1) {
+        const int32_t cell = mapView->clickableCellAt(at);
+        if (cell != -1) {
             char text[40];
-            std::snprintf(text, sizeof text, hand == Hand::right ? "throw right #%d\r" : "throw left #%d\r",
-                          clickable);
-            // Typed as its own line: the command line sends it at once.
+            std::snprintf(text, sizeof text, hand == Hand::right ? "throw right #%d" : "throw left #%d",
+                          cell);
+            // A line of its own: what the player has half typed stays in the field.
             if (commandLine)
-                commandLine->typeText(text);
+                commandLine->sendCommand(text);
             return;
         }
     }
     sendMoveCommand(letter(), 'G', -1);
-    sendAfterPrefix("look g\r");
+    sendPrefixedCommand("look g\r");
 }
 
 void HandSlotView::dropOn(const InputEvent& event) {
@@ -139,10 +142,7 @@ void HandSlotView::dropOn(const InputEvent& event) {
     PlayerHoldings* holdings = playerHoldings;
     switch (target) {
     case HandDropTarget::inventory:
-        if (CommandSender* sender = holdingsCommands.sender) {
-            const char tail[] = {letter(), 0};
-            sender->sendByte(holdingsCommands.prefix).sendString("UT").sendString(tail).sendByte('\r');
-        }
+        sendWear(letter());
         break;
     case HandDropTarget::sack:
         moveUnlessFull('S', holdings ? holdings->freeSackSlots() : 1, "Your sack is full.");
@@ -158,19 +158,18 @@ void HandSlotView::dropOn(const InputEvent& event) {
         break;
     case HandDropTarget::counter:
         sendMoveCommand(letter(), 'C', -1);
-        sendAfterPrefix("look c\r");
+        sendPrefixedCommand("look c\r");
         break;
     case HandDropTarget::ground:
         sendMoveCommand(letter(), 'G', -1);
-        sendAfterPrefix("look g\r");
+        sendPrefixedCommand("look g\r");
         break;
     case HandDropTarget::mainScreen:
         dropOnMap(event);
         break;
     case HandDropTarget::shop:
         if (!isCoins(code)) {
-            const int32_t selected = critterTable ? critterTable->selectedIndex() : -1;
-            sendAfterPrefix(std::string("SELL") + letter() + " " + std::to_string(selected) + "\r");
+            sendSale(letter(), critterTable ? critterTable->selectedIndex() : -1);
         }
         break;
     case HandDropTarget::none:
@@ -179,6 +178,7 @@ void HandSlotView::dropOn(const InputEvent& event) {
 }
 
 int32_t HandSlotView::handleMouse(const InputEvent& event) {
+    clearQueuedPileTakes();
     ItemSlotView* source = dragSource;
     int32_t answer = ItemSlotView::handleMouse(event);
     refresh();
@@ -192,13 +192,11 @@ int32_t HandSlotView::handleMouse(const InputEvent& event) {
         StatusPanel* panel = character.statusPanel;
         HandSlotView* other = hand == Hand::right ? panel->leftHand : panel->rightHand;
         if (dropView == other) {
-            sendAfterPrefix("swap\r");
+            sendPrefixedCommand("swap\r");
             return answer;
         }
         if (dropView == panel->figureView) {
-            const char tail[] = {letter(), 0};
-            if (CommandSender* sender = holdingsCommands.sender)
-                sender->sendByte(holdingsCommands.prefix).sendString("UT").sendString(tail).sendByte('\r');
+            sendWear(letter());
         } else {
             dropOn(event);
         }

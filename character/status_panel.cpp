@@ -212,7 +212,7 @@ EncumbranceIndicator::EncumbranceIndicator(CharacterRecord& record)
 
 void EncumbranceIndicator::setLevel(int32_t level) {
     currentLevel = static_cast<uint8_t>(std::clamp<int32_t>(level, 0, heaviest));
-    setPictures(gameArchive.get(), pictureTag(), static_cast<uint16_t>(firstPicture + 4 * currentLevel));
+    setAllPictures(gameArchive.get(), pictureTag(), static_cast<uint16_t>(firstPicture + 4 * currentLevel));
     redrawIfShowing(*this);
 }
 

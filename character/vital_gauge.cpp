@@ -1,10 +1,10 @@
 // The health and energy gauges.
 #include "character/vital_gauge.h"
 
-#include "character/background_tiling.h"
 #include "core/game_archive.h"
 #include "panels/text_view.h"
 #include "resources/record_types.h"
+#include "toolkit/background_tiling.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/font_text.h"
 #include "toolkit/port_wrappers.h"

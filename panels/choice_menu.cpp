@@ -87,6 +87,14 @@ PanelPictureButton::~PanelPictureButton() {
     delete disabledPicture;
 }
 
+void PanelPictureButton::setAllPictures(ResourceFile* archive, int32_t tagHandle, uint16_t id) {
+    delete highlightPicture;
+    highlightPicture = new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 2));
+    delete disabledPicture;
+    disabledPicture = new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 3));
+    setPictures(archive, tagHandle, id);
+}
+
 void PanelPictureButton::setSensitive(uint8_t flag) {
     enabled = flag ? 1 : 0;
 }

@@ -41,6 +41,9 @@ class PanelPictureButton : public GameButton {
     // Only the enabled flag: the widget keeps taking events, nothing is redrawn.
     void setSensitive(uint8_t flag) override;
     bool isEnabled() const { return enabled != 0; }
+    // All four pictures anew from base on: the two further ones first, then
+    // the up and down pictures, which redraw a showing button.
+    void setAllPictures(ResourceFile* archive, int32_t tagHandle, uint16_t id);
     bool isHighlighted() const { return highlighted != 0; }
 
     void pointerEnter() override;

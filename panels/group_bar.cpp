@@ -318,12 +318,15 @@ void GroupBar::refresh(Group& shown) {
 }
 
 void GroupBar::fillGroupMenu(Group* groups, int32_t selected, int32_t count) {
-    for (int32_t g = 0; g < count; ++g) {
-        auto* item = new ChoiceMenuItem(groups[g].name, groupMenuFont);
-        item->setCallback(new MemberCallback<GroupBar>(&GroupBar::selectGroup, this));
-        selector->addChild(item);
-    }
+    for (int32_t g = 0; g < count; ++g)
+        appendGroupEntry(groups[g].name);
     selector->selectIndex(selected);
+}
+
+void GroupBar::appendGroupEntry(const char* name) {
+    auto* item = new ChoiceMenuItem(name, groupMenuFont);
+    item->setCallback(new MemberCallback<GroupBar>(&GroupBar::selectGroup, this));
+    selector->addChild(item);
 }
 
 void GroupBar::selectGroup() {

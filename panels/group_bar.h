@@ -94,6 +94,8 @@ class GroupBar : public VXComposite {
     // Shows group g on the buttons.
     void refresh(Group& group);
     void fillGroupMenu(Group* groups, int32_t selected, int32_t count);
+    // One more entry at the end of the group menu; the selection stays.
+    void appendGroupEntry(const char* name);
     // The selector's chosen group becomes the current group; nothing while
     // no entry is selected.
     void selectGroup();

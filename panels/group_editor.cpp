@@ -3,8 +3,10 @@
 
 #include "core/key_set.h"
 #include "panels/choice_menu.h"
+#include "panels/dialog_rows.h"
 #include "panels/group_bar.h"
 #include "panels/icon_chooser.h"
+#include "panels/text_field.h"
 #include "toolkit/callback.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/modal_dialog.h"
@@ -16,6 +18,7 @@
 namespace {
 
 GroupEditorDialog* openDialog = nullptr;
+NewGroupPrompt* openNamePrompt = nullptr;
 
 // Removes the n-th entry of a menu.
 void removeEntry(ChoiceMenu* menu, int32_t n) {
@@ -175,4 +178,55 @@ void GroupEditorDialog::deleteGroup() {
         keySet.currentGroup = static_cast<int16_t>(barGroup);
     }
     loadSlots(before);
+}
+
+class NewGroupPromptWindow final : public TitleWindow {
+  public:
+    explicit NewGroupPromptWindow(NewGroupPrompt* owner) : TitleWindow(0, 0, "New Group"), prompt(owner) {}
+    ~NewGroupPromptWindow() override {
+        prompt->window = nullptr;
+        if (openNamePrompt == prompt)
+            openNamePrompt = nullptr;
+        delete prompt;
+    }
+
+  private:
+    NewGroupPrompt* prompt;
+};
+
+NewGroupPrompt* NewGroupPrompt::open() {
+    if (openNamePrompt) {
+        if (VXShell* shell = openNamePrompt->window->shell(); shell && shell->frame())
+            shell->frame()->raise();
+        return openNamePrompt;
+    }
+    openNamePrompt = new NewGroupPrompt;
+    return openNamePrompt;
+}
+
+NewGroupPrompt* NewGroupPrompt::openPrompt() {
+    return openNamePrompt;
+}
+
+void NewGroupPrompt::closeOpen() {
+    if (openNamePrompt)
+        delete openNamePrompt->window;
+}
+
+NewGroupPrompt::NewGroupPrompt()
+    : okAction(new MemberCallback<NewGroupPrompt>(&NewGroupPrompt::apply, this)),
+      window(new NewGroupPromptWindow(this)), name(new TextField(nameLength, fieldWidth, nullptr)) {
+    auto* column = new VXRowColumn;
+    column->add(labelledRow("Name", name));
+    column->add(okCancelRow(window, okAction));
+    window->add(column);
+    window->open(10, 10);
+}
+
+NewGroupPrompt::~NewGroupPrompt() {
+    delete okAction;
+}
+
+void NewGroupPrompt::apply() {
+    keySet.createGroup(name->text());
 }

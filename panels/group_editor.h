@@ -9,6 +9,7 @@
 class Callback;
 class ChoiceMenu;
 class IconChooser;
+class TextField;
 class TitleWindow;
 struct Group;
 
@@ -49,4 +50,39 @@ class GroupEditorDialog {
     // closing callbacks do not own them.
     Callback* okAction;
     Callback* newAction;
+};
+
+// The key set's new-group prompt: a titled window with the new group's name
+// (at most 15 characters) and "Ok" and "Cancel". "Ok" makes the group of
+// that name (KeySet::createGroup), which opens the group editor again; the
+// window closes with either button. One at a time: opening it again raises
+// the open one.
+class NewGroupPrompt {
+  public:
+    static constexpr int32_t nameLength = 15;
+    static constexpr int32_t fieldWidth = 150;
+
+    static NewGroupPrompt* open();
+    // The open prompt, or null.
+    static NewGroupPrompt* openPrompt();
+    // Closes the open prompt's window (tests, shutdown).
+    static void closeOpen();
+
+    // "Ok"'s action, before the window closes.
+    void apply();
+
+    TextField* nameField() const { return name; }
+    TitleWindow* titleWindow() const { return window; }
+
+  private:
+    NewGroupPrompt();
+    ~NewGroupPrompt();
+    NewGroupPrompt(const NewGroupPrompt&) = delete;
+    NewGroupPrompt& operator=(const NewGroupPrompt&) = delete;
+    // The window deletes the prompt when it goes.
+    friend class NewGroupPromptWindow;
+
+    Callback* okAction;
+    TitleWindow* window;
+    TextField* name;
 };

@@ -2,6 +2,7 @@
 #include "panels/macro_list.h"
 
 #include "core/key_set.h"
+#include "panels/dialog_rows.h"
 #include "panels/macro_fields.h"
 #include "panels/text_field.h"
 #include "toolkit/callback.h"
@@ -13,24 +14,6 @@
 #include <cstring>
 
 namespace {
-
-// A row of a label and a field (or a second label) side by side.
-VXRowColumn* labelled(const char* text, VXWidget* field) {
-    auto* row = new VXRowColumn;
-    row->setOrientation(1);
-    row->add(new VXLabel(text));
-    row->add(field);
-    return row;
-}
-
-VXRowColumn* okCancel(TitleWindow* window, Callback* okAction) {
-    auto* row = new VXRowColumn;
-    row->setOrientation(1);
-    row->setLayoutMode(1);
-    row->add(new PushButton("Ok", Callback::makeWithData(window, okAction)));
-    row->add(new PushButton("Cancel", Callback::makeAlt(window)));
-    return row;
-}
 
 constexpr const char* flagNames[6] = {"Ctrl", "Alt", "Shift", "Auto return", "Target Lock", "needs path"};
 
@@ -72,15 +55,15 @@ MacroEditor::MacroEditor(int32_t index)
     Macro& m = keySet.macros[index];
     auto* column = new VXRowColumn;
     name = new TextField(static_cast<int32_t>(macroNameLength), 150, nullptr);
-    column->add(labelled("Name", name));
+    column->add(labelledRow("Name", name));
     if (m.editable) {
         command = new TextField(static_cast<int32_t>(macroCommandLength), 200, nullptr);
-        column->add(labelled("Macro", command));
+        column->add(labelledRow("Macro", command));
     } else {
-        column->add(labelled("Macro", new VXLabel("System Macro")));
+        column->add(labelledRow("Macro", new VXLabel("System Macro")));
     }
     key = new TextField(static_cast<int32_t>(macroKeyFieldLength), 0, nullptr);
-    column->add(labelled("Key", key));
+    column->add(labelledRow("Key", key));
     auto* boxes = new VXCheckBox;
     const uint8_t states[6] = {m.ctrl, m.alt, m.shift, m.autoReturn, m.targetLock, m.needsPath};
     for (int32_t i = 0; i < 6; ++i) {
@@ -90,7 +73,7 @@ MacroEditor::MacroEditor(int32_t index)
         boxes->add(flags[i]);
     }
     column->add(boxes);
-    column->add(okCancel(window, okAction));
+    column->add(okCancelRow(window, okAction));
 
     char text[macroCommandSize + 1] = {};
     std::memcpy(text, m.name, sizeof m.name);
@@ -147,7 +130,7 @@ MacroListDialog::MacroListDialog()
     }
     auto* column = new VXRowColumn;
     column->add(names);
-    column->add(okCancel(window, okAction));
+    column->add(okCancelRow(window, okAction));
     column->setPictureFile("texture.bmp");
     window->add(column);
     window->open(10, 10);

@@ -426,8 +426,9 @@ void MainPanel::setActiveDiscipline(const char* name, uint32_t picture) {
         groupBarWidget->setActiveDiscipline(name, static_cast<uint16_t>(picture));
 }
 
-void MainPanel::addGroupMenuEntry(int32_t, const char*) {
-    rebuildGroups();
+void MainPanel::addGroupMenuEntry(int32_t, const char* name) {
+    if (groupBarWidget)
+        groupBarWidget->appendGroupEntry(name);
 }
 
 void MainPanel::offerAbility(int32_t macro, const char* message) {
@@ -436,7 +437,7 @@ void MainPanel::offerAbility(int32_t macro, const char* message) {
 }
 
 void MainPanel::openNewGroupPrompt() {
-    GroupEditorDialog::openEditor();
+    NewGroupPrompt::open();
 }
 
 void MainPanel::openGroupEditor(int32_t groupCount, int32_t currentGroup) {

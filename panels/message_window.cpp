@@ -5,6 +5,7 @@
 #include "panels/command_line.h"
 #include "panels/usable_font.h"
 #include "resources/resource_file.h"
+#include "toolkit/background_tiling.h"
 #include "toolkit/drawing.h"
 #include "toolkit/font.h"
 #include "toolkit/picture.h"
@@ -86,22 +87,7 @@ void MessageWindow::measureFont() {
 }
 
 void MessageWindow::tileBackground(const Rect& area) {
-    Picture* tile = background;
-    if (!tile || tile->width() == 0 || tile->height() == 0)
-        return;
-    setPortClip(currentPort(), area);
-    const int32_t tileWidth = tile->width(), tileHeight = tile->height();
-    if (boundsRect.width() == tileWidth && boundsRect.height() == tileHeight) {
-        tile->drawAt(boundsRect.left, boundsRect.top);
-    } else {
-        const int32_t left = area.left - area.left % tileWidth, top = area.top - area.top % tileHeight;
-        const int32_t columns = std::max(area.width() / tileWidth + 2, 1);
-        const int32_t rows = std::max(area.height() / tileHeight + 2, 1);
-        for (int32_t row = 0; row < rows; ++row)
-            for (int32_t column = 0; column < columns; ++column)
-                tile->drawAt(left + column * tileWidth, top + row * tileHeight);
-    }
-    setPortClip(currentPort(), emptyRect);
+    ::tileBackground(background, boundsRect, area);
 }
 
 void MessageWindow::showArrow(RepeatButton* arrow, uint16_t id) {

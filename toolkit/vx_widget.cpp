@@ -6,6 +6,7 @@
 #include "frontend/services/surface.h"
 #include "platform/tick_clock.h"
 #include "resources/resource_file.h"
+#include "toolkit/background_tiling.h"
 #include "toolkit/callback.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/drawing.h"
@@ -137,23 +138,7 @@ void VXWidget::draw(const Rect& requested) {
     LockSurface();
     if (area == emptyRect)
         area = boundsRect;
-    if (background && background->width() > 0) {
-        const int32_t pw = background->width();
-        const int32_t ph = std::max(background->height(), 1);
-        setPortClip(theGrafPort, area);
-        if (boundsRect.width() == pw && boundsRect.height() == ph) {
-            background->drawAt(boundsRect.left, boundsRect.top);
-        } else {
-            const int32_t columns = std::max(area.width() / pw + 2, 1);
-            const int32_t rows = std::max(area.height() / ph + 2, 1);
-            const int32_t x0 = area.left - area.left % pw;
-            const int32_t y0 = area.top - area.top % ph;
-            for (int32_t row = 0; row < rows; ++row)
-                for (int32_t column = 0; column < columns; ++column)
-                    background->drawAt(x0 + column * pw, y0 + row * ph);
-        }
-        setPortClip(theGrafPort, emptyRect);
-    }
+    tileBackground(background, boundsRect, area);
     UnlockSurface(0);
 }
 

@@ -1,17 +1,20 @@
 // The character sheets: rank titles and words held to their tables, the
 // title line, the pips of a rank and its progress, and the sheets opened on
 // the screen one at a time, their rows switching to pips and their corner
-// buttons closing them.
+// buttons closing them; rank titles, numbers and the alignment in the
+// sheet's glyph font, read back from the screen.
 #include "character/character_sheets.h"
 
 #include "character/character_record.h"
 #include "character/tests/character_fixture.h"
+#include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,7 +76,37 @@ class CharacterSheetsTest : public character_test::CharacterTest {
         archive.putSolid("SKLS", 4001, 800, 600, 0x302010);
         archive.putSolid("SKLS", 1005, 30, 14, 0xc0c000);
         archive.putSolid("DOBS", 40005, 14, 14, 0x808080);
+        // Glyph font 2: the pictures of one size, as a font's are; each
+        // character a block of its own colour as wide as its table width,
+        // black beyond; the blank and code 0 black.
+        const uint16_t base = sheetGlyphFont * 128;
+        for (int32_t c = 0; c < 128; ++c) {
+            const bool drawn = c > ' ' && c < 127;
+            std::vector<uint8_t> glyph = panels_test::solidPicture(
+                glyphCell, glyphHeight, drawn ? glyphColour(static_cast<char>(c)) : 0);
+            for (int32_t y = 0; y < glyphHeight; ++y)
+                for (int32_t x = glyphWidthTable[0][c]; x < glyphCell; ++x)
+                    for (int32_t byte = 0; byte < 3; ++byte)
+                        glyph[14 + static_cast<size_t>(y * glyphCell + x) * 3 + byte] = 0;
+            archive.put("FONT", static_cast<uint16_t>(base + c), glyph);
+        }
     }
+    static uint32_t glyphColour(char c) { return 0x010000u * static_cast<uint8_t>(c) + 0x000080u; }
+    // The characters whose glyphs row y of the screen shows from x on.
+    std::string spelled(int32_t x, int32_t y, int32_t width) const {
+        std::string text;
+        uint32_t previous = 0;
+        for (int32_t column = x; column < x + width; ++column) {
+            const uint32_t colour = screen.pixel(column, y);
+            // A glyph's black rest lies under the next glyph or after the last.
+            if (colour != previous && (colour & 0xffff) == 0x80 && colour >> 16 > ' ') {
+                text += static_cast<char>(colour >> 16);
+                previous = colour;
+            }
+        }
+        return text;
+    }
+    static constexpr int32_t glyphHeight = 13, glyphCell = 18;
     void TearDown() override {
         record.reset();
         CharacterTest::TearDown();
@@ -118,6 +151,25 @@ TEST_F(CharacterSheetsTest, OneSheetAtATimeItsRowsCopyTheRanksAndACornerClosesIt
     EXPECT_EQ(screen.pixel(400, 20), 0x302010u);
     screen.click(785, 585);
     EXPECT_EQ(record->attributesSheet, nullptr);
+}
+
+TEST_F(CharacterSheetsTest, TitlesNumbersAndTheAlignmentShowInTheSheetsGlyphFont) {
+    record->setAttribute(23, 15);
+    record->openSkillsSheet();
+    screen.runUntilIdle();
+    // Centred in the 73 pixels of the row: the line's top is 29 below the row's.
+    EXPECT_EQ(spelled(155, 115 + 29 + 6, 96), "Master");
+    EXPECT_EQ(spelled(155, 115 + 29 - 1, 96), "");
+    record->closeSkillsSheet();
+    record->setAttribute(0, 45);
+    record->setAttribute(46, 4);
+    record->openAttributesSheet();
+    screen.runUntilIdle();
+    screen.click(240 + 40, 224 + 40); // Strength from its pips to its number
+    EXPECT_EQ(spelled(236, 224 + 29 + 6, 89), "45");
+    EXPECT_EQ(spelled(236, 456 + 6, 89), "(Neutral)");
+    EXPECT_EQ(spelled(236, 456 + glyphHeight + 6, 89), "Fair");
+    record->closeAttributesSheet();
 }
 
 TEST_F(CharacterSheetsTest, AStatisticShowsItsPipsFirst) {

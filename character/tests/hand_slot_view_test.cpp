@@ -1,7 +1,10 @@
 // The hand cells: an item dragged out of a hand and released on each kind of
 // target gives exact bytes through a recording connection, full containers
-// refuse on the client's side, a double click asks for a description, and
-// the host's hand letter fills and empties a hand.
+// refuse on the client's side, drops on the main screen pick the cell of a
+// real map view drawn under the pointer (a sale to its creature, a throw at
+// a clickable cell, else the ground), every event drops the piles' queued
+// takes, a double click asks for a description, and the host's hand letter
+// fills and empties a hand.
 #include "character/hand_slot_view.h"
 
 #include "character/character_record.h"
@@ -9,9 +12,14 @@
 #include "character/status_panel.h"
 #include "character/tests/character_fixture.h"
 #include "containers/item_code.h"
+#include "containers/pile_object.h"
 #include "containers/tests/holdings_fixture.h"
+#include "map/map_cell.h"
+#include "map/map_view.h"
 #include "map/picture_cache.h"
+#include "panels/command_line.h"
 #include "platform/tick_clock.h"
+#include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +167,97 @@ TEST_F(HandSlotViewTest, ASecondClickWithinTheDoubleClickTimeAsksForADescription
     record->setHeldItem(Hand::left, emptyItemCode);
     EXPECT_EQ(record->leftHandCode(), emptyItemCode);
     EXPECT_EQ(record->rightHandCode(), 0); // no hand letter yet
+}
+
+// The main screen with a real map view at the main panel's place (3, 35),
+// the status panel at its own place beside it, and the command line.
+class HandOnTheMapTest : public HandSlotViewTest {
+  protected:
+    void SetUp() override {
+        HandSlotViewTest::SetUp();
+        main = std::make_unique<VXPlainShell>(0, 0);
+        auto* board = new VXBulletinBoard(540, 570, 0);
+        map = new MapView(panels_test::TestGameArchive::file());
+        map->setLighting(nullptr);
+        board->add(map);
+        map->moveTo(3, 35);
+        main->add(board);
+        main->createFrame(0, 0);
+        targets.window = main.get();
+        targets.target = HandDropTarget::mainScreen;
+        line = std::make_unique<CommandLine>(commandLineLength, commandLineWidth, nullptr, nullptr);
+        line->setConnection(&sender);
+        commandLine = line.get();
+        screen.runUntilIdle();
+    }
+    void TearDown() override {
+        line.reset();
+        main.reset();
+        HandSlotViewTest::TearDown();
+    }
+    // The screen point where point (x, y) of cell n shows: the map's inner
+    // top-left shows buffer point (23, 23).
+    static Point onCell(int32_t n, int32_t x = 32, int32_t y = 32) {
+        return {static_cast<int16_t>(n % 9 * 64 + x - 19), static_cast<int16_t>(n / 9 * 64 + y + 13)};
+    }
+    void placeCritter(int32_t record, int32_t cell) {
+        CritterFields fields;
+        fields.record = record;
+        fields.cell = cell;
+        fields.firstValue = 7000;
+        fields.health = 100;
+        fields.equipment[0] = fields.equipment[1] = fields.equipment[2] = 0x2020;
+        fields.name = "Gorm";
+        map->setCritter(fields);
+    }
+
+    std::unique_ptr<VXPlainShell> main;
+    MapView* map = nullptr;
+    std::unique_ptr<CommandLine> line;
+};
+
+TEST_F(HandOnTheMapTest, ADropOnTheMainScreenSellsThrowsOrDropsByTheCellUnderThePointer) {
+    placeCritter(7, 30);
+    placeCritter(3, 41);
+    for (int32_t cell : {41, 50, 0})
+        map->setCellFlags(cell, cellClickable);
+    const struct {
+        Hand hand;
+        Point at;
+        const char* bytes;
+    } cases[] = {
+        {Hand::right, onCell(30), "\x02SELLR 7\r"},           // a creature on the cell
+        {Hand::left, onCell(41, 60, 60), "\x02SELLL 3\r"},    // the creature wins over a clickable cell
+        {Hand::left, onCell(50), "throw left #50\r"},         // clickable and empty: thrown there
+        {Hand::right, onCell(0, 30, 30), "throw right #0\r"}, // the corner cell shows only in part
+        {Hand::right, onCell(51), "\x02RTG\r\x02look g\r"},   // not clickable: to the ground
+        {Hand::left, {538, 300}, "\x02LTG\r\x02look g\r"},    // the main screen beside the map
+    };
+    for (const auto& c : cases) {
+        record->setHeldItem(c.hand, sword);
+        line->setText("hel");
+        HandSlotView* hand =
+            c.hand == Hand::right ? record->statusPanel->rightHand : record->statusPanel->leftHand;
+        drag(hand, c.at.x, c.at.y);
+        EXPECT_EQ(sent(), c.bytes) << c.at.x << "," << c.at.y;
+        EXPECT_STREQ(line->text(), "hel") << "the half-typed line stays";
+    }
+}
+
+TEST_F(HandOnTheMapTest, EveryEventOnAHandDropsThePilesQueuedTakes) {
+    PileObject ground('g'), counter('c');
+    groundPile = &ground;
+    counterPile = &counter;
+    ground.setPendingTakes(3);
+    counter.setPendingTakes(2);
+    const Point at = toolkit_test::centreOnScreen(record->statusPanel->rightHand);
+    screen.press(at.x, at.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(ground.queuedTakes(), 0);
+    EXPECT_EQ(counter.queuedTakes(), 0);
+    screen.release(at.x, at.y);
+    screen.runUntilIdle();
+    groundPile = counterPile = nullptr;
 }
 
 } // namespace

@@ -156,6 +156,25 @@ TEST_F(StatusPanelTest, EncumbranceIsHeldToItsFourLevelsAndAClickTellsIt) {
     EXPECT_EQ(advisorText(advisor::notice), "You are unencumbered");
 }
 
+TEST_F(StatusPanelTest, ALevelBringsAllFourPicturesOfTheButton) {
+    openOnBoard(record->encumbranceIndicator, 0, 0, 30, 30, 700, 400);
+    record->setEncumbrance(2);
+    screen.press(715, 415);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(715, 415), encumbranceColour(1734)); // down
+    screen.release(715, 415);
+    screen.runUntilIdle();
+    advisors->closeCurrent(AdvisorManager::always);
+    record->encumbranceIndicator->setSensitive(0);
+    record->setEncumbrance(3);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(715, 415), encumbranceColour(1740)); // the fourth picture of level 3
+    record->encumbranceIndicator->setSensitive(1);
+    record->setEncumbrance(3);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(715, 415), encumbranceColour(1737)); // up
+}
+
 TEST_F(StatusPanelTest, EffectSlotsTakeTheNamedActiveEffectsInOrder) {
     showEffectRow();
     // effect 0 has no name; 3 protfire animated, 4 liminv still, 10 respirate

@@ -1,7 +1,10 @@
 // The group editor: the delete cases (a single group, the first group, a
 // group the bar does not show, the group the bar shows), edits kept across
 // a group switch and dropped by Cancel, an icon outside the ranges stored
-// as the empty slot, and a second opening raising the open editor.
+// as the empty slot, and a second opening raising the open editor; the
+// new-group prompt reached by "New": the typed name made a group of empty
+// buttons with its entry on the bar and the editor open again, Cancel,
+// the name's 15 characters and the full table of groups.
 #include "panels/group_editor.h"
 
 #include "core/key_set.h"
@@ -10,13 +13,34 @@
 #include "panels/icon_chooser.h"
 #include "panels/tests/icon_pictures.h"
 #include "panels/tests/panel_fixture.h"
+#include "panels/text_field.h"
+#include "toolkit/modal_dialog.h"
+#include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/vx_label.h"
+#include "toolkit/vx_shell.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// What the main panel does for a new group: its entry on the bar, the prompt
+// and the editor.
+struct EditorDisplay final : KeySetDisplay {
+    void rebuildGroups() override {}
+    void showGroup(int32_t) override {}
+    void redrawMacroButtons(int32_t) override {}
+    void setActiveDiscipline(const char*, uint32_t) override {}
+    void addGroupMenuEntry(int32_t, const char* name) override { groupBar->appendGroupEntry(name); }
+    void offerAbility(int32_t, const char*) override {}
+    void openNewGroupPrompt() override { NewGroupPrompt::open(); }
+    void openGroupEditor(int32_t count, int32_t current) override {
+        GroupEditorDialog::open(keySet.groups, count, current);
+    }
+};
 
 class GroupEditorTest : public panels_test::PanelTest {
   protected:
@@ -31,8 +55,11 @@ class GroupEditorTest : public panels_test::PanelTest {
         bar = new GroupBar;
         groupBar = bar;
         openWith(bar, 0, 540);
+        keySet.display = &display;
     }
     void TearDown() override {
+        keySet.display = nullptr;
+        NewGroupPrompt::closeOpen();
         GroupEditorDialog::closeOpen();
         shells.clear();
         groupBar = nullptr;
@@ -65,8 +92,43 @@ class GroupEditorTest : public panels_test::PanelTest {
         return all;
     }
 
+    // The push button with this caption in the window.
+    static PushButton* buttonNamed(TitleWindow* window, const char* caption) {
+        VXShell* shell = window->shell();
+        const Rect b = shell->bounds();
+        for (int32_t y = b.top; y < b.bottom; y += 2)
+            for (int32_t x = b.left; x < b.right; x += 2)
+                if (auto* button = dynamic_cast<PushButton*>(
+                        shell->hitTest({static_cast<int16_t>(x), static_cast<int16_t>(y)})))
+                    if (std::strcmp(button->label().text().chars(), caption) == 0)
+                        return button;
+        return nullptr;
+    }
+    void clickOn(VXWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const Point at = toolkit_test::centreOnScreen(widget);
+        screen.click(at.x, at.y);
+        screen.runUntilIdle();
+    }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) {
+            screen.typeKey(30, static_cast<uint8_t>(*c));
+            screen.runUntilIdle();
+        }
+    }
+    // The prompt reached by the editor's "New", with the name field focused.
+    NewGroupPrompt* promptFromTheEditor() {
+        GroupEditorDialog* editor = openOn(0);
+        clickOn(buttonNamed(editor->titleWindow(), "New"));
+        NewGroupPrompt* prompt = NewGroupPrompt::openPrompt();
+        if (prompt)
+            clickOn(prompt->nameField());
+        return prompt;
+    }
+
     panels_test::TestGameArchive archive;
     GroupBar* bar = nullptr;
+    EditorDisplay display;
 };
 
 TEST_F(GroupEditorTest, TheDeleteCases) {
@@ -136,6 +198,61 @@ TEST_F(GroupEditorTest, OpeningAgainRaisesTheOpenEditor) {
     EXPECT_EQ(GroupEditorDialog::open(keySet.groups, keySet.groupCount, 1), first);
     EXPECT_EQ(first->groupMenu()->selectedIndex(), 0) << "the open editor keeps its group";
     EXPECT_EQ(GroupEditorDialog::openEditor(), first);
+}
+
+TEST_F(GroupEditorTest, NewAsksForANameAndOkMakesThatGroupAndOpensTheEditorAgain) {
+    makeGroups(2, 1);
+    NewGroupPrompt* prompt = promptFromTheEditor();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(GroupEditorDialog::openEditor(), nullptr) << "New closes the editor";
+    EXPECT_EQ(prompt->titleWindow()->shell()->windowX(), 10);
+    EXPECT_EQ(prompt->titleWindow()->shell()->windowY(), 10);
+    EXPECT_EQ(NewGroupPrompt::open(), prompt) << "one prompt at a time";
+    type("Archers");
+    EXPECT_STREQ(prompt->nameField()->text(), "Archers");
+    clickOn(buttonNamed(prompt->titleWindow(), "Ok"));
+    EXPECT_EQ(NewGroupPrompt::openPrompt(), nullptr);
+    EXPECT_EQ(names(), "G0 G1 Archers ");
+    for (int32_t i = 0; i < groupButtons; ++i) {
+        EXPECT_EQ(keySet.groups[2].buttonMacros[i], 0);
+        EXPECT_EQ(keySet.groups[2].buttonIconIds[i], 2521);
+    }
+    EXPECT_EQ(bar->groupSelector()->entryList().countEntries(), 3);
+    EXPECT_EQ(bar->groupSelector()->selectedIndex(), 0) << "the bar stays on its group";
+    GroupEditorDialog* editor = GroupEditorDialog::openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->groupMenu()->entryList().countEntries(), 3);
+    EXPECT_EQ(editor->groupMenu()->selectedIndex(), keySet.currentGroup);
+}
+
+TEST_F(GroupEditorTest, TheNamePromptsBounds) {
+    const struct {
+        int32_t groups;
+        const char* typed;
+        const char* button;
+        const char* left;
+        bool made;
+    } cases[] = {
+        {1, "Healers", "Cancel", "G0 ", false},                             // Cancel makes nothing
+        {1, "ABCDEFGHIJKLMNOPQRST", "Ok", "G0 ABCDEFGHIJKLMNO ", true},     // 15 characters at most
+        {1, "", "Ok", "G0  ", true},                                        // an empty name is a name
+        {maxGroups, "More", "Ok", "G0 G1 G2 G3 G4 G5 G6 G7 G8 G9 ", false}, // no eleventh group
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bar->groupSelector()->removeAllItems(true);
+        makeGroups(c.groups, 0);
+        NewGroupPrompt* prompt = promptFromTheEditor();
+        ASSERT_NE(prompt, nullptr);
+        type(c.typed);
+        clickOn(buttonNamed(prompt->titleWindow(), c.button));
+        EXPECT_EQ(NewGroupPrompt::openPrompt(), nullptr);
+        EXPECT_EQ(names(), c.left);
+        EXPECT_EQ(bar->groupSelector()->entryList().countEntries(), keySet.groupCount);
+        EXPECT_EQ(GroupEditorDialog::openEditor() != nullptr, c.made)
+            << "the editor opens on a new group only";
+        GroupEditorDialog::closeOpen();
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The background tiling of the status readouts.
-#include "character/background_tiling.h"
+// Tiling a background picture under widgets.
+#include "toolkit/background_tiling.h"
 
 #include "toolkit/drawing.h"
 #include "toolkit/picture.h"
