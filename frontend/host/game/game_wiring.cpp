@@ -10,6 +10,7 @@
 #include "character/vital_gauge.h"
 #include "containers/container_windows.h"
 #include "containers/item_slot_view.h"
+#include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "core/preferences.h"
 #include "panels/advisor_manager.h"
@@ -259,11 +260,24 @@ HandDropTarget GameWiring::targetOf(VXWidget* container, VXWidget* view) {
     for (const auto& place : places) {
         if (place.window && container == place.window)
             return place.target;
+        // The locker button takes a drop whether it is enabled or not.
         if (place.hasButton && view && view == screen.button(place.button))
-            return place.button == ContainerButton::locker && !lockerButtonEnabled() ? HandDropTarget::none
-                                                                                     : place.target;
+            return place.target;
+        // The open ground and counter windows' own sack, pouch and belt buttons.
+        if (view && (place.target == HandDropTarget::sack || place.target == HandDropTarget::pouch ||
+                     place.target == HandDropTarget::belt))
+            for (PilePlace pile : {PilePlace::ground, PilePlace::counter})
+                if (const PileWindow* window = h.openPile(pile)) {
+                    const VXWidget* button = place.target == HandDropTarget::sack    ? window->sackButton
+                                             : place.target == HandDropTarget::pouch ? window->pouchButton
+                                                                                     : window->beltButton;
+                    if (button && view == button)
+                        return place.target;
+                }
     }
     if (container && container == screen.shell())
         return HandDropTarget::mainScreen;
+    if (container && container == shopShell())
+        return HandDropTarget::shop;
     return HandDropTarget::none;
 }
