@@ -3,6 +3,7 @@
 #pragma once
 
 #include "containers/item_slot_view.h"
+#include "containers/pile_object.h"
 #include "containers/tests/holdings_fixture.h"
 #include "core/game_archive.h"
 #include "core/preferences.h"
@@ -56,6 +57,9 @@ class ItemCellsTest : public HoldingsTest {
   public:
     void SetUp() override {
         HoldingsTest::SetUp();
+        groundPile = &ground;
+        counterPile = &counter;
+        lastPileNumber = 0;
         platform::setTickCount(1000);
         // The shared selection state as at start-up.
         shiftSelectionCount = kindSelectionActive = 0;
@@ -91,6 +95,7 @@ class ItemCellsTest : public HoldingsTest {
     void TearDown() override {
         closeWindows();
         HoldingsTest::TearDown();
+        groundPile = counterPile = nullptr;
         itemPictureCache = nullptr;
         cache.reset();
         gameArchive.reset();
@@ -131,6 +136,9 @@ class ItemCellsTest : public HoldingsTest {
     }
 
     toolkit_test::ToolkitScreen screen;
+    // The ground's and the counter's piles; they outlive the windows.
+    PileObject ground{'g'};
+    PileObject counter{'c'};
     std::unique_ptr<PictureCache> cache;
     std::vector<std::unique_ptr<VXShell>> shells;
     std::vector<VXComposite*> boards;

@@ -19,9 +19,6 @@ class PileDropTest : public ItemCellsTest {
   public:
     void SetUp() override {
         ItemCellsTest::SetUp();
-        groundPile = &ground;
-        counterPile = &counter;
-        lastPileNumber = 0;
         prefs.groundWindow = {0, 0, 0};
         prefs.counterWindow = {0, 0, 0};
         prefs.sackWindow = {0, 420, 200};
@@ -35,7 +32,6 @@ class PileDropTest : public ItemCellsTest {
     void TearDown() override {
         holdings->saveAndCloseWindows();
         handShell.reset();
-        groundPile = counterPile = nullptr;
         ItemCellsTest::TearDown();
     }
     // The window of the place with three piles (4 of red, 1 corpse, 1 of
@@ -85,8 +81,6 @@ class PileDropTest : public ItemCellsTest {
             holdings->setSackSlot(slot, greenItem, ActionMask{});
     }
 
-    PileObject ground{'g'};
-    PileObject counter{'c'};
     std::unique_ptr<VXShell> handShell;
 };
 

@@ -15,19 +15,13 @@ class PileWindowTest : public ItemCellsTest {
   public:
     void SetUp() override {
         ItemCellsTest::SetUp();
-        groundPile = &ground;
-        counterPile = &counter;
         prefs.groundWindow = {0, 100, 20};
         prefs.counterWindow = {0, 400, 20};
     }
     void TearDown() override {
         holdings->saveAndCloseWindows();
-        groundPile = counterPile = nullptr;
         ItemCellsTest::TearDown();
     }
-
-    PileObject ground{'g'};
-    PileObject counter{'c'};
 };
 
 TEST_F(PileWindowTest, AListingOpensTheWindowOnlyAfterALook) {
@@ -73,7 +67,7 @@ TEST_F(PileWindowTest, ClosingEmptiesThePileAndKeepsThePlace) {
 TEST_F(PileWindowTest, TheTerrainLetterClosingTheGroundDuringACoinDragLeavesNoDrag) {
     holdings->openGroundWindow();
     feed({'O', 5, '9', 0});
-    PileCoinView& coins = holdings->openPile(PilePlace::ground)->coinCell();
+    CoinSlotView& coins = holdings->openPile(PilePlace::ground)->coinCell();
     Point p(static_cast<int16_t>(coins.bounds().left + 10), static_cast<int16_t>(coins.bounds().top + 5));
     coins.refresh();
     p.localToGlobal();

@@ -14,6 +14,7 @@
 
 class CharacterRecord;
 class MainPanel;
+class PileObject;
 class PlayerHoldings;
 
 class GameWiring final : public GameHoldings,
@@ -41,7 +42,7 @@ class GameWiring final : public GameHoldings,
     void showRefusal(const char*) override {}
     void showThanks() override {}
     VXWidget* mainWindow() override;
-    VXWidget* panelButton(PanelButton button) override;
+    VXWidget* panelButton(MainPanelButton button) override;
     VXWidget* shopShell() override { return nullptr; }
     VXWidget* bankShell() override { return nullptr; }
     VXWidget* choiceDialogShell() override { return nullptr; }
@@ -84,5 +85,8 @@ class GameWiring final : public GameHoldings,
   private:
     MainPanel& screen;
     std::unique_ptr<PlayerHoldings> playerPart;
+    // The ground's and the counter's piles; they outlive the holdings' windows.
+    std::unique_ptr<PileObject> groundPart;
+    std::unique_ptr<PileObject> counterPart;
     std::unique_ptr<CharacterRecord> characterPart;
 };
