@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace containers_test {
@@ -52,6 +53,8 @@ inline std::vector<uint8_t> solidCell(uint32_t colour) {
 }
 
 constexpr uint32_t buttonGrey = 0x808080;
+constexpr uint32_t troughGrey = 0x404040;
+constexpr uint32_t thumbWhite = 0xf0f0f0;
 
 class ItemCellsTest : public HoldingsTest {
   public:
@@ -79,10 +82,18 @@ class ItemCellsTest : public HoldingsTest {
             // The close button, the pile windows' drop buttons, each with
             // its pressed picture.
             written.addType("DOBS");
-            for (uint16_t id : {40005, 40006, 40070, 40071, 40072, 40073, 40074, 40075}) {
+            for (uint16_t id :
+                 {40005, 40006, 40070, 40071, 40072, 40073, 40074, 40075, 40056, 40057, 40058, 40059}) {
                 const auto bytes = solidPicture(buttonGrey, 16, 16);
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "DOBS",
                                          WriteMode::addOnly, 0);
+            }
+            // The scroll strips' trough and thumb segment.
+            for (const auto& [id, width, height, colour] :
+                 {std::tuple{40055, 32, 100, troughGrey}, std::tuple{40060, 16, 10, thumbWhite}}) {
+                const auto bytes = solidPicture(colour, width, height);
+                written.writeRecordByTag(static_cast<uint16_t>(id), bytes.data(),
+                                         static_cast<uint32_t>(bytes.size()), "DOBS", WriteMode::addOnly, 0);
             }
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
