@@ -5,6 +5,8 @@
 #include "core/host_call_recorder.h"
 #include "core/host_message_sinks.h"
 #include "core/host_stream_parser.h"
+#include "map/critter_table.h"
+#include "map/map_view.h"
 #include "panels/command_line.h"
 #include "toolkit/input_event.h"
 
@@ -304,6 +306,71 @@ TEST_F(PileDropTest, NoCoinsLyingThereLeaveAPressUnused) {
     press.y = p.y;
     EXPECT_EQ(window.coinCell().handleMouse(press), ItemSlotView::eventNotUsed);
     EXPECT_EQ(pressedView, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The main screen with the map view: coins dropped on a map cell.
+class CoinOntoMapTest : public PileDropTest {
+  public:
+    void SetUp() override {
+        PileDropTest::SetUp();
+        mainShell = std::make_unique<VXPlainShell>(560, 600);
+        auto* board = new VXComposite;
+        board->setSize(560, 600);
+        map = new MapView(gameArchive.get());
+        board->add(map);
+        map->moveTo(3, 35);
+        mainShell->add(board);
+        mainShell->setLayer(1);
+        mainShell->createFrame(250, 0);
+        application.main = mainShell.get();
+        critterTable = &map->critterRecords();
+        screen.runUntilIdle();
+    }
+    void TearDown() override {
+        critterTable = nullptr;
+        application.main = nullptr;
+        mainShell.reset();
+        PileDropTest::TearDown();
+    }
+    // The cell drawn under the screen point.
+    int32_t cellUnder(Point p) {
+        map->refresh();
+        p.globalToLocal();
+        return map->cellAt(p);
+    }
+    std::unique_ptr<VXPlainShell> mainShell;
+    MapView* map = nullptr;
+};
+
+TEST_F(CoinOntoMapTest, CoinsGoToTheCreatureDrawnUnderThePointerElseStayInTheHand) {
+    const uint32_t none[3] = {0x2020, 0x2020, 0x2020};
+    const Point onCreature(650, 420);
+    const Point onGround(650, 200);
+    const int32_t cell = cellUnder(onCreature);
+    ASSERT_GE(cell, 0);
+    ASSERT_NE(cellUnder(onGround), cell);
+    map->critterRecords().set(7, cell, 100, 0, 50, 0, none, 0, 0, 0, "Trader");
+    const std::string sale =
+        "SELLR " + std::to_string(map->critterRecords().indexOf(map->firstCritterOnCell(cell))) + "\r";
+    PileWindow& window = openPiles(PilePlace::ground);
+    feed({'O', 5, '7', '5', 0});
+    struct {
+        Point target;
+        std::vector<std::string> sends;
+    } cases[] = {
+        {onCreature, {"\x02", "itR g 1 *" + coin + "\r", "\x02", sale}},
+        // The ground's own coins on open ground: no move to the ground.
+        {onGround, {"\x02", "itR g 1 *" + coin + "\r"}},
+    };
+    for (const auto& c : cases) {
+        sender.sends.clear();
+        drag(window.coinCell(), c.target);
+        EXPECT_EQ(sender.sends, c.sends);
+    }
 }
 
 } // namespace
