@@ -3,6 +3,7 @@
 // drawn, and the area marked for presenting) beside a plain 64 by 64 copy to
 // the screen; and a 255-entry ground listing ('L') through the parser with
 // the window's refresh of its lists, with the heap allocations it makes.
+#include "bench/counted_allocations.h"
 #include "bench/discarding_host_sink.h"
 #include "bench/ratio_reporter.h"
 #include "bench/toolkit_bench_support.h"
@@ -15,40 +16,22 @@
 #include "core/preferences.h"
 #include "graphics/pointer.h"
 #include "map/picture_cache.h"
-#include "platform/little_endian.h"
+#include "map/tests/picture_records.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/input_event.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::atomic<uint64_t> heapAllocations{0};
-
 constexpr uint16_t itemCode = makeItemCode('A', 'B');
-
-std::vector<uint8_t> solidRecord(int32_t width, int32_t height, uint32_t colour) {
-    const int32_t rowBytes = (width + 1) / 2 * 2 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * height, 0);
-    storeU16(&record[2], static_cast<uint16_t>(width));
-    storeU16(&record[4], static_cast<uint16_t>(height));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (size_t i = 14; i + 2 < record.size(); i += 3)
-        record[i] = static_cast<uint8_t>(colour), record[i + 1] = static_cast<uint8_t>(colour >> 8),
-        record[i + 2] = static_cast<uint8_t>(colour >> 16);
-    return record;
-}
 
 // The item's picture and the ground window's in an archive of a scratch
 // folder; the holdings with the ground window open on a listing of one pile.
@@ -62,7 +45,9 @@ struct Scene {
             written.addType("MV64");
             written.addType("DOBS");
             const auto put = [&](const char* type, uint16_t id, int32_t width, int32_t height) {
-                const auto bytes = solidRecord(width, height, 0x204080u + id);
+                const uint32_t colour = 0x204080u + id;
+                const auto bytes =
+                    map_test::pictureRecord(width, height, 0, [colour](int32_t, int32_t) { return colour; });
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), type,
                                          WriteMode::addOnly, 0);
             };
@@ -144,22 +129,7 @@ void dragMotion(benchmark::State& state) {
 }
 
 void plainCopy64(benchmark::State& state) {
-    toolkit_bench::application();
-    grafport* previous = nullptr;
-    GetPort(&previous);
-    grafmap map{};
-    initOffscreenGrafmap(&map, 64, 64, 1);
-    grafport source{};
-    preparePort(&source);
-    bindPortToGrafmap(&source, &map);
-    const rect from{0, 0, 64, 64};
-    const rect to{400, 300, 464, 364};
-    for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &from, &to);
-        benchmark::ClobberMemory();
-    }
-    SetPort(previous);
-    releasePort(&map);
+    toolkit_bench::screenCopyBlit(state, 64, 64, 400, 300);
 }
 
 // A ground listing of 255 piles: the list emptied and filled, the strip set,
@@ -192,21 +162,6 @@ BENCHMARK(plainCopy64);
 BENCHMARK(listingApplyAndRedraw);
 
 } // namespace
-
-// Every heap allocation of the process passes here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 int main(int argc, char** argv) {
     initializeInterleaved(&argc, argv);
