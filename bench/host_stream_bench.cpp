@@ -2,6 +2,7 @@
 // that discard each call, beside memcpy of the same bytes; then the
 // allocations per message, counted through the game allocator's hook and the
 // heap's operator new.
+#include "bench/counted_allocations.h"
 #include "bench/discarding_host_sink.h"
 #include "bench/ratio_reporter.h"
 #include "core/host_stream_parser.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-std::atomic<uint64_t> heapAllocations{0};
 uint64_t gameAllocations = 0;
 
 // The sample session repeated to about one megabyte.
@@ -61,21 +61,6 @@ BENCHMARK(parser);
 BENCHMARK(memcpyOfTheStream);
 
 } // namespace
-
-// Every heap allocation of the process passes here while the count runs.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 int main(int argc, char** argv) {
     initializeInterleaved(&argc, argv);

@@ -30,26 +30,33 @@ inline vxapp& application() {
     return *app;
 }
 
-// The baseline: an off-screen picture of the whole screen copied onto it.
-// Preparing the picture's port makes it current: the port that was current
-// is put back before this port goes, so no later benchmark draws or measures
-// text through it.
-inline void fullScreenCopyBlit(benchmark::State& state) {
+// A baseline: an off-screen picture of width x height copied onto the
+// screen at (x, y). Preparing the picture's port makes it current: the port
+// that was current is put back before this port goes, so no later benchmark
+// draws or measures text through it.
+inline void screenCopyBlit(benchmark::State& state, int32_t width, int32_t height, int32_t x, int32_t y) {
     application();
     grafport* previous = nullptr;
     GetPort(&previous);
     grafmap map{};
-    initOffscreenGrafmap(&map, 800, 600, 1);
+    initOffscreenGrafmap(&map, width, height, 1);
     grafport source{};
     preparePort(&source);
     bindPortToGrafmap(&source, &map);
-    const rect whole{0, 0, 800, 600};
+    const rect from{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    const rect to{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                  static_cast<int16_t>(y + height)};
     for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
+        CopyBlit(&source, toolkitScreenPort, &from, &to);
         benchmark::ClobberMemory();
     }
     SetPort(previous);
     releasePort(&map);
+}
+
+// The baseline of the toolkit's benches: the whole screen copied onto it.
+inline void fullScreenCopyBlit(benchmark::State& state) {
+    screenCopyBlit(state, 800, 600, 0, 0);
 }
 
 } // namespace toolkit_bench

@@ -14,7 +14,7 @@
 
 namespace {
 
-VXWidget* button(PanelButton which) {
+VXWidget* button(MainPanelButton which) {
     return gameApplication ? gameApplication->panelButton(which) : nullptr;
 }
 
@@ -316,22 +316,22 @@ DropPlace findDropPlaceFrom(DropTarget own, Point release) {
     struct Container {
         DropTarget target;
         VXWidget* window;
-        PanelButton button;
+        MainPanelButton button;
     };
     const Container containers[] = {
-        {DropTarget::inventory, playerHoldings->inventoryDropWidget(), PanelButton::inventory},
-        {DropTarget::pouch, playerHoldings->pouchDropWidget(), PanelButton::pouch},
-        {DropTarget::belt, playerHoldings->beltDropWidget(), PanelButton::belt},
-        {DropTarget::sack, playerHoldings->sackDropWidget(), PanelButton::sack},
-        {DropTarget::locker, playerHoldings->lockerDropWidget(), PanelButton::locker},
-        {DropTarget::counter, playerHoldings->counterDropWidget(), PanelButton::counter},
+        {DropTarget::inventory, playerHoldings->inventoryDropWidget(), MainPanelButton::inventory},
+        {DropTarget::pouch, playerHoldings->pouchDropWidget(), MainPanelButton::pouch},
+        {DropTarget::belt, playerHoldings->beltDropWidget(), MainPanelButton::belt},
+        {DropTarget::sack, playerHoldings->sackDropWidget(), MainPanelButton::sack},
+        {DropTarget::locker, playerHoldings->lockerDropWidget(), MainPanelButton::locker},
+        {DropTarget::counter, playerHoldings->counterDropWidget(), MainPanelButton::counter},
     };
     // The drop buttons of the ground and counter windows.
     for (PilePlace pilePlace : {PilePlace::ground, PilePlace::counter})
         if (PileWindow* window = playerHoldings->openPile(pilePlace); window && is(shell, window)) {
-            const std::pair<GameButton*, DropTarget> buttons[] = {{window->sackButton, DropTarget::sack},
-                                                                  {window->pouchButton, DropTarget::pouch},
-                                                                  {window->beltButton, DropTarget::belt}};
+            const std::pair<PanelButton*, DropTarget> buttons[] = {{window->sackButton, DropTarget::sack},
+                                                                   {window->pouchButton, DropTarget::pouch},
+                                                                   {window->beltButton, DropTarget::belt}};
             for (const auto& [pileButton, target] : buttons)
                 if (is(view, pileButton) && found(target, true))
                     return place;

@@ -1,5 +1,6 @@
 #include "containers/container_windows.h"
 
+#include "containers/pile_cells.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
 #include "core/preferences.h"
@@ -236,11 +237,7 @@ void SackCoinSlotView::setBackground(Picture* windowPicture) {
 }
 
 void SackCoinSlotView::draw(const Rect& area) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", playerHoldings ? playerHoldings->sackCoinCount() : 0);
-    text->boundsRef() = boundsRect;
-    text->setText(number);
-    text->draw(area);
+    drawCountText(*text, boundsRect, playerHoldings ? playerHoldings->sackCoinCount() : 0, area);
 }
 
 int32_t SackCoinSlotView::handleMouse(const InputEvent& event) {

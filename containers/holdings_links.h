@@ -25,7 +25,7 @@ class HandSlots {
 };
 
 // The main panel's container buttons.
-enum class PanelButton : uint8_t { sack, belt, pouch, inventory, locker, counter };
+enum class MainPanelButton : uint8_t { sack, belt, pouch, inventory, locker, counter };
 
 // The application and its main panel.
 class GameApplication {
@@ -44,7 +44,7 @@ class GameApplication {
 
     // The main screen's shell and its panel buttons.
     virtual VXWidget* mainWindow() = 0;
-    virtual VXWidget* panelButton(PanelButton button) = 0;
+    virtual VXWidget* panelButton(MainPanelButton button) = 0;
     // The shells of the open shop, bank and choice dialog; null when closed.
     virtual VXWidget* shopShell() = 0;
     virtual VXWidget* bankShell() = 0;

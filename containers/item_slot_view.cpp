@@ -64,18 +64,6 @@ int32_t mv64Tag() {
     return archiveTagHandles[static_cast<int32_t>(ArchiveTag::mv64)];
 }
 
-// The current port again at the end of every answer.
-class PortKeeper {
-  public:
-    PortKeeper() : saved(currentPort()) {}
-    ~PortKeeper() { selectPort(saved); }
-    PortKeeper(const PortKeeper&) = delete;
-    PortKeeper& operator=(const PortKeeper&) = delete;
-
-  private:
-    grafport* saved;
-};
-
 Rect screenRect() {
     Rect r;
     if (toolkitScreenPort)
@@ -430,6 +418,12 @@ ItemSlotView* ItemSlotView::pressOrDescribe(const InputEvent& event, int32_t& an
 void ItemSlotView::finishDrop(ItemSlotView* source) {
     if (source)
         lastClickedView = source;
+}
+
+PortKeeper::PortKeeper() : saved(currentPort()) {}
+
+PortKeeper::~PortKeeper() {
+    selectPort(saved);
 }
 
 void beginItemDraw(const Rect& r) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class PictureCache;
+struct grafport;
 class Pixmap;
 class SafePicture;
 struct InputEvent;
@@ -88,6 +89,18 @@ class ItemSlotView : public VXWidget {
     int32_t movePointer();
     void restoreUnderPicture();
     void freeDragPicture();
+};
+
+// The current port again at the end of a scope.
+class PortKeeper {
+  public:
+    PortKeeper();
+    ~PortKeeper();
+    PortKeeper(const PortKeeper&) = delete;
+    PortKeeper& operator=(const PortKeeper&) = delete;
+
+  private:
+    grafport* saved;
 };
 
 // The shared drag state.

@@ -2,6 +2,7 @@
 
 #include "containers/item_code.h"
 #include "containers/player_holdings.h"
+#include "frontend/services/surface.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,11 @@
 PileObject* groundPile = nullptr;
 PileObject* counterPile = nullptr;
 uint32_t lastPileNumber = 0;
+
+PileList::PileList() {
+    setSize(4 + 64, cellGap * (visibleCells - 1) + 64);
+    reset();
+}
 
 void PileList::reset() {
     currentNumber = PileEntry::noNumber;
@@ -33,7 +39,50 @@ bool PileList::append(uint8_t number, uint16_t code, uint8_t count, const Action
     return true;
 }
 
-PileObject::PileObject(char kind) : pileKind(kind) {}
+void PileList::draw(const Rect& area) {
+    if (drawEnabled)
+        VXComposite::draw(area);
+}
+
+void PileList::endCellDrags() {
+    for (int i = 0; i < visibleCells; ++i)
+        cell(i).endDrag();
+}
+
+void PileList::assignCells() {
+    for (int i = 0; i < visibleCells; ++i) {
+        const int index = firstVisible + i;
+        cell(i).setEntry(index < used ? &entries[static_cast<std::size_t>(index)] : nullptr);
+    }
+}
+
+void PileList::scrollTo(int first) {
+    PortKeeper keep;
+    refresh();
+    firstVisible = first;
+    endCellDrags();
+    assignCells();
+    draw(boundsRect);
+}
+
+// No upper bound: the strip never asks for more than the entries allow.
+void PileList::scrollForward(int32_t n) {
+    scrollTo(firstVisible + n);
+}
+
+void PileList::scrollBack(int32_t n) {
+    scrollTo(firstVisible - n < 0 ? 0 : firstVisible - n);
+}
+
+void PileList::publishCurrentNumber() const {
+    lastPileNumber = static_cast<uint32_t>(currentNumber);
+}
+
+void PileList::clearLastPileNumber() {
+    lastPileNumber = 0;
+}
+
+PileObject::PileObject(char kind) : entryList(kind), slotList(kind), pileKind(kind) {}
 
 void PileObject::appendEntry(uint8_t number, uint16_t code, uint8_t count, const ActionMask& mask) {
     if (code != coinItemCode)
@@ -76,6 +125,24 @@ int PileObject::pileCount(int n) const {
         if (entryList.entry(i).number + 1 == n)
             return entryList.entry(i).count;
     return 0;
+}
+
+void PileObject::redrawLists() {
+    LockSurface();
+    {
+        PortKeeper keep;
+        PileList* lists[] = {&entryList, &slotList};
+        for (PileList* list : lists)
+            for (int i = 0; i < PileList::visibleCells; ++i)
+                if (list->cell(i).isShowing())
+                    list->cell(i).initAnimation();
+        for (PileList* list : lists)
+            if (list->isShowing()) {
+                list->refresh();
+                list->drawVisible(emptyRect);
+            }
+    }
+    UnlockSurface(0);
 }
 
 ScrollGeometry ScrollGeometry::forCount(int32_t count, int32_t maxPosition, int32_t troughHeight,

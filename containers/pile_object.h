@@ -1,40 +1,86 @@
 // The piles on the ground under the player and on the shop counter: the
 // host's listing of the piles lying there, the items of the one pile the
 // player opened, and the takes queued by a pile drag that the item listing
-// drains. Fixed arrays: no allocation while listings arrive.
+// drains. The lists are widgets of five cells that the ground and counter
+// windows show while they are open; the entries are fixed arrays, so no
+// allocation happens while listings arrive.
 #pragma once
 
-#include "core/action_mask.h"
+#include "containers/pile_cells.h"
+#include "toolkit/vx_composite.h"
 
 #include <array>
 #include <cstdint>
 
-struct PileEntry {
-    static constexpr uint8_t noNumber = 0xff;
-    uint8_t number = 0;
-    uint8_t count = 0;
-    uint16_t code = 0;
-    ActionMask mask;
-};
-
-class PileList {
+class PileList : public VXComposite {
   public:
     static constexpr int capacity = 255;
     static constexpr int visibleCells = 5;
+    static constexpr int32_t cellGap = 82;
 
-    PileList() { reset(); }
+    PileList();
     void reset();
     // Appends unless full; answers whether it did.
     bool append(uint8_t number, uint16_t code, uint8_t count, const ActionMask& mask);
     int count() const { return used; }
     const PileEntry& entry(int index) const { return entries[static_cast<std::size_t>(index)]; }
+    void hide() { drawEnabled = false; }
+    void show() { drawEnabled = true; }
+    // The five cells, only while drawing is enabled.
+    void draw(const Rect& area) override;
+    void drawVisible(const Rect& area) { draw(area); }
+    // Moves what the cells show by n entries and draws the list.
+    virtual void scrollForward(int32_t n);
+    virtual void scrollBack(int32_t n);
+    // Ends a drag that started on one of the cells.
+    void endCellDrags();
+    // Cell i shows entry firstVisible + i, or nothing past the end.
+    void assignCells();
+    virtual PileCellView& cell(int i) = 0;
+    // The opened pile's number is to be asked for again at the next item listing.
+    void publishCurrentNumber() const;
+    static void clearLastPileNumber();
+
     int firstVisible = 0;
     int32_t currentNumber = PileEntry::noNumber;
     bool drawEnabled = false;
 
+  protected:
+    // The cells in one column, 82 pixels apart; the list owns them.
+    template <typename Cell> void makeCells(std::array<Cell*, visibleCells>& cells, char kind) {
+        for (int i = 0; i < visibleCells; ++i) {
+            auto* made = new Cell(kind);
+            made->moveTo(4, cellGap * i);
+            add(made);
+            cells[static_cast<std::size_t>(i)] = made;
+        }
+    }
+
   private:
+    void scrollTo(int first);
+
     std::array<PileEntry, capacity> entries;
     int used = 0;
+};
+
+// The piles lying there.
+class PileEntryList : public PileList {
+  public:
+    explicit PileEntryList(char kind) { makeCells(cells, kind); }
+    PileEntryView& cell(int i) override { return *cells[static_cast<std::size_t>(i)]; }
+
+  private:
+    std::array<PileEntryView*, visibleCells> cells{};
+};
+
+// The items of the opened pile.
+class PileSlotList : public PileList {
+  public:
+    explicit PileSlotList(char kind) { makeCells(cells, kind); }
+    PileSlotView& cell(int i) override { return *cells[static_cast<std::size_t>(i)]; }
+
+  private:
+    std::array<PileSlotView*, visibleCells> cells{};
 };
 
 class PileObject {
@@ -63,9 +109,13 @@ class PileObject {
         followUpTarget = target;
     }
     void setLookPending(bool value) { lookPending = value; }
+    // The animation level changed: the shown cells start their animations
+    // again and the showing lists are drawn.
+    void redrawLists();
 
-    PileList entryList;
-    PileList slotList;
+    // Both lists' widgets belong to the pile; a window shows them while open.
+    PileEntryList entryList;
+    PileSlotList slotList;
 
   private:
     char pileKind;

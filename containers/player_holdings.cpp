@@ -385,8 +385,14 @@ PileWindow* PlayerHoldings::openPile(PilePlace place) const {
     return static_cast<PileWindow*>(place == PilePlace::ground ? groundWindow : counterWindow);
 }
 
-void PlayerHoldings::clearEntryStrip(PilePlace) {}
-void PlayerHoldings::clearItemStrip(PilePlace) {}
+void PlayerHoldings::clearEntryStrip(PilePlace place) {
+    if (PileWindow* window = openPile(place))
+        window->clearEntryStrip();
+}
+void PlayerHoldings::clearItemStrip(PilePlace place) {
+    if (PileWindow* window = openPile(place))
+        window->clearItemStrip();
+}
 
 void PlayerHoldings::refreshEntries(PilePlace place) {
     if (PileWindow* window = openPile(place))
@@ -405,6 +411,8 @@ void PlayerHoldings::openPileWindow(PilePlace place) {
 }
 
 void PlayerHoldings::openGroundWindow() {
+    if (!groundPile)
+        return;
     if (groundWindow)
         raise(groundWindow);
     else
@@ -413,6 +421,8 @@ void PlayerHoldings::openGroundWindow() {
 }
 
 void PlayerHoldings::openCounterWindow() {
+    if (!counterPile)
+        return;
     if (counterWindow)
         raise(counterWindow);
     else

@@ -35,7 +35,7 @@ struct LoadingApplication final : GameApplication {
     void showRefusal(const char*) override {}
     void showThanks() override {}
     VXWidget* mainWindow() override { return nullptr; }
-    VXWidget* panelButton(PanelButton) override { return nullptr; }
+    VXWidget* panelButton(MainPanelButton) override { return nullptr; }
     VXWidget* shopShell() override { return nullptr; }
     VXWidget* bankShell() override { return nullptr; }
     VXWidget* choiceDialogShell() override { return nullptr; }

@@ -99,7 +99,7 @@ class DropTableTest : public ItemCellsTest, public ::testing::WithParamInterface
         p.localToGlobal();
         return p;
     }
-    Point button(PanelButton which) { return centre(*application.buttons[static_cast<int>(which)]); }
+    Point button(MainPanelButton which) { return centre(*application.buttons[static_cast<int>(which)]); }
     // Opens a target window over the right half of the screen.
     template <typename Open> void openTarget(WindowPlacement& block, Open open) {
         block = {0, 420, 200};
@@ -232,7 +232,7 @@ const DropRow dropRows[] = {
          t.holdings->openLockerWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->lockerSlots[3]; },
-     [](DropTableTest& t) { return t.button(PanelButton::counter); },
+     [](DropTableTest& t) { return t.button(MainPanelButton::counter); },
      0,
      {"\x02"
       "LTOR 3\r",
@@ -292,7 +292,7 @@ const DropRow dropRows[] = {
          t.holdings->openSackWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->sackSlots[4]; },
-     [](DropTableTest& t) { return t.button(PanelButton::inventory); },
+     [](DropTableTest& t) { return t.button(MainPanelButton::inventory); },
      0,
      {"\x02"
       "STR 4\r",
@@ -317,7 +317,7 @@ const DropRow dropRows[] = {
          t.holdings->openBeltWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
-     [](DropTableTest& t) { return t.button(PanelButton::locker); },
+     [](DropTableTest& t) { return t.button(MainPanelButton::locker); },
      0,
      {"\x02"
       "BTR 1\r",
@@ -330,7 +330,7 @@ const DropRow dropRows[] = {
          t.holdings->openBeltWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
-     [](DropTableTest& t) { return t.button(PanelButton::belt); },
+     [](DropTableTest& t) { return t.button(MainPanelButton::belt); },
      0,
      {"\x02"
       "BTR 1\r",
@@ -441,7 +441,7 @@ const DropRow dropRows[] = {
          t.holdings->openSackWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return *t.holdings->openSack()->coinCell(); },
-     [](DropTableTest& t) { return t.button(PanelButton::counter); },
+     [](DropTableTest& t) { return t.button(MainPanelButton::counter); },
      0,
      {"take 100 coins from sack\r", "\x02"
                                     "RTC\r"}},

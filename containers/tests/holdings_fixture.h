@@ -67,7 +67,7 @@ class StandInApplication : public GameApplication {
     void showRefusal(const char* text) override { refusals.emplace_back(text); }
     void showThanks() override { ++thanks; }
     VXWidget* mainWindow() override { return main; }
-    VXWidget* panelButton(PanelButton button) override { return buttons[static_cast<int>(button)]; }
+    VXWidget* panelButton(MainPanelButton button) override { return buttons[static_cast<int>(button)]; }
     VXWidget* shopShell() override { return shop; }
     VXWidget* bankShell() override { return bank; }
     VXWidget* choiceDialogShell() override { return choice; }

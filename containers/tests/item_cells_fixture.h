@@ -3,6 +3,7 @@
 #pragma once
 
 #include "containers/item_slot_view.h"
+#include "containers/pile_object.h"
 #include "containers/tests/holdings_fixture.h"
 #include "core/game_archive.h"
 #include "core/preferences.h"
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace containers_test {
@@ -51,11 +53,16 @@ inline std::vector<uint8_t> solidCell(uint32_t colour) {
 }
 
 constexpr uint32_t buttonGrey = 0x808080;
+constexpr uint32_t troughGrey = 0x404040;
+constexpr uint32_t thumbWhite = 0xf0f0f0;
 
 class ItemCellsTest : public HoldingsTest {
   public:
     void SetUp() override {
         HoldingsTest::SetUp();
+        groundPile = &ground;
+        counterPile = &counter;
+        lastPileNumber = 0;
         platform::setTickCount(1000);
         // The shared selection state as at start-up.
         shiftSelectionCount = kindSelectionActive = 0;
@@ -75,10 +82,18 @@ class ItemCellsTest : public HoldingsTest {
             // The close button, the pile windows' drop buttons, each with
             // its pressed picture.
             written.addType("DOBS");
-            for (uint16_t id : {40005, 40006, 40070, 40071, 40072, 40073, 40074, 40075}) {
+            for (uint16_t id :
+                 {40005, 40006, 40070, 40071, 40072, 40073, 40074, 40075, 40056, 40057, 40058, 40059}) {
                 const auto bytes = solidPicture(buttonGrey, 16, 16);
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "DOBS",
                                          WriteMode::addOnly, 0);
+            }
+            // The scroll strips' trough and thumb segment.
+            for (const auto& [id, width, height, colour] :
+                 {std::tuple{40055, 32, 100, troughGrey}, std::tuple{40060, 16, 10, thumbWhite}}) {
+                const auto bytes = solidPicture(colour, width, height);
+                written.writeRecordByTag(static_cast<uint16_t>(id), bytes.data(),
+                                         static_cast<uint32_t>(bytes.size()), "DOBS", WriteMode::addOnly, 0);
             }
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
@@ -91,6 +106,7 @@ class ItemCellsTest : public HoldingsTest {
     void TearDown() override {
         closeWindows();
         HoldingsTest::TearDown();
+        groundPile = counterPile = nullptr;
         itemPictureCache = nullptr;
         cache.reset();
         gameArchive.reset();
@@ -131,6 +147,9 @@ class ItemCellsTest : public HoldingsTest {
     }
 
     toolkit_test::ToolkitScreen screen;
+    // The ground's and the counter's piles; they outlive the windows.
+    PileObject ground{'g'};
+    PileObject counter{'c'};
     std::unique_ptr<PictureCache> cache;
     std::vector<std::unique_ptr<VXShell>> shells;
     std::vector<VXComposite*> boards;

@@ -5,6 +5,10 @@
 #include "core/host_call_recorder.h"
 #include "core/host_message_sinks.h"
 #include "core/host_stream_parser.h"
+#include "map/critter_table.h"
+#include "map/map_view.h"
+#include "panels/command_line.h"
+#include "toolkit/input_event.h"
 
 using containers_test::greenItem;
 using containers_test::ItemCellsTest;
@@ -19,9 +23,6 @@ class PileDropTest : public ItemCellsTest {
   public:
     void SetUp() override {
         ItemCellsTest::SetUp();
-        groundPile = &ground;
-        counterPile = &counter;
-        lastPileNumber = 0;
         prefs.groundWindow = {0, 0, 0};
         prefs.counterWindow = {0, 0, 0};
         prefs.sackWindow = {0, 420, 200};
@@ -35,7 +36,6 @@ class PileDropTest : public ItemCellsTest {
     void TearDown() override {
         holdings->saveAndCloseWindows();
         handShell.reset();
-        groundPile = counterPile = nullptr;
         ItemCellsTest::TearDown();
     }
     // The window of the place with three piles (4 of red, 1 corpse, 1 of
@@ -85,8 +85,6 @@ class PileDropTest : public ItemCellsTest {
             holdings->setSackSlot(slot, greenItem, ActionMask{});
     }
 
-    PileObject ground{'g'};
-    PileObject counter{'c'};
     std::unique_ptr<VXShell> handShell;
 };
 
@@ -197,6 +195,182 @@ TEST_F(PileDropTest, AQueuedPileDrainsWhenItsListingArrives) {
     EXPECT_EQ(sender.sends,
               (std::vector<std::string>{"\x02", "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02",
                                         "itR g 1 *" + red + "\r", "\x02RTS\r", "\x02", "look g\r"}));
+}
+
+} // namespace
+
+namespace {
+
+const std::string coin = std::to_string(coinItemCode);
+
+struct CoinRow {
+    const char* name;
+    PilePlace from;
+    // Where the coins go: the sack window, a drop button of their window,
+    // the right hand, or their window away from its buttons.
+    enum class Onto { sackWindow, pouchButton, sackButton, rightHand, ownWindow } onto;
+    uint16_t rightHand;
+    std::vector<std::string> sends;
+};
+
+void PrintTo(const CoinRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CoinDragTable : public PileDropTest, public ::testing::WithParamInterface<CoinRow> {
+  public:
+    void SetUp() override {
+        PileDropTest::SetUp();
+        line = std::make_unique<CommandLine>(commandLineLength, commandLineWidth, nullptr, nullptr);
+        line->setConnection(&sender);
+        commandLine = line.get();
+    }
+    void TearDown() override {
+        commandLine = nullptr;
+        line.reset();
+        PileDropTest::TearDown();
+    }
+    std::unique_ptr<CommandLine> line;
+};
+
+const CoinRow coinRows[] = {
+    {"GroundCoinsOntoTheHeldRightHandSwapFirst",
+     PilePlace::ground,
+     CoinRow::Onto::rightHand,
+     greenItem,
+     {"\x02", "swap\r", "\x02", "itR g 1 *" + coin + "\r"}},
+    {"CounterCoinsOntoTheSackGoOutAsOneLine",
+     PilePlace::counter,
+     CoinRow::Onto::sackWindow,
+     emptyItemCode,
+     {"take 75 coins from counter;put coins in sack\r"}},
+    {"GroundCoinsOntoTheirSackButtonGoOutAsOneLine",
+     PilePlace::ground,
+     CoinRow::Onto::sackButton,
+     emptyItemCode,
+     {"take 75 coins from ground;put coins in sack\r"}},
+    {"GroundCoinsOntoTheirPouchButtonAreNotDroppedAgain",
+     PilePlace::ground,
+     CoinRow::Onto::pouchButton,
+     emptyItemCode,
+     {"\x02", "itR g 1 *" + coin + "\r", "\x02RTP\r"}},
+    {"CoinsInTheirOwnWindowAwayFromItsButtonsSendNothing",
+     PilePlace::counter,
+     CoinRow::Onto::ownWindow,
+     emptyItemCode,
+     {}},
+};
+
+TEST_P(CoinDragTable, SendsExactly) {
+    const CoinRow& row = GetParam();
+    hands.right = row.rightHand;
+    PileWindow& window = openPiles(row.from);
+    feed({'O', static_cast<uint8_t>(row.from == PilePlace::ground ? 5 : 9), '7', '5', 0});
+    holdings->openSackWindow();
+    screen.runUntilIdle();
+    line->setText("say hel");
+    sender.sends.clear();
+    Point target(500, 250);
+    switch (row.onto) {
+    case CoinRow::Onto::pouchButton:
+        target = centre(*window.pouchButton);
+        break;
+    case CoinRow::Onto::sackButton:
+        target = centre(*window.sackButton);
+        break;
+    case CoinRow::Onto::rightHand:
+        target = centre(*hands.rightView);
+        break;
+    case CoinRow::Onto::ownWindow:
+        target = centre(window.entryCell(4));
+        break;
+    case CoinRow::Onto::sackWindow:
+        break;
+    }
+    drag(window.coinCell(), target);
+    EXPECT_EQ(sender.sends, row.sends);
+    EXPECT_STREQ(line->text(), "say hel");
+    EXPECT_EQ(dragSource, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoinDrags, CoinDragTable, ::testing::ValuesIn(coinRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PileDropTest, NoCoinsLyingThereLeaveAPressUnused) {
+    PileWindow& window = openPiles(PilePlace::ground);
+    const Point p = centre(window.coinCell());
+    InputEvent press;
+    press.kind = inputButtonDown;
+    press.buttons = buttonLeft;
+    press.x = p.x;
+    press.y = p.y;
+    EXPECT_EQ(window.coinCell().handleMouse(press), ItemSlotView::eventNotUsed);
+    EXPECT_EQ(pressedView, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The main screen with the map view: coins dropped on a map cell.
+class CoinOntoMapTest : public PileDropTest {
+  public:
+    void SetUp() override {
+        PileDropTest::SetUp();
+        mainShell = std::make_unique<VXPlainShell>(560, 600);
+        auto* board = new VXComposite;
+        board->setSize(560, 600);
+        map = new MapView(gameArchive.get());
+        board->add(map);
+        map->moveTo(3, 35);
+        mainShell->add(board);
+        mainShell->setLayer(1);
+        mainShell->createFrame(250, 0);
+        application.main = mainShell.get();
+        critterTable = &map->critterRecords();
+        screen.runUntilIdle();
+    }
+    void TearDown() override {
+        critterTable = nullptr;
+        application.main = nullptr;
+        mainShell.reset();
+        PileDropTest::TearDown();
+    }
+    // The cell drawn under the screen point.
+    int32_t cellUnder(Point p) {
+        map->refresh();
+        p.globalToLocal();
+        return map->cellAt(p);
+    }
+    std::unique_ptr<VXPlainShell> mainShell;
+    MapView* map = nullptr;
+};
+
+TEST_F(CoinOntoMapTest, CoinsGoToTheCreatureDrawnUnderThePointerElseStayInTheHand) {
+    const uint32_t none[3] = {0x2020, 0x2020, 0x2020};
+    const Point onCreature(650, 420);
+    const Point onGround(650, 200);
+    const int32_t cell = cellUnder(onCreature);
+    ASSERT_GE(cell, 0);
+    ASSERT_NE(cellUnder(onGround), cell);
+    map->critterRecords().set(7, cell, 100, 0, 50, 0, none, 0, 0, 0, "Trader");
+    const std::string sale =
+        "SELLR " + std::to_string(map->critterRecords().indexOf(map->firstCritterOnCell(cell))) + "\r";
+    PileWindow& window = openPiles(PilePlace::ground);
+    feed({'O', 5, '7', '5', 0});
+    struct {
+        Point target;
+        std::vector<std::string> sends;
+    } cases[] = {
+        {onCreature, {"\x02", "itR g 1 *" + coin + "\r", "\x02", sale}},
+        // The ground's own coins on open ground: no move to the ground.
+        {onGround, {"\x02", "itR g 1 *" + coin + "\r"}},
+    };
+    for (const auto& c : cases) {
+        sender.sends.clear();
+        drag(window.coinCell(), c.target);
+        EXPECT_EQ(sender.sends, c.sends);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "character/vital_gauge.h"
 #include "containers/container_windows.h"
 #include "containers/item_slot_view.h"
+#include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "core/preferences.h"
@@ -44,10 +45,18 @@ GameWiring::~GameWiring() {
     if (playerHoldings == playerPart.get())
         playerHoldings = nullptr;
     playerPart.reset();
+    if (groundPile == groundPart.get())
+        groundPile = nullptr;
+    if (counterPile == counterPart.get())
+        counterPile = nullptr;
     holdingsCommands = {};
 }
 
 void GameWiring::createHoldings() {
+    groundPart = std::make_unique<PileObject>('g');
+    counterPart = std::make_unique<PileObject>('c');
+    groundPile = groundPart.get();
+    counterPile = counterPart.get();
     playerPart = std::make_unique<PlayerHoldings>();
     playerHoldings = playerPart.get();
     holdingsControls = this;
@@ -151,19 +160,19 @@ VXWidget* GameWiring::mainWindow() {
     return screen.shell();
 }
 
-VXWidget* GameWiring::panelButton(PanelButton button) {
+VXWidget* GameWiring::panelButton(MainPanelButton button) {
     switch (button) {
-    case PanelButton::sack:
+    case MainPanelButton::sack:
         return screen.button(ContainerButton::sack);
-    case PanelButton::belt:
+    case MainPanelButton::belt:
         return screen.button(ContainerButton::belt);
-    case PanelButton::pouch:
+    case MainPanelButton::pouch:
         return screen.button(ContainerButton::pouch);
-    case PanelButton::inventory:
+    case MainPanelButton::inventory:
         return screen.button(ContainerButton::inventory);
-    case PanelButton::locker:
+    case MainPanelButton::locker:
         return screen.button(ContainerButton::locker);
-    case PanelButton::counter:
+    case MainPanelButton::counter:
         return screen.button(ContainerButton::counter);
     }
     return nullptr;

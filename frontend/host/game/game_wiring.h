@@ -15,6 +15,7 @@
 class CharacterRecord;
 class CommerceWindows;
 class MainPanel;
+class PileObject;
 class PlayerHoldings;
 
 class GameWiring final : public GameHoldings,
@@ -42,7 +43,7 @@ class GameWiring final : public GameHoldings,
     void showRefusal(const char*) override {}
     void showThanks() override {}
     VXWidget* mainWindow() override;
-    VXWidget* panelButton(PanelButton button) override;
+    VXWidget* panelButton(MainPanelButton button) override;
     VXWidget* shopShell() override;
     VXWidget* bankShell() override;
     VXWidget* choiceDialogShell() override;
@@ -86,6 +87,9 @@ class GameWiring final : public GameHoldings,
   private:
     MainPanel& screen;
     std::unique_ptr<PlayerHoldings> playerPart;
+    // The ground's and the counter's piles; they outlive the holdings' windows.
+    std::unique_ptr<PileObject> groundPart;
+    std::unique_ptr<PileObject> counterPart;
     std::unique_ptr<CharacterRecord> characterPart;
     std::unique_ptr<CommerceWindows> commercePart;
 };
