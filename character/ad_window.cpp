@@ -150,7 +150,7 @@ void AdWindow::startAdvertisement() {
         } else {
             view = new AdView(*this, fileName, linkHost, linkPath);
         }
-        view->refresh();
+        view->refreshPicture();
         state = adClosed;
         shownTime = now;
         break;
