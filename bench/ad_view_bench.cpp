@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int32_t bannerWidth = 468;
-constexpr int32_t bannerHeight = 60;
+constexpr int16_t bannerWidth = 468;
+constexpr int16_t bannerHeight = 60;
 constexpr int32_t bannerFrames = 4;
 
 // Diagonal stripes of 16 colours that move along by 8 pixels a frame.
@@ -39,11 +39,11 @@ gif_test::Bytes bannerGif() {
         for (int32_t y = 0; y < bannerHeight; ++y)
             for (int32_t x = 0; x < bannerWidth; ++x)
                 pixels.push_back(static_cast<uint8_t>((x + y + frame * 8) / 8 % 16));
-        gif_test::FrameSpec spec1 = gif_test::frameOf(0, 0, bannerWidth, bannerHeight, pixels);
-        spec1.control = true;
-        spec1.delay = 10;
-        spec1.minimumCodeSize = 4;
-        spec.frames.push_back(spec1);
+        gif_test::FrameSpec frameSpec = gif_test::frameOf(0, 0, bannerWidth, bannerHeight, pixels);
+        frameSpec.control = true;
+        frameSpec.delay = 10;
+        frameSpec.minimumCodeSize = 4;
+        spec.frames.push_back(frameSpec);
     }
     return gif_test::buildGif(spec);
 }
@@ -98,21 +98,7 @@ void adAnimationFrame(benchmark::State& state) {
 
 void bannerCopyToScreen(benchmark::State& state) {
     scene();
-    grafport* previous = nullptr;
-    GetPort(&previous);
-    grafmap map{};
-    initOffscreenGrafmap(&map, bannerWidth, bannerHeight, 1);
-    grafport source{};
-    preparePort(&source);
-    bindPortToGrafmap(&source, &map);
-    const rect from{0, 0, bannerWidth, bannerHeight};
-    const rect to{104, 54, 104 + bannerWidth, 54 + bannerHeight};
-    for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &from, &to);
-        benchmark::ClobberMemory();
-    }
-    SetPort(previous);
-    releasePort(&map);
+    toolkit_bench::copyBlitToScreen(state, bannerWidth, bannerHeight, 104, 54);
 }
 
 // Both idle tasks of the panel with the picture shown and its frame not due.

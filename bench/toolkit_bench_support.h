@@ -30,26 +30,32 @@ inline vxapp& application() {
     return *app;
 }
 
-// The baseline: an off-screen picture of the whole screen copied onto it.
+// An off-screen picture of width by height copied onto the screen at (x, y).
 // Preparing the picture's port makes it current: the port that was current
 // is put back before this port goes, so no later benchmark draws or measures
 // text through it.
-inline void fullScreenCopyBlit(benchmark::State& state) {
+inline void copyBlitToScreen(benchmark::State& state, int16_t width, int16_t height, int16_t x, int16_t y) {
     application();
     grafport* previous = nullptr;
     GetPort(&previous);
     grafmap map{};
-    initOffscreenGrafmap(&map, 800, 600, 1);
+    initOffscreenGrafmap(&map, width, height, 1);
     grafport source{};
     preparePort(&source);
     bindPortToGrafmap(&source, &map);
-    const rect whole{0, 0, 800, 600};
+    const rect from{0, 0, width, height};
+    const rect to{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
     for (auto _ : state) {
-        CopyBlit(&source, toolkitScreenPort, &whole, &whole);
+        CopyBlit(&source, toolkitScreenPort, &from, &to);
         benchmark::ClobberMemory();
     }
     SetPort(previous);
     releasePort(&map);
+}
+
+// The baseline: an off-screen picture of the whole screen copied onto it.
+inline void fullScreenCopyBlit(benchmark::State& state) {
+    copyBlitToScreen(state, 800, 600, 0, 0);
 }
 
 } // namespace toolkit_bench
