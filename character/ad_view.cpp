@@ -230,7 +230,8 @@ bool AdView::setAd(const char* fileName, const char* host, const char* path) {
             fresh->palette[entry * gifPaletteEntrySize + channel] =
                 static_cast<uint8_t>(palette[entry * 3 + channel] >> 8);
     fresh->paletteCount = gifMaxPaletteCount;
-    std::memcpy(fresh->input, raw.data() + start, size);
+    if (size > 0)
+        std::memcpy(fresh->input, raw.data() + start, size);
     fresh->inputSize = static_cast<int32_t>(size);
     if (!readGifImage(fresh.get()) || fresh->width <= 0 || fresh->height <= 0)
         return false;
