@@ -339,6 +339,11 @@ int CharacterRecord::adWindowState() {
     return mainWindow ? mainWindow->adState() : AdWindow::adClosed;
 }
 
+void CharacterRecord::setAdTexts(const char* pictureAddress, const char* linkAddress) {
+    if (mainWindow)
+        mainWindow->setTexts(pictureAddress, linkAddress);
+}
+
 uint16_t CharacterRecord::leftHandCode() {
     return statusPanel->leftHand->itemCode();
 }

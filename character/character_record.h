@@ -92,7 +92,7 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     // The main screen's shell, once the application made it: its advertisement state.
     int adWindowState() override;
     AdWindow* mainWindow = nullptr;
-    void setAdTexts(const char*, const char*) override {}
+    void setAdTexts(const char* pictureAddress, const char* linkAddress) override;
 
     // HandSlots: the items in the hands and the widgets a drop lands on.
     uint16_t leftHandCode() override;

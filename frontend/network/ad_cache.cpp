@@ -4,10 +4,11 @@
 #include "frontend/network/ad_cache.h"
 
 #include "frontend/network/file_copy.h"
-#include "frontend/services/file_query.h"
+#include "frontend/services/dos_time.h"
 #include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,16 +94,59 @@ bool isCachedFile(const std::string& file) {
     return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::time_t timeOfEntry(const FileQueryEntry& entry) {
+// A last-write time as a DOS time and date hold it (to two seconds, local).
+std::time_t timeOfDos(uint16_t time, uint16_t date) {
     std::tm when{};
-    when.tm_sec = (entry.time & 0x1f) * 2;
-    when.tm_min = (entry.time >> 5) & 0x3f;
-    when.tm_hour = entry.time >> 11;
-    when.tm_mday = entry.date & 0x1f;
-    when.tm_mon = ((entry.date >> 5) & 0x0f) - 1;
-    when.tm_year = (entry.date >> 9) + 80;
+    when.tm_sec = (time & 0x1f) * 2;
+    when.tm_min = (time >> 5) & 0x3f;
+    when.tm_hour = time >> 11;
+    when.tm_mday = date & 0x1f;
+    when.tm_mon = ((date >> 5) & 0x0f) - 1;
+    when.tm_year = (date >> 9) + 80;
     when.tm_isdst = -1; // the daylight state of that date, not of today
     return std::mktime(&when);
+}
+
+struct CachedFile {
+    std::string path;
+    std::time_t written;
+    int64_t size;
+};
+
+// One look at each entry of the cache folder: answers the bytes of its files
+// and of every file in its sub-folders, and lists the entries that are not
+// folders (links as what they lead to, and kept as links), in the folder's
+// order, as the clean-up may delete them.
+int64_t scanCacheFolder(const std::string& folder, std::vector<CachedFile>& files) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int64_t total = 0;
+    while (const dirent* found = ::readdir(dir)) {
+        if (std::strcmp(found->d_name, ".") == 0 || std::strcmp(found->d_name, "..") == 0)
+            continue;
+        const std::string path = folder + "/" + found->d_name;
+        struct stat info {};
+        const bool known = ::stat(path.c_str(), &info) == 0;
+        bool link = found->d_type == DT_LNK;
+        if (found->d_type == DT_UNKNOWN) {
+            struct stat own {};
+            link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+        }
+        if (known && S_ISDIR(info.st_mode)) {
+            if (!link)
+                total += BXICacheSize(path.c_str());
+            continue;
+        }
+        const int64_t size = known ? static_cast<int64_t>(info.st_size) : 0;
+        if (known && !link && S_ISREG(info.st_mode))
+            total += size;
+        files.push_back(
+            {path, known ? timeOfDos(dosTimeOf(info.st_mtime), dosDateOf(info.st_mtime)) : timeOfDos(0, 0),
+             size});
+    }
+    ::closedir(dir);
+    return total;
 }
 
 std::atomic<bool> cleaning{false};
@@ -243,30 +287,19 @@ int32_t BXICleanAdCache() {
         return 0;
     const std::string folder = adCacheFolder();
     if (!folder.empty() && folderReady(folder, Missing::isMade)) {
-        int64_t total = BXICacheSize(folder.c_str());
+        std::vector<CachedFile> files;
+        int64_t total = scanCacheFolder(folder, files);
         if (total > 0) {
-            const std::string pattern = folder + "/*.*";
-            std::vector<FileQueryEntry> entries(
-                static_cast<size_t>(BXIListFiles(pattern.c_str(), nullptr, 0)));
-            entries.resize(static_cast<size_t>(
-                BXIListFiles(pattern.c_str(), entries.data(), static_cast<int32_t>(entries.size()))));
-            struct CachedFile {
-                std::string path;
-                std::time_t written;
-                int64_t size;
-            };
-            std::vector<CachedFile> files;
-            for (const FileQueryEntry& entry : entries) {
-                if (entry.attributes & fileAttributeFolder)
-                    continue;
-                CachedFile file{folder + "/" + entry.name, timeOfEntry(entry), entry.size};
+            std::vector<CachedFile> kept;
+            for (const CachedFile& file : files) {
                 if (file.written < cutoff) {
                     if (::unlink(file.path.c_str()) == 0)
                         total -= file.size;
                 } else {
-                    files.push_back(file);
+                    kept.push_back(file);
                 }
             }
+            files.swap(kept);
             while (total > limitBytes && !files.empty()) {
                 auto oldest = files.begin();
                 for (auto file = files.begin(); file != files.end(); ++file)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,29 +23,15 @@ class BrowserLaunch : public ::testing::Test {
   protected:
     void SetUp() override {
         folder = testFolder("browser");
-        fs::create_directories(folder / "bin");
-        record = folder / "arguments";
-        // One line per argument, written aside and renamed so that a reader
-        // never sees half of it.
-        writeFile(folder / "bin" / "xdg-open",
-                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.string() +
-                      ".part'\nmv '" + record.string() + ".part' '" + record.string() + "'\n");
-        fs::permissions(folder / "bin" / "xdg-open", fs::perms::owner_all);
-        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", ((folder / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        browser = std::make_unique<BrowserStandIn>(folder);
+        record = browser->record;
     }
-    void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
+    void TearDown() override { browser.reset(); }
 
-    // The recorded arguments, once the stand-in has written them.
-    std::string recorded() const {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(record) && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return fileContents(record);
-    }
+    std::string recorded() const { return browser->recorded(); }
 
     fs::path folder, record;
-    std::string oldPath;
+    std::unique_ptr<BrowserStandIn> browser;
 };
 
 TEST_F(BrowserLaunch, AcceptedAddressesReachXdgOpenAsOneArgument) {

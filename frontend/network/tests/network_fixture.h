@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,39 @@ inline std::set<std::string> namesIn(const std::filesystem::path& folder) {
         names.insert(entry.path().filename().string());
     return names;
 }
+
+// A stand-in xdg-open first on PATH that records the arguments it was given,
+// one a line; PATH comes back when it goes.
+class BrowserStandIn {
+  public:
+    explicit BrowserStandIn(const std::filesystem::path& folder) : record(folder / "arguments") {
+        std::filesystem::create_directories(folder / "bin");
+        // Written aside and renamed, so that a reader never sees half of it.
+        writeFile(folder / "bin" / "xdg-open",
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.string() +
+                      ".part'\nmv '" + record.string() + ".part' '" + record.string() + "'\n");
+        std::filesystem::permissions(folder / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", ((folder / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+    ~BrowserStandIn() { ::setenv("PATH", oldPath.c_str(), 1); }
+    BrowserStandIn(const BrowserStandIn&) = delete;
+    BrowserStandIn& operator=(const BrowserStandIn&) = delete;
+
+    // The recorded arguments, once the stand-in has written them (empty
+    // when it did not run within a few seconds).
+    std::string recorded(std::chrono::milliseconds patience = std::chrono::seconds(10)) const {
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
+        while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return fileContents(record);
+    }
+
+    const std::filesystem::path record;
+
+  private:
+    std::string oldPath;
+};
 
 // The User-Agent line every request of these tests carries.
 constexpr const char* testUserAgentLine = "User-Agent: VXR-Net QUILN (4.12)\r\n";
