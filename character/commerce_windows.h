@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class ChoiceDialog;
 class VXWidget;
 
 class CommerceWindows final : public ServiceWindows {
@@ -50,6 +51,8 @@ class CommerceWindows final : public ServiceWindows {
     VXWidget* choiceDialogShell();
     // The bank asks for the amount and sends the deposit.
     void depositCoins();
+    // The host's open question, null when none.
+    ChoiceDialog* currentChoiceDialog() const { return choiceDialog; }
 
   private:
     // Shop and bank.
@@ -57,4 +60,5 @@ class CommerceWindows final : public ServiceWindows {
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();
+    ChoiceDialog* choiceDialog = nullptr; // the host's current question
 };
