@@ -10,6 +10,7 @@
 // body at any time and close the dialog without a reply.
 #pragma once
 
+#include "character/lifetime.h"
 #include "toolkit/callback.h"
 #include "toolkit/dialog_holder.h"
 #include "toolkit/font_text.h"
@@ -193,6 +194,9 @@ class ChoiceDialog : public DialogHolder {
     // Makes slot hold this dialog; the destructor clears it while it still does.
     void keepAsCurrent(ChoiceDialog*& slot);
     bool isShowing() const;
+    // Ends when the dialog is destroyed: a handler that runs a modal prompt
+    // asks it afterwards before it touches the dialog again.
+    Lifetime::Watch watch() const { return lifetime.watch(); }
 
     int32_t optionCount() const { return options; }
     int32_t usedOptions() const { return used; }
@@ -225,4 +229,5 @@ class ChoiceDialog : public DialogHolder {
     VXBulletinBoard* board = nullptr;
     DialogTextPanel* panel = nullptr;
     ChoiceDialog** current = nullptr;
+    Lifetime lifetime;
 };

@@ -1,6 +1,7 @@
 #include "character/commerce_windows.h"
 
 #include "character/choice_dialog.h"
+#include "character/trainer_window.h"
 #include "toolkit/vx_shell.h"
 
 CommerceWindows::CommerceWindows() = default;
@@ -40,11 +41,25 @@ void CommerceWindows::closeShopAndBank() {}
 // ---- Choice dialog and trainer --------------------------------------------
 
 bool CommerceWindows::trainerWindowOpen() {
-    return false;
+    return trainerWindow != nullptr;
 }
-void CommerceWindows::openTrainerWindow(uint32_t) {}
-void CommerceWindows::setTrainerValue(uint8_t, float) {}
-void CommerceWindows::refreshTrainerGold() {}
+void CommerceWindows::openTrainerWindow(uint32_t skills) {
+    if (!trainerWindow)
+        new TrainerWindow(skills, trainerWindow, character);
+}
+void CommerceWindows::setTrainerValue(uint8_t skill, float value) {
+    // Only the sixteen skills have a value text.
+    if (trainerWindow && skill >= 1 && skill <= TrainerWindow::skillCount)
+        trainerWindow->setValue(skill, value);
+}
+void CommerceWindows::refreshTrainerGold() {
+    if (trainerWindow)
+        trainerWindow->refreshGold();
+}
+void CommerceWindows::refreshTrainerClasses() {
+    if (trainerWindow)
+        trainerWindow->setValue(-1, 0.0f);
+}
 void CommerceWindows::openChoiceDialog(int optionCount, uint32_t firstValue, uint32_t secondValue,
                                        const char* body, const char* leaveText) {
     if (choiceDialog) {
@@ -69,6 +84,7 @@ VXWidget* CommerceWindows::choiceDialogShell() {
     return choiceDialog ? choiceDialog->shell.get() : nullptr;
 }
 void CommerceWindows::closeChoiceAndTrainer() {
-    // The dialog clears choiceDialog as it goes.
+    // Each clears its pointer as it goes.
     delete choiceDialog;
+    delete trainerWindow;
 }
