@@ -230,10 +230,13 @@ void CharacterRecord::rebuildEffectsList() {
 }
 
 void CharacterRecord::setClassMask(uint16_t mask) {
+    const bool changed = classMask != mask;
     classMask = mask;
     // Once a class is known the reminder is gone for good.
     if (classMask != 0)
         removeReminder();
+    if (changed && commerce)
+        commerce->refreshTrainerClasses();
 }
 
 void CharacterRecord::setSex(int form, uint8_t value) {

@@ -1,5 +1,9 @@
 #include "character/commerce_windows.h"
 
+#include "character/choice_dialog.h"
+#include "character/trainer_window.h"
+#include "toolkit/vx_shell.h"
+
 CommerceWindows::CommerceWindows() = default;
 
 CommerceWindows::~CommerceWindows() {
@@ -37,18 +41,50 @@ void CommerceWindows::closeShopAndBank() {}
 // ---- Choice dialog and trainer --------------------------------------------
 
 bool CommerceWindows::trainerWindowOpen() {
-    return false;
+    return trainerWindow != nullptr;
 }
-void CommerceWindows::openTrainerWindow(uint32_t) {}
-void CommerceWindows::setTrainerValue(uint8_t, float) {}
-void CommerceWindows::refreshTrainerGold() {}
-void CommerceWindows::openChoiceDialog(int, uint32_t, uint32_t, const char*, const char*) {}
-void CommerceWindows::addChoiceOption(const char*) {}
-void CommerceWindows::showChoiceDialog() {}
+void CommerceWindows::openTrainerWindow(uint32_t skills) {
+    if (!trainerWindow)
+        new TrainerWindow(skills, trainerWindow, character);
+}
+void CommerceWindows::setTrainerValue(uint8_t skill, float value) {
+    // Only the sixteen skills have a value text.
+    if (trainerWindow && skill >= 1 && skill <= TrainerWindow::skillCount)
+        trainerWindow->setValue(skill, value);
+}
+void CommerceWindows::refreshTrainerGold() {
+    if (trainerWindow)
+        trainerWindow->refreshGold();
+}
+void CommerceWindows::refreshTrainerClasses() {
+    if (trainerWindow)
+        trainerWindow->setValue(-1, 0.0f);
+}
+void CommerceWindows::openChoiceDialog(int optionCount, uint32_t firstValue, uint32_t secondValue,
+                                       const char* body, const char* leaveText) {
+    if (choiceDialog) {
+        choiceDialog->reset(optionCount, firstValue, secondValue, body, leaveText);
+        return;
+    }
+    auto* dialog = new ChoiceDialog(optionCount, firstValue, secondValue, body, leaveText);
+    dialog->keepAsCurrent(choiceDialog);
+}
+void CommerceWindows::addChoiceOption(const char* text) {
+    if (choiceDialog)
+        choiceDialog->addOption(text);
+}
+void CommerceWindows::showChoiceDialog() {
+    if (choiceDialog)
+        choiceDialog->show();
+}
 bool CommerceWindows::choiceDialogOpen() {
-    return false;
+    return choiceDialog != nullptr;
 }
 VXWidget* CommerceWindows::choiceDialogShell() {
-    return nullptr;
+    return choiceDialog ? choiceDialog->shell.get() : nullptr;
 }
-void CommerceWindows::closeChoiceAndTrainer() {}
+void CommerceWindows::closeChoiceAndTrainer() {
+    // Each clears its pointer as it goes.
+    delete choiceDialog;
+    delete trainerWindow;
+}

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+class CharacterRecord;
+class ChoiceDialog;
+class TrainerWindow;
 class VXWidget;
 
 class CommerceWindows final : public ServiceWindows {
@@ -50,6 +53,13 @@ class CommerceWindows final : public ServiceWindows {
     VXWidget* choiceDialogShell();
     // The bank asks for the amount and sends the deposit.
     void depositCoins();
+    // The host's open question and the open trainer, null when none.
+    ChoiceDialog* currentChoiceDialog() const { return choiceDialog; }
+    TrainerWindow* currentTrainerWindow() const { return trainerWindow; }
+    // The character whose classes the trainer reads (none: no class); set by the application.
+    const CharacterRecord* character = nullptr;
+    // The character's classes changed: the open trainer follows them.
+    void refreshTrainerClasses();
 
   private:
     // Shop and bank.
@@ -57,4 +67,6 @@ class CommerceWindows final : public ServiceWindows {
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();
+    ChoiceDialog* choiceDialog = nullptr;   // the host's current question
+    TrainerWindow* trainerWindow = nullptr; // the open trainer
 };

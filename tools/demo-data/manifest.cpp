@@ -321,7 +321,7 @@ void sheetPictures(List& list) {
     list.panel("SKLS", 7001, 72, 85, figureFrame);
     list.panel("SKLS", 7002, 72, 85, buttonLit);
     for (uint16_t id = 8001; id <= 8007; ++id)
-        list.panel("SKLS", id, 800, 520, sheet);
+        list.panel("SKLS", id, 800, 600, sheet);
     const char* trainerButtons[4] = {"Assess", "Amount", "Dedicate", "Train"};
     for (int32_t i = 0; i < 4; ++i)
         list.button("SKLS", static_cast<uint16_t>(10001 + 2 * i), 80, 28, 2, trainerButtons[i]);

@@ -94,6 +94,7 @@ void GameWiring::createCharacter() {
     record.advisors = advisorManager;
     commercePart = std::make_unique<CommerceWindows>();
     record.commerce = commercePart.get();
+    commercePart->character = &record;
     serviceWindows = commercePart.get();
     auto shell = std::make_unique<AdWindow>();
     record.mainWindow = shell.get();

@@ -154,9 +154,10 @@ TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
     HostProcess host("Dfirst\\0\n@wait 600\nDsecond\\0\n", "wait");
     host.connect();
     host.send(opening);
+    // The pause starts once the host has the opening, so never before this.
+    const Clock::time_point first = Clock::now();
     EXPECT_EQ(host.receive(), "B");
     EXPECT_EQ(host.receive(), std::string("Dfirst\0", 7));
-    const Clock::time_point first = Clock::now();
     // A command during the pause is answered before the session goes on.
     host.send("\x02look\r");
     EXPECT_EQ(host.receive(), "B");
