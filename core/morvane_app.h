@@ -150,6 +150,8 @@ class MorvaneApp : public vxapp, public CoreMessageSink {
     void openConnection();
     // The parser on the host stream, wired to every receiver.
     HostStreamParser& parser() { return *hostStream; }
+    // Null until the initialisation made it.
+    const HostStreamParser* streamParser() const { return hostStream.get(); }
     HostByteSink& parserInput() { return *streamInput; }
     HostConnection* hostConnection() const { return connection.get(); }
     CommandSender& commands() { return *commandSender; }

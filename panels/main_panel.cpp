@@ -1,6 +1,7 @@
 #include "panels/main_panel.h"
 
 #include "core/game_archive.h"
+#include "core/host_stream_parser.h"
 #include "core/preferences.h"
 #include "map/cursor_manager.h"
 #include "map/map_lighting.h"
@@ -454,9 +455,33 @@ void MainPanel::openSkillsSheet() {
         status.sheets->openSkillsSheet();
 }
 
+void MainPanel::setOptionTargets(HoldingsOptionControls* holdings, StatusPanelOptionControls* statusPanel,
+                                 AdvertisementControls* advertisements) {
+    optionTargets.holdings = holdings;
+    optionTargets.statusPanel = statusPanel;
+    optionTargets.advertisements = advertisements;
+}
+
+void MainPanel::restartAnimations() {
+    if (map)
+        map->restartAnimations();
+}
+
+void MainPanel::setLightRadiusLimit(bool on) {
+    if (!map)
+        return;
+    if (on)
+        map->setLightRadiusLimit();
+    else
+        map->clearLightRadiusLimit();
+}
+
 void MainPanel::showClientOptions() {
-    ClientOptionTargets targets;
+    ClientOptionTargets targets = optionTargets;
+    targets.map = map ? this : nullptr;
     targets.messages = messageWindow;
+    if (application && application->streamParser())
+        targets.hostAdFlags = application->streamParser()->firstFlag();
     if (application)
         for (int32_t i = 0; i < 3; ++i)
             targets.messageFonts[i] = application->messageFonts[i + 1].get();

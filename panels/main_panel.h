@@ -14,6 +14,7 @@
 #include "map/map_view.h"
 #include "panels/game_menu.h"
 #include "panels/group_bar.h"
+#include "panels/option_dialogs.h"
 #include "panels/panel_links.h"
 #include "toolkit/vx_composite.h"
 
@@ -73,13 +74,18 @@ class MainPanel final : public GameScreen,
                         public CursorManagerControls,
                         public MapCursorControls,
                         public KeySetDisplay,
-                        public GameMenuCommands {
+                        public GameMenuCommands,
+                        public MapOptionControls {
   public:
     MainPanel();
     ~MainPanel() override;
 
     // Before the panel is built: the character's widgets to place on it.
     void setStatusWidgets(const PanelStatusWidgets& widgets) { status = widgets; }
+    // What the client options change above the panel: the holdings, the
+    // status panel and the advertisement view (each may stay null).
+    void setOptionTargets(HoldingsOptionControls* holdings, StatusPanelOptionControls* statusPanel,
+                          AdvertisementControls* advertisements);
     // Before the panel is built: the main screen's shell to put it in; the
     // panel's own plain one without.
     void setMainShell(std::unique_ptr<VXApplicationShell> shell);
@@ -152,6 +158,10 @@ class MainPanel final : public GameScreen,
     void showHelpContents() override {}
     void startContextHelp() override {}
 
+    // MapOptionControls, over the map view.
+    void restartAnimations() override;
+    void setLightRadiusLimit(bool on) override;
+
     MapView* mapWidget() const { return map; }
     MessageWindow* messages() const { return messageWindow; }
     PanelPictureButton* button(ContainerButton which) const { return buttons[static_cast<int32_t>(which)]; }
@@ -168,6 +178,7 @@ class MainPanel final : public GameScreen,
     std::unique_ptr<VXApplicationShell> givenShell;
     VXBulletinBoard* panel = nullptr; // the shell's
     MapView* map = nullptr;           // the panel's
+    ClientOptionTargets optionTargets;
     MessageWindow* messageWindow = nullptr;
     PanelPictureButton* buttons[6] = {};
     std::unique_ptr<CommandBar> bar;

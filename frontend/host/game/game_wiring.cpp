@@ -100,6 +100,31 @@ void GameWiring::createCharacter() {
     record.mainWindow = shell.get();
     screen.setMainShell(std::move(shell));
     screen.setStatusWidgets(widgets);
+    screen.setOptionTargets(this, this, record.mainWindow);
+}
+
+// The holdings restart their open windows' animations; they keep the
+// windows open as they are.
+void GameWiring::restartAnimations() {
+    if (playerPart)
+        playerPart->restartAnimations();
+}
+
+void GameWiring::redrawPileLists() {
+    for (PileObject* pile : {groundPart.get(), counterPart.get()})
+        if (pile)
+            pile->redrawLists();
+}
+
+void GameWiring::restartHandAnimations() {
+    if (!characterPart || !characterPart->statusPanel)
+        return;
+    StatusPanel& panel = *characterPart->statusPanel;
+    panel.refresh();
+    for (HandSlotView* hand : {panel.rightHand, panel.leftHand})
+        if (hand)
+            hand->initAnimation();
+    panel.draw(Rect{});
 }
 
 void GameWiring::openAttributesSheet() {

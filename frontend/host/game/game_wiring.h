@@ -8,6 +8,7 @@
 #include "containers/holdings_links.h"
 #include "core/morvane_app.h"
 #include "panels/group_bar.h"
+#include "panels/option_dialogs.h"
 #include "panels/panel_links.h"
 
 #include <memory>
@@ -23,7 +24,9 @@ class GameWiring final : public GameHoldings,
                          public GameApplication,
                          public HoldingsControls,
                          public HandDropTargets,
-                         public CharacterSheetControls {
+                         public CharacterSheetControls,
+                         public HoldingsOptionControls,
+                         public StatusPanelOptionControls {
   public:
     explicit GameWiring(MainPanel& screen);
     ~GameWiring() override;
@@ -75,6 +78,13 @@ class GameWiring final : public GameHoldings,
 
     // HandDropTargets, from the open windows and the panel's buttons.
     HandDropTarget targetOf(VXWidget* container, VXWidget* view) override;
+
+    // HoldingsOptionControls and StatusPanelOptionControls: the client
+    // options' new animation level.
+    void restartAnimations() override;
+    void reopenSavedWindows() override {}
+    void redrawPileLists() override;
+    void restartHandAnimations() override;
 
     // CharacterSheetControls, over the character record.
     void openAttributesSheet() override;
