@@ -38,14 +38,15 @@ int32_t glyphHeight(const BdfFont& font) {
     return font.ascent + font.descent + 1;
 }
 
-std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, uint32_t colour) {
+std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, int32_t advance,
+                                 uint32_t colour) {
     Canvas c(std::max(width, 1), glyphHeight(font));
     for (const BdfGlyph& glyph : font.glyphs) {
         if (glyph.encoding != code)
             continue;
-        // The glyph's ink, centred on the cell's width.
-        const int32_t advance = glyph.advance > 0 ? glyph.advance : glyph.width;
-        const int32_t left = (width - advance) / 2 + glyph.xOffset;
+        // The glyph's ink, centred on the advance at the picture's left.
+        const int32_t own = glyph.advance > 0 ? glyph.advance : glyph.width;
+        const int32_t left = (advance - own) / 2 + glyph.xOffset;
         const int32_t top = font.ascent - glyph.yOffset - glyph.height;
         const int32_t rowBytes = (glyph.width + 7) / 8;
         // Light ink gets a dark shadow to the lower right, so that it reads

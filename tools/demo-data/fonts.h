@@ -28,7 +28,8 @@ std::vector<uint8_t> fontFile(const BdfFont& font);
 // A glyph picture: the character's ink in colour over the key colour (light
 // ink with a one-pixel dark shadow), centred in a cell width pixels wide and as high
 // as the font.
-std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, uint32_t colour);
+std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, int32_t advance,
+                                 uint32_t colour);
 // The height of glyph pictures of the font.
 int32_t glyphHeight(const BdfFont& font);
 

@@ -5,6 +5,7 @@
 #include "tools/demo-data/panel_art.h"
 #include "tools/demo-data/world.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace demo {
@@ -115,11 +116,14 @@ constexpr int8_t glyphWidths[2][96] = {
 void glyphPictures(List& list) {
     for (const GlyphFont& font : glyphFonts()) {
         const auto id = [&](int32_t code) { return static_cast<uint16_t>(font.number * 128 + code); };
+        // The text view loads every glyph of a font into one picture, which
+        // keeps its size for a record that fits: all the glyphs of a font are
+        // pictures of one size, the ink in the advance at their left.
+        const int32_t width = glyphPictureWidth(font.widthRow);
         // Character 0 gives the text views their line height.
-        list.picture("FONT", id(0), 4, font.height, RecordKind::glyph, font.number);
+        list.picture("FONT", id(0), width, font.height, RecordKind::glyph, font.number);
         for (int32_t code = 32; code < 127; ++code)
-            list.picture("FONT", id(code), glyphWidth(font.widthRow, code), font.height, RecordKind::glyph,
-                         font.number);
+            list.picture("FONT", id(code), width, font.height, RecordKind::glyph, font.number);
     }
     // The text field's caret, six phases of its blink.
     for (int32_t phase = 0; phase < 6; ++phase)
@@ -387,6 +391,13 @@ int32_t glyphWidth(int32_t row, int32_t code) {
     const int32_t width = glyphWidths[row][code - 32];
     // Characters a figures font lacks still get a narrow cell of their own.
     return width > 0 ? width : glyphWidths[0][code - 32];
+}
+
+int32_t glyphPictureWidth(int32_t row) {
+    int32_t widest = 1;
+    for (int32_t code = 32; code < 127; ++code)
+        widest = std::max(widest, glyphWidth(row, code));
+    return widest;
 }
 
 std::vector<ManifestEntry> gameManifest() {

@@ -56,5 +56,7 @@ struct GlyphFont {
 const std::vector<GlyphFont>& glyphFonts();
 // The cell width of a glyph: the text views' advance less one.
 int32_t glyphWidth(int32_t row, int32_t code);
+// The width of every glyph picture of a font with this width row.
+int32_t glyphPictureWidth(int32_t row);
 
 } // namespace demo

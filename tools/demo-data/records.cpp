@@ -6,6 +6,7 @@
 #include "tools/demo-data/map_art.h"
 #include "tools/demo-data/panel_art.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,7 +60,9 @@ std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
         if (glyphHeight(source) != entry.height)
             throw std::runtime_error(std::string(font.source) +
                                      ": glyphs not of the height the fonts expect");
-        return glyphRecord(source, entry.id % 128, entry.width, font.colour);
+        const int32_t code = entry.id % 128;
+        return glyphRecord(source, code, entry.width, std::max(glyphWidth(font.widthRow, code), 1),
+                           font.colour);
     }
     case RecordKind::caret:
         return caretRecord(entry.width, entry.height, entry.frame);

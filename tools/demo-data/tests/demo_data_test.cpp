@@ -199,6 +199,19 @@ TEST(DemoChecklist, GivesThePicturesTheSizesTheClientsLayoutsFix) {
     }
 }
 
+TEST(DemoChecklist, GivesEveryGlyphOfAFontOnePictureSize) {
+    // The text view loads a font's glyphs one after another into one picture,
+    // which keeps its size for a record that fits: a glyph of another size
+    // would be drawn with the wrong rows.
+    std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> sizesByFont;
+    for (const demo::ManifestEntry& entry : demo::gameManifest())
+        if (entry.kind == demo::RecordKind::glyph)
+            sizesByFont[entry.frame].insert({entry.width, entry.height});
+    EXPECT_EQ(sizesByFont.size(), demo::glyphFonts().size());
+    for (const auto& [font, sizes] : sizesByFont)
+        EXPECT_EQ(sizes.size(), 1u) << "glyph font " << font;
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {
