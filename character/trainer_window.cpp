@@ -78,8 +78,8 @@ constexpr int32_t insensitiveCellHatch = 16, insensitiveButtonHatch = 4;
 
 // The classes the selected trainer teaches: its 16-bit flags word.
 uint32_t trainerClasses() {
-    const CritterRecord* trainer = critterTable ? critterTable->selectedRecord() : nullptr;
-    return trainer ? trainer->flagsWord : 0u;
+    const int32_t flags = critterTable ? critterTable->selectedFlags() : -1;
+    return flags < 0 ? 0u : static_cast<uint32_t>(flags);
 }
 
 int32_t selectedCell() {

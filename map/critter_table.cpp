@@ -187,7 +187,7 @@ int32_t CritterTable::selectedSex() {
 
 int32_t CritterTable::selectedFlags() {
     const CritterRecord* r = selectedRecord();
-    return r ? r->flags : -1;
+    return r ? r->flagsWord : -1;
 }
 
 void CritterTable::select(const char* name) {

@@ -264,8 +264,8 @@ void MapView::noteCombatResult(int kind, int32_t value, int code) {
 }
 
 uint16_t MapView::selectedCritterFlags() {
-    CritterRecord* r = critters.record(critters.selectedIndex());
-    return r ? r->flagsWord : 0;
+    const int32_t flags = critters.selectedFlags();
+    return flags < 0 ? 0 : static_cast<uint16_t>(flags);
 }
 
 int32_t MapView::shopKeeperPicture() {

@@ -14,8 +14,8 @@ namespace {
 const uint32_t noEquipment[3] = {0x2020, 0x2020, 0x2020};
 
 void put(CritterTable& table, int32_t n, int32_t cell, const char* name, int32_t flags = 0, uint8_t kind = 0,
-         uint8_t sex = 'M') {
-    table.set(n, cell, 7000 + n, 0, 100, flags, noEquipment, kind, sex, 0, name);
+         uint8_t sex = 'M', uint16_t flagsWord = 0) {
+    table.set(n, cell, 7000 + n, 0, 100, flags, noEquipment, kind, sex, flagsWord, name);
 }
 
 // A seed whose first number is above 16383 (high) or not.
@@ -123,7 +123,7 @@ TEST(CritterTableRecords, TheLowerSlotAnswersForASharedName) {
 
 TEST(CritterTableSelection, TheReadersAnswerNoneWithoutASelection) {
     CritterTable table;
-    put(table, 4, 11, "Eve", critterHostile, 3, 'F');
+    put(table, 4, 11, "Eve", critterHostile, 3, 'F', 0x0120);
     EXPECT_EQ(table.selectedIndex(), -1);
     EXPECT_EQ(table.selectedRecord(), nullptr);
     EXPECT_EQ(table.selectedKind(), -1);
@@ -132,7 +132,8 @@ TEST(CritterTableSelection, TheReadersAnswerNoneWithoutASelection) {
     table.select("Eve");
     EXPECT_EQ(table.selectedIndex(), 4);
     EXPECT_EQ(table.selectedSex(), 'F');
-    EXPECT_EQ(table.selectedFlags(), critterHostile);
+    // The host's flags word (a trainer's classes), not the flags byte.
+    EXPECT_EQ(table.selectedFlags(), 0x0120);
     // The selection is a name: it follows the creature's slot and ends with a new area.
     pass(table, {{4, 6, 12}});
     EXPECT_EQ(table.selectedIndex(), 6);
