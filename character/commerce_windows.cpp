@@ -14,25 +14,38 @@ void CommerceWindows::closeServiceWindows() {
 // ---- Shop and bank --------------------------------------------------------
 
 bool CommerceWindows::shopWindowOpen() {
-    return false;
+    return stock->window() != nullptr;
 }
-void CommerceWindows::openShopWindow() {}
+void CommerceWindows::openShopWindow() {
+    stock->openWindow();
+}
 void CommerceWindows::openBankWindow() {}
-void CommerceWindows::refreshShopGold() {}
-void CommerceWindows::clearShopStock() {}
-void CommerceWindows::addShopRow(uint16_t, uint32_t, const ActionMask&) {}
+void CommerceWindows::refreshShopGold() {
+    if (ShopWindow* window = stock->window())
+        window->refreshGold();
+}
+void CommerceWindows::clearShopStock() {
+    stock->clear();
+}
+// The price arrives as 32 bits and counts as a signed number.
+void CommerceWindows::addShopRow(uint16_t code, uint32_t price, const ActionMask& mask) {
+    stock->addRow(code, static_cast<int32_t>(price), mask);
+}
 bool CommerceWindows::bankDialogOpen() {
     return false;
 }
 void CommerceWindows::refreshBankWelcome() {}
 VXWidget* CommerceWindows::shopShell() {
-    return nullptr;
+    ShopWindow* window = stock->window();
+    return window ? window->dropWidget() : nullptr;
 }
 VXWidget* CommerceWindows::bankShell() {
     return nullptr;
 }
 void CommerceWindows::depositCoins() {}
-void CommerceWindows::closeShopAndBank() {}
+void CommerceWindows::closeShopAndBank() {
+    stock->closeWindow();
+}
 
 // ---- Choice dialog and trainer --------------------------------------------
 

@@ -5,10 +5,12 @@
 // through `ServiceWindows`.
 #pragma once
 
+#include "character/shop_window.h"
 #include "containers/holdings_links.h"
 #include "core/action_mask.h"
 
 #include <cstdint>
+#include <memory>
 
 class VXWidget;
 
@@ -50,10 +52,13 @@ class CommerceWindows final : public ServiceWindows {
     VXWidget* choiceDialogShell();
     // The bank asks for the amount and sends the deposit.
     void depositCoins();
+    // The keeper's stock, whose rows the shop window and the bank show.
+    ShopStock& shopStock() { return *stock; }
 
   private:
     // Shop and bank.
     void closeShopAndBank();
+    std::unique_ptr<ShopStock> stock = std::make_unique<ShopStock>();
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();
