@@ -1,5 +1,8 @@
 #include "character/commerce_windows.h"
 
+#include "character/choice_dialog.h"
+#include "toolkit/vx_shell.h"
+
 CommerceWindows::CommerceWindows() = default;
 
 CommerceWindows::~CommerceWindows() {
@@ -55,13 +58,30 @@ bool CommerceWindows::trainerWindowOpen() {
 void CommerceWindows::openTrainerWindow(uint32_t) {}
 void CommerceWindows::setTrainerValue(uint8_t, float) {}
 void CommerceWindows::refreshTrainerGold() {}
-void CommerceWindows::openChoiceDialog(int, uint32_t, uint32_t, const char*, const char*) {}
-void CommerceWindows::addChoiceOption(const char*) {}
-void CommerceWindows::showChoiceDialog() {}
+void CommerceWindows::openChoiceDialog(int optionCount, uint32_t firstValue, uint32_t secondValue,
+                                       const char* body, const char* leaveText) {
+    if (choiceDialog) {
+        choiceDialog->reset(optionCount, firstValue, secondValue, body, leaveText);
+        return;
+    }
+    auto* dialog = new ChoiceDialog(optionCount, firstValue, secondValue, body, leaveText);
+    dialog->keepAsCurrent(choiceDialog);
+}
+void CommerceWindows::addChoiceOption(const char* text) {
+    if (choiceDialog)
+        choiceDialog->addOption(text);
+}
+void CommerceWindows::showChoiceDialog() {
+    if (choiceDialog)
+        choiceDialog->show();
+}
 bool CommerceWindows::choiceDialogOpen() {
-    return false;
+    return choiceDialog != nullptr;
 }
 VXWidget* CommerceWindows::choiceDialogShell() {
-    return nullptr;
+    return choiceDialog ? choiceDialog->shell.get() : nullptr;
 }
-void CommerceWindows::closeChoiceAndTrainer() {}
+void CommerceWindows::closeChoiceAndTrainer() {
+    // The dialog clears choiceDialog as it goes.
+    delete choiceDialog;
+}

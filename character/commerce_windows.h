@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class ChoiceDialog;
 class VXWidget;
 
 class CommerceWindows final : public ServiceWindows {
@@ -54,6 +55,8 @@ class CommerceWindows final : public ServiceWindows {
     void depositCoins();
     // The keeper's stock, whose rows the shop window and the bank show.
     ShopStock& shopStock() { return *stock; }
+    // The host's open question, null when none.
+    ChoiceDialog* currentChoiceDialog() const { return choiceDialog; }
 
   private:
     // Shop and bank.
@@ -62,4 +65,5 @@ class CommerceWindows final : public ServiceWindows {
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();
+    ChoiceDialog* choiceDialog = nullptr; // the host's current question
 };

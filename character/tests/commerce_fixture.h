@@ -1,274 +1,129 @@
-// What the shop and bank tests share: the holdings, the character's hands
-// on the status panel, the commerce windows and a selected keeper, wired as
-// the game wires them; the host's letters through the real parser; and an
-// idle task that answers the next quantity prompt the way a player would.
+// What the commerce window tests share: the commerce windows wired as the
+// application wires them (the character record passes the host's letters,
+// the holdings open the trainer), the host stream fed through the real
+// parser, every byte sent to the host recorded, a creature table with one
+// selectable creature, and the pictures of the windows in the test archive.
 #pragma once
 
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
-#include "character/status_panel.h"
 #include "character/tests/character_fixture.h"
-#include "containers/item_code.h"
+#include "containers/player_holdings.h"
 #include "containers/tests/holdings_fixture.h"
 #include "core/host_call_recorder.h"
-#include "core/host_message_sinks.h"
 #include "core/host_stream_parser.h"
 #include "map/critter_table.h"
-#include "map/picture_cache.h"
-#include "panels/game_button.h"
-#include "panels/quantity_prompt.h"
-#include "toolkit/event_manager.h"
-#include "toolkit/frame_shell.h"
-#include "toolkit/input_event.h"
-#include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace commerce_test {
+namespace character_test {
 
-constexpr uint16_t sword = makeItemCode('s', 'w');
-constexpr uint16_t shield = makeItemCode('s', 'h');
-constexpr int32_t keeperCell = 4;
-constexpr uint8_t shopKeeperKind = 10;
-constexpr uint8_t bankerKind = 15;
+// Colours of the test pictures.
+constexpr uint32_t dialogColour = 0xE0D0B0, faceColour = 0x2050A0, cornerColour = 0x806020;
+constexpr uint32_t arrowColour = 0x406040;
 
-// The widgets under a shell in tree order.
-inline void collectWidgets(VXWidget* widget, std::vector<VXWidget*>& out) {
-    out.push_back(widget);
-    if (PtrList<VXWidget>* children = widget->getChildren()) {
-        PtrListIter<VXWidget> walk(*children);
-        for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
-            collectWidgets(child, out);
-    }
-}
-
-// Answers each quantity prompt that comes up: runs the steps one per idle
-// turn while a prompt is the top window, then waits for the next prompt.
-class PromptAnswer final : public Callback {
+// The host's stream as bytes: letters, raw bytes and zero-terminated texts.
+class HostBytes {
   public:
-    explicit PromptAnswer(toolkit_test::ToolkitScreen& testScreen) : screen(testScreen) {}
-    void invoke(VXWidget*, const InputEvent*) override {
-        PromptShell* shell =
-            windowManager ? dynamic_cast<PromptShell*>(windowManager->activeShell()) : nullptr;
-        if (!shell) {
-            next = 0;
-            return;
-        }
-        if (next == 0)
-            ++prompts;
-        if (next < steps.size())
-            steps[next++](*shell);
+    HostBytes& letter(char c) { return byte(static_cast<uint8_t>(c)); }
+    HostBytes& byte(uint8_t b) {
+        bytes.push_back(b);
+        return *this;
     }
-    // Clears the entry, types the text and presses Enter.
-    void type(const std::string& text) {
-        steps.clear();
+    HostBytes& u32(uint32_t v) {
         for (int i = 0; i < 4; ++i)
-            steps.emplace_back([this](PromptShell&) { screen.typeKey(14, KeyCode::backspace); });
-        for (char c : text)
-            steps.emplace_back([this, c](PromptShell&) { screen.typeKey(2, static_cast<uint16_t>(c)); });
-        steps.emplace_back(
-            [this](PromptShell&) { screen.typeKey(toolkit_test::scan::enter, KeyCode::enter); });
+            byte(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
     }
-    // Clicks the prompt's second button, the whole amount.
-    void whole() {
-        steps.clear();
-        steps.emplace_back([this](PromptShell& shell) { pressButton(shell, 1, true); });
-        steps.emplace_back([this](PromptShell& shell) { pressButton(shell, 1, false); });
+    HostBytes& text(const std::string& t) {
+        bytes.insert(bytes.end(), t.begin(), t.end());
+        return byte(0);
     }
-    // Runs something (a host letter) while the prompt is up, then presses Enter.
-    void meanwhile(std::function<void()> action) {
-        steps.clear();
-        steps.emplace_back([action](PromptShell&) { action(); });
-        steps.emplace_back(
-            [this](PromptShell&) { screen.typeKey(toolkit_test::scan::enter, KeyCode::enter); });
-    }
-
-    int prompts = 0;
-
-  private:
-    void pressButton(PromptShell& shell, size_t index, bool down) {
-        std::vector<VXWidget*> widgets;
-        collectWidgets(&shell, widgets);
-        std::vector<GameButton*> buttons;
-        for (VXWidget* widget : widgets)
-            if (auto* button = dynamic_cast<GameButton*>(widget))
-                buttons.push_back(button);
-        if (index >= buttons.size())
-            return;
-        const Point at = toolkit_test::centreOnScreen(buttons[index]);
-        if (down)
-            screen.press(at.x, at.y);
-        else
-            screen.release(at.x, at.y);
-    }
-
-    toolkit_test::ToolkitScreen& screen;
-    std::vector<std::function<void(PromptShell&)>> steps;
-    size_t next = 0;
+    std::vector<uint8_t> bytes;
 };
 
-class CommerceTest : public character_test::CharacterTest {
+// A question of the host: 'Q', count, two values, body, leave, the options.
+inline HostBytes question(const std::string& body, const std::string& leave,
+                          const std::vector<std::string>& options, uint32_t value1 = 0, uint32_t value2 = 0) {
+    HostBytes q;
+    q.letter('Q').byte(static_cast<uint8_t>(options.size())).u32(value1).u32(value2).text(body).text(leave);
+    for (const std::string& option : options)
+        q.text(option);
+    return q;
+}
+
+class CommerceTest : public CharacterTest {
   protected:
-    void putPictures() override {
-        archive.addType("SHOP");
-        archive.putSolid("SHOP", 1001, 528, 528, boardColour);
-        for (uint16_t portrait = 2001; portrait <= 2004; ++portrait)
-            archive.putSolid("SHOP", portrait, 84, 84, portraitColour);
-        archive.putSolid("SHOP", 4001, 64, 64, emptyRowColour);
-        for (uint16_t id : {40005, 40006})
-            archive.putSolid("DOBS", id, 14, 14, 0x806020);
-        for (uint16_t id : {40070, 40071})
-            archive.putSolid("DOBS", id, 64, 40, 0x604020);
-        for (uint16_t item : {sword, shield, coinItemCode, PictureCache::fallbackPicture})
-            archive.putSolid("MV64", item, 64, 64, item == sword ? swordColour : 0x5050c0);
-        archive.putSolid("ADVS", QuantityPrompt::backgroundId, 300, 150, 0x304050);
-        for (uint16_t id : {1005, 1006, 1009, 1010})
-            archive.putSolid("ADVS", id, 40, 20, 0x202020u * (id - 1000));
-        for (uint16_t face = 10001; face <= 10005; ++face)
-            archive.putSolid("ADVS", face, 64, 64, 0xc08040);
-        putAdvisorPictures();
-    }
     void SetUp() override {
         CharacterTest::SetUp();
-        startAdvisors();
-        advisorManager = advisors.get();
-        gameApplication = &application;
-        cache = std::make_unique<PictureCache>(panels_test::TestGameArchive::file());
-        itemPictureCache = cache.get();
         holdingsCommands = {&sender, 2};
+        critters = std::make_unique<CritterTable>();
+        critterTable = critters.get();
         holdings = std::make_unique<PlayerHoldings>();
         playerHoldings = holdings.get();
         record = std::make_unique<CharacterRecord>();
-        handSlots = record.get();
-        record->setHeldItem(Hand::right, emptyItemCode);
-        record->setHeldItem(Hand::left, emptyItemCode);
         commerce = std::make_unique<CommerceWindows>();
         record->commerce = commerce.get();
         serviceWindows = commerce.get();
-        table = std::make_unique<CritterTable>();
-        critterTable = table.get();
-        openOnBoard(record->statusPanel, 0, 0, StatusPanel::panelWidth, StatusPanel::panelHeight, 544, 447);
-        for (int i = 0; i < 3; ++i) {
-            const toolkit_test::PatchWindow patch =
-                toolkit_test::openPatchWindow(560 + 80 * i, 100, 60, 60, 0x404040);
-            shells.emplace_back(patch.shell);
-            targets[i] = patch.patch;
-        }
-        application.buttons[static_cast<int>(PanelButton::sack)] = targets[0];
-        application.buttons[static_cast<int>(PanelButton::pouch)] = targets[1];
-        application.buttons[static_cast<int>(PanelButton::belt)] = targets[2];
-        const toolkit_test::PatchWindow elsewhere = toolkit_test::openPatchWindow(560, 200, 60, 60, 0x406040);
-        shells.emplace_back(elsewhere.shell);
-        nowhere = elsewhere.patch;
-        parser = std::make_unique<HostStreamParser>(
-            HostMessageSinks{others, *holdings, *record, others, others, sender});
-        answer = new PromptAnswer(screen);
-        eventManager->addIdleTask(answer);
-        screen.runUntilIdle();
     }
     void TearDown() override {
-        eventManager->removeIdleTask(answer);
-        delete answer;
-        parser.reset();
         serviceWindows = nullptr;
-        record->commerce = nullptr;
         commerce.reset();
-        handSlots = nullptr;
         record.reset();
-        shells.clear();
         playerHoldings = nullptr;
         holdings.reset();
         critterTable = nullptr;
-        table.reset();
+        critters.reset();
         holdingsCommands = {};
-        itemPictureCache = nullptr;
-        cache.reset();
-        advisorManager = nullptr;
         CharacterTest::TearDown();
     }
+    void putPictures() override {
+        archive.putSolid("ADVS", 2005, 570, 570, dialogColour);
+        for (uint16_t id = 2006; id <= 2021; ++id)
+            archive.putSolid("ADVS", id, 40, 24, arrowColour + id - 2006);
+        for (uint16_t id = 10001; id <= 10014; ++id)
+            archive.putSolid("ADVS", id, 84, 84, faceColour + id - 10001);
+        archive.putSolid("DOBS", 40005, 14, 14, cornerColour);
+        archive.putSolid("DOBS", 40006, 14, 14, cornerColour + 1);
+        putMorePictures();
+    }
+    virtual void putMorePictures() {}
 
-    // The keeper (or banker) on the map, selected.
-    void selectKeeper(uint8_t kind, const char* name = "Brannoc") {
-        const uint32_t equipment[3] = {emptyItemCode, emptyItemCode, emptyItemCode};
-        table->set(keeperCell, 30, 100, 0, 100, 0, equipment, kind, 'M', 0, name);
-        table->select(name);
+    // The bytes through the real parser; the character and the holdings
+    // letters reach the record and the holdings, the rest is recorded.
+    void feed(const HostBytes& stream) {
+        HostCallRecorder others;
+        HostStreamParser parser(HostMessageSinks{others, *holdings, *record, others, others, sender});
+        for (uint8_t b : stream.bytes)
+            parser.feed(b);
     }
-    void feed(const std::vector<uint8_t>& bytes) {
-        for (uint8_t byte : bytes)
-            parser->feed(byte);
-        screen.runUntilIdle();
-    }
-    // The host's 'p' list: each row's code (second character first) and price.
-    static std::vector<uint8_t> shopList(const std::vector<std::pair<uint16_t, uint32_t>>& rows) {
-        std::vector<uint8_t> bytes{'p'};
-        for (const auto& [code, price] : rows)
-            bytes.insert(bytes.end(), {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code),
-                                       static_cast<uint8_t>(price >> 24), static_cast<uint8_t>(price >> 16),
-                                       static_cast<uint8_t>(price >> 8), static_cast<uint8_t>(price)});
-        bytes.push_back(0);
-        return bytes;
-    }
-    // A new terrain ('T', a terrain code, no cells): it closes the service windows.
-    const std::vector<uint8_t> terrain = {'T', 'a', 'a', 0};
-    // The sack's coins as the host sets them: the 'O' number field of type 6.
-    void setSackCoins(int32_t coins) {
-        holdings->setSackCoins(coins);
-        if (record->bankDialogOpen())
-            record->refreshBankWelcome();
-        screen.runUntilIdle();
+    // A creature in record n, selected.
+    void selectCreature(int32_t n, const char* name, uint16_t flagsWord = 0, uint8_t kind = 0) {
+        const uint32_t equipment[3] = {0x2020, 0x2020, 0x2020};
+        critters->set(n, n, 1, 0, 100, 0, equipment, kind, 0, flagsWord, name);
+        critters->select(name);
     }
     std::string sent() {
-        const std::string bytes = sender.bytes();
+        std::string bytes = sender.bytes();
         sender.sends.clear();
         return bytes;
     }
-    // The advisor texts queued since the last look, the shown one first.
-    std::vector<std::string> advisorTexts() {
-        std::vector<std::string> texts;
-        for (const AdvisorMessage* message = advisors->head(); message; message = message->next)
-            texts.emplace_back(message->text);
-        advisors.reset();
-        startAdvisors();
-        advisorManager = advisors.get();
-        return texts;
-    }
-    // Press at the widget's centre, drag to (x, y) and release there.
-    void drag(VXWidget* from, Point to) {
-        const Point at = toolkit_test::centreOnScreen(from);
-        screen.press(at.x, at.y);
-        screen.runUntilIdle();
-        screen.movePointer(at.x + 20, at.y + 20);
-        screen.runUntilIdle();
-        screen.movePointer(to.x, to.y);
-        screen.runUntilIdle();
-        screen.release(to.x, to.y);
+    void clickOn(VXWidget* widget) {
+        const Point at = toolkit_test::centreOnScreen(widget);
+        screen.click(at.x, at.y);
         screen.runUntilIdle();
     }
-    void drag(VXWidget* from, VXWidget* to) { drag(from, toolkit_test::centreOnScreen(to)); }
-
-    static constexpr uint32_t boardColour = 0x705030;
-    static constexpr uint32_t portraitColour = 0x30a0a0;
-    static constexpr uint32_t emptyRowColour = 0x202830;
-    static constexpr uint32_t swordColour = 0xc00000;
 
     containers_test::RecordingSender sender;
-    containers_test::StandInApplication application;
-    HostCallRecorder others;
-    std::unique_ptr<PictureCache> cache;
+    std::unique_ptr<CritterTable> critters;
     std::unique_ptr<PlayerHoldings> holdings;
     std::unique_ptr<CharacterRecord> record;
     std::unique_ptr<CommerceWindows> commerce;
-    std::unique_ptr<CritterTable> table;
-    std::unique_ptr<HostStreamParser> parser;
-    PromptAnswer* answer = nullptr;
-    // The main panel's sack, pouch and belt buttons, and a widget that is no destination.
-    VXWidget* targets[3] = {};
-    VXWidget* nowhere = nullptr;
 };
 
-} // namespace commerce_test
+} // namespace character_test

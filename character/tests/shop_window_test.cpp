@@ -6,7 +6,7 @@
 #include "character/shop_window.h"
 
 #include "character/hand_slot_view.h"
-#include "character/tests/commerce_fixture.h"
+#include "character/tests/shop_fixture.h"
 #include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
 
@@ -17,16 +17,16 @@
 
 namespace {
 
-using commerce_test::shield;
-using commerce_test::sword;
+using shop_test::shield;
+using shop_test::sword;
 
-class ShopWindowTest : public commerce_test::CommerceTest {
+class ShopWindowTest : public shop_test::ShopTest {
   protected:
     ShopStock& stock() { return commerce->shopStock(); }
     ShopWindow* window() { return stock().window(); }
     void openShop(const std::vector<std::pair<uint16_t, uint32_t>>& rows) {
-        selectKeeper(commerce_test::shopKeeperKind);
-        feed(shopList(rows));
+        selectKeeper(shop_test::shopKeeperKind);
+        hostSends(shopList(rows));
     }
     // Every slot of the sack, pouch and belt filled but the given numbers.
     void leaveFree(int sack, int pouch, int belt) {
@@ -43,12 +43,12 @@ TEST_F(ShopWindowTest, OnlyAShopKeepersListOpensTheWindow) {
     const struct {
         uint8_t kind;
         bool opens;
-    } cases[] = {{commerce_test::shopKeeperKind, true}, {commerce_test::bankerKind, false}, {18, false}};
+    } cases[] = {{shop_test::shopKeeperKind, true}, {shop_test::bankerKind, false}, {18, false}};
     for (const auto& c : cases) {
         selectKeeper(c.kind);
-        feed(shopList({{sword, 120}}));
+        hostSends(shopList({{sword, 120}}));
         EXPECT_EQ(commerce->shopWindowOpen(), c.opens) << int(c.kind);
-        feed(terrain);
+        hostSends(terrain());
         EXPECT_FALSE(commerce->shopWindowOpen());
     }
 }
@@ -73,7 +73,7 @@ TEST_F(ShopWindowTest, TheListFillsThirteenRowsWithSignedPrices) {
 
     // A list while the window is open refills the same window; an empty one empties every row.
     ShopWindow* open = window();
-    feed(shopList({}));
+    hostSends(shopList({}));
     EXPECT_EQ(window(), open);
     EXPECT_EQ(stock().rowCount(), 0);
     EXPECT_TRUE(stock().row(0).isEmpty());
@@ -293,7 +293,7 @@ TEST_F(ShopWindowTest, ADropBuysWhatTheGoldTheHandsAndTheRoomAllow) {
         EXPECT_EQ(advisorTexts(), c.said);
         const bool toHand = c.to == To::rightHand || c.to == To::leftHand;
         EXPECT_EQ(answer->prompts, toHand || c.to == To::nowhere ? 0 : 1);
-        feed(terrain);
+        hostSends(terrain());
         screen.advanceTicks(200);
     }
 }
@@ -302,7 +302,7 @@ TEST_F(ShopWindowTest, TheKeeperSpeaksWithItsFace) {
     openShop({{sword, 10}});
     setSackCoins(100);
     drag(&stock().row(0), record->statusPanel->rightHand);
-    EXPECT_EQ(advisors->find(1)->faceShown.number, table->shopKeeperPicture());
+    EXPECT_EQ(advisors->find(1)->faceShown.number, critters->shopKeeperPicture());
     EXPECT_EQ(advisorTexts(), std::vector<std::string>{"Thank you for your purchase"});
 }
 
@@ -342,7 +342,7 @@ TEST_F(ShopWindowTest, TwoClicksOnARowDescribeItOnce) {
     click();
     EXPECT_EQ(sent(), "");
     // Nobody selected: the cell is -1.
-    table->select(nullptr);
+    critters->select(nullptr);
     screen.advanceTicks(200);
     click();
     click();
@@ -355,7 +355,7 @@ TEST_F(ShopWindowTest, HostTerrainDuringThePromptEndsThePurchase) {
     setSackCoins(100);
     sent();
     // The window goes while the prompt waits.
-    answer->meanwhile([&] { feed(terrain); });
+    answer->meanwhile([&] { feed(terrain()); });
     drag(&stock().row(0), window()->sackButton);
     EXPECT_EQ(answer->prompts, 1);
     EXPECT_FALSE(commerce->shopWindowOpen());
@@ -366,7 +366,7 @@ TEST_F(ShopWindowTest, HostTerrainDuringThePromptEndsThePurchase) {
     // Closed and opened again meanwhile: not the window the purchase began in.
     openShop({{sword, 10}});
     answer->meanwhile([&] {
-        feed(terrain);
+        feed(terrain());
         feed(shopList({{sword, 10}}));
     });
     drag(&stock().row(0), window()->sackButton);
@@ -382,7 +382,7 @@ TEST_F(ShopWindowTest, ACornerButtonClosesTheWindowAndTheNextListOpensIt) {
     EXPECT_FALSE(commerce->shopWindowOpen());
     EXPECT_EQ(stock().row(0).getShell(), nullptr);
     EXPECT_EQ(sent(), "");
-    feed(shopList({{shield, 10}}));
+    hostSends(shopList({{shield, 10}}));
     ASSERT_TRUE(commerce->shopWindowOpen());
     EXPECT_EQ(stock().row(0).getShell(), window()->shellWidget());
     EXPECT_EQ(commerce->shopShell(), window()->shellWidget());
