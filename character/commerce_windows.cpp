@@ -1,5 +1,6 @@
 #include "character/commerce_windows.h"
 
+#include "character/bank_dialog.h"
 #include "character/choice_dialog.h"
 #include "toolkit/vx_shell.h"
 
@@ -22,7 +23,13 @@ bool CommerceWindows::shopWindowOpen() {
 void CommerceWindows::openShopWindow() {
     stock->openWindow();
 }
-void CommerceWindows::openBankWindow() {}
+void CommerceWindows::openBankWindow() {
+    if (bank) {
+        bank->refreshWelcome();
+        return;
+    }
+    (new BankDialog(*stock, bank))->show();
+}
 void CommerceWindows::refreshShopGold() {
     if (ShopWindow* window = stock->window())
         window->refreshGold();
@@ -35,19 +42,27 @@ void CommerceWindows::addShopRow(uint16_t code, uint32_t price, const ActionMask
     stock->addRow(code, static_cast<int32_t>(price), mask);
 }
 bool CommerceWindows::bankDialogOpen() {
-    return false;
+    return bank != nullptr;
 }
-void CommerceWindows::refreshBankWelcome() {}
+void CommerceWindows::refreshBankWelcome() {
+    if (bank)
+        bank->refreshWelcome();
+}
 VXWidget* CommerceWindows::shopShell() {
     ShopWindow* window = stock->window();
     return window ? window->dropWidget() : nullptr;
 }
 VXWidget* CommerceWindows::bankShell() {
-    return nullptr;
+    return bank ? bank->shell.get() : nullptr;
 }
-void CommerceWindows::depositCoins() {}
+void CommerceWindows::depositCoins() {
+    if (bank)
+        bank->deposit();
+}
 void CommerceWindows::closeShopAndBank() {
     stock->closeWindow();
+    // The bank clears its pointer as it goes; nothing is sent.
+    delete bank;
 }
 
 // ---- Choice dialog and trainer --------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class BankDialog;
 class ChoiceDialog;
 class VXWidget;
 
@@ -55,6 +56,7 @@ class CommerceWindows final : public ServiceWindows {
     void depositCoins();
     // The keeper's stock, whose rows the shop window and the bank show.
     ShopStock& shopStock() { return *stock; }
+    BankDialog* bankDialog() const { return bank; }
     // The host's open question, null when none.
     ChoiceDialog* currentChoiceDialog() const { return choiceDialog; }
 
@@ -62,6 +64,7 @@ class CommerceWindows final : public ServiceWindows {
     // Shop and bank.
     void closeShopAndBank();
     std::unique_ptr<ShopStock> stock = std::make_unique<ShopStock>();
+    BankDialog* bank = nullptr; // the open bank; it clears this as it goes
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();

@@ -128,7 +128,7 @@ class ShopTest : public character_test::CommerceTest {
             archive.putSolid("DOBS", id, 64, 40, 0x604020);
         for (uint16_t item : {sword, shield, coinItemCode, PictureCache::fallbackPicture})
             archive.putSolid("MV64", item, 64, 64, item == sword ? swordColour : 0x5050c0);
-        archive.putSolid("ADVS", QuantityPrompt::backgroundId, 300, 150, 0x304050);
+        archive.putSolid("ADVS", QuantityPrompt::backgroundId, 530, 320, 0x304050);
         for (uint16_t id : {1005, 1006, 1009, 1010})
             archive.putSolid("ADVS", id, 40, 20, 0x202020u * (id - 1000));
         putAdvisorPictures();
