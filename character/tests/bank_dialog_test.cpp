@@ -76,6 +76,7 @@ TEST_F(BankDialogTest, DepositsAndWithdrawalsSendTheTradingCommands) {
         std::string bytes;
         int prompts;
     };
+    const std::string prefix = "\x02";
     const Case cases[] = {
         {"deposit cut to the sack", 0, "100", 35, emptyItemCode, emptyItemCode,
          "take 35 coins from sack\r\x02SELLR 4\r\x02prices 4\r", 1},
@@ -87,17 +88,11 @@ TEST_F(BankDialogTest, DepositsAndWithdrawalsSendTheTradingCommands) {
         {"deposit from an empty sack", 0, "10", 0, emptyItemCode, emptyItemCode, "", 1},
         {"deposit with both hands full", 0, "10", 35, shield, sword, "", 0},
         {"withdrawal", 1, "25", 0, emptyItemCode, emptyItemCode,
-         "\x02"
-         "buy 4 25\r\x02prices 4\r",
-         1},
+         prefix + "buy 4 25\r" + prefix + "prices 4\r", 1},
         {"withdrawal beyond the limit", 1, "700000", 0, shield, emptyItemCode,
-         "\x02"
-         "buy 4 500000\r\x02prices 4\r",
-         1},
+         prefix + "buy 4 500000\r" + prefix + "prices 4\r", 1},
         {"withdrawal of the whole amount", 1, nullptr, 0, emptyItemCode, emptyItemCode,
-         "\x02"
-         "buy 4 500000\r\x02prices 4\r",
-         1},
+         prefix + "buy 4 500000\r" + prefix + "prices 4\r", 1},
         {"withdrawal with both hands full", 1, "10", 0, shield, sword, "", 0},
     };
     openBank(120);

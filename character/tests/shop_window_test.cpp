@@ -28,13 +28,13 @@ class ShopWindowTest : public shop_test::ShopTest {
         selectKeeper(shop_test::shopKeeperKind);
         hostSends(shopList(rows));
     }
-    // Every slot of the sack, pouch and belt filled but the given numbers.
-    void leaveFree(int sack, int pouch, int belt) {
+    // Every slot of the sack, pouch and belt filled but the given number in each.
+    void leaveFree(int free) {
         for (int i = 0; i < 30; ++i)
-            holdings->setSackSlot(i, i < 30 - sack ? shield : emptyItemCode, ActionMask{});
+            holdings->setSackSlot(i, i < 30 - free ? shield : emptyItemCode, ActionMask{});
         for (int i = 0; i < 5; ++i) {
-            holdings->setPouchSlot(i, i < 5 - pouch ? shield : emptyItemCode);
-            holdings->setBeltSlot(i, i < 5 - belt ? shield : emptyItemCode);
+            holdings->setPouchSlot(i, i < 5 - free ? shield : emptyItemCode);
+            holdings->setBeltSlot(i, i < 5 - free ? shield : emptyItemCode);
         }
     }
 };
@@ -93,9 +93,9 @@ TEST_F(ShopWindowTest, TheWindowShowsTheBoardThePortraitAndItsRows) {
 
 TEST_F(ShopWindowTest, ADropBuysWhatTheGoldTheHandsAndTheRoomAllow) {
     enum class To { shopSack, mainSack, pouch, belt, rightHand, leftHand, nowhere };
-    const std::string buy = "\x02"
-                            "buy 4 0\r";
+    const std::string buy = std::string("\x02") + "buy 4 0\r";
     const std::string toSack = "\x02RTs\r";
+    const std::string toPouch = "\x02RTp\r";
     const std::string thanks = "Thank you for your purchase";
     struct Case {
         const char* name;
@@ -103,176 +103,38 @@ TEST_F(ShopWindowTest, ADropBuysWhatTheGoldTheHandsAndTheRoomAllow) {
         const char* entry; // null: the whole-amount button
         uint32_t price;
         int32_t coins;
-        uint16_t right, left;
-        int sackFree, pouchFree;
+        bool rightHeld; // the right hand holds a shield, the left nothing
+        int free;       // free slots of the sack, the pouch and the belt each
         std::string bytes;
         std::vector<std::string> said;
     };
+    // clang-format off
     const Case cases[] = {
-        {"entry beyond the room",
-         To::shopSack,
-         "5",
-         10,
-         100,
-         emptyItemCode,
-         emptyItemCode,
-         3,
-         5,
-         buy + toSack + buy + toSack + buy + toSack,
-         {thanks}},
-        {"whole amount",
-         To::mainSack,
-         nullptr,
-         10,
-         100,
-         emptyItemCode,
-         emptyItemCode,
-         2,
-         5,
-         buy + toSack + buy + toSack,
-         {thanks}},
-        {"gold for fewer",
-         To::pouch,
-         "2",
-         50,
-         60,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         buy + "\x02RTp\r",
-         {thanks}},
-        {"no gold for several",
-         To::belt,
-         "3",
-         50,
-         20,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         "",
-         {"You do not have enough gold to purchase those items"}},
-        {"no gold for one",
-         To::pouch,
-         "1",
-         50,
-         20,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         "",
-         {"You do not have enough gold to purchase that item"}},
-        {"full pouch",
-         To::pouch,
-         "2",
-         50,
-         500,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         0,
-         "",
-         {"Your pouch is full"}},
-        {"free item",
-         To::pouch,
-         "2",
-         0,
-         0,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         buy + "\x02RTp\r" + buy + "\x02RTp\r",
-         {thanks}},
-        {"price below 0",
-         To::shopSack,
-         "1",
-         0xfffffffb,
-         0,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         buy + toSack,
-         {thanks}},
-        {"price times quantity beyond 32 bits",
-         To::shopSack,
-         "2",
-         0x7fffffff,
-         2000000000,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         "",
-         {"You do not have enough gold to purchase those items"}},
-        {"no number", To::shopSack, "0", 10, 100, emptyItemCode, emptyItemCode, 30, 5, "", {}},
-        {"left hand free",
-         To::shopSack,
-         "1",
-         10,
-         100,
-         shield,
-         emptyItemCode,
-         30,
-         5,
-         buy + "\x02LTs\r",
-         {thanks}},
-        {"onto the full right hand",
-         To::rightHand,
-         nullptr,
-         10,
-         100,
-         shield,
-         emptyItemCode,
-         30,
-         5,
-         buy + "\x02swap\r",
-         {thanks}},
-        {"onto the left hand",
-         To::leftHand,
-         nullptr,
-         10,
-         100,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         buy + "\x02swap\r",
-         {thanks}},
-        {"onto the right hand",
-         To::rightHand,
-         nullptr,
-         10,
-         100,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         buy,
-         {thanks}},
-        {"a hand without gold",
-         To::leftHand,
-         nullptr,
-         50,
-         20,
-         emptyItemCode,
-         emptyItemCode,
-         30,
-         5,
-         "",
-         {"You do not have enough gold to purchase that item"}},
-        {"no destination", To::nowhere, "1", 10, 100, emptyItemCode, emptyItemCode, 30, 5, "", {}},
+        {"entry beyond the room", To::shopSack, "5", 10, 100, false, 3, buy + toSack + buy + toSack + buy + toSack, {thanks}},
+        {"whole amount", To::mainSack, nullptr, 10, 100, false, 2, buy + toSack + buy + toSack, {thanks}},
+        {"gold for fewer", To::pouch, "2", 50, 60, false, 5, buy + toPouch, {thanks}},
+        {"no gold for several", To::belt, "3", 50, 20, false, 5, "", {"You do not have enough gold to purchase those items"}},
+        {"no gold for one", To::pouch, "1", 50, 20, false, 5, "", {"You do not have enough gold to purchase that item"}},
+        {"full pouch", To::pouch, "2", 50, 500, false, 0, "", {"Your pouch is full"}},
+        {"free item", To::pouch, "2", 0, 0, false, 5, buy + toPouch + buy + toPouch, {thanks}},
+        {"price below 0", To::shopSack, "1", 0xfffffffb, 0, false, 5, buy + toSack, {thanks}},
+        {"price times quantity beyond 32 bits", To::shopSack, "2", 0x7fffffff, 2000000000, false, 5, "", {"You do not have enough gold to purchase those items"}},
+        {"no number", To::shopSack, "0", 10, 100, false, 5, "", {}},
+        {"left hand free", To::shopSack, "1", 10, 100, true, 5, buy + "\x02LTs\r", {thanks}},
+        {"onto the full right hand", To::rightHand, nullptr, 10, 100, true, 5, buy + "\x02swap\r", {thanks}},
+        {"onto the left hand", To::leftHand, nullptr, 10, 100, false, 5, buy + "\x02swap\r", {thanks}},
+        {"onto the right hand", To::rightHand, nullptr, 10, 100, false, 5, buy, {thanks}},
+        {"a hand without gold", To::leftHand, nullptr, 50, 20, false, 5, "", {"You do not have enough gold to purchase that item"}},
+        {"no destination", To::nowhere, "1", 10, 100, false, 5, "", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openShop({{sword, c.price}});
         ASSERT_NE(window(), nullptr);
-        record->setHeldItem(Hand::right, c.right);
-        record->setHeldItem(Hand::left, c.left);
-        leaveFree(c.sackFree, c.pouchFree, 5);
+        record->setHeldItem(Hand::right, c.rightHeld ? shield : emptyItemCode);
+        record->setHeldItem(Hand::left, emptyItemCode);
+        leaveFree(c.free);
         setSackCoins(c.coins);
         sent();
         advisorTexts();

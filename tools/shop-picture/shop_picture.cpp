@@ -8,17 +8,15 @@
 #include "containers/item_code.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
-#include "frontend/services/client_size.h"
-#include "frontend/services/surface.h"
 #include "graphics/grafmap.h"
 #include "map/critter_table.h"
 #include "map/picture_cache.h"
 #include "map/run_time_random.h"
-#include "platform/presenter.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
+#include "tools/common/headless_screen.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,14 +25,7 @@
 
 namespace {
 
-constexpr int32_t screenW = 800, screenH = 600;
 constexpr int32_t windowSize = 528;
-
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
 
 // The screen's pixels under the window, from its top-left corner.
 bool writeWindow(const char* fileName, int32_t left, int32_t top) {
@@ -69,13 +60,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shop-picture: no archive %s\n", argv[1]);
         return 2;
     }
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startHeadlessScreen(presenter)) {
         std::fprintf(stderr, "shop-picture: the graphics kernel did not start\n");
         return 1;
     }
