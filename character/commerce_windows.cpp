@@ -1,5 +1,6 @@
 #include "character/commerce_windows.h"
 
+#include "character/bank_dialog.h"
 #include "character/choice_dialog.h"
 #include "character/trainer_window.h"
 #include "toolkit/vx_shell.h"
@@ -18,25 +19,52 @@ void CommerceWindows::closeServiceWindows() {
 // ---- Shop and bank --------------------------------------------------------
 
 bool CommerceWindows::shopWindowOpen() {
-    return false;
+    return stock->window() != nullptr;
 }
-void CommerceWindows::openShopWindow() {}
-void CommerceWindows::openBankWindow() {}
-void CommerceWindows::refreshShopGold() {}
-void CommerceWindows::clearShopStock() {}
-void CommerceWindows::addShopRow(uint16_t, uint32_t, const ActionMask&) {}
+void CommerceWindows::openShopWindow() {
+    stock->openWindow();
+}
+void CommerceWindows::openBankWindow() {
+    if (bank) {
+        bank->refreshWelcome();
+        return;
+    }
+    (new BankDialog(*stock, bank))->show();
+}
+void CommerceWindows::refreshShopGold() {
+    if (ShopWindow* window = stock->window())
+        window->refreshGold();
+}
+void CommerceWindows::clearShopStock() {
+    stock->clear();
+}
+// The price arrives as 32 bits and counts as a signed number.
+void CommerceWindows::addShopRow(uint16_t code, uint32_t price, const ActionMask& mask) {
+    stock->addRow(code, static_cast<int32_t>(price), mask);
+}
 bool CommerceWindows::bankDialogOpen() {
-    return false;
+    return bank != nullptr;
 }
-void CommerceWindows::refreshBankWelcome() {}
+void CommerceWindows::refreshBankWelcome() {
+    if (bank)
+        bank->refreshWelcome();
+}
 VXWidget* CommerceWindows::shopShell() {
-    return nullptr;
+    ShopWindow* window = stock->window();
+    return window ? window->dropWidget() : nullptr;
 }
 VXWidget* CommerceWindows::bankShell() {
-    return nullptr;
+    return bank ? bank->shell.get() : nullptr;
 }
-void CommerceWindows::depositCoins() {}
-void CommerceWindows::closeShopAndBank() {}
+void CommerceWindows::depositCoins() {
+    if (bank)
+        bank->deposit();
+}
+void CommerceWindows::closeShopAndBank() {
+    stock->closeWindow();
+    // The bank clears its pointer as it goes; nothing is sent.
+    delete bank;
+}
 
 // ---- Choice dialog and trainer --------------------------------------------
 

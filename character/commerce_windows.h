@@ -5,11 +5,14 @@
 // through `ServiceWindows`.
 #pragma once
 
+#include "character/shop_window.h"
 #include "containers/holdings_links.h"
 #include "core/action_mask.h"
 
 #include <cstdint>
+#include <memory>
 
+class BankDialog;
 class CharacterRecord;
 class ChoiceDialog;
 class TrainerWindow;
@@ -53,6 +56,9 @@ class CommerceWindows final : public ServiceWindows {
     VXWidget* choiceDialogShell();
     // The bank asks for the amount and sends the deposit.
     void depositCoins();
+    // The keeper's stock, whose rows the shop window and the bank show.
+    ShopStock& shopStock() { return *stock; }
+    BankDialog* bankDialog() const { return bank; }
     // The host's open question and the open trainer, null when none.
     ChoiceDialog* currentChoiceDialog() const { return choiceDialog; }
     TrainerWindow* currentTrainerWindow() const { return trainerWindow; }
@@ -64,6 +70,8 @@ class CommerceWindows final : public ServiceWindows {
   private:
     // Shop and bank.
     void closeShopAndBank();
+    std::unique_ptr<ShopStock> stock = std::make_unique<ShopStock>();
+    BankDialog* bank = nullptr; // the open bank; it clears this as it goes
 
     // Choice dialog and trainer.
     void closeChoiceAndTrainer();

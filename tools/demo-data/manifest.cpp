@@ -310,8 +310,8 @@ void menuPictures(List& list) {
         list.panel("MENU", edge, 150, 6, menuEdge);
 }
 
-// The character sheets' pips and backgrounds ("SKLS"), the shop's board
-// ("SHOP") and the effect icons ("DISC").
+// The character sheets' pips and backgrounds ("SKLS") and the effect icons
+// ("DISC").
 void sheetPictures(List& list) {
     for (uint16_t id = 1000; id <= 1010; ++id)
         list.panel("SKLS", id, 16, 16, pip);
@@ -329,14 +329,21 @@ void sheetPictures(List& list) {
     const char* trainerButtons[4] = {"Assess", "Amount", "Dedicate", "Train"};
     for (int32_t i = 0; i < 4; ++i)
         list.button("SKLS", static_cast<uint16_t>(10001 + 2 * i), 80, 28, 2, trainerButtons[i]);
-    list.panel("SHOP", 1001, 408, 491, woodPanel);
-    for (uint16_t keeper = 2001; keeper <= 2004; ++keeper)
-        list.picture("SHOP", keeper, 84, 84, RecordKind::face);
-    list.panel("SHOP", 4001, 64, 64, darkPanel);
     for (uint16_t icon = 2001; icon <= 2015; ++icon)
         list.panel("DISC", icon, 24, 24, disciplineIcon);
     for (uint16_t overlay = 2050; overlay <= 2056; ++overlay)
         list.panel("DISC", overlay, 24, 24, statusMark);
+}
+
+// The shop window ("SHOP"): its 528 by 528 board, the keepers' portraits
+// (between the rows of the board's middle)
+// and the picture of an empty row; its sack button and corner buttons are
+// the pile windows' "DOBS" 40070 and the windows' 40005.
+void shopPictures(List& list) {
+    list.panel("SHOP", 1001, 528, 528, woodPanel);
+    for (uint16_t keeper = 2001; keeper <= 2004; ++keeper)
+        list.picture("SHOP", keeper, 260, 160, RecordKind::face);
+    list.panel("SHOP", 4001, 64, 64, darkPanel);
 }
 
 // Tooltip texts by help number.
@@ -409,6 +416,7 @@ std::vector<ManifestEntry> gameManifest() {
     advisorPictures(list);
     menuPictures(list);
     sheetPictures(list);
+    shopPictures(list);
     tips(list);
     sounds(list);
     return list.entries;
