@@ -3,6 +3,7 @@
 
 #include "containers/action_menu.h"
 #include "containers/holdings_links.h"
+#include "containers/pile_cells.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
 #include "map/critter_table.h"
@@ -319,6 +320,11 @@ void ShopStock::buy(char destination, int row) {
         keeperSays("Thank you for your purchase");
 }
 
+void ShopWindow::paintUnder(const Rect& bounds) {
+    if (background)
+        paintPictureUnder(*background, bounds);
+}
+
 ShopWindow::ShopWindow(ShopStock& owner) : stock(owner), idleTask(&ShopWindow::idleCheck, this) {
     ResourceFile* archive = gameArchive.get();
     const int32_t dobs = archiveTagHandle(ArchiveTag::dobs);
@@ -338,7 +344,7 @@ ShopWindow::ShopWindow(ShopStock& owner) : stock(owner), idleTask(&ShopWindow::i
         button->moveTo(place.x, place.y);
         board->add(button);
     }
-    sackButton = new GameButton(archive, dobs, sackButtonPicture, nullptr);
+    sackButton = new PanelButton(sackButtonPicture, this);
     sackButton->moveTo(40, 438);
     sackButton->setHelpId(sackHelp);
     sackButton->loadTipText(archive, static_cast<int32_t>(sackHelp));

@@ -16,6 +16,7 @@
 class GameButton;
 class Picture;
 class ShopStock;
+class PanelButton;
 class ShopWindow;
 class TextView;
 class VXBulletinBoard;
@@ -89,11 +90,11 @@ class ShopStock {
     uint32_t windowsOpened = 0;
 };
 
-class ShopWindow {
+class ShopWindow final : public CellBackdrop {
   public:
     explicit ShopWindow(ShopStock& stock);
     // Closes the window when it is still open.
-    ~ShopWindow();
+    ~ShopWindow() override;
     ShopWindow(const ShopWindow&) = delete;
     ShopWindow& operator=(const ShopWindow&) = delete;
 
@@ -107,7 +108,9 @@ class ShopWindow {
 
     VXWidget* dropWidget() const;
     VXPlainShell* shellWidget() const { return shell; }
-    GameButton* sackButton = nullptr;
+    // The sack button lit while the pointer is over it, on the window's background.
+    PanelButton* sackButton = nullptr;
+    void paintUnder(const Rect& bounds) override;
     TextView* goldView = nullptr;
 
   private:

@@ -103,9 +103,7 @@ void ContainerWindow::paintUnder(const Rect& bounds) {
         eraseRectWhite(bounds, colour[3]);
         return;
     }
-    Pixmap piece = background->subPicture(bounds);
-    restoreScreenRect(bounds, piece);
-    piece.free();
+    paintPictureUnder(*background, bounds);
 }
 
 void ContainerWindow::buildPanel(Picture* picture, int32_t width, int32_t height) {

@@ -644,3 +644,9 @@ void SackSlotView::openActionMenu(const InputEvent& event) {
 void LockerSlotView::openActionMenu(const InputEvent& event) {
     ActionMenu::openFor(Point(event.x, event.y), code, mask, slotIndex);
 }
+
+void paintPictureUnder(Picture& background, const Rect& bounds) {
+    Pixmap piece = background.subPicture(bounds);
+    restoreScreenRect(bounds, piece);
+    piece.free();
+}

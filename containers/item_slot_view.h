@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class Picture;
 class PictureCache;
 struct grafport;
 class Pixmap;
@@ -138,6 +139,10 @@ class CellBackdrop {
     // Puts the window's background under the cell's bounds on the current port.
     virtual void paintUnder(const Rect& bounds) = 0;
 };
+
+// Copies the part of a window's background picture under bounds onto the
+// current port, at bounds.
+void paintPictureUnder(Picture& background, const Rect& bounds);
 
 // The cell of a container slot, and of the pile and hand cells.
 class ContainerSlotView : public ItemSlotView {

@@ -7,6 +7,7 @@
 
 #include "character/hand_slot_view.h"
 #include "character/tests/shop_fixture.h"
+#include "containers/pile_cells.h"
 #include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
 
