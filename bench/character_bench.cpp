@@ -6,13 +6,13 @@
 #include "character/vital_gauge.h"
 #include "core/game_archive.h"
 #include "frontend/services/surface.h"
-#include "platform/little_endian.h"
 #include "ratio_reporter.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
 #include "toolkit_bench_support.h"
+#include "tools/common/picture_record.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,21 +23,6 @@
 #include <vector>
 
 namespace {
-
-// A 24-bit picture record of one colour.
-std::vector<uint8_t> solidRecord(int32_t width, int32_t height, uint32_t colour) {
-    const int32_t rowBytes = (width + 1) / 2 * 2 * 3;
-    std::vector<uint8_t> record(14 + static_cast<size_t>(rowBytes) * height, 0);
-    storeU16(&record[2], static_cast<uint16_t>(width));
-    storeU16(&record[4], static_cast<uint16_t>(height));
-    storeU16(&record[8], static_cast<uint16_t>(rowBytes));
-    storeU16(&record[10], 24);
-    storeU16(&record[12], 1);
-    for (size_t i = 14; i + 2 < record.size(); i += 3)
-        record[i] = static_cast<uint8_t>(colour), record[i + 1] = static_cast<uint8_t>(colour >> 8),
-        record[i + 2] = static_cast<uint8_t>(colour >> 16);
-    return record;
-}
 
 // The bar pictures of the health gauge and the panel's lights in an archive
 // of a scratch folder, opened as the game's.
@@ -50,7 +35,9 @@ struct Scene {
             ResourceFile written(base, ArchiveAccess::writable);
             written.addType("DOBS");
             const auto put = [&](uint16_t id, int32_t width, int32_t height) {
-                const auto bytes = solidRecord(width, height, 0x204080u + id);
+                const uint32_t colour = 0x204080u + id;
+                const auto bytes =
+                    tools_common::pictureRecord(width, height, [colour](int32_t, int32_t) { return colour; });
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "DOBS",
                                          WriteMode::addOnly, 0);
             };

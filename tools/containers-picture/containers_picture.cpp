@@ -14,18 +14,15 @@
 #include "core/preferences.h"
 #include "map/map_view.h"
 #include "platform/tick_clock.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
 #include "tools/common/headless_screen.h"
+#include "tools/common/tool_archive.h"
 #include "tools/scripted-host/host_framing.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,15 +45,8 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 4)
         return usage();
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "containers-picture: cannot read %s\n", argv[2]);
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    const std::vector<std::string> messages = scripted_host::parseSession(text.str(), error);
+    const std::vector<std::string> messages = scripted_host::readSessionMessages(argv[2], error);
     if (!error.empty()) {
         std::fprintf(stderr, "containers-picture: %s: %s\n", argv[2], error.c_str());
         return 2;
@@ -66,13 +56,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "containers-picture: the graphics kernel did not start\n");
         return 1;
     }
-    gameArchive = std::make_unique<ResourceFile>(argv[1], ArchiveAccess::readOnly);
-    if (!gameArchive->isOpen()) {
-        std::fprintf(stderr, "containers-picture: cannot open the archive %s\n", argv[1]);
+    if (!tools_common::openToolArchive("containers-picture", argv[1]))
         return 1;
-    }
-    for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-        archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
     // The animations stand still at one moment: the same picture every run.
     platform::setTickCount(1000);
     prefs.setDefaults();

@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -120,15 +119,8 @@ int main(int argc, char** argv) {
         return usage();
     const char* sessionFile = argv[first];
     const char* outFile = argv[first + 1];
-    std::ifstream in(sessionFile, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "map-render: cannot read %s\n", sessionFile);
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    const std::vector<std::string> messages = scripted_host::parseSession(text.str(), error);
+    const std::vector<std::string> messages = scripted_host::readSessionMessages(sessionFile, error);
     if (!error.empty()) {
         std::fprintf(stderr, "map-render: %s: %s\n", sessionFile, error.c_str());
         return 2;

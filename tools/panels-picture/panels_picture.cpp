@@ -14,6 +14,7 @@
 #include "toolkit/vx_app.h"
 #include "tools/common/headless_screen.h"
 #include "tools/common/scratch_archive.h"
+#include "tools/common/system_font.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,12 +131,7 @@ int main(int argc, char** argv) {
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        std::unique_ptr<Font> font;
-        Font* saved = systemFont;
-        if (argc == 3) {
-            font = std::make_unique<Font>(argv[2]);
-            systemFont = font.get();
-        }
+        const tools_common::SystemFontFile font(argc == 3 ? argv[2] : nullptr);
         tools_common::ScratchGameArchive archive("panels-picture");
         putPictures(archive);
         archive.open();
@@ -166,7 +162,6 @@ int main(int argc, char** argv) {
         }
         bar.reset();
         panel.reset();
-        systemFont = saved;
     }
     delete app;
     setSurfacePresenter(nullptr);

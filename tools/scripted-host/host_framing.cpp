@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 namespace scripted_host {
 namespace {
@@ -151,12 +153,35 @@ Session parseSessionFile(std::string_view text, std::string& error) {
     return session;
 }
 
-std::vector<std::string> parseSession(std::string_view text, std::string& error) {
+namespace {
+
+std::vector<std::string> stepMessages(Session session) {
     std::vector<std::string> messages;
-    for (SessionStep& step : parseSessionFile(text, error).steps)
+    for (SessionStep& step : session.steps)
         if (!step.isWait)
             messages.push_back(std::move(step.message));
     return messages;
+}
+
+} // namespace
+
+std::vector<std::string> parseSession(std::string_view text, std::string& error) {
+    return stepMessages(parseSessionFile(text, error));
+}
+
+Session readSessionFile(const std::string& fileName, std::string& error) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        error = "cannot read it";
+        return {};
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return parseSessionFile(text.str(), error);
+}
+
+std::vector<std::string> readSessionMessages(const std::string& fileName, std::string& error) {
+    return stepMessages(readSessionFile(fileName, error));
 }
 
 } // namespace scripted_host

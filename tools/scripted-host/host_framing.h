@@ -46,4 +46,10 @@ Session parseSessionFile(std::string_view text, std::string& error);
 // answer blocks.
 std::vector<std::string> parseSession(std::string_view text, std::string& error);
 
+// The session file fileName read and parsed as parseSessionFile does; when
+// the file cannot be read, error is "cannot read it" and the result empty.
+Session readSessionFile(const std::string& fileName, std::string& error);
+// The messages of that file's steps, as parseSession gives them.
+std::vector<std::string> readSessionMessages(const std::string& fileName, std::string& error);
+
 } // namespace scripted_host

@@ -17,10 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -275,14 +273,8 @@ int main(int argc, char** argv) {
 
     scripted_host::Session session;
     if (!options.sessionFile.empty()) {
-        std::ifstream file(options.sessionFile, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        if (!file)
-            error = "cannot read it";
-        else
-            session = scripted_host::parseSessionFile(text.str(), error);
+        session = scripted_host::readSessionFile(options.sessionFile, error);
         if (!error.empty()) {
             std::fprintf(stderr, "scripted-host: %s: %s\n", options.sessionFile.c_str(), error.c_str());
             return 2;

@@ -9,10 +9,9 @@
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
 #include "map/critter_table.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "toolkit/vx_app.h"
 #include "tools/common/headless_screen.h"
+#include "tools/common/tool_archive.h"
 
 #include <cstdio>
 #include <memory>
@@ -35,13 +34,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trainer-picture: the graphics kernel did not start\n");
         return 1;
     }
-    gameArchive = std::make_unique<ResourceFile>(argv[1], ArchiveAccess::readOnly);
-    if (!gameArchive->isOpen()) {
-        std::fprintf(stderr, "trainer-picture: cannot open the archive %s\n", argv[1]);
+    if (!tools_common::openToolArchive("trainer-picture", argv[1]))
         return 1;
-    }
-    for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-        archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
     auto* app = new vxapp;
     int32_t status = 0;
     {

@@ -205,6 +205,20 @@ TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
     }
 }
 
+TEST(ScriptedHost, SessionFile_ReadFromItsFileOrMissing) {
+    const fs::path file = fs::temp_directory_path() / ("session-read-" + std::to_string(::getpid()));
+    std::ofstream(file, std::ios::binary) << "r\n@wait 5\n@on look\nx\n@end\nD\\x40\n";
+    std::string error;
+    EXPECT_EQ(scripted_host::readSessionMessages(file.string(), error),
+              (std::vector<std::string>{"r", "D@"}));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(scripted_host::readSessionFile(file.string(), error).blocks.size(), 1u);
+    fs::remove(file);
+
+    EXPECT_TRUE(scripted_host::readSessionMessages(file.string(), error).empty());
+    EXPECT_EQ(error, "cannot read it");
+}
+
 TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     std::string error;
     const scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
