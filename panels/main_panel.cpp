@@ -23,14 +23,17 @@
 #include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
+#include "toolkit/widget_support.h"
 
 #include <type_traits>
 
 namespace {
 
-// The host's advisor letters, to the advisor manager.
+// The host's advisor letters, to the advisor manager; the first redraw's
+// enabling of the panel's buttons, to the panel.
 class AdvisorLetters final : public PanelMessageSink {
   public:
+    explicit AdvisorLetters(MainPanel& owner) : panel(owner) {}
     void appendMessageChar(uint8_t) override {}
     void flushMessages() override {}
     void appendMessageText(const char*) override {}
@@ -52,7 +55,10 @@ class AdvisorLetters final : public PanelMessageSink {
             advisorManager->closeCurrent(AdvisorManager::always);
     }
     void sendQueuedCommands() override {}
-    void enablePanelButtons() override {}
+    void enablePanelButtons() override { panel.enablePanelButtons(); }
+
+  private:
+    MainPanel& panel;
 };
 
 // The main window: every key-down that no focused widget used goes to the
@@ -183,7 +189,7 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     mainShell->add(panel);
     mainShell->setLayer(1);
 
-    advisorLetters = std::make_unique<AdvisorLetters>();
+    advisorLetters = std::make_unique<AdvisorLetters>(*this);
     windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, advisorLetters.get());
     keySet.display = this;
     rebuildGroups();
@@ -338,6 +344,16 @@ void MainPanel::setCounterButton(bool enabled) {
 void MainPanel::setLockerButton(bool enabled) {
     if (PanelPictureButton* b = button(ContainerButton::locker))
         b->setSensitive(enabled ? 1 : 0);
+}
+
+void MainPanel::enablePanelButtons() {
+    auto* encumbrance = dynamic_cast<PanelPictureButton*>(status.encumbrance);
+    for (PanelPictureButton* b :
+         {buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], encumbrance})
+        if (b) {
+            b->setSensitive(1);
+            redrawIfShowing(*b);
+        }
 }
 
 void MainPanel::openLockerWindow() {

@@ -38,15 +38,15 @@ class GameWiring final : public GameHoldings,
     bool choiceDialogOpen() override { return false; }
     bool lockerButtonEnabled() override;
     void setLockerButton(bool enabled) override;
-    void showRefusal(const char*) override {}
-    void showThanks() override {}
+    void showRefusal(const char* text) override;
+    void showThanks() override;
     VXWidget* mainWindow() override;
     VXWidget* panelButton(PanelButton button) override;
     VXWidget* shopShell() override { return nullptr; }
     VXWidget* bankShell() override { return nullptr; }
     VXWidget* choiceDialogShell() override { return nullptr; }
     void depositCoins() override {}
-    int32_t askCoinAmount(const char*, int32_t) override { return 0; }
+    int32_t askCoinAmount(const char* text, int32_t all) override;
 
     // HoldingsControls, over the holdings.
     void toggleGroundView() override;
@@ -82,6 +82,9 @@ class GameWiring final : public GameHoldings,
     CharacterRecord* character() const { return characterPart.get(); }
 
   private:
+    // The player's own advisor face ("ADVS"), 0 before the host sent it.
+    int16_t characterFace() const;
+
     MainPanel& screen;
     std::unique_ptr<PlayerHoldings> playerPart;
     std::unique_ptr<CharacterRecord> characterPart;
