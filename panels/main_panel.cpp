@@ -336,24 +336,42 @@ MessageTextSink* MainPanel::messageText() {
     return windowSink.get();
 }
 
+namespace {
+
+bool isEnabled(const PanelPictureButton* b) {
+    return b && b->isEnabled();
+}
+
+void setEnabled(PanelPictureButton* b, bool enabled) {
+    if (!b)
+        return;
+    b->setSensitive(enabled ? 1 : 0);
+    redrawIfShowing(*b);
+}
+
+} // namespace
+
+bool MainPanel::counterButtonEnabled() {
+    return isEnabled(button(ContainerButton::counter));
+}
+
+bool MainPanel::lockerButtonEnabled() {
+    return isEnabled(button(ContainerButton::locker));
+}
+
 void MainPanel::setCounterButton(bool enabled) {
-    if (PanelPictureButton* b = button(ContainerButton::counter))
-        b->setSensitive(enabled ? 1 : 0);
+    setEnabled(button(ContainerButton::counter), enabled);
 }
 
 void MainPanel::setLockerButton(bool enabled) {
-    if (PanelPictureButton* b = button(ContainerButton::locker))
-        b->setSensitive(enabled ? 1 : 0);
+    setEnabled(button(ContainerButton::locker), enabled);
 }
 
 void MainPanel::enablePanelButtons() {
     auto* encumbrance = dynamic_cast<PanelPictureButton*>(status.encumbrance);
     for (PanelPictureButton* b :
          {buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], encumbrance})
-        if (b) {
-            b->setSensitive(1);
-            redrawIfShowing(*b);
-        }
+        setEnabled(b, true);
 }
 
 void MainPanel::openLockerWindow() {

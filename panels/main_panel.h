@@ -112,6 +112,8 @@ class MainPanel final : public GameScreen,
 
     // MapPanelLink.
     void showHostReady() override {}
+    bool counterButtonEnabled() override;
+    bool lockerButtonEnabled() override;
     void setCounterButton(bool enabled) override;
     void setLockerButton(bool enabled) override;
     void openLockerWindow() override;

@@ -333,6 +333,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     uint32_t healthPixel = 0, energyPixel = 0;
     std::string afterChat, afterClick, afterMacro, afterBelt, afterSack;
     size_t leftHandColours = 0;
+    std::string buttonsEnabled;
     const std::string characterFiles =
         readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key");
     ScriptTask task;
@@ -402,6 +403,9 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         // press released on the entry.
         [&] {
             afterSack = readFile(log);
+            for (int32_t b = 0; b < 6; ++b)
+                buttonsEnabled +=
+                    screen.panel.button(static_cast<ContainerButton>(b))->isEnabled() ? '1' : '0';
             const Point hand = leftHand();
             leftHandColours = coloursIn(hand.x - 30, hand.y - 30, hand.x + 30, hand.y + 30);
             MovePointer(10, 1, 0);
@@ -456,6 +460,10 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     EXPECT_EQ(wire, afterSack + "quit\r");
     // The hand shows the apple over its dark cell.
     EXPECT_GT(leftHandColours, 4u);
+    // The first redraw enabled the panel's buttons; with no locker or
+    // counter beside the player the later ones switched those two off
+    // (pouch, sack, belt, locker, counter, inventory).
+    EXPECT_EQ(buttonsEnabled, "111001");
     // The map shows the town and the message window the host's texts.
     EXPECT_GT(mapColours, 20u);
     EXPECT_GT(messageColours, 2u);
