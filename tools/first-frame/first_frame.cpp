@@ -1,6 +1,6 @@
 // first-frame: starts a program, waits for its window and times, from the
-// start, the first frame that shows every probe point drawn; then closes the
-// window and waits for the program to end.
+// start, the first frame that shows every probe point drawn; then asks the
+// program to quit and waits for it to end.
 //   first-frame [--title TEXT] [--probe X,Y]... [--timeout SECONDS] -- PROGRAM [ARGS...]
 // A probe counts as drawn once its pixel is bright (one channel at 160 or
 // more): pick points that the first full frame shows bright. Prints
@@ -70,27 +70,17 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-void closeWindow(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-// Waits up to seconds for the child; then ends it.
+// Asks the child to quit (the window host's first termination signal does)
+// and waits up to seconds for it; then kills it.
 int reap(pid_t child, int seconds) {
+    kill(child, SIGTERM);
     int status = 0;
     for (int i = 0; i < seconds * 100; ++i) {
         if (waitpid(child, &status, WNOHANG) == child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(child, SIGTERM);
+    kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return -1;
 }
@@ -185,7 +175,6 @@ int main(int argc, char** argv) {
     }
     std::printf("window: %ld ms\nfirst full frame: %ld ms\n", appeared, full);
     std::fflush(stdout);
-    closeWindow(display, window);
     const int status = reap(child, 10);
     XCloseDisplay(display);
     return status == 0 ? 0 : 1;
