@@ -271,7 +271,9 @@ void advisorPictures(List& list) {
     list.panel("ADVS", 2001, 372, 165, parchment);
     list.panel("ADVS", 2002, 372, 165, parchment);
     list.panel("ADVS", 2003, 366, 189, parchment);
-    list.panel("ADVS", 2004, 300, 150, parchment); // the quantity prompt
+    // The quantity prompt: its question at (200, 60), its entry at (61, 211)
+    // and its buttons' row at 271 lie on it.
+    list.panel("ADVS", 2004, 480, 310, parchment);
     list.panel("ADVS", 2005, 570, 570, parchment); // the choice dialog's face
     // The choice dialog's arrows: up 2006 to 2012, down 2014 to 2020 by how
     // much lies beyond, each with its pressed picture.

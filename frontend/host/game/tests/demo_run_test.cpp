@@ -18,6 +18,7 @@
 #include "panels/advisor_manager.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
+#include "panels/game_button.h"
 #include "panels/game_menu.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
@@ -27,6 +28,7 @@
 #include "resources/resource_file.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 #include "tools/common/headless_screen.h"
 #include "tools/scripted-host/spawned_host.h"
@@ -182,6 +184,17 @@ void addBoardClose(std::vector<Step>& steps) {
 void pressKey(uint16_t scanCode, uint8_t key) {
     PostKeyEvent(keyDownEvent, scanCode, key, 0);
     PostKeyEvent(keyUpEvent, scanCode, key, 0);
+}
+
+// The widgets of kind W under widget, in their order.
+template <typename W> void collect(VXWidget* widget, std::vector<W*>& found) {
+    if (auto* match = dynamic_cast<W*>(widget))
+        found.push_back(match);
+    if (PtrList<VXWidget>* children = widget->getChildren()) {
+        PtrListIter<VXWidget> walk(*children);
+        for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
+            collect(child, found);
+    }
 }
 
 // The game menu's first title and its quit entry ("MENU" picture 1000).
@@ -498,12 +511,14 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     ScriptedScreen screen(task);
     GameWiring wiring(screen.panel);
     const AdvisorMessage* refusal = nullptr;
-    std::string refusalText, beforeTorch, beforeCoins, afterCoins;
+    std::string refusalText, beforeTorch, beforeCoins, afterCoins, afterAll;
+    Point allButton;
     int16_t refusalFace = -1;
     int32_t characterFace = 0;
     const auto coins = [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); };
-    // An empty cell of the map, on the main screen: the ground.
-    const auto ground = [] { return Point(77, 501); };
+    // A cell of the lake with no creature, on the main screen: the ground,
+    // clear of the ground window that the host's answer to the look opens.
+    const auto ground = [] { return Point(350, 480); };
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
     addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
@@ -546,8 +561,29 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         return true;
     });
     steps.push_back([&] { return readFile(log).size() > beforeCoins.size() && logHas("look g\r"); });
+    // The host's answer to the look opened the ground window over the sack's
+    // coins; F1 closes it.
+    steps.push_back([&] { return wiring.holdings()->openPile(PilePlace::ground) != nullptr; });
     steps.push_back([&] {
         afterCoins = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    steps.push_back([&] { return wiring.holdings()->openPile(PilePlace::ground) == nullptr; });
+    // Again, closed with the prompt's second button: all the sack's coins.
+    addDrag(steps, coins, ground);
+    steps.push_back([&] {
+        std::vector<GameButton*> buttons;
+        collect(windowManager->shellAt(Point(400, 300)), buttons);
+        if (buttons.size() != 2)
+            return false;
+        allButton = middleOf(buttons[1]);
+        return true;
+    });
+    addClick(steps, [&] { return allButton; });
+    steps.push_back([&] { return readFile(log).size() > afterCoins.size() && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        afterAll = readFile(log);
         selectCommandMode();
         typeLine("quit");
         return true;
@@ -566,7 +602,8 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     // The amount without the prefix, then the move from the free left hand
     // to the ground and the look at it.
     EXPECT_EQ(afterCoins, beforeCoins + "take 25 coins from sack\r\x02LTG\r\x02look g\r");
-    EXPECT_EQ(readFile(log), afterCoins + "quit\r");
+    EXPECT_EQ(afterAll, afterCoins + "take 125 coins from sack\r\x02LTG\r\x02look g\r");
+    EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
 } // namespace
