@@ -560,7 +560,12 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         pressKey(28, KeyCode::enter);
         return true;
     });
-    steps.push_back([&] { return readFile(log).size() > beforeCoins.size() && logHas("look g\r"); });
+    // The amount without the prefix, then the move from the free left hand
+    // to the ground and the look at it.
+    const auto drop = [](int32_t amount) {
+        return "take " + std::to_string(amount) + " coins from sack\r\x02LTG\r\x02look g\r";
+    };
+    steps.push_back([&] { return readFile(log).size() >= beforeCoins.size() + drop(25).size(); });
     // The host's answer to the look opened the ground window over the sack's
     // coins; F1 closes it.
     steps.push_back([&] { return wiring.holdings()->openPile(PilePlace::ground) != nullptr; });
@@ -581,7 +586,7 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         return true;
     });
     addClick(steps, [&] { return allButton; });
-    steps.push_back([&] { return readFile(log).size() > afterCoins.size() && commandLine->isHostReady(); });
+    steps.push_back([&] { return readFile(log).size() >= afterCoins.size() + drop(125).size(); });
     steps.push_back([&] {
         afterAll = readFile(log);
         selectCommandMode();
@@ -599,10 +604,8 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     const std::string opening = "V3.36R\n\r\x02\r";
     EXPECT_EQ(beforeTorch, opening);
     EXPECT_EQ(beforeCoins, opening + "\x02LTB\r");
-    // The amount without the prefix, then the move from the free left hand
-    // to the ground and the look at it.
-    EXPECT_EQ(afterCoins, beforeCoins + "take 25 coins from sack\r\x02LTG\r\x02look g\r");
-    EXPECT_EQ(afterAll, afterCoins + "take 125 coins from sack\r\x02LTG\r\x02look g\r");
+    EXPECT_EQ(afterCoins, beforeCoins + drop(25));
+    EXPECT_EQ(afterAll, afterCoins + drop(125));
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
