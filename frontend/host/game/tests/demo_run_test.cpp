@@ -327,6 +327,20 @@ class DemoRun : public ::testing::Test {
         ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
         ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
     }
+    // The game's main with the screen's script; the script ran to its end
+    // and the game archive had every record the client looked for.
+    int play(ScriptedScreen& screen, GameWiring& wiring) {
+        RecordingHoldings holdings(wiring, screen.order);
+        setMissingRecordHook(noteMissingRecord);
+        const int status = gameMain(GameParts{screen, holdings, wiring});
+        setMissingRecordHook(nullptr);
+        std::string missing;
+        for (const std::string& record : missingRecords)
+            missing += record + " ";
+        EXPECT_TRUE(missingRecords.empty()) << missing;
+        EXPECT_FALSE(screen.task.timedOut) << "the script stopped at step " << screen.task.next;
+        return status;
+    }
     // The first map drawn and the host ready for a command.
     static bool gameReady() {
         return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
@@ -445,17 +459,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     };
     steps.insert(steps.end(), quitting.begin(), quitting.end());
     task.steps = std::move(steps);
-    RecordingHoldings holdings(wiring, screen.order);
-    setMissingRecordHook(noteMissingRecord);
-    const int status = gameMain(GameParts{screen, holdings, wiring});
-    setMissingRecordHook(nullptr);
-
-    EXPECT_EQ(status, 0);
-    std::string missing;
-    for (const std::string& record : missingRecords)
-        missing += record + " ";
-    EXPECT_TRUE(missingRecords.empty()) << missing;
-    EXPECT_FALSE(task.timedOut) << "the script stopped at step " << task.next;
+    EXPECT_EQ(play(screen, wiring), 0);
     EXPECT_EQ(morvaneApp, nullptr);
     // The version text, the first command, the chat line in its host form.
     const std::string wire = readFile(log);
@@ -594,9 +598,7 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         return true;
     });
     task.steps = std::move(steps);
-    RecordingHoldings holdings(wiring, screen.order);
-    EXPECT_EQ(gameMain(GameParts{screen, holdings, wiring}), 0);
-    EXPECT_FALSE(task.timedOut) << "the script stopped at step " << task.next;
+    EXPECT_EQ(play(screen, wiring), 0);
 
     EXPECT_EQ(refusalText, "You can't do that with your hands full!");
     EXPECT_EQ(characterFace, 10015);
