@@ -1,10 +1,12 @@
 // first-frame: starts a program, waits for its window and times, from the
-// start, the first frame that shows every probe point drawn; then asks the
-// program to quit and waits for it to end.
+// start, the first frame that shows every probe point drawn; then closes the
+// window and waits for the program to end.
 //   first-frame [--title TEXT] [--probe X,Y]... [--timeout SECONDS] -- PROGRAM [ARGS...]
 // A probe counts as drawn once its pixel is bright (one channel at 160 or
 // more): pick points that the first full frame shows bright. Prints
 // "first full frame: N ms" (and when the window appeared) on standard output.
+#include "frontend/host/tests/x_window_close.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,14 +73,19 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Asks the child to quit (the window host's first termination signal does)
-// and waits up to seconds for it; then kills it.
+// Waits up to seconds for the child to end; then asks it with the window
+// host's termination signal, and at last kills it.
 int reap(pid_t child, int seconds) {
-    kill(child, SIGTERM);
     int status = 0;
     for (int i = 0; i < seconds * 100; ++i) {
         if (waitpid(child, &status, WNOHANG) == child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     kill(child, SIGKILL);
@@ -126,7 +134,8 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* display = connection.get();
     if (!display) {
         std::fputs("first-frame: no X display\n", stderr);
         return 1;
@@ -175,7 +184,8 @@ int main(int argc, char** argv) {
     }
     std::printf("window: %ld ms\nfirst full frame: %ld ms\n", appeared, full);
     std::fflush(stdout);
+    // The window closes as a window manager closes it.
+    askWindowToClose(DisplayString(display), window);
     const int status = reap(child, 10);
-    XCloseDisplay(display);
     return status == 0 ? 0 : 1;
 }
