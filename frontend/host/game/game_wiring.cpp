@@ -111,8 +111,7 @@ bool GameWiring::awaitingFirstRedraw() {
 }
 
 bool GameWiring::lockerButtonEnabled() {
-    PanelPictureButton* button = screen.button(ContainerButton::locker);
-    return button && button->isSensitive();
+    return screen.lockerButtonEnabled();
 }
 
 void GameWiring::setLockerButton(bool enabled) {

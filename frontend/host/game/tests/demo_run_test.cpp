@@ -361,6 +361,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     std::string afterChat, afterClick, afterMacro, afterBelt, afterSack;
     size_t leftHandColours = 0;
     std::string buttonsEnabled;
+    bool lockerAnswer = true;
     const std::string characterFiles =
         readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key");
     ScriptTask task;
@@ -430,6 +431,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         // press released on the entry.
         [&] {
             afterSack = readFile(log);
+            lockerAnswer = wiring.lockerButtonEnabled();
             for (int32_t b = 0; b < 6; ++b)
                 buttonsEnabled +=
                     screen.panel.button(static_cast<ContainerButton>(b))->isEnabled() ? '1' : '0';
@@ -481,6 +483,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // counter beside the player the later ones switched those two off
     // (pouch, sack, belt, locker, counter, inventory).
     EXPECT_EQ(buttonsEnabled, "111001");
+    EXPECT_FALSE(lockerAnswer) << "the drop rules read the locker button's own state";
     // The map shows the town and the message window the host's texts.
     EXPECT_GT(mapColours, 20u);
     EXPECT_GT(messageColours, 2u);
