@@ -8,8 +8,10 @@
 #include "panels/group_bar.h"
 #include "platform/tick_clock.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 #include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
 
 #include <cstring>
 #include <string_view>
@@ -62,7 +64,8 @@ int32_t AdWindow::handleEvent(const InputEvent& event) {
         return 0;
     }
     int32_t answer = commandLine ? commandLine->handleEvent(event) : 1;
-    ::selectPort(previous);
+    // A function key may have closed the window whose port was current.
+    ::selectPort(isOpenWindowPort(previous) ? previous : toolkitScreenPort);
     // Control with a key while an item cell is held down selects every cell
     // of that item's kind.
     if (event.ctrlDown() && pressedView) {

@@ -260,6 +260,28 @@ void SackCoinSlotView::pointerLeave() {
         VXWidget::pointerLeave();
 }
 
+namespace {
+
+// The sack window's controls by its column count.
+struct SackLayout {
+    Point close[4];
+    uint16_t firstPicture;
+    Point first;
+    uint16_t secondPicture;
+    Point second;
+    Point coins;
+};
+
+const SackLayout& sackLayout(int32_t columnCount) {
+    static const SackLayout six{
+        {{6, 7}, {6, 363}, {458, 7}, {459, 363}}, 40080, {5, 182}, 40082, {459, 182}, {172, 359}};
+    static const SackLayout ten{
+        {{6, 7}, {6, 250}, {682, 7}, {683, 250}}, 40084, {4, 120}, 40086, {681, 120}, {285, 246}};
+    return columnCount == 10 ? ten : six;
+}
+
+} // namespace
+
 SackWindow::SackWindow(int32_t x, int32_t y)
     : ContainerWindow(prefs.sackWindow, &playerHoldings->sackWindow) {
     if (prefs.sackColumns == 0)
@@ -271,9 +293,12 @@ SackWindow::SackWindow(int32_t x, int32_t y)
     coins->setBackdrop(this);
     placeCells();
     addCloseButtons(smallWindowCloseButtons);
+    // Made with their pictures; placeControls sets them again after a switch.
+    const SackLayout& layout = sackLayout(columnCount);
     for (int i = 0; i < 2; ++i) {
-        columnButtons[i] = new GameButton(gameArchive.get(), dobsTag(), 0,
-                                          new MemberCallback<SackWindow>(&SackWindow::requestSwitch, this));
+        columnButtons[i] =
+            new GameButton(gameArchive.get(), dobsTag(), i == 0 ? layout.firstPicture : layout.secondPicture,
+                           new MemberCallback<SackWindow>(&SackWindow::requestSwitch, this));
         panel->add(columnButtons[i]);
     }
     panel->add(coins);
@@ -291,19 +316,7 @@ void SackWindow::placeCells() {
 }
 
 void SackWindow::placeControls() {
-    struct Layout {
-        Point close[4];
-        uint16_t firstPicture;
-        Point first;
-        uint16_t secondPicture;
-        Point second;
-        Point coins;
-    };
-    static const Layout six{
-        {{6, 7}, {6, 363}, {458, 7}, {459, 363}}, 40080, {5, 182}, 40082, {459, 182}, {172, 359}};
-    static const Layout ten{
-        {{6, 7}, {6, 250}, {682, 7}, {683, 250}}, 40084, {4, 120}, 40086, {681, 120}, {285, 246}};
-    const Layout& layout = columnCount == 10 ? ten : six;
+    const SackLayout& layout = sackLayout(columnCount);
     for (std::size_t i = 0; i < closeButtons.size() && i < 4; ++i)
         closeButtons[i]->moveTo(layout.close[i].x, layout.close[i].y);
     columnButtons[0]->setPictures(gameArchive.get(), dobsTag(), layout.firstPicture);

@@ -12,7 +12,10 @@ class MapPanelLink {
     virtual ~MapPanelLink() = default;
     // Shows the status panel's host-ready indicators again.
     virtual void showHostReady() = 0;
-    // Called only when the button's state changes.
+    // The buttons' enabled states, which the host's first redraw also sets;
+    // the setters are called only when a state changes.
+    virtual bool counterButtonEnabled() = 0;
+    virtual bool lockerButtonEnabled() = 0;
     virtual void setCounterButton(bool enabled) = 0;
     virtual void setLockerButton(bool enabled) = 0;
     // A click on the locker beside the player opens the locker window.

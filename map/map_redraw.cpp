@@ -103,16 +103,12 @@ void MapView::updateButtons() {
     const bool counter = hasCounterAt(31) || hasCounterAt(41) || hasCounterAt(39) || hasCounterAt(49);
     const bool locker = isLocker(31, lockerObjectFacing(31)) || isLocker(41, lockerObjectFacing(41)) ||
                         isLocker(39, lockerObjectFacing(39)) || isLocker(49, lockerObjectFacing(49));
-    if (counter != counterEnabled) {
-        counterEnabled = counter;
-        if (panel)
-            panel->setCounterButton(counter);
-    }
-    if (locker != lockerEnabled) {
-        lockerEnabled = locker;
-        if (panel)
-            panel->setLockerButton(locker);
-    }
+    if (!panel)
+        return;
+    if (counter != panel->counterButtonEnabled())
+        panel->setCounterButton(counter);
+    if (locker != panel->lockerButtonEnabled())
+        panel->setLockerButton(locker);
 }
 
 void MapView::tickAnimations() {

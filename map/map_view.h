@@ -222,8 +222,6 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     CoreMessageSink* drawBracket = nullptr;
     Font* nameFont = nullptr;
     bool multiLog = false;
-    bool counterEnabled = false;
-    bool lockerEnabled = false;
     RedrawReport report;
 };
 

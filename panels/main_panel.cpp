@@ -24,14 +24,17 @@
 #include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
+#include "toolkit/widget_support.h"
 
 #include <type_traits>
 
 namespace {
 
-// The host's advisor letters, to the advisor manager.
+// The host's advisor letters, to the advisor manager; the first redraw's
+// enabling of the panel's buttons, to the panel.
 class AdvisorLetters final : public PanelMessageSink {
   public:
+    explicit AdvisorLetters(MainPanel& owner) : panel(owner) {}
     void appendMessageChar(uint8_t) override {}
     void flushMessages() override {}
     void appendMessageText(const char*) override {}
@@ -53,7 +56,10 @@ class AdvisorLetters final : public PanelMessageSink {
             advisorManager->closeCurrent(AdvisorManager::always);
     }
     void sendQueuedCommands() override {}
-    void enablePanelButtons() override {}
+    void enablePanelButtons() override { panel.enablePanelButtons(); }
+
+  private:
+    MainPanel& panel;
 };
 
 // The main window: every key-down that no focused widget used goes to the
@@ -184,7 +190,7 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     mainShell->add(panel);
     mainShell->setLayer(1);
 
-    advisorLetters = std::make_unique<AdvisorLetters>();
+    advisorLetters = std::make_unique<AdvisorLetters>(*this);
     windowSink = std::make_unique<MessageWindowSink>(*messageWindow, bar->line, advisorLetters.get());
     keySet.display = this;
     rebuildGroups();
@@ -331,14 +337,42 @@ MessageTextSink* MainPanel::messageText() {
     return windowSink.get();
 }
 
+namespace {
+
+bool isEnabled(const PanelPictureButton* b) {
+    return b && b->isEnabled();
+}
+
+void setEnabled(PanelPictureButton* b, bool enabled) {
+    if (!b)
+        return;
+    b->setSensitive(enabled ? 1 : 0);
+    redrawIfShowing(*b);
+}
+
+} // namespace
+
+bool MainPanel::counterButtonEnabled() {
+    return isEnabled(button(ContainerButton::counter));
+}
+
+bool MainPanel::lockerButtonEnabled() {
+    return isEnabled(button(ContainerButton::locker));
+}
+
 void MainPanel::setCounterButton(bool enabled) {
-    if (PanelPictureButton* b = button(ContainerButton::counter))
-        b->setSensitive(enabled ? 1 : 0);
+    setEnabled(button(ContainerButton::counter), enabled);
 }
 
 void MainPanel::setLockerButton(bool enabled) {
-    if (PanelPictureButton* b = button(ContainerButton::locker))
-        b->setSensitive(enabled ? 1 : 0);
+    setEnabled(button(ContainerButton::locker), enabled);
+}
+
+void MainPanel::enablePanelButtons() {
+    auto* encumbrance = dynamic_cast<PanelPictureButton*>(status.encumbrance);
+    for (PanelPictureButton* b :
+         {buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5], encumbrance})
+        setEnabled(b, true);
 }
 
 void MainPanel::openLockerWindow() {

@@ -118,9 +118,14 @@ class MainPanel final : public GameScreen,
 
     // MapPanelLink.
     void showHostReady() override {}
+    bool counterButtonEnabled() override;
+    bool lockerButtonEnabled() override;
     void setCounterButton(bool enabled) override;
     void setLockerButton(bool enabled) override;
     void openLockerWindow() override;
+    // The host's first redraw: the six container buttons and the
+    // encumbrance indicator enabled and drawn.
+    void enablePanelButtons();
 
     // MapCommandLine, over the command line.
     void typeText(const char* text) override;

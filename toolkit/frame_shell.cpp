@@ -191,6 +191,16 @@ void FrameShell::deactivateWindow() {
     clientShell->deactivate();
 }
 
+bool isOpenWindowPort(const grafport* port) {
+    if (port == toolkitScreenPort)
+        return true;
+    PtrListIter<FrameShell> walk(windowStack);
+    for (FrameShell* frame = walk.currentItem(); frame; frame = walk.nextItem())
+        if (frame->placement() == port || (frame->client() && frame->client()->placement() == port))
+            return true;
+    return false;
+}
+
 void restackWindows(FrameShell* frame) {
     LockSurface();
     const uint32_t layer = layerOf(frame);

@@ -50,6 +50,10 @@ void attachFrame(FrameShell* frame, int32_t x, int32_t y, bool keepOnScreen = fa
 void updateRegionsBelow(FrameShell* frame);
 // To the top of its layer group, repainting what it uncovered.
 void restackWindows(FrameShell* frame);
+// Whether port is the screen's or that of an open window (its frame or its
+// shell): a port kept across a call that may close windows is safe to make
+// current again only then.
+bool isOpenWindowPort(const grafport* port);
 
 class WindowManager : public GameHeapObject {
   public:

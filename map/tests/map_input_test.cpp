@@ -73,6 +73,8 @@ class ScriptLine : public MapCommandLine {
 
 struct Links : MapPanelLink, MapHoldingsLink, MapCharacterLink {
     void showHostReady() override {}
+    bool counterButtonEnabled() override { return false; }
+    bool lockerButtonEnabled() override { return false; }
     void setCounterButton(bool) override {}
     void setLockerButton(bool) override {}
     void openLockerWindow() override { ++lockerOpened; }

@@ -25,10 +25,16 @@ class Redraw : public map_test::MapScreen, public MapPanelLink {
         shown = 0;
     }
     void showHostReady() override { ++shown; }
+    bool counterButtonEnabled() override { return counterOn; }
+    bool lockerButtonEnabled() override { return lockerOn; }
     void setCounterButton(bool enabled) override {
+        counterOn = enabled;
         buttons.push_back(enabled ? "counter on" : "counter off");
     }
-    void setLockerButton(bool enabled) override { buttons.push_back(enabled ? "locker on" : "locker off"); }
+    void setLockerButton(bool enabled) override {
+        lockerOn = enabled;
+        buttons.push_back(enabled ? "locker on" : "locker off");
+    }
     void openLockerWindow() override {}
 
     void markCells(int32_t count) {
@@ -39,6 +45,7 @@ class Redraw : public map_test::MapScreen, public MapPanelLink {
     HostCallRecorder bracket;
     int32_t shown = 0;
     std::vector<std::string> buttons;
+    bool counterOn = false, lockerOn = false;
 };
 
 TEST_F(Redraw, SquaresUpTo49ThenOneCopyOfTheVisibleMap) {
@@ -96,6 +103,12 @@ TEST_F(Redraw, CounterAndLockerButtonsFollowTheCellsBesideThePlayer) {
     map->setDrawID(41, 0);
     map->redrawDirty(false);
     EXPECT_EQ(buttons, (std::vector<std::string>{"counter on", "locker on", "counter off"}));
+}
+
+TEST_F(Redraw, ButtonsEnabledByTheFirstRedrawAreSwitchedOffWithNothingBesideThePlayer) {
+    counterOn = lockerOn = true;
+    map->redrawDirty(false);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"counter off", "locker off"}));
 }
 
 TEST_F(Redraw, PendingDrawDrawsOnlyWhenArmedAndInsideTheBracket) {

@@ -7,6 +7,7 @@
 #include "toolkit/desktop.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_kinds.h"
+#include "toolkit/screen.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
@@ -108,6 +109,15 @@ TEST_F(WindowStack, ClosingTheActiveWindow_ActivatesTheTopmostRemainingOne) {
     b.shell->destroyWindow();
     EXPECT_EQ(activeFrame, nullptr);
     EXPECT_EQ(windowManager->activeShell(), nullptr);
+}
+
+TEST_F(WindowStack, APortIsOpenWhileItsWindowIs) {
+    const PatchWindow a = open(10, 10, 100, 100, red);
+    EXPECT_TRUE(isOpenWindowPort(toolkitScreenPort));
+    EXPECT_TRUE(isOpenWindowPort(a.shell->placement()));
+    EXPECT_TRUE(isOpenWindowPort(a.shell->frame()->placement()));
+    a.shell->destroyWindow();
+    EXPECT_FALSE(isOpenWindowPort(a.shell->placement()));
 }
 
 TEST_F(WindowStack, Layers_KeepTheirGroupsWhateverTheOpeningOrder) {

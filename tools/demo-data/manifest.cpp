@@ -132,33 +132,35 @@ void glyphPictures(List& list) {
 }
 
 // Default macros: name, command, key, ctrl, alt, shift, auto return, target
-// lock, needs a path, icon; '^' is a blank and '`' the end of the line.
+// lock, needs a path, icon; '^' is a blank and '`' the end of the line. The
+// commands begin with '*', which the command line sends as the host's
+// command prefix, as the client's own commands have it.
 void macros(List& list) {
     static constexpr const char* defaults[24] = {
-        "Attack attack c 1 0 0 1 1 0 2501",
-        "Look look^g` l 1 0 0 1 0 0 2502",
-        "Get get^all` g 1 0 0 1 0 0 2503",
-        "Drop drop^right` d 1 0 0 1 0 0 2504",
-        "Say say^ s 1 0 0 0 0 0 2505",
-        "Rest rest` r 1 0 0 1 0 0 2506",
-        "Search search^corpse` f 1 0 0 1 0 0 2507",
-        "Trade prices` t 1 0 0 1 1 0 2508",
-        "Discuss DISCUSS` u 1 0 0 1 1 0 2509",
-        "Train TRAIN` i 1 0 0 1 1 0 2510",
-        "Heal form^heal` h 1 0 0 1 1 0 2511",
-        "Fire form^fire^bolt` b 1 0 0 1 1 1 2512",
-        "Shield form^shield` p 1 0 0 1 0 0 2513",
-        "Eat eat^apple` e 1 0 0 1 0 0 2514",
-        "Drink drink^potion` k 1 0 0 1 0 0 2515",
-        "Wield wield^sword` w 1 0 0 1 0 0 2516",
-        "Who who` o 1 0 0 1 0 0 2517",
-        "Time time` m 1 0 0 1 0 0 2518",
-        "Party party` y 1 0 0 1 0 0 2519",
-        "Follow follow^ j 1 0 0 0 1 0 2520",
-        "Yell yell^ n 1 0 0 0 0 0 2505",
-        "Pray pray` a 1 0 0 1 0 0 2506",
-        "Flee flee` q 1 0 0 1 0 0 2507",
-        "Quit quit` x 1 0 0 1 0 0 2508",
+        "Attack *attack c 1 0 0 1 1 0 2501",
+        "Look *look^g` l 1 0 0 1 0 0 2502",
+        "Get *get^all` g 1 0 0 1 0 0 2503",
+        "Drop *drop^right` d 1 0 0 1 0 0 2504",
+        "Say *say^ s 1 0 0 0 0 0 2505",
+        "Rest *rest` r 1 0 0 1 0 0 2506",
+        "Search *search^corpse` f 1 0 0 1 0 0 2507",
+        "Trade *prices` t 1 0 0 1 1 0 2508",
+        "Discuss *DISCUSS` u 1 0 0 1 1 0 2509",
+        "Train *TRAIN` i 1 0 0 1 1 0 2510",
+        "Heal *form^heal` h 1 0 0 1 1 0 2511",
+        "Fire *form^fire^bolt` b 1 0 0 1 1 1 2512",
+        "Shield *form^shield` p 1 0 0 1 0 0 2513",
+        "Eat *eat^apple` e 1 0 0 1 0 0 2514",
+        "Drink *drink^potion` k 1 0 0 1 0 0 2515",
+        "Wield *wield^sword` w 1 0 0 1 0 0 2516",
+        "Who *who` o 1 0 0 1 0 0 2517",
+        "Time *time` m 1 0 0 1 0 0 2518",
+        "Party *party` y 1 0 0 1 0 0 2519",
+        "Follow *follow^ j 1 0 0 0 1 0 2520",
+        "Yell *yell^ n 1 0 0 0 0 0 2505",
+        "Pray *pray` a 1 0 0 1 0 0 2506",
+        "Flee *flee` q 1 0 0 1 0 0 2507",
+        "Quit *quit` x 1 0 0 1 0 0 2508",
     };
     for (int32_t i = 0; i < 24; ++i)
         list.text("MACR", static_cast<uint16_t>(1000 + i), defaults[i]);
@@ -189,9 +191,9 @@ void interfacePictures(List& list) {
     list.panel("DOBS", 2001, 460, 460, parchment); // the host's message text
     list.panel("DOBS", 2002, 120, 20, woodPanel);
     list.panel("DOBS", 2003, 120, 20, darkPanel);
-    list.panel("DOBS", 2201, 40, 40, darkPanel); // right and left hands
-    list.panel("DOBS", 2202, 40, 40, darkPanel);
-    list.panel("DOBS", 2203, 256, 153, stonePanel); // the status panel's face
+    list.panel("DOBS", 2201, 64, 64, darkPanel); // right and left hands
+    list.panel("DOBS", 2202, 64, 64, darkPanel);
+    list.panel("DOBS", 2203, 256, 153, statusFace); // the status panel's face
     list.panel("DOBS", 2204, 12, 12, statusMark);   // ready light, off and on
     list.panel("DOBS", 2205, 12, 12, statusMark);
     list.panel("DOBS", 2206, 12, 12, statusMark);
@@ -273,7 +275,9 @@ void advisorPictures(List& list) {
     list.panel("ADVS", 2001, 372, 165, parchment);
     list.panel("ADVS", 2002, 372, 165, parchment);
     list.panel("ADVS", 2003, 366, 189, parchment);
-    list.panel("ADVS", 2004, 300, 150, parchment); // the quantity prompt
+    // The quantity prompt: its question at (200, 60), its entry at (61, 211)
+    // and its buttons' row at 271 lie on it.
+    list.panel("ADVS", 2004, 480, 310, parchment);
     list.panel("ADVS", 2005, 570, 570, parchment); // the choice dialog's face
     // The choice dialog's arrows: up 2006 to 2012, down 2014 to 2020 by how
     // much lies beyond, each with its pressed picture.

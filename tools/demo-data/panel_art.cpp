@@ -6,6 +6,7 @@
 #include "tools/demo-data/world.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace demo {
 
@@ -129,6 +130,17 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
         c.line(60, 26, 70, 8 + static_cast<int32_t>(entry.id % 11), 0xd8dce0, 2);
         break;
     }
+    case statusFace:
+        // The panel draws this board over the hand cells and the figure
+        // view, so those stay open.
+        c.bevel(0, 0, w, h, stone, false);
+        c.speckle(entry.id, 5);
+        for (const auto& [x, y, size] :
+             {std::tuple{7, 17, 66}, std::tuple{176, 17, 66}, std::tuple{84, 9, 80}}) {
+            c.frame(x - 1, y - 1, size + 2, size + 2, gold);
+            c.box(x, y, size, size, keyColour);
+        }
+        break;
     case figureFrame:
         c.box(0, 0, w, 3, gold);
         c.box(0, h - 3, w, 3, gold);

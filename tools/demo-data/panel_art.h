@@ -31,6 +31,7 @@ enum PanelLook : int32_t {
     sheet,          // a character sheet's whole screen
     pip,            // a skill pip
     flash,          // the player's cell flash
+    statusFace,     // the status panel's board, keyed over the hand cells and the figure
 };
 
 // The entry's text, when it has one, is its label, drawn in labelFont (the

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int32_t side = 9;
 constexpr int32_t playerCell = 40;
+// The host's hands and the code of an empty one.
+constexpr int32_t rightHand = 1, leftHand = 2;
+constexpr uint16_t emptyCode = itemCode(' ', ' ');
 
 int32_t cellAt(int32_t row, int32_t column) {
     return row * side + column;
@@ -225,6 +228,32 @@ Message& item(Message& m, uint16_t code) {
     return m.word(code);
 }
 
+const uint16_t carried[] = {itemCode('a', 'p'), itemCode('p', 'o'), itemCode('c', 'x'), itemCode('s', 'c'),
+                            itemCode('k', 'e')};
+
+// The sack's listing, the slots before first emptied.
+std::string sackListing(int32_t first) {
+    Message sack('O');
+    sack.raw(1);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(carried)); ++slot)
+        item(sack.raw(slot + 1), slot < first ? emptyCode : carried[slot]);
+    return line(sack.raw(0));
+}
+
+// The belt: the bow, and the torch once it is put there.
+std::string beltListing(bool withTorch) {
+    Message belt('O');
+    item(belt.raw(2).raw(1), itemCode('b', 'w'));
+    if (withTorch)
+        item(belt.raw(2), itemCode('t', 'o'));
+    return line(belt.raw(0));
+}
+
+Message heldItem(int32_t hand, uint16_t code) {
+    Message held('f');
+    return item(held.small(hand), code);
+}
+
 std::string items() {
     const std::pair<int32_t, uint16_t> lying[] = {
         {cellAt(1, 3), itemCode('p', 'o')}, {cellAt(1, 5), itemCode('s', 'c')},
@@ -311,27 +340,15 @@ std::string status() {
     Message ring = field(20);
     out += line(item(ring, itemCode('r', 'i')));
     // Hands: a sword in the right, a torch in the left.
-    Message right('f');
-    out += line(item(right.raw(0x21), itemCode('s', 'w')));
-    Message left('f');
-    out += line(item(left.raw(0x22), itemCode('t', 'o')));
+    out += line(heldItem(rightHand, itemCode('s', 'w')));
+    out += line(heldItem(leftHand, itemCode('t', 'o')));
     return out;
 }
 
 std::string holdings() {
-    std::string out;
-    Message sack('O');
-    sack.raw(1);
-    const uint16_t carried[] = {itemCode('a', 'p'), itemCode('p', 'o'), itemCode('c', 'x'),
-                                itemCode('s', 'c'), itemCode('k', 'e')};
-    for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(carried)); ++slot)
-        item(sack.raw(slot + 1), carried[slot]);
-    out += line(sack.raw(0));
+    std::string out = sackListing(0);
     out += line(Message('O').raw(6).text("125"));
-    Message belt('O');
-    item(belt.raw(2).raw(1), itemCode('b', 'w'));
-    out += line(belt.raw(0));
-    return out;
+    return out + beltListing(false);
 }
 
 // The ground listing: two piles under the player, the second with coins.
@@ -443,6 +460,10 @@ std::string townSession() {
     // The shopkeeper discusses, so the shop listing answers "DISCUSS" alone;
     // the trainer opens the skills window with what each skill costs.
     s += "@on TRAIN\n" + trainerListing() + "@end\n";
+    // The torch from the left hand onto the belt, the sack's first item, the
+    // apple, into the emptied hand.
+    s += "@on LTB\n" + line(heldItem(leftHand, emptyCode)) + beltListing(true) + "@end\n";
+    s += "@on STL 0\n" + line(heldItem(leftHand, carried[0])) + sackListing(1) + "@end\n";
     s += "@on quit\n" + line(Message('D').text("Farewell, traveller.")) + line(Message('e')) + "@end\n";
     return s;
 }

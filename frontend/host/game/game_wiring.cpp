@@ -14,9 +14,12 @@
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "core/preferences.h"
+#include "map/map_view.h"
+#include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
 #include "panels/game_button.h"
 #include "panels/main_panel.h"
+#include "panels/quantity_prompt.h"
 #include "toolkit/frame_shell.h"
 
 GameWiring::GameWiring(MainPanel& screen) : screen(screen) {}
@@ -153,8 +156,7 @@ bool GameWiring::awaitingFirstRedraw() {
 }
 
 bool GameWiring::lockerButtonEnabled() {
-    PanelPictureButton* button = screen.button(ContainerButton::locker);
-    return button && button->isSensitive();
+    return screen.lockerButtonEnabled();
 }
 
 void GameWiring::setLockerButton(bool enabled) {
@@ -180,6 +182,35 @@ VXWidget* GameWiring::choiceDialogShell() {
 void GameWiring::depositCoins() {
     if (commercePart)
         commercePart->depositCoins();
+}
+
+int16_t GameWiring::characterFace() const {
+    return characterPart ? static_cast<int16_t>(characterPart->advisorPicture()) : 0;
+}
+
+void GameWiring::showRefusal(const char* text) {
+    if (advisorManager)
+        postNotice(*advisorManager, text, characterFace());
+}
+
+void GameWiring::showThanks() {
+    if (!advisorManager)
+        return;
+    const int32_t keeper = screen.mapWidget() ? screen.mapWidget()->shopKeeperPicture() : 0;
+    postNotice(*advisorManager, "Thank you for your business", static_cast<int16_t>(keeper));
+}
+
+int32_t GameWiring::askCoinAmount(const char* text, int32_t all) {
+    const QuantityAnswer answer = QuantityPrompt::ask(text, static_cast<uint16_t>(characterFace()));
+    switch (answer.kind) {
+    case QuantityAnswer::Kind::typed:
+        return answer.amount;
+    case QuantityAnswer::Kind::whole:
+        return all;
+    case QuantityAnswer::Kind::none:
+        break;
+    }
+    return 0;
 }
 
 VXWidget* GameWiring::mainWindow() {

@@ -43,15 +43,15 @@ class GameWiring final : public GameHoldings,
     bool choiceDialogOpen() override;
     bool lockerButtonEnabled() override;
     void setLockerButton(bool enabled) override;
-    void showRefusal(const char*) override {}
-    void showThanks() override {}
+    void showRefusal(const char* text) override;
+    void showThanks() override;
     VXWidget* mainWindow() override;
     VXWidget* panelButton(MainPanelButton button) override;
     VXWidget* shopShell() override;
     VXWidget* bankShell() override;
     VXWidget* choiceDialogShell() override;
     void depositCoins() override;
-    int32_t askCoinAmount(const char*, int32_t) override { return 0; }
+    int32_t askCoinAmount(const char* text, int32_t all) override;
 
     // HoldingsControls, over the holdings.
     void toggleGroundView() override;
@@ -95,6 +95,9 @@ class GameWiring final : public GameHoldings,
     CommerceWindows* commerce() const { return commercePart.get(); }
 
   private:
+    // The player's own advisor face ("ADVS"), 0 before the host sent it.
+    int16_t characterFace() const;
+
     MainPanel& screen;
     std::unique_ptr<PlayerHoldings> playerPart;
     // The ground's and the counter's piles; they outlive the holdings' windows.

@@ -2,22 +2,33 @@
 // written by demo-data, the demo town's session, the game's main with its
 // real main loop on a headless screen, input posted through the kernel's
 // writers while the loop runs.
+#include "character/character_record.h"
+#include "character/hand_slot_view.h"
+#include "character/status_panel.h"
+#include "containers/container_windows.h"
+#include "containers/item_code.h"
+#include "containers/player_holdings.h"
 #include "core/host_stream_parser.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
+#include "panels/advisor_kinds.h"
+#include "panels/advisor_manager.h"
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
+#include "panels/game_button.h"
 #include "panels/game_menu.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
+#include "panels/scrolling_text.h"
 #include "platform/registry.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 #include "tools/common/headless_screen.h"
 #include "tools/scripted-host/spawned_host.h"
@@ -32,6 +43,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,6 +128,75 @@ Point middleOf(VXWidget* widget) {
     return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
+// One step of the script, run by the main loop's idle pass until it answers true.
+using Step = std::function<bool()>;
+
+// A left-button drag, one pointer event a pass: the press on from, eight
+// motions, the release on to. The points are taken when the drag starts.
+void addDrag(std::vector<Step>& steps, std::function<Point()> from, std::function<Point()> to) {
+    auto path = std::make_shared<std::pair<Point, Point>>();
+    steps.push_back([=] {
+        *path = {from(), to()};
+        MovePointer(path->first.x, path->first.y, 0);
+        PostButtonEvent(buttonDownEvent, buttonLeft);
+        return true;
+    });
+    for (int step = 1; step <= 8; ++step)
+        steps.push_back([=] {
+            const auto [a, b] = *path;
+            MovePointer(static_cast<int16_t>(a.x + (b.x - a.x) * step / 8),
+                        static_cast<int16_t>(a.y + (b.y - a.y) * step / 8), buttonLeft);
+            return true;
+        });
+    steps.push_back([=] {
+        MovePointer(path->second.x, path->second.y, buttonLeft);
+        PostButtonEvent(buttonUpEvent, 0);
+        return true;
+    });
+}
+
+// A left click, the press and the release in passes of their own.
+void addClick(std::vector<Step>& steps, std::function<Point()> at) {
+    steps.push_back([=] {
+        const Point p = at();
+        MovePointer(p.x, p.y, 0);
+        PostButtonEvent(buttonDownEvent, buttonLeft);
+        return true;
+    });
+    steps.push_back([] {
+        PostButtonEvent(buttonUpEvent, 0);
+        return true;
+    });
+}
+
+// The host's message board, which opens over the town and the panel's
+// buttons, closed by its top left corner button once it shows.
+void addBoardClose(std::vector<Step>& steps) {
+    const auto boardShown = [] {
+        return advisorManager && advisorManager->currentAdvisor() &&
+               advisorManager->currentAdvisor()->id == advisor::board && advisorManager->button(0);
+    };
+    steps.push_back(boardShown);
+    addClick(steps, [] { return middleOf(advisorManager->button(0)); });
+    steps.push_back([=] { return !boardShown(); });
+}
+
+void pressKey(uint16_t scanCode, uint8_t key) {
+    PostKeyEvent(keyDownEvent, scanCode, key, 0);
+    PostKeyEvent(keyUpEvent, scanCode, key, 0);
+}
+
+// The widgets of kind W under widget, in their order.
+template <typename W> void collect(VXWidget* widget, std::vector<W*>& found) {
+    if (auto* match = dynamic_cast<W*>(widget))
+        found.push_back(match);
+    if (PtrList<VXWidget>* children = widget->getChildren()) {
+        PtrListIter<VXWidget> walk(*children);
+        for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
+            collect(child, found);
+    }
+}
+
 // The game menu's first title and its quit entry ("MENU" picture 1000).
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
     PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
@@ -128,9 +209,6 @@ GameCascadeButton* quitEntry(GameMenuWindow& menus) {
             return static_cast<GameCascadeButton*>(child);
     return nullptr;
 }
-
-// One step of the script, run by the main loop's idle pass until it answers true.
-using Step = std::function<bool()>;
 
 class ScriptTask final : public Callback {
   public:
@@ -155,6 +233,7 @@ class ScriptedScreen final : public GameScreen {
   public:
     explicit ScriptedScreen(ScriptTask& task) : task(task) {}
     void createCursors() override { panel.createCursors(); }
+    void createAdvisors(MorvaneApp& app) override { panel.createAdvisors(app); }
     void buildMainPanel(MorvaneApp& app) override {
         order.push_back("build");
         panel.buildMainPanel(app);
@@ -220,6 +299,7 @@ class DemoRun : public ::testing::Test {
         ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         game = root / "game";
+        log = root / "host.log";
         const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         platform::setRegistryFile((root / "config" / "registry.ini").string());
@@ -228,6 +308,7 @@ class DemoRun : public ::testing::Test {
         fs::current_path(game);
     }
     void TearDown() override {
+        setSurfacePresenter(nullptr);
         fs::current_path(previous);
         if (host.pid > 0) {
             ::kill(host.pid, SIGTERM);
@@ -236,36 +317,60 @@ class DemoRun : public ::testing::Test {
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
-    fs::path root, game, previous;
+    // The scripted host on the demo session, the client pointed at it, and
+    // the headless screen.
+    void startHost() {
+        host = scripted_host::spawnHost(SCRIPTED_HOST_TOOL,
+                                        {"--session", (game / "demo" / "town.session").string(), "--log",
+                                         log.string(), "--timeout", "40"});
+        ASSERT_GT(host.port, 0);
+        ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+        ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
+    }
+    // The game's main with the screen's script; the script ran to its end
+    // and the game archive had every record the client looked for.
+    int play(ScriptedScreen& screen, GameWiring& wiring) {
+        RecordingHoldings holdings(wiring, screen.order);
+        setMissingRecordHook(noteMissingRecord);
+        const int status = gameMain(GameParts{screen, holdings, wiring});
+        setMissingRecordHook(nullptr);
+        std::string missing;
+        for (const std::string& record : missingRecords)
+            missing += record + " ";
+        EXPECT_TRUE(missingRecords.empty()) << missing;
+        EXPECT_FALSE(screen.task.timedOut) << "the script stopped at step " << screen.task.next;
+        return status;
+    }
+    // The first map drawn and the host ready for a command.
+    static bool gameReady() {
+        return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
+    }
+    bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
+
+    fs::path root, game, previous, log;
     scripted_host::SpawnedHost host;
+    CountingPresenter presenter;
 };
 
 TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsTheRun) {
     const auto dataBefore = snapshot(game / "data");
-    const fs::path log = root / "host.log";
-    host =
-        scripted_host::spawnHost(SCRIPTED_HOST_TOOL, {"--session", (game / "demo" / "town.session").string(),
-                                                      "--log", log.string(), "--timeout", "40"});
-    ASSERT_GT(host.port, 0);
-    ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
-
-    CountingPresenter presenter;
-    ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
+    ASSERT_NO_FATAL_FAILURE(startHost());
 
     size_t mapColours = 0, messageColours = 0, statusColours = 0, groupColours = 0;
     uint32_t healthPixel = 0, energyPixel = 0;
-    std::string afterChat, afterClick, afterMacro;
+    std::string afterChat, afterClick, afterMacro, afterBelt, afterSack;
+    size_t leftHandColours = 0;
+    std::string buttonsEnabled;
+    bool lockerAnswer = true;
     const std::string characterFiles =
         readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key");
-    auto logHas = [&](const std::string& text) { return readFile(log).find(text) != std::string::npos; };
     ScriptTask task;
     ScriptedScreen screen(task);
-    std::vector<Step> steps = {
-        // The first map drawn and the host ready for a command.
-        [&] {
-            return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine &&
-                   commandLine->isHostReady();
-        },
+    GameWiring wiring(screen.panel);
+    const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    const std::vector<Step> opening = {
         [&] {
             mapColours = coloursIn(4 + 40, 36 + 40, 4 + 490, 36 + 490);
             messageColours = coloursIn(556 + 13, 215 + 21, 556 + 213, 215 + 21 + 140);
@@ -296,11 +401,42 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             return true;
         },
         [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
+        [&] {
+            afterMacro = readFile(log);
+            return true;
+        },
+    };
+    steps.insert(steps.end(), opening.begin(), opening.end());
+    // Both hands are full: the torch goes from the left hand onto the belt
+    // button, and the host empties the hand.
+    addDrag(steps, leftHand, [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        afterBelt = readFile(log);
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back(
+        [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
+    // The sack's first item, the apple, into the emptied hand.
+    addDrag(
+        steps, [&] { return middleOf(&wiring.holdings()->sackSlots[0]); }, leftHand);
+    steps.push_back([&] {
+        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
+    });
+    const std::vector<Step> quitting = {
         // The game menu's quit: the hidden menu comes down when the pointer
         // reaches the screen's top, then the first title is pressed and the
         // press released on the entry.
         [&] {
-            afterMacro = readFile(log);
+            afterSack = readFile(log);
+            lockerAnswer = wiring.lockerButtonEnabled();
+            for (int32_t b = 0; b < 6; ++b)
+                buttonsEnabled +=
+                    screen.panel.button(static_cast<ContainerButton>(b))->isEnabled() ? '1' : '0';
+            const Point hand = leftHand();
+            leftHandColours = coloursIn(hand.x - 30, hand.y - 30, hand.x + 30, hand.y + 30);
             MovePointer(10, 1, 0);
             return true;
         },
@@ -323,20 +459,9 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             return true;
         },
     };
+    steps.insert(steps.end(), quitting.begin(), quitting.end());
     task.steps = std::move(steps);
-    GameWiring wiring(screen.panel);
-    RecordingHoldings holdings(wiring, screen.order);
-    setMissingRecordHook(noteMissingRecord);
-    const int status = gameMain(GameParts{screen, holdings, wiring});
-    setMissingRecordHook(nullptr);
-    setSurfacePresenter(nullptr);
-
-    EXPECT_EQ(status, 0);
-    std::string missing;
-    for (const std::string& record : missingRecords)
-        missing += record + " ";
-    EXPECT_TRUE(missingRecords.empty()) << missing;
-    EXPECT_FALSE(task.timedOut) << "the script stopped at step " << task.next;
+    EXPECT_EQ(play(screen, wiring), 0);
     EXPECT_EQ(morvaneApp, nullptr);
     // The version text, the first command, the chat line in its host form.
     const std::string wire = readFile(log);
@@ -345,10 +470,20 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // ready again).
     EXPECT_EQ(afterChat, std::string("V3.36R\n\r\x02\r\"hello town\r"));
     EXPECT_EQ(afterClick, std::string("V3.36R\n\r\x02\r\"hello town\r\x02") + "A 4 2 0\r");
-    // The macro's text with its end of line, then the empty line its
-    // automatic return executes.
-    EXPECT_EQ(afterMacro, afterClick + "who\r\r");
-    EXPECT_EQ(wire, afterMacro + "quit\r");
+    // The macro's command after the prefix, with its own end of line and the
+    // one the command line adds.
+    EXPECT_EQ(afterMacro, afterClick + "\x02who\r\r");
+    // The torch onto the belt, then the sack's first slot into the left hand.
+    EXPECT_EQ(afterBelt, afterMacro + "\x02LTB\r");
+    EXPECT_EQ(afterSack, afterBelt + "\x02STL 0\r");
+    EXPECT_EQ(wire, afterSack + "quit\r");
+    // The hand shows the apple over its dark cell.
+    EXPECT_GT(leftHandColours, 4u);
+    // The first redraw enabled the panel's buttons; with no locker or
+    // counter beside the player the later ones switched those two off
+    // (pouch, sack, belt, locker, counter, inventory).
+    EXPECT_EQ(buttonsEnabled, "111001");
+    EXPECT_FALSE(lockerAnswer) << "the drop rules read the locker button's own state";
     // The map shows the town and the message window the host's texts.
     EXPECT_GT(mapColours, 20u);
     EXPECT_GT(messageColours, 2u);
@@ -371,6 +506,112 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // The character's key set is written back at exit, unchanged by the run.
     EXPECT_EQ(readFile(game / "crts" / "Aldric.ply") + readFile(game / "crts" / "Aldric.key"),
               characterFiles);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBothHandsAreFull) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    const AdvisorMessage* refusal = nullptr;
+    std::string refusalText, beforeTorch, beforeCoins, afterCoins, afterAll;
+    Point allButton;
+    int16_t refusalFace = -1;
+    int32_t characterFace = 0;
+    const auto coins = [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); };
+    // A cell of the lake with no creature, on the main screen: the ground,
+    // clear of the ground window that the host's answer to the look opens.
+    const auto ground = [] { return Point(350, 480); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back([&] {
+        return wiring.holdings()->openSack() && wiring.holdings()->openSack()->coinCell()->isShowing();
+    });
+    // With the sword and the torch held nothing can be taken: advisor 1
+    // shows why, with the player's own face, behind the notices before it.
+    addDrag(steps, coins, ground);
+    steps.push_back([&] {
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            refusal = m;
+        refusalText = refusal && refusal->advisor == 1 ? refusal->text : "";
+        refusalFace = advisorManager->find(1)->faceShown.number;
+        characterFace = wiring.character()->advisorPicture();
+        beforeTorch = readFile(log);
+        return true;
+    });
+    // A click on the notice closes it.
+    addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
+    steps.push_back([] { return advisorManager->queued() == 0; });
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
+        [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        beforeCoins = readFile(log);
+        return true;
+    });
+    addDrag(steps, coins, ground);
+    // The prompt's modal run takes the keys: its entry's "1" becomes "25",
+    // and Enter confirms it.
+    steps.push_back([] {
+        pressKey(79, KeyCode::end);
+        pressKey(14, KeyCode::backspace);
+        pressKey(3, '2');
+        pressKey(6, '5');
+        pressKey(28, KeyCode::enter);
+        return true;
+    });
+    // The amount without the prefix, then the move from the free left hand
+    // to the ground and the look at it.
+    const auto drop = [](int32_t amount) {
+        return "take " + std::to_string(amount) + " coins from sack\r\x02LTG\r\x02look g\r";
+    };
+    steps.push_back([&] { return readFile(log).size() >= beforeCoins.size() + drop(25).size(); });
+    // The host's answer to the look opened the ground window over the sack's
+    // coins; F1 closes it.
+    steps.push_back([&] { return wiring.holdings()->openPile(PilePlace::ground) != nullptr; });
+    steps.push_back([&] {
+        afterCoins = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    steps.push_back([&] { return wiring.holdings()->openPile(PilePlace::ground) == nullptr; });
+    // Again, closed with the prompt's second button: all the sack's coins.
+    addDrag(steps, coins, ground);
+    steps.push_back([&] {
+        std::vector<GameButton*> buttons;
+        collect(windowManager->shellAt(Point(400, 300)), buttons);
+        if (buttons.size() != 2)
+            return false;
+        allButton = middleOf(buttons[1]);
+        return true;
+    });
+    addClick(steps, [&] { return allButton; });
+    steps.push_back([&] { return readFile(log).size() >= afterCoins.size() + drop(125).size(); });
+    steps.push_back([&] {
+        afterAll = readFile(log);
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    });
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(refusalText, "You can't do that with your hands full!");
+    EXPECT_EQ(characterFace, 10015);
+    EXPECT_EQ(refusalFace, characterFace);
+    const std::string opening = "V3.36R\n\r\x02\r";
+    EXPECT_EQ(beforeTorch, opening);
+    EXPECT_EQ(beforeCoins, opening + "\x02LTB\r");
+    EXPECT_EQ(afterCoins, beforeCoins + drop(25));
+    EXPECT_EQ(afterAll, afterCoins + drop(125));
+    EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
 } // namespace
