@@ -195,6 +195,8 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     keySet.display = this;
     rebuildGroups();
     map->setPanelLink(this);
+    map->setHoldingsLink(mapHoldings);
+    map->setCharacterLink(mapCharacter);
     if (status.figure)
         map->setPlayerSource(status.figure);
     map->setCommandLine(this);

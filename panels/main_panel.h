@@ -86,6 +86,12 @@ class MainPanel final : public GameScreen,
     // status panel and the advertisement view (each may stay null).
     void setOptionTargets(HoldingsOptionControls* holdings, StatusPanelOptionControls* statusPanel,
                           AdvertisementControls* advertisements);
+    // Before the panel is built: what the map asks of the holdings and the
+    // character (each may stay null).
+    void setMapLinks(MapHoldingsLink* holdings, MapCharacterLink* character) {
+        mapHoldings = holdings;
+        mapCharacter = character;
+    }
     // Before the panel is built: the main screen's shell to put it in; the
     // panel's own plain one without.
     void setMainShell(std::unique_ptr<VXApplicationShell> shell);
@@ -184,6 +190,8 @@ class MainPanel final : public GameScreen,
     VXBulletinBoard* panel = nullptr; // the shell's
     MapView* map = nullptr;           // the panel's
     ClientOptionTargets optionTargets;
+    MapHoldingsLink* mapHoldings = nullptr;
+    MapCharacterLink* mapCharacter = nullptr;
     MessageWindow* messageWindow = nullptr;
     PanelPictureButton* buttons[6] = {};
     std::unique_ptr<CommandBar> bar;

@@ -197,30 +197,37 @@ struct Creature {
     int32_t health;
     int32_t flags; // 4: hostile
     uint16_t equipment[3];
-    int32_t kind; // 18 keeps a shop and discusses, 50 trains
+    int32_t kind; // 10 keeps a shop, 15 a bank, 18 discusses, 50 trains
     char sex;
     const char* name;
+    uint16_t classes = 0; // a trainer's: the classes it teaches
 };
 
 const Creature shopkeeper{
     0,  cellAt(1, 4), shopkeeperFigure, 100, 0, {itemCode(' ', ' '), itemCode(' ', ' '), itemCode(' ', ' ')},
-    18, 'M',          "Brannoc"};
+    10, 'M',          "Brannoc"};
 const Creature trainer{
-    1,  cellAt(5, 3), trainerFigure,  100, 0, {itemCode('s', 'w'), itemCode('s', 'h'), itemCode('h', 'm')},
-    50, 'F',          "Master Ysolde"};
+    1,  cellAt(5, 3), trainerFigure,   100, 0, {itemCode('s', 'w'), itemCode('s', 'h'), itemCode('h', 'm')},
+    50, 'F',          "Master Ysolde", 0x21}; // Warrior and Paladin
 const Creature wolf{
     2, cellAt(4, 8), wolfFigure, 70, 4, {itemCode(' ', ' '), itemCode(' ', ' '), itemCode(' ', ' ')},
     0, 'M',          "Grey wolf"};
 const Creature goblin{3,  cellAt(6, 8), goblinFigure,
                       35, 4 | 1,        {itemCode('a', 'x'), itemCode(' ', ' '), itemCode(' ', ' ')},
                       0,  'M',          "Goblin raider"};
+const Creature banker{
+    4,  cellAt(3, 1), shopkeeperFigure, 100, 0, {itemCode(' ', ' '), itemCode(' ', ' '), itemCode(' ', ' ')},
+    15, 'F',          "Odila"};
+const Creature innkeeper{
+    5,  cellAt(3, 6), trainerFigure, 100, 0, {itemCode(' ', ' '), itemCode(' ', ' '), itemCode(' ', ' ')},
+    18, 'F',          "Marta"};
 
 Message creature(const Creature& c, int32_t cell) {
     Message m('C');
     m.index(c.record).index(cell).word(c.picture).raw(' ').small(c.health).small(c.flags);
     for (uint16_t code : c.equipment)
         m.word(code);
-    return m.raw(c.kind).raw(c.sex).raw(0).raw(0).text(c.name);
+    return m.raw(c.kind).raw(c.sex).raw((c.classes >> 8) & 0x7f).raw(c.classes & 0xff).text(c.name);
 }
 
 // Item codes go out high byte first: the second character, then the first.
@@ -388,12 +395,33 @@ std::string shopListing() {
 // The skills the trainer teaches (a bit per skill, 1 to 16) and the price
 // of the first few, in whole and hundredths.
 std::string trainerListing() {
-    // Four bytes the client passes over, then the skill bits, big-endian.
-    std::string out = line(Message('2').raw(0).raw(0).raw(0).raw(0).raw(0).raw(0).raw(0xff).raw(0xff));
+    // Four bytes the client passes over, then the skill bits, big-endian:
+    // skill k is bit 31 - k, so all sixteen are 0x7fff8000.
+    std::string out = line(Message('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0));
     const int32_t prices[][3] = {{1, 2, 25}, {2, 3, 50}, {3, 1, 75}, {4, 4, 0}, {5, 2, 10}};
     for (const auto& [skill, whole, hundredths] : prices)
         out += line(Message('3').raw(skill).raw(whole).raw(hundredths));
     return out;
+}
+
+// The banker's list: one row, whose price is the player's deposit.
+std::string bankListing() {
+    constexpr int32_t deposit = 250;
+    Message list('p');
+    item(list, itemCode('2', 'x')).raw(0).raw(0).raw(deposit >> 8).raw(deposit & 0xff);
+    return line(list.raw(0));
+}
+
+// The innkeeper's question: three answers and the leave line.
+std::string innkeeperQuestion() {
+    Message q('Q');
+    q.raw(3);
+    for (int32_t i = 0; i < 8; ++i)
+        q.raw(0);
+    q.text("Welcome to the Drowned Lantern, traveller. What will it be?").text("Nothing, thank you.");
+    for (const char* option : {"A room for the night.", "News of the road.", "A mug of ale."})
+        q.text(option);
+    return line(q);
 }
 
 std::string catalogueMessage(DemoMessage number, std::initializer_list<int32_t> parameters) {
@@ -423,7 +451,7 @@ std::string townSession() {
     s += items();
     s += line(cellFlags());
     s += "# The townsfolk and two hostile creatures.\n";
-    for (const Creature* c : {&shopkeeper, &trainer, &wolf, &goblin})
+    for (const Creature* c : {&shopkeeper, &trainer, &wolf, &goblin, &banker, &innkeeper})
         s += line(creature(*c, c->cell));
     s += "# Holdings, lights, music, and the first redraw.\n";
     s += holdings();
@@ -456,9 +484,22 @@ std::string townSession() {
     s += "@on M \n" + line(Message('D').text("You step along the square.")) +
          line(creature(trainer, trainer.cell)) + line(Message('F').raw(0x20 + 38).raw(1)) +
          line(Message('r')) + line(Message('F').raw(0x20 + 38).raw(0)) + line(Message('r')) + "@end\n";
-    s += "@on DISCUSS\n" + catalogueMessage(shopMessage, {1}) + shopListing() + "@end\n";
-    // The shopkeeper discusses, so the shop listing answers "DISCUSS" alone;
-    // the trainer opens the skills window with what each skill costs.
+    // A click on the shopkeeper asks his prices: the list opens the shop.
+    s += "@on prices 0\n" + catalogueMessage(shopMessage, {1}) + shopListing() + "@end\n";
+    // The banker's list holds the player's deposit as its first price: it opens the bank.
+    s += "@on prices 4\n" + bankListing() + "@end\n";
+    // The innkeeper discusses: her question opens the choice dialog, whose
+    // answers come back as 01, the option and a carriage return.
+    s += "@on DISCUSS 5\n" + innkeeperQuestion() + "@end\n";
+    // The host answers, then closes the dialog with a terrain message that
+    // changes no cell.
+    const std::string closeDialog = line(Message('T').word(pavingTerrain).raw(0));
+    const char* answers[] = {"Marta shows you to a small room under the eaves.",
+                             "\"Wolves on the west road, they say.\"", "The ale is dark and sweet."};
+    for (int32_t option = 0; option < 3; ++option)
+        s += "@on \\x01\\x0" + std::to_string(option) + "\n" + line(Message('D').text(answers[option])) +
+             closeDialog + "@end\n";
+    // The trainer opens the skills window with what each skill costs.
     s += "@on TRAIN\n" + trainerListing() + "@end\n";
     // The torch from the left hand onto the belt, the sack's first item, the
     // apple, into the emptied hand.

@@ -104,6 +104,26 @@ void GameWiring::createCharacter() {
     screen.setMainShell(std::move(shell));
     screen.setStatusWidgets(widgets);
     screen.setOptionTargets(this, this, record.mainWindow);
+    screen.setMapLinks(this, this);
+}
+
+// The holdings talk with the selected creature, whose record the map chose.
+void GameWiring::discussWith(int32_t) {
+    if (playerPart)
+        playerPart->discussWith();
+}
+
+bool GameWiring::dealingWindowOpen() {
+    return commercePart && (commercePart->trainerWindowOpen() || commercePart->bankDialogOpen());
+}
+
+int32_t GameWiring::figureState() {
+    return characterPart ? characterPart->state : 3;
+}
+
+void GameWiring::setFigureState(int32_t state) {
+    if (characterPart)
+        characterPart->setState(static_cast<uint8_t>(state));
 }
 
 // The holdings restart their open windows' animations; they keep the

@@ -7,6 +7,7 @@
 #include "character/hand_drop_targets.h"
 #include "containers/holdings_links.h"
 #include "core/morvane_app.h"
+#include "map/map_links.h"
 #include "panels/group_bar.h"
 #include "panels/option_dialogs.h"
 #include "panels/panel_links.h"
@@ -26,7 +27,9 @@ class GameWiring final : public GameHoldings,
                          public HandDropTargets,
                          public CharacterSheetControls,
                          public HoldingsOptionControls,
-                         public StatusPanelOptionControls {
+                         public StatusPanelOptionControls,
+                         public MapHoldingsLink,
+                         public MapCharacterLink {
   public:
     explicit GameWiring(MainPanel& screen);
     ~GameWiring() override;
@@ -78,6 +81,13 @@ class GameWiring final : public GameHoldings,
 
     // HandDropTargets, from the open windows and the panel's buttons.
     HandDropTarget targetOf(VXWidget* container, VXWidget* view) override;
+
+    // MapHoldingsLink and MapCharacterLink: the map's keeper talk, its
+    // test for the dealing windows and the player's idle pose.
+    void discussWith(int32_t record) override;
+    bool dealingWindowOpen() override;
+    int32_t figureState() override;
+    void setFigureState(int32_t state) override;
 
     // HoldingsOptionControls and StatusPanelOptionControls: the client
     // options' new animation level.

@@ -230,9 +230,12 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"\x02look g", 'L'},
         {"\x02look c", 'L'},
         {"\x02M n", 'D'},
+        {"\x02prices 0", 'd'}, // the shopkeeper's greeting, then his list
+        {"\x02prices 4", 'p'}, // the banker's list
         {"\x02"
-         "DISCUSS 0",
-         'd'},
+         "DISCUSS 5",
+         'Q'},
+        {"\x01\x01", 'D'}, // an answer to the innkeeper's question
         {"\x02TRAIN 1 0 0", '2'},
         {"quit", 'D'},
     };

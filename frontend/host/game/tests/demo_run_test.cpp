@@ -2,9 +2,14 @@
 // written by demo-data, the demo town's session, the game's main with its
 // real main loop on a headless screen, input posted through the kernel's
 // writers while the loop runs.
+#include "character/bank_dialog.h"
 #include "character/character_record.h"
+#include "character/choice_dialog.h"
+#include "character/commerce_windows.h"
 #include "character/hand_slot_view.h"
+#include "character/shop_window.h"
 #include "character/status_panel.h"
+#include "character/trainer_window.h"
 #include "containers/container_windows.h"
 #include "containers/item_code.h"
 #include "containers/player_holdings.h"
@@ -155,11 +160,16 @@ void addDrag(std::vector<Step>& steps, std::function<Point()> from, std::functio
     });
 }
 
-// A left click, the press and the release in passes of their own.
+// A left click: the pointer moved there, then the press and the release,
+// each in a pass of its own.
 void addClick(std::vector<Step>& steps, std::function<Point()> at) {
+    auto point = std::make_shared<Point>();
     steps.push_back([=] {
-        const Point p = at();
-        MovePointer(p.x, p.y, 0);
+        *point = at();
+        MovePointer(point->x, point->y, 0);
+        return true;
+    });
+    steps.push_back([=] {
         PostButtonEvent(buttonDownEvent, buttonLeft);
         return true;
     });
@@ -612,6 +622,171 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     EXPECT_EQ(afterCoins, beforeCoins + drop(25));
     EXPECT_EQ(afterAll, afterCoins + drop(125));
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
+}
+
+// The middle of the map cell at row and column, on the screen.
+Point cellPoint(int32_t row, int32_t column) {
+    return {
+        static_cast<int16_t>(panelplaces::mapX + MapView::bevel + column * 64 - MapView::visibleOffset + 32),
+        static_cast<int16_t>(panelplaces::mapY + MapView::bevel + row * 64 - MapView::visibleOffset + 32)};
+}
+
+TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersWindow) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    CommerceWindows* commerce = nullptr;
+    std::string atShop, afterSale, afterPurchase, purchaseThanks, atBank, afterDeposit, afterAnswer,
+        afterAssess;
+    const auto logGrew = [&](const std::string& before, const std::string& added) {
+        return [&, added] {
+            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
+        };
+    };
+    const auto shopWindow = [&] { return commerce->shopStock().window(); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    steps.push_back([&] {
+        commerce = wiring.commerce();
+        atShop = readFile(log);
+        return true;
+    });
+    // The shopkeeper's prices open his shop.
+    addClick(steps, [] { return cellPoint(1, 4); });
+    steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
+    // The sword sold from the right hand, dropped anywhere on the shop.
+    steps.push_back([&] {
+        afterSale = readFile(log);
+        return true;
+    });
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->rightHand); },
+        [&] { return middleOf(shopWindow()->shellWidget()); });
+    steps.push_back(logGrew(afterSale, "\x02SELLR 0\r"));
+    // The torch onto the belt empties the left hand; the apple (row 6) bought
+    // into it, and the keeper thanks.
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
+        [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        afterPurchase = readFile(log);
+        return true;
+    });
+    addDrag(
+        steps, [&] { return middleOf(&commerce->shopStock().row(6)); },
+        [&] { return middleOf(wiring.character()->statusPanel->leftHand); });
+    steps.push_back(logGrew(afterPurchase, "\x02"
+                                           "buy 0 6\r"));
+    steps.push_back([&] {
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            if (m->advisor == 1)
+                purchaseThanks = m->text;
+        return true;
+    });
+    // A click on the notice closes it.
+    addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
+    steps.push_back([] { return advisorManager->queued() == 0; });
+    // A corner button closes the shop; the banker's list opens the bank.
+    addClick(steps, [&] {
+        std::vector<GameButton*> corners;
+        collect(shopWindow()->shellWidget(), corners);
+        return middleOf(corners.front());
+    });
+    steps.push_back([&] { return !commerce->shopWindowOpen(); });
+    steps.push_back([&] {
+        atBank = readFile(log);
+        return true;
+    });
+    addClick(steps, [] { return cellPoint(3, 1); });
+    steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
+    // Its first line deposits: 20 coins typed into the amount prompt.
+    addClick(steps, [&] {
+        std::vector<ChoiceButton*> lines;
+        collect(commerce->bankShell(), lines);
+        for (ChoiceButton* line : lines)
+            if (line->hasText()) {
+                return middleOf(line);
+            }
+        return Point(0, 0);
+    });
+    // The amount prompt stands over the bank once its modal run has begun.
+    steps.push_back([&] {
+        VXWidget* top = windowManager->shellAt(Point(400, 300));
+        return top && top != commerce->bankShell() && top != screen.panel.shell();
+    });
+    steps.push_back([] {
+        pressKey(3, '2');
+        pressKey(11, '0');
+        pressKey(28, KeyCode::enter);
+        return true;
+    });
+    steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r"));
+    steps.push_back([&] {
+        afterDeposit = readFile(log);
+        return true;
+    });
+    // Its last line leaves the bank.
+    addClick(steps, [&] {
+        std::vector<ChoiceButton*> lines;
+        collect(commerce->bankShell(), lines);
+        ChoiceButton* last = nullptr;
+        for (ChoiceButton* line : lines)
+            if (line->hasText())
+                last = line;
+        return middleOf(last);
+    });
+    steps.push_back([&] { return !commerce->bankDialogOpen(); });
+    // The innkeeper's question; its second answer, which the host closes.
+    addClick(steps, [] { return cellPoint(3, 6); });
+    steps.push_back([&] { return commerce->choiceDialogOpen() && commandLine->isHostReady(); });
+    addClick(steps, [&] {
+        std::vector<ChoiceButton*> lines;
+        collect(commerce->choiceDialogShell(), lines);
+        return middleOf(lines[1]);
+    });
+    steps.push_back([&] { return !commerce->choiceDialogOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        afterAnswer = readFile(log);
+        return true;
+    });
+    // The trainer's window: the second skill selected and assessed.
+    addClick(steps, [] { return cellPoint(5, 3); });
+    steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cell(2)); });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->assessButton()); });
+    steps.push_back(logGrew(afterAnswer, "\x02TRAIN 1 0 0\r\x02"
+                                         "ASSESS 1 2\r"));
+    steps.push_back([&] {
+        afterAssess = readFile(log);
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
+    steps.push_back([&] { return !commerce->trainerWindowOpen(); });
+    steps.push_back([&] {
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    });
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    const std::string opening = "V3.36R\n\r\x02\r";
+    EXPECT_EQ(atShop, opening);
+    EXPECT_EQ(afterSale, atShop + "\x02prices 0\r");
+    EXPECT_EQ(afterPurchase, afterSale + "\x02SELLR 0\r\x02LTB\r");
+    EXPECT_EQ(purchaseThanks, "Thank you for your purchase");
+    // The shop's corner sends nothing; the bank's leave line neither.
+    EXPECT_EQ(atBank, afterPurchase + "\x02"
+                                      "buy 0 6\r");
+    EXPECT_EQ(afterDeposit, atBank + "\x02prices 4\rtake 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r");
+    EXPECT_EQ(afterAnswer, afterDeposit + "\x02prices 5\r\x02"
+                                          "DISCUSS 5\r\x01\x01\r");
+    EXPECT_EQ(afterAssess, afterAnswer + "\x02TRAIN 1 0 0\r\x02"
+                                         "ASSESS 1 2\r");
+    EXPECT_EQ(readFile(log), afterAssess + "quit\r");
 }
 
 } // namespace
