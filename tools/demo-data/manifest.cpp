@@ -384,14 +384,16 @@ void sounds(List& list) {
 
 } // namespace
 
-// The glyph fonts: their BDF source, ink colour and width row.
+// The glyph fonts: their BDF source, ink colour and width row. The figure
+// fonts (9 to 12) are 19 rows high, the height of the counters' readout, so
+// that a redraw of its background covers the figures it replaces.
 const std::vector<GlyphFont>& glyphFonts() {
     static const std::vector<GlyphFont> fonts = {
         {0, "9x15", 0xf0e0b0, 0, 16},   {1, "9x15B", 0xf8e8a0, 0, 16},  {2, "9x15", 0x302010, 0, 16},
         {3, "9x15B", 0xffffff, 0, 16},  {4, "9x15", 0xd0d0d0, 0, 16},   {5, "9x15B", 0xf0c040, 0, 16},
         {6, "9x15", 0x90e090, 0, 16},   {7, "9x15", 0xf09090, 0, 16},   {8, "9x15B", 0x90b0f0, 0, 16},
-        {9, "10x20", 0xffffff, 1, 21},  {10, "10x20", 0xf8e070, 1, 21}, {11, "10x20", 0xf05050, 1, 21},
-        {12, "10x20", 0x70c0f8, 1, 21},
+        {9, "9x18B", 0xffffff, 1, 19},  {10, "9x18B", 0xf8e070, 1, 19}, {11, "9x18B", 0xf05050, 1, 19},
+        {12, "9x18B", 0x70c0f8, 1, 19},
     };
     return fonts;
 }
