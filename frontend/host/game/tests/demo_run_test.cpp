@@ -208,6 +208,32 @@ template <typename W> void collect(VXWidget* widget, std::vector<W*>& found) {
 }
 
 // The game menu's first title and its quit entry ("MENU" picture 1000).
+// The front advisor notice closed by a click on it.
+void addNoticeClose(std::vector<Step>& steps) {
+    addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
+    steps.push_back([] { return advisorManager->queued() == 0; });
+}
+
+// Both hands start full: the torch goes from the left hand onto the belt
+// button, and the host empties the hand.
+void addTorchToBelt(std::vector<Step>& steps, GameWiring& wiring, MainPanel& panel) {
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
+        [&] { return middleOf(panel.button(ContainerButton::belt)); });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
+}
+
+// The filled option lines of a choice dialog's shell, in their order.
+std::vector<ChoiceButton*> choiceLines(VXWidget* shell) {
+    std::vector<ChoiceButton*> lines, filled;
+    collect(shell, lines);
+    for (ChoiceButton* line : lines)
+        if (line->hasText())
+            filled.push_back(line);
+    return filled;
+}
+
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
     PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
     return static_cast<GameCascadeButton*>(walk.currentItem());
@@ -356,6 +382,13 @@ class DemoRun : public ::testing::Test {
         return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
     }
     bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
+    // A step that keeps what the host has logged so far.
+    Step logMark(std::string& into) const {
+        return [this, &into] {
+            into = readFile(log);
+            return true;
+        };
+    }
 
     fs::path root, game, previous, log;
     scripted_host::SpawnedHost host;
@@ -417,15 +450,8 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         },
     };
     steps.insert(steps.end(), opening.begin(), opening.end());
-    // Both hands are full: the torch goes from the left hand onto the belt
-    // button, and the host empties the hand.
-    addDrag(steps, leftHand, [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
-    steps.push_back([&] {
-        afterBelt = readFile(log);
-        return true;
-    });
+    addTorchToBelt(steps, wiring, screen.panel);
+    steps.push_back(logMark(afterBelt));
     addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
     steps.push_back(
         [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
@@ -554,18 +580,9 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         beforeTorch = readFile(log);
         return true;
     });
-    // A click on the notice closes it.
-    addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
-    steps.push_back([] { return advisorManager->queued() == 0; });
-    addDrag(
-        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
-        [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
-    steps.push_back([&] {
-        beforeCoins = readFile(log);
-        return true;
-    });
+    addNoticeClose(steps);
+    addTorchToBelt(steps, wiring, screen.panel);
+    steps.push_back(logMark(beforeCoins));
     addDrag(steps, coins, ground);
     // The prompt's modal run takes the keys: its entry's "1" becomes "25",
     // and Enter confirms it.
@@ -656,25 +673,15 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     addClick(steps, [] { return cellPoint(1, 4); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     // The sword sold from the right hand, dropped anywhere on the shop.
-    steps.push_back([&] {
-        afterSale = readFile(log);
-        return true;
-    });
+    steps.push_back(logMark(afterSale));
     addDrag(
         steps, [&] { return middleOf(wiring.character()->statusPanel->rightHand); },
         [&] { return middleOf(shopWindow()->shellWidget()); });
     steps.push_back(logGrew(afterSale, "\x02SELLR 0\r"));
     // The torch onto the belt empties the left hand; the apple (row 6) bought
     // into it, and the keeper thanks.
-    addDrag(
-        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
-        [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
-    steps.push_back([&] {
-        afterPurchase = readFile(log);
-        return true;
-    });
+    addTorchToBelt(steps, wiring, screen.panel);
+    steps.push_back(logMark(afterPurchase));
     addDrag(
         steps, [&] { return middleOf(&commerce->shopStock().row(6)); },
         [&] { return middleOf(wiring.character()->statusPanel->leftHand); });
@@ -686,9 +693,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
                 purchaseThanks = m->text;
         return true;
     });
-    // A click on the notice closes it.
-    addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
-    steps.push_back([] { return advisorManager->queued() == 0; });
+    addNoticeClose(steps);
     // A corner button closes the shop; the banker's list opens the bank.
     addClick(steps, [&] {
         std::vector<GameButton*> corners;
@@ -696,22 +701,11 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         return middleOf(corners.front());
     });
     steps.push_back([&] { return !commerce->shopWindowOpen(); });
-    steps.push_back([&] {
-        atBank = readFile(log);
-        return true;
-    });
+    steps.push_back(logMark(atBank));
     addClick(steps, [] { return cellPoint(3, 1); });
     steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
     // Its first line deposits: 20 coins typed into the amount prompt.
-    addClick(steps, [&] {
-        std::vector<ChoiceButton*> lines;
-        collect(commerce->bankShell(), lines);
-        for (ChoiceButton* line : lines)
-            if (line->hasText()) {
-                return middleOf(line);
-            }
-        return Point(0, 0);
-    });
+    addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).front()); });
     // The amount prompt stands over the bank once its modal run has begun.
     steps.push_back([&] {
         VXWidget* top = windowManager->shellAt(Point(400, 300));
@@ -724,34 +718,16 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         return true;
     });
     steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r"));
-    steps.push_back([&] {
-        afterDeposit = readFile(log);
-        return true;
-    });
+    steps.push_back(logMark(afterDeposit));
     // Its last line leaves the bank.
-    addClick(steps, [&] {
-        std::vector<ChoiceButton*> lines;
-        collect(commerce->bankShell(), lines);
-        ChoiceButton* last = nullptr;
-        for (ChoiceButton* line : lines)
-            if (line->hasText())
-                last = line;
-        return middleOf(last);
-    });
+    addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
     steps.push_back([&] { return !commerce->bankDialogOpen(); });
     // The innkeeper's question; its second answer, which the host closes.
     addClick(steps, [] { return cellPoint(3, 6); });
     steps.push_back([&] { return commerce->choiceDialogOpen() && commandLine->isHostReady(); });
-    addClick(steps, [&] {
-        std::vector<ChoiceButton*> lines;
-        collect(commerce->choiceDialogShell(), lines);
-        return middleOf(lines[1]);
-    });
+    addClick(steps, [&] { return middleOf(choiceLines(commerce->choiceDialogShell())[1]); });
     steps.push_back([&] { return !commerce->choiceDialogOpen() && commandLine->isHostReady(); });
-    steps.push_back([&] {
-        afterAnswer = readFile(log);
-        return true;
-    });
+    steps.push_back(logMark(afterAnswer));
     // The trainer's window: the second skill selected and assessed.
     addClick(steps, [] { return cellPoint(5, 3); });
     steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
@@ -759,10 +735,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->assessButton()); });
     steps.push_back(logGrew(afterAnswer, "\x02TRAIN 1 0 0\r\x02"
                                          "ASSESS 1 2\r"));
-    steps.push_back([&] {
-        afterAssess = readFile(log);
-        return true;
-    });
+    steps.push_back(logMark(afterAssess));
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
     steps.push_back([&] {
