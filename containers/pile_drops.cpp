@@ -102,7 +102,9 @@ int32_t roomFor(const DropPlace& target, int32_t wanted, const char*& refusal) {
     return std::min<int32_t>(wanted, free);
 }
 
-void finishPileEvent(ItemSlotView& cell, bool released, ItemSlotView* source, const char* refusal) {
+// Ends a pile cell's event and answers it: a release is always used.
+int32_t finishPileEvent(ItemSlotView& cell, bool released, ItemSlotView* source, const char* refusal,
+                        int32_t answer) {
     if (released)
         cell.unhighlight();
     dropView = dropContainer = nullptr;
@@ -110,6 +112,7 @@ void finishPileEvent(ItemSlotView& cell, bool released, ItemSlotView* source, co
         lastClickedView = source;
     if (refusal && gameApplication)
         gameApplication->showRefusal(refusal);
+    return released ? ItemSlotView::eventUsed : answer;
 }
 
 } // namespace
@@ -158,10 +161,7 @@ int32_t PileSlotView::handleMouse(const InputEvent& event) {
             }
         }
     }
-    if (released)
-        answer = eventUsed;
-    finishPileEvent(*this, released, source, refusal);
-    return answer;
+    return finishPileEvent(*this, released, source, refusal, answer);
 }
 
 int32_t PileEntryView::handleMouse(const InputEvent& event) {
@@ -170,8 +170,7 @@ int32_t PileEntryView::handleMouse(const InputEvent& event) {
     if (event.isKeyDown() && (event.modifierBits & modifierAlt) && code == corpseItemCode && playerHoldings &&
         !playerHoldings->corpseSearch && shownEntry && shownEntry->count != 0) {
         playerHoldings->startCorpseSearch();
-        finishPileEvent(*this, false, remembered, nullptr);
-        return eventUsed;
+        return finishPileEvent(*this, false, remembered, nullptr, eventUsed);
     }
     int32_t answer = ItemSlotView::handleMouse(event);
     const bool released = answer == pressEnded;
@@ -220,10 +219,7 @@ int32_t PileEntryView::handleMouse(const InputEvent& event) {
             }
         }
     }
-    if (released)
-        answer = eventUsed;
-    finishPileEvent(*this, released, source, refusal);
-    return answer;
+    return finishPileEvent(*this, released, source, refusal, answer);
 }
 
 int32_t CoinSlotView::handleMouse(const InputEvent& event) {
