@@ -343,23 +343,24 @@ HandDropTarget GameWiring::targetOf(VXWidget* container, VXWidget* view) {
         {h.counterDropWidget(), ContainerButton::counter, HandDropTarget::counter, true},
         {h.groundDropWidget(), ContainerButton::counter, HandDropTarget::ground, false},
     };
+    // The open ground and counter windows' own sack, pouch and belt buttons
+    // come with the sack, pouch and belt, before those windows themselves.
+    if (view)
+        for (PilePlace pile : {PilePlace::ground, PilePlace::counter})
+            if (const PileWindow* window = h.openPile(pile)) {
+                if (view == window->sackButton)
+                    return HandDropTarget::sack;
+                if (view == window->pouchButton)
+                    return HandDropTarget::pouch;
+                if (view == window->beltButton)
+                    return HandDropTarget::belt;
+            }
     for (const auto& place : places) {
         if (place.window && container == place.window)
             return place.target;
         // The locker button takes a drop whether it is enabled or not.
         if (place.hasButton && view && view == screen.button(place.button))
             return place.target;
-        // The open ground and counter windows' own sack, pouch and belt buttons.
-        if (view && (place.target == HandDropTarget::sack || place.target == HandDropTarget::pouch ||
-                     place.target == HandDropTarget::belt))
-            for (PilePlace pile : {PilePlace::ground, PilePlace::counter})
-                if (const PileWindow* window = h.openPile(pile)) {
-                    const VXWidget* button = place.target == HandDropTarget::sack    ? window->sackButton
-                                             : place.target == HandDropTarget::pouch ? window->pouchButton
-                                                                                     : window->beltButton;
-                    if (button && view == button)
-                        return place.target;
-                }
     }
     if (container && container == screen.shell())
         return HandDropTarget::mainScreen;
