@@ -26,6 +26,15 @@ void sendPrices(int32_t cell) {
     sendPrefixedCommand(text);
 }
 
+// 'R' when the right hand is empty, else 'L' when the left one is, else 0.
+char freeHand() {
+    if (!handSlots || handSlots->rightHandCode() == emptyItemCode)
+        return 'R';
+    if (handSlots->leftHandCode() == emptyItemCode)
+        return 'L';
+    return 0;
+}
+
 } // namespace
 
 BankDialog::BankDialog(ShopStock& shopStock, BankDialog*& openBank)
@@ -80,17 +89,17 @@ int32_t BankDialog::askAmount(const char* question) {
 void BankDialog::deposit() {
     if (!playerHoldings || playerHoldings->refuseWhenHandsFull())
         return;
-    char hand = 0;
-    if (!handSlots || handSlots->rightHandCode() == emptyItemCode)
-        hand = 'R';
-    else if (handSlots->leftHandCode() == emptyItemCode)
-        hand = 'L';
-    else
-        return;
     const std::shared_ptr<bool> stillOpen = alive;
     int32_t amount = askAmount("How many coins do you want to deposit?");
     // The prompt's loop kept reading the host, whose 'T' may have closed the bank.
     if (!*stillOpen || !playerHoldings)
+        return;
+    // The hand is chosen from the hands as they are after the prompt: the host
+    // may have filled one meanwhile.
+    if (playerHoldings->refuseWhenHandsFull())
+        return;
+    const char hand = freeHand();
+    if (!hand)
         return;
     amount = std::min(amount, playerHoldings->sackCoinCount());
     if (amount <= 0)

@@ -266,7 +266,6 @@ void ShopStock::buy(char destination, int row) {
     if (row < 0 || row >= rowLimit)
         return;
     const bool toHand = destination == 'L' || destination == 'R';
-    const char freeHand = rightHandEmpty() ? 'R' : 'L';
     int64_t quantity = 1;
     if (!toHand) {
         const uint32_t windowBefore = windowsOpened;
@@ -307,6 +306,9 @@ void ShopStock::buy(char destination, int row) {
         return;
     }
 
+    // The free hand is chosen from the hands as they are now: the host may
+    // have filled one while the quantity prompt waited.
+    const char freeHand = rightHandEmpty() ? 'R' : 'L';
     char text[48];
     std::snprintf(text, sizeof text, "buy %d %d\r", selectedCell(), row);
     for (int64_t i = 0; i < quantity; ++i) {

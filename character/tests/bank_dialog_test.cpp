@@ -145,6 +145,44 @@ TEST_F(BankDialogTest, HostTerrainDuringThePromptEndsTheChoiceUntouched) {
     }
 }
 
+// The host may fill a hand while the deposit's prompt waits: the coins go
+// into the hand that is free once the amount is known, and with both hands
+// full by then the holdings refuse and nothing is sent.
+TEST_F(BankDialogTest, TheDepositChoosesItsHandAfterThePrompt) {
+    struct Case {
+        const char* name;
+        uint16_t rightDuring, leftDuring;
+        std::string bytes;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"the right hand filled meanwhile", sword, emptyItemCode,
+         "take 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r", 0},
+        {"both hands filled meanwhile", sword, shield, "", 1},
+        {"the hands unchanged", emptyItemCode, emptyItemCode,
+         "take 20 coins from sack\r\x02SELLR 4\r\x02prices 4\r", 0},
+    };
+    openBank(120);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record->setHeldItem(Hand::right, emptyItemCode);
+        record->setHeldItem(Hand::left, emptyItemCode);
+        setSackCoins(35);
+        sent();
+        application.refusals.clear();
+        answer->meanwhile(
+            [&] {
+                record->setHeldItem(Hand::right, c.rightDuring);
+                record->setHeldItem(Hand::left, c.leftDuring);
+            },
+            "20");
+        choose(0);
+        EXPECT_EQ(sent(), c.bytes);
+        EXPECT_EQ(application.refusals.size(), static_cast<size_t>(c.refusals));
+        ASSERT_NE(bank(), nullptr);
+    }
+}
+
 TEST_F(BankDialogTest, TheSacksCoinsDroppedOnTheBankDepositAndItsItemsStay) {
     openBank(120);
     setSackCoins(35);

@@ -237,6 +237,30 @@ TEST_F(ShopWindowTest, HostTerrainDuringThePromptEndsThePurchase) {
     EXPECT_EQ(sent(), "");
 }
 
+// The host may fill the free hand while the purchase's prompt waits: the
+// bought item is moved out of the hand that is free once the quantity is
+// known, and with both hands full by then nothing is bought.
+TEST_F(ShopWindowTest, APurchaseChoosesItsHandAfterThePrompt) {
+    openShop({{sword, 10}});
+    setSackCoins(100);
+    sent();
+    answer->meanwhile([&] { record->setHeldItem(Hand::right, shield); });
+    drag(&stock().row(0), window()->sackButton);
+    EXPECT_EQ(sent(), "\x02"
+                      "buy 4 0\r\x02LTs\r");
+
+    record->setHeldItem(Hand::right, emptyItemCode);
+    record->setHeldItem(Hand::left, emptyItemCode);
+    advisorTexts();
+    answer->meanwhile([&] {
+        record->setHeldItem(Hand::right, shield);
+        record->setHeldItem(Hand::left, sword);
+    });
+    drag(&stock().row(0), window()->sackButton);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(application.refusals.back(), "You can't do that with your hands full!");
+}
+
 TEST_F(ShopWindowTest, ACornerButtonClosesTheWindowAndTheNextListOpensIt) {
     openShop({{sword, 10}});
     const Point corner = {2 + 6 + 7, 2 + 6 + 7};
