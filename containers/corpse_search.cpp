@@ -64,6 +64,7 @@ CorpseSearchDialog::CorpseSearchDialog() : timer(&CorpseSearchDialog::tick, this
 CorpseSearchDialog::~CorpseSearchDialog() {
     if (eventManager)
         eventManager->removeIdleTask(&timer);
+    endLine();
     if (playerHoldings && playerHoldings->corpseSearch == this)
         playerHoldings->corpseSearch = nullptr;
 }
@@ -87,6 +88,8 @@ void CorpseSearchDialog::step() {
         shell->refresh();
     searchesLeft = searchesPerLine;
     lineRunning = true;
+    // Until the line's "\r", what the rest of the client sends waits behind it.
+    line = holdingsCommands.sender ? &holdingsCommands.sender->beginLine() : nullptr;
     sendSearch();
 }
 
@@ -95,10 +98,12 @@ void CorpseSearchDialog::sendSearch() {
     char status[32];
     std::snprintf(status, sizeof status, "Searching Corpse %d", nextCorpse);
     statusLabel->setText(status);
-    if (CommandSender* sender = holdingsCommands.sender) {
-        sender->sendString("search ").sendString(corpseNumberText).sendString(" corpse");
-        if (searchesLeft > 1 && nextCorpse + 1 <= corpseTotal)
-            sender->sendByte(';');
+    if (line) {
+        // The ';' that joins this search to the one before goes out with it,
+        // so that the line stands whole at every pause and a cancel can end it.
+        if (searchesLeft < searchesPerLine)
+            line->sendByte(';');
+        line->sendString("search ").sendString(corpseNumberText).sendString(" corpse");
     }
     --searchesLeft;
     dueTick = static_cast<uint32_t>(platform::tickCount()) + corpseSearchIntervalTicks;
@@ -115,10 +120,19 @@ void CorpseSearchDialog::tick() {
     finishLine();
 }
 
-void CorpseSearchDialog::finishLine() {
+void CorpseSearchDialog::endLine() {
+    if (!lineRunning)
+        return;
     lineRunning = false;
+    if (line)
+        line->sendByte('\r');
+    line = nullptr;
     if (holdingsCommands.sender)
-        holdingsCommands.sender->sendByte('\r');
+        holdingsCommands.sender->endLine();
+}
+
+void CorpseSearchDialog::finishLine() {
+    endLine();
     if (nextCorpse > corpseTotal) {
         lookAndClose();
         return;
@@ -141,6 +155,8 @@ void CorpseSearchDialog::lookAndClose() {
 void CorpseSearchDialog::cancel() {
     result = cancelButton;
     done = 1;
+    // A line already begun ends with its "\r" before the search stops.
+    endLine();
     if (playerHoldings)
         playerHoldings->corpseSearch = nullptr;
     delete this;

@@ -2,7 +2,8 @@
 // "Searching..." and a cancel button, and one line of at most three
 // "search N corpse" commands each time the host is ready, then a look at
 // the ground. The searches of a line go out 100 milliseconds apart, on a
-// timer, so the game thread never sleeps.
+// timer, so the game thread never sleeps; meanwhile the rest of the client's
+// commands wait until the line has ended.
 #pragma once
 
 #include "toolkit/callback.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 
+class CommandSender;
 class GameButton;
 class TextView;
 
@@ -32,6 +34,8 @@ class CorpseSearchDialog : public DialogHolder {
   private:
     void sendSearch();
     void finishLine();
+    // Ends a running line with its "\r" and lets what waited behind it go.
+    void endLine();
     // Ends the search: the ground's look, then the dialog goes.
     void lookAndClose();
 
@@ -44,6 +48,8 @@ class CorpseSearchDialog : public DialogHolder {
     int searchesLeft = 0;
     bool lineRunning = false;
     bool stepWaiting = false;
+    // The running line's own sender, which the rest of the client waits behind.
+    CommandSender* line = nullptr;
     uint32_t dueTick = 0;
     MemberCallback<CorpseSearchDialog> timer;
 };

@@ -10,4 +10,10 @@ class CommandSender {
     virtual CommandSender& sendByte(uint8_t byte) = 0;
     // The characters of a zero-terminated text, without the terminator.
     virtual CommandSender& sendString(const char* text) = 0;
+    // A line whose pieces go out over several passes of the game loop: the
+    // answer takes the line's own pieces, and a sender that keeps lines whole
+    // holds back whatever else is sent until endLine. A plain sender answers
+    // itself and holds nothing.
+    virtual CommandSender& beginLine() { return *this; }
+    virtual void endLine() {}
 };

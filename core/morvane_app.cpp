@@ -5,6 +5,7 @@
 #include "core/host_connection_commands.h"
 #include "core/host_stream_parser.h"
 #include "core/key_set.h"
+#include "core/line_keeping_sender.h"
 #include "core/preferences.h"
 #include "core/services/game_memory.h"
 #include "core/sound_controller.h"
@@ -70,11 +71,24 @@ void MorvaneApp::msghandler(uint32_t message) {
         setQuitCode(0);
 }
 
+namespace {
+
+// The connection's sends, with a line that goes out in pieces kept whole.
+class ConnectionCommands : public LineKeepingSender {
+  public:
+    explicit ConnectionCommands(HostConnection& connection) : LineKeepingSender(direct), direct(connection) {}
+
+  private:
+    HostConnectionCommands direct;
+};
+
+} // namespace
+
 void MorvaneApp::openConnection() {
     connection = std::make_unique<HostConnection>(1, 2400);
     if (!HostConnection::linked())
         std::fputs("morvane: no connection to the host; running offline\n", stderr);
-    commandSender = std::make_unique<HostConnectionCommands>(*connection);
+    commandSender = std::make_unique<ConnectionCommands>(*connection);
     connection->sendString(clientVersionText);
 }
 

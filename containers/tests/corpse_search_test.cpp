@@ -5,6 +5,7 @@
 #include "core/host_call_recorder.h"
 #include "core/host_message_sinks.h"
 #include "core/host_stream_parser.h"
+#include "core/line_keeping_sender.h"
 
 using containers_test::ItemCellsTest;
 
@@ -64,10 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CorpseSearchTest, EachSearchIsThreeTextsAndTheLineWaitsForTheTimer) {
     holdings->setCorpseCount(2);
     holdings->startCorpseSearch();
-    EXPECT_EQ(sender.sends, (std::vector<std::string>{"search ", "1", " corpse", ";"}));
+    EXPECT_EQ(sender.sends, (std::vector<std::string>{"search ", "1", " corpse"}));
     screen.advanceTicks(5);
     screen.runUntilIdle();
-    EXPECT_EQ(sender.sends.size(), 4u);
+    EXPECT_EQ(sender.sends.size(), 3u);
+    screen.advanceTicks(5);
+    screen.runUntilIdle();
+    // The ';' that joins the next search goes out with it.
+    EXPECT_EQ(sender.sends,
+              (std::vector<std::string>{"search ", "1", " corpse", ";", "search ", "2", " corpse"}));
     runLine();
 }
 
@@ -92,6 +98,57 @@ TEST_F(CorpseSearchTest, AReadyLetterDuringALineRunsTheNextLineAfterIt) {
     EXPECT_EQ(
         first + second,
         "search 1 corpse;search 2 corpse;search 3 corpse\rsearch 4 corpse;search 5 corpse\r\x02look g\r");
+}
+
+// The game loop runs between the searches of a line: whatever else the
+// client sends meanwhile waits until the line's "\r", and a line once begun
+// ends with its "\r" however the search stops.
+TEST_F(CorpseSearchTest, ALineBegunEndsWholeAndOtherCommandsFollowIt) {
+    struct Case {
+        const char* name;
+        int32_t corpses;
+        // What happens after the first search of the first line went out.
+        void (*meanwhile)(PlayerHoldings&);
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a command sent in a gap", 2, [](PlayerHoldings&) { sendPrefixedCommand("who\r"); },
+         "search 1 corpse;search 2 corpse\r\x02who\r\x02look g\r"},
+        {"a cancel in a gap", 7,
+         [](PlayerHoldings& holdings) {
+             holdings.corpseSearch->cancel();
+             sendPrefixedCommand("who\r");
+         },
+         "search 1 corpse\r\x02who\r"},
+        {"a command, then a cancel", 7,
+         [](PlayerHoldings& holdings) {
+             sendPrefixedCommand("who\r");
+             holdings.corpseSearch->cancel();
+         },
+         "search 1 corpse\r\x02who\r"},
+        {"the dialog deleted in a gap", 7,
+         [](PlayerHoldings& holdings) {
+             sendPrefixedCommand("who\r");
+             delete holdings.corpseSearch;
+         },
+         "search 1 corpse\r\x02who\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineKeepingSender keeper(sender);
+        holdingsCommands.sender = &keeper;
+        sender.sends.clear();
+        holdings->setCorpseCount(c.corpses);
+        ASSERT_TRUE(holdings->startCorpseSearch());
+        EXPECT_EQ(sender.bytes(), "search 1 corpse");
+        c.meanwhile(*holdings);
+        screen.advanceTicks(static_cast<int32_t>(corpseSearchIntervalTicks) / 2);
+        screen.runUntilIdle();
+        EXPECT_EQ(runLine(), c.bytes);
+        EXPECT_FALSE(holdings->corpseSearchRunning());
+        EXPECT_FALSE(keeper.lineOpen());
+        holdingsCommands.sender = &sender;
+    }
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// Keeps a line that goes out in pieces whole: while it is open, the bytes
+// every other part of the client sends wait, and follow the line's end in
+// the order they were sent.
+#pragma once
+
+#include "core/command_sender.h"
+
+#include <string>
+
+class LineKeepingSender : public CommandSender {
+  public:
+    // The sender the bytes finally go to; not owned.
+    explicit LineKeepingSender(CommandSender& out) : out(out), own(out) {}
+
+    CommandSender& sendByte(uint8_t byte) override;
+    CommandSender& sendString(const char* text) override;
+    // Opens the line and answers the sender of its own pieces.
+    CommandSender& beginLine() override;
+    // Closes the line and sends what waited meanwhile.
+    void endLine() override;
+
+    bool lineOpen() const { return open; }
+
+  private:
+    // The open line's own pieces go straight out.
+    class Direct : public CommandSender {
+      public:
+        explicit Direct(CommandSender& out) : out(out) {}
+        CommandSender& sendByte(uint8_t byte) override {
+            out.sendByte(byte);
+            return *this;
+        }
+        CommandSender& sendString(const char* text) override {
+            out.sendString(text);
+            return *this;
+        }
+
+      private:
+        CommandSender& out;
+    };
+
+    CommandSender& out;
+    Direct own;
+    bool open = false;
+    std::string waiting;
+};
