@@ -39,7 +39,7 @@ void arrow(Canvas& c, bool up, uint32_t colour) {
 
 } // namespace
 
-std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont) {
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& fonts) {
     Canvas c(entry.width, entry.height);
     const int32_t w = entry.width, h = entry.height;
     switch (entry.frame) {
@@ -148,10 +148,7 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
         c.box(w - 3, 0, 3, h, gold);
         break;
     case sheet:
-        c.fill(0xe4d6ae);
-        c.speckle(entry.id, 7);
-        c.frame(8, 8, w - 16, h - 16, 0x6a4a2a);
-        c.frame(12, 12, w - 24, h - 24, 0x8a6a3a);
+        sheetPaper(c, entry.id);
         for (int32_t y = 90; y < h - 40; y += 36)
             c.box(40, y, w - 80, 1, 0xc8b48a);
         break;
@@ -165,12 +162,33 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
                     56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12,
                     56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12, 0xf8f0a0);
         break;
+    case optionsFace:
+        drawOptionsBoard(c, entry.id, fonts);
+        break;
+    case checkBox:
+        drawCheckBox(c, entry.id % 2 == 1);
+        break;
+    case attributesPage:
+        drawAttributesSheet(c, fonts);
+        break;
+    case skillsPage:
+        drawSkillsSheet(c, fonts);
+        break;
+    case trainerPage:
+        drawTrainerBoard(c, entry.id, fonts);
+        break;
+    case skillIcon:
+        drawSkillIcon(c, entry.id - 6000, fonts);
+        break;
+    case skillCell:
+        drawSkillCell(c);
+        break;
     default:
         c.fill(stone);
         break;
     }
-    if (!entry.text.empty() && !labelFont.empty())
-        c.label(labelFont, entry.text.c_str(), w / 2, h / 2 + 4,
+    if (!entry.text.empty() && !fonts.label.empty())
+        c.label(fonts.label, entry.text.c_str(), w / 2, h / 2 + 4,
                 entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
     return c.record();
 }

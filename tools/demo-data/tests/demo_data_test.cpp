@@ -184,6 +184,8 @@ TEST(DemoChecklist, GivesThePicturesTheSizesTheClientsLayoutsFix) {
         {"DOBS", 2341, 431, 131},  // the creature wands' bar
         {"DOBS", 2321, 432, 132},  // the terrain wands' bar
         {"DOBS", 2001, 460, 460},  // the host's message text
+        {"DOBS", 2002, 460, 460},  // the client options dialog, whose toggles lie on it
+        {"DOBS", 2003, 460, 460},  // the game options dialog
         {"ADVS", 2005, 570, 570},  // the choice dialog
         {"SKLS", 4001, 800, 600},  // the attributes sheet
         {"SKLS", 5001, 800, 600},  // the skills sheet
