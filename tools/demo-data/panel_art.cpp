@@ -37,6 +37,31 @@ void arrow(Canvas& c, bool up, uint32_t colour) {
         c.polygon({{w / 4, h / 4}, {w - w / 4, h / 4}, {w / 2, h - h / 4}}, colour);
 }
 
+// The sheets' pips: 1001 to 1005 a level pip filled by fifths from the
+// bottom (1005 whole), 1006 to 1010 a progress pip the same way, 2002 the
+// small pip of five levels, a red stone that reads where it lies over a
+// partial pip.
+void drawPip(Canvas& c, uint16_t id) {
+    const int32_t w = c.width(), h = c.height();
+    if (id == 2002) {
+        c.oval(0, 0, w, h, 0x501010);
+        c.oval(1, 1, w - 2, h - 2, 0xd03030);
+        c.setPixel(w / 2 - 1, h / 2 - 1, 0xf8c0c0);
+        return;
+    }
+    const bool progress = id > 1005 && id <= 1010;
+    const uint32_t ring = progress ? 0x3060d0 : 0xb08020, body = progress ? 0x70a0f0 : 0xe8b830;
+    const int32_t fifths = progress ? id - 1005 : std::clamp(id - 1000, 0, 5);
+    c.oval(0, 0, w, h, ring);
+    Canvas inside(w, h);
+    inside.oval(2, 2, w - 4, h - 4, body);
+    const int32_t filledFrom = 2 + (h - 4) * (5 - fifths) / 5;
+    for (int32_t y = 2; y < h - 2; ++y)
+        for (int32_t x = 2; x < w - 2; ++x)
+            if (inside.pixel(x, y) != keyColour)
+                c.setPixel(x, y, y >= filledFrom ? body : 0xf0e8d0);
+}
+
 } // namespace
 
 std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& fonts) {
@@ -153,7 +178,7 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
             c.box(40, y, w - 80, 1, 0xc8b48a);
         break;
     case pip:
-        c.oval(1, 1, w - 2, h - 2, entry.id >= 1005 && entry.id <= 1010 ? 0xd0a030 : 0x8a9aa8);
+        drawPip(c, entry.id);
         break;
     case flash:
         for (int32_t r = 0; r < 3; ++r)
