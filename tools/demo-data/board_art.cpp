@@ -302,6 +302,21 @@ void drawSkillIcon(Canvas& c, int32_t skill, const BoardFonts& fonts) {
     }
 }
 
+void drawChoiceBoard(Canvas& c) {
+    c.fill(paper);
+    c.speckle(2005, 6);
+    c.frame(0, 0, c.width(), c.height(), 0x3a2814);
+    c.frame(3, 3, c.width() - 6, c.height() - 6, brown);
+    // The creature's face (84 by 84) at (72, 62), the body text's area
+    // from (191, 103) to (504, 222) and the eight option lines from (81, 276).
+    c.frame(68, 58, 92, 92, brown);
+    c.frame(70, 60, 88, 88, 0xb8a47a);
+    c.box(187, 99, 322, 128, 0xf2e8cc);
+    c.frame(186, 98, 324, 130, 0xb8a47a);
+    c.box(75, 268, 432, 120, 0xf2e8cc);
+    c.frame(74, 267, 434, 122, 0xb8a47a);
+}
+
 void drawSkillCell(Canvas& c) {
     c.box(0, 0, c.width(), c.height(), goldColour);
     c.box(3, 3, c.width() - 6, c.height() - 6, shade(iconFace, 70));

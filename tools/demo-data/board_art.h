@@ -36,6 +36,8 @@ void drawSkillsSheet(Canvas& c, const BoardFonts& fonts);
 void drawTrainerBoard(Canvas& c, uint16_t id, const BoardFonts& fonts);
 // A skill's icon with its name, for the trainer's cells.
 void drawSkillIcon(Canvas& c, int32_t skill, const BoardFonts& fonts);
+// The choice dialog's face, 570 by 570.
+void drawChoiceBoard(Canvas& c);
 // The frame of a trainer's cell, under its icon.
 void drawSkillCell(Canvas& c);
 // The options' toggle, off or on.

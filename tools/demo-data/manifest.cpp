@@ -279,13 +279,14 @@ void advisorPictures(List& list) {
     // The quantity prompt: its question at (200, 60), its entry at (61, 211)
     // and its buttons' row at 271 lie on it.
     list.panel("ADVS", 2004, 480, 310, parchment);
-    list.panel("ADVS", 2005, 570, 570, parchment); // the choice dialog's face
+    list.panel("ADVS", 2005, 570, 570, choiceFace); // the choice dialog's face
     // The choice dialog's arrows: up 2006 to 2012, down 2014 to 2020 by how
-    // much lies beyond, each with its pressed picture.
-    for (uint16_t id = 2006; id <= 2012; id += 2)
-        list.button("ADVS", id, 40, 24, 2);
-    for (uint16_t id = 2014; id <= 2020; id += 2)
-        list.button("ADVS", id, 40, 24, 2);
+    // much lies beyond (2012 and 2020: nothing), each with its pressed
+    // picture.
+    for (uint16_t id = 2006; id <= 2013; ++id)
+        list.panel("ADVS", id, 40, 24, arrowUp);
+    for (uint16_t id = 2014; id <= 2021; ++id)
+        list.panel("ADVS", id, 40, 24, arrowDown);
     for (uint16_t face = 10001; face <= 10028; ++face)
         list.picture("ADVS", face, 84, 84, RecordKind::face);
     list.button("BUTN", 1, 60, 24, 2, "Ok");

@@ -28,9 +28,9 @@ void symbol(Canvas& c, uint16_t id, int32_t inset) {
                 c.setPixel(left + x, top + y, item.pixel(x, y));
 }
 
-void arrow(Canvas& c, bool up, uint32_t colour) {
+void arrow(Canvas& c, bool up, uint32_t colour, bool pressed = false) {
     const int32_t w = c.width(), h = c.height();
-    c.bevel(0, 0, w, h, stone, false);
+    c.bevel(0, 0, w, h, stone, pressed);
     if (up)
         c.polygon({{w / 2, h / 4}, {w - w / 4, h - h / 4}, {w / 4, h - h / 4}}, colour);
     else
@@ -100,7 +100,16 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
     }
     case arrowUp:
     case arrowDown:
-        arrow(c, entry.frame == arrowUp, entry.id % 2 ? 0xf0e0a0 : 0xa09070);
+        if (entry.tag == "ADVS") {
+            // The choice dialog's: bright while more lies beyond, pressed odd.
+            const bool end = entry.id == 2012 || entry.id == 2013 || entry.id >= 2020;
+            arrow(c, entry.frame == arrowUp, end ? 0x7a7060 : 0xf0e0a0, entry.id % 2 == 1);
+        } else {
+            arrow(c, entry.frame == arrowUp, entry.id % 2 ? 0xf0e0a0 : 0xa09070);
+        }
+        break;
+    case choiceFace:
+        drawChoiceBoard(c);
         break;
     case gaugeFrame:
         c.bevel(0, 0, w, h, 0x30343a, true);

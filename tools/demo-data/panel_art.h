@@ -40,6 +40,7 @@ enum PanelLook : int32_t {
     trainerPage,    // a trainer's background; the class by id
     skillIcon,      // a trainer's skill icon with its name; the skill by id
     skillCell,      // a trainer's skill cell, framed
+    choiceFace,     // the choice dialog's face with the places of its face, text and options
 };
 
 // The entry's text, when it has one, is its label, drawn in the fonts' label
