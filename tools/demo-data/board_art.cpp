@@ -317,6 +317,34 @@ void drawChoiceBoard(Canvas& c) {
     c.frame(74, 267, 434, 122, 0xb8a47a);
 }
 
+void drawInventoryBoard(Canvas& c, uint16_t id) {
+    // The eleven slots' places, 64 by 64.
+    static constexpr int32_t slots[11][2] = {{214, 37},  {133, 37},  {300, 131}, {46, 131},
+                                             {300, 213}, {46, 213},  {300, 295}, {46, 295},
+                                             {91, 392},  {173, 392}, {255, 392}};
+    sheetPaper(c, id);
+    // The character's figure between the slots, its clothes by the variant.
+    static constexpr uint32_t clothes[6] = {0x2a5aa8, 0x8a2a2a, 0x2a7a3a, 0x6a3a8a, 0x8a6a2a, 0x3a3a3a};
+    const uint32_t cloth = clothes[(id - 30001) / 2 % 6];
+    const bool female = id % 2 == 0;
+    c.oval(146, 362, 116, 22, 0xc8b890);
+    c.box(172, 280, 26, 92, shade(cloth, 70));
+    c.box(210, 280, 26, 92, shade(cloth, 70));
+    if (female)
+        c.polygon({{168, 200}, {240, 200}, {258, 300}, {150, 300}}, cloth);
+    else
+        c.roundBox(166, 164, 76, 124, 18, cloth);
+    c.roundBox(166, 164, 76, 60, 18, cloth);
+    c.line(168, 172, 136, 276, cloth, 14);
+    c.line(240, 172, 272, 276, cloth, 14);
+    c.oval(182, 112, 44, 52, 0xe8c098);
+    c.oval(180, 106, 48, female ? 38 : 22, 0xb07a3a);
+    for (const auto& [x, y] : slots) {
+        c.bevel(x - 2, y - 2, 68, 68, 0x8a7a5a, true);
+        c.box(x, y, 64, 64, 0x4a4030);
+    }
+}
+
 void drawSkillCell(Canvas& c) {
     c.box(0, 0, c.width(), c.height(), goldColour);
     c.box(3, 3, c.width() - 6, c.height() - 6, shade(iconFace, 70));

@@ -36,6 +36,9 @@ void drawSkillsSheet(Canvas& c, const BoardFonts& fonts);
 void drawTrainerBoard(Canvas& c, uint16_t id, const BoardFonts& fonts);
 // A skill's icon with its name, for the trainer's cells.
 void drawSkillIcon(Canvas& c, int32_t skill, const BoardFonts& fonts);
+// The inventory window's picture for a figure variant (30001 to 30012), 408
+// by 491: the figure with its slots' places.
+void drawInventoryBoard(Canvas& c, uint16_t id);
 // The choice dialog's face, 570 by 570.
 void drawChoiceBoard(Canvas& c);
 // The frame of a trainer's cell, under its icon.

@@ -250,7 +250,7 @@ void interfacePictures(List& list) {
     // variant, the belt, pouch, locker and the sack in 6 and 10 columns, the
     // sack's column buttons; the ground and counter windows.
     for (uint16_t id = 30001; id <= 30012; ++id)
-        list.panel("DOBS", id, 408, 491, sheet);
+        list.panel("DOBS", id, 408, 491, inventoryFace);
     list.panel("DOBS", 40000, 390, 134, woodPanel);
     list.panel("DOBS", 40001, 390, 134, woodPanel);
     list.panel("DOBS", 40002, 390, 310, woodPanel);

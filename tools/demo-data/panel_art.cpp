@@ -111,6 +111,9 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
     case choiceFace:
         drawChoiceBoard(c);
         break;
+    case inventoryFace:
+        drawInventoryBoard(c, entry.id);
+        break;
     case gaugeFrame:
         c.bevel(0, 0, w, h, 0x30343a, true);
         c.frame(0, 0, w, h, gold);
@@ -180,11 +183,6 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.box(0, h - 3, w, 3, gold);
         c.box(0, 0, 3, h, gold);
         c.box(w - 3, 0, 3, h, gold);
-        break;
-    case sheet:
-        sheetPaper(c, entry.id);
-        for (int32_t y = 90; y < h - 40; y += 36)
-            c.box(40, y, w - 80, 1, 0xc8b48a);
         break;
     case pip:
         drawPip(c, entry.id);

@@ -29,7 +29,6 @@ enum PanelLook : int32_t {
     menuEdge,       // a pull-down menu's top or bottom edge
     figurePose,     // the status panel's view of the player's figure
     figureFrame,    // the frame over it, keyed inside
-    sheet,          // a whole window's ruled paper
     pip,            // a skill pip
     flash,          // the player's cell flash
     statusFace,     // the status panel's board, keyed over the hand cells and the figure
@@ -41,6 +40,7 @@ enum PanelLook : int32_t {
     skillIcon,      // a trainer's skill icon with its name; the skill by id
     skillCell,      // a trainer's skill cell, framed
     choiceFace,     // the choice dialog's face with the places of its face, text and options
+    inventoryFace,  // the inventory window's figure and slots; the variant by id
 };
 
 // The entry's text, when it has one, is its label, drawn in the fonts' label
