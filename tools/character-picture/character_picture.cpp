@@ -1,10 +1,10 @@
-// character-picture ARCHIVE STATUS.ppm SHEET.ppm [FONT.fon]: the character's
-// visual check. Starts the kernel on a headless 800 by 600 screen, places the
-// gauges, the status panel and the encumbrance button where the main panel
-// puts them and the effect slots above them, with a character's values, and
-// writes the screen; then opens the skills sheet with its rank titles and
-// writes it. The pictures and glyph fonts come from the game archive ARCHIVE
-// (the demo folder's data/morvane); the title line's font is FONT.fon when
+// character-picture ARCHIVE STATUS.ppm SKILLS.ppm ATTRIBUTES.ppm [FONT.fon]:
+// the character's visual check. Starts the kernel on a headless 800 by 600
+// screen, places the gauges, the status panel and the encumbrance button
+// where the main panel puts them and the effect slots above them, with a
+// character's values, and writes the screen; then opens the skills sheet with
+// its rank titles and writes it, and the attributes sheet with its pips. The pictures and glyph fonts come
+// from the game archive ARCHIVE (the demo folder's data/morvane); the title line's font is FONT.fon when
 // given (the game's is the demo folder's system72.fon), else the kernel's
 // built-in font.
 #include "character/character_record.h"
@@ -25,8 +25,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: character-picture ARCHIVE STATUS.ppm SHEET.ppm [FONT.fon]\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: character-picture ARCHIVE STATUS.ppm SKILLS.ppm ATTRIBUTES.ppm [FONT.fon]\n");
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        const tools_common::SystemFontFile font(argc == 5 ? argv[4] : nullptr);
+        const tools_common::SystemFontFile font(argc == 6 ? argv[5] : nullptr);
         auto shell = std::make_unique<VXPlainShell>(0, 0);
         auto record = std::make_unique<CharacterRecord>();
         auto* board = new VXBulletinBoard(800, 600, 0);
@@ -92,6 +93,16 @@ int main(int argc, char** argv) {
         if (!tools_common::writeScreenPpm(argv[3]))
             status = 1;
         record->closeSkillsSheet();
+
+        // The eight statistics, Attacks and the alignment.
+        const uint8_t statistics[][2] = {{0, 17}, {1, 12}, {2, 9}, {3, 14}, {4, 16},
+                                         {5, 8},  {6, 11}, {7, 6}, {48, 3}, {46, 4}};
+        for (const auto& statistic : statistics)
+            record->setAttribute(statistic[0], statistic[1]);
+        record->openAttributesSheet();
+        if (!tools_common::writeScreenPpm(argv[4]))
+            status = 1;
+        record->closeAttributesSheet();
         if (status)
             std::fprintf(stderr, "character-picture: cannot write the pictures\n");
         record.reset();

@@ -137,14 +137,32 @@ void Canvas::bevel(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t face, bo
     box(x + w - 2, y, 2, h, dark);
 }
 
+namespace {
+
+// The font bytes with the few spare bytes the kernel may read past a glyph.
+std::vector<uint8_t> selectFont(const std::vector<uint8_t>& font) {
+    std::vector<uint8_t> record = font;
+    record.resize(record.size() + 8, 0);
+    SetFont(asFontRecord(record.data()), static_cast<uint32_t>(font.size()));
+    return record;
+}
+
+} // namespace
+
+int32_t Canvas::textWidth(const std::vector<uint8_t>& font, const char* text) const {
+    select();
+    const std::vector<uint8_t> record = selectFont(font);
+    const int32_t width = StringWidth(text);
+    SetFont(nullptr, 0);
+    return width;
+}
+
 void Canvas::label(const std::vector<uint8_t>& font, const char* text, int32_t x, int32_t y, uint32_t colour,
                    bool centred) {
     // Raster op 16 leaves out the pixels between the glyphs.
     constexpr int16_t transparentText = 16;
     select();
-    std::vector<uint8_t> record = font;
-    record.resize(record.size() + 8, 0);
-    SetFont(asFontRecord(record.data()), static_cast<uint32_t>(font.size()));
+    const std::vector<uint8_t> record = selectFont(font);
     const int32_t left = centred ? x - StringWidth(text) / 2 : x;
     PenColor(colour);
     RasterOp(transparentText);

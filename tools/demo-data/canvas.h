@@ -42,6 +42,8 @@ class Canvas {
     // when centred is set; the pixels between the glyphs are left alone.
     void label(const std::vector<uint8_t>& font, const char* text, int32_t x, int32_t y, uint32_t colour,
                bool centred = true);
+    // The width of text in the font.
+    int32_t textWidth(const std::vector<uint8_t>& font, const char* text) const;
     void setPixel(int32_t x, int32_t y, uint32_t colour);
     // Every pixel that is not the key colour moved by a repeatable speckle of
     // up to amount per channel, seeded by seed.

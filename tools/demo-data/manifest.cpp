@@ -185,12 +185,13 @@ void interfacePictures(List& list) {
         list.button("DOBS", static_cast<uint16_t>(1701 + 4 * i), 32, 32, 4, containers[i]);
     for (int32_t level = 0; level < 4; ++level)
         list.button("DOBS", static_cast<uint16_t>(1725 + 4 * level), 32, 32, 4, std::to_string(level));
-    list.button("DOBS", 1750, 16, 16, 2); // toggles, off and on
+    list.panel("DOBS", 1750, 16, 16, checkBox); // the option dialogs' toggles, off and on
+    list.panel("DOBS", 1751, 16, 16, checkBox);
     list.button("DOBS", 1752, 80, 24, 2, "Ok");
     list.button("DOBS", 1758, 80, 24, 2, "Cancel");
-    list.panel("DOBS", 2001, 460, 460, parchment); // the host's message text
-    list.panel("DOBS", 2002, 120, 20, woodPanel);
-    list.panel("DOBS", 2003, 120, 20, darkPanel);
+    list.panel("DOBS", 2001, 460, 460, parchment);   // the host's message text
+    list.panel("DOBS", 2002, 460, 460, optionsFace); // the client and game options dialogs
+    list.panel("DOBS", 2003, 460, 460, optionsFace);
     list.panel("DOBS", 2201, 64, 64, darkPanel); // right and left hands
     list.panel("DOBS", 2202, 64, 64, darkPanel);
     list.panel("DOBS", 2203, 256, 153, statusFace); // the status panel's face
@@ -249,7 +250,7 @@ void interfacePictures(List& list) {
     // variant, the belt, pouch, locker and the sack in 6 and 10 columns, the
     // sack's column buttons; the ground and counter windows.
     for (uint16_t id = 30001; id <= 30012; ++id)
-        list.panel("DOBS", id, 408, 491, sheet);
+        list.panel("DOBS", id, 408, 491, inventoryFace);
     list.panel("DOBS", 40000, 390, 134, woodPanel);
     list.panel("DOBS", 40001, 390, 134, woodPanel);
     list.panel("DOBS", 40002, 390, 310, woodPanel);
@@ -278,13 +279,14 @@ void advisorPictures(List& list) {
     // The quantity prompt: its question at (200, 60), its entry at (61, 211)
     // and its buttons' row at 271 lie on it.
     list.panel("ADVS", 2004, 480, 310, parchment);
-    list.panel("ADVS", 2005, 570, 570, parchment); // the choice dialog's face
+    list.panel("ADVS", 2005, 570, 570, choiceFace); // the choice dialog's face
     // The choice dialog's arrows: up 2006 to 2012, down 2014 to 2020 by how
-    // much lies beyond, each with its pressed picture.
-    for (uint16_t id = 2006; id <= 2012; id += 2)
-        list.button("ADVS", id, 40, 24, 2);
-    for (uint16_t id = 2014; id <= 2020; id += 2)
-        list.button("ADVS", id, 40, 24, 2);
+    // much lies beyond (2012 and 2020: nothing), each with its pressed
+    // picture.
+    for (uint16_t id = 2006; id <= 2013; ++id)
+        list.panel("ADVS", id, 40, 24, arrowUp);
+    for (uint16_t id = 2014; id <= 2021; ++id)
+        list.panel("ADVS", id, 40, 24, arrowDown);
     for (uint16_t face = 10001; face <= 10028; ++face)
         list.picture("ADVS", face, 84, 84, RecordKind::face);
     list.button("BUTN", 1, 60, 24, 2, "Ok");
@@ -320,16 +322,16 @@ void sheetPictures(List& list) {
     for (uint16_t id = 1000; id <= 1010; ++id)
         list.panel("SKLS", id, 16, 16, pip);
     list.panel("SKLS", 2002, 8, 8, pip);
-    list.panel("SKLS", 4001, 800, 600, sheet);
-    list.panel("SKLS", 5001, 800, 600, sheet);
+    list.panel("SKLS", 4001, 800, 600, attributesPage);
+    list.panel("SKLS", 5001, 800, 600, skillsPage);
     // The trainer window: skill icons, the cell frames, the backgrounds by
     // class and the four buttons.
     for (uint16_t icon = 6001; icon <= 6016; ++icon)
-        list.panel("SKLS", icon, 64, 64, disciplineIcon);
-    list.panel("SKLS", 7001, 72, 85, figureFrame);
+        list.panel("SKLS", icon, 64, 64, skillIcon);
+    list.panel("SKLS", 7001, 72, 85, skillCell);
     list.panel("SKLS", 7002, 72, 85, buttonLit);
     for (uint16_t id = 8001; id <= 8007; ++id)
-        list.panel("SKLS", id, 800, 600, sheet);
+        list.panel("SKLS", id, 800, 600, trainerPage);
     const char* trainerButtons[4] = {"Assess", "Amount", "Dedicate", "Train"};
     for (int32_t i = 0; i < 4; ++i)
         list.button("SKLS", static_cast<uint16_t>(10001 + 2 * i), 80, 28, 2, trainerButtons[i]);
@@ -364,8 +366,15 @@ void tips(List& list) {
                              "Legs", "Feet", "Left ring", "Right ring", "Back"};
     for (uint16_t id = 1084; id <= 1094; ++id)
         list.text("TOOL", id, slots[id - 1084]);
-    for (uint16_t id = 1033; id <= 1052; ++id)
-        list.text("TOOL", id, "Trainer: skill " + std::to_string(id - 1032));
+    // The skills by their help numbers, which the trainer's cells and the
+    // skills sheet share, then the trainer's buttons.
+    for (int32_t skill = 1; skill <= skillCount; ++skill)
+        list.text("TOOL", static_cast<uint16_t>(1032 + skill), skillName(skill));
+    const char* trainerTips[4] = {"Assess the selected skill",
+                                  "Train the selected skill for an amount of gold",
+                                  "Dedicate yourself to the trainer's class", "Train with the trainer"};
+    for (uint16_t id = 1049; id <= 1052; ++id)
+        list.text("TOOL", id, trainerTips[id - 1049]);
 }
 
 // Sound effects: the click, the combat sounds, the sack's and the sheets'.

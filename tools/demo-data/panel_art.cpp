@@ -28,18 +28,43 @@ void symbol(Canvas& c, uint16_t id, int32_t inset) {
                 c.setPixel(left + x, top + y, item.pixel(x, y));
 }
 
-void arrow(Canvas& c, bool up, uint32_t colour) {
+void arrow(Canvas& c, bool up, uint32_t colour, bool pressed = false) {
     const int32_t w = c.width(), h = c.height();
-    c.bevel(0, 0, w, h, stone, false);
+    c.bevel(0, 0, w, h, stone, pressed);
     if (up)
         c.polygon({{w / 2, h / 4}, {w - w / 4, h - h / 4}, {w / 4, h - h / 4}}, colour);
     else
         c.polygon({{w / 4, h / 4}, {w - w / 4, h / 4}, {w / 2, h - h / 4}}, colour);
 }
 
+// The sheets' pips: 1001 to 1005 a level pip filled by fifths from the
+// bottom (1005 whole), 1006 to 1010 a progress pip the same way, 2002 the
+// small pip of five levels, a red stone that reads where it lies over a
+// partial pip.
+void drawPip(Canvas& c, uint16_t id) {
+    const int32_t w = c.width(), h = c.height();
+    if (id == 2002) {
+        c.oval(0, 0, w, h, 0x501010);
+        c.oval(1, 1, w - 2, h - 2, 0xd03030);
+        c.setPixel(w / 2 - 1, h / 2 - 1, 0xf8c0c0);
+        return;
+    }
+    const bool progress = id > 1005 && id <= 1010;
+    const uint32_t ring = progress ? 0x3060d0 : 0xb08020, body = progress ? 0x70a0f0 : 0xe8b830;
+    const int32_t fifths = progress ? id - 1005 : std::clamp(id - 1000, 0, 5);
+    c.oval(0, 0, w, h, ring);
+    Canvas inside(w, h);
+    inside.oval(2, 2, w - 4, h - 4, body);
+    const int32_t filledFrom = 2 + (h - 4) * (5 - fifths) / 5;
+    for (int32_t y = 2; y < h - 2; ++y)
+        for (int32_t x = 2; x < w - 2; ++x)
+            if (inside.pixel(x, y) != keyColour)
+                c.setPixel(x, y, y >= filledFrom ? body : 0xf0e8d0);
+}
+
 } // namespace
 
-std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont) {
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& fonts) {
     Canvas c(entry.width, entry.height);
     const int32_t w = entry.width, h = entry.height;
     switch (entry.frame) {
@@ -75,7 +100,19 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
     }
     case arrowUp:
     case arrowDown:
-        arrow(c, entry.frame == arrowUp, entry.id % 2 ? 0xf0e0a0 : 0xa09070);
+        if (entry.tag == "ADVS") {
+            // The choice dialog's: bright while more lies beyond, pressed odd.
+            const bool end = entry.id == 2012 || entry.id == 2013 || entry.id >= 2020;
+            arrow(c, entry.frame == arrowUp, end ? 0x7a7060 : 0xf0e0a0, entry.id % 2 == 1);
+        } else {
+            arrow(c, entry.frame == arrowUp, entry.id % 2 ? 0xf0e0a0 : 0xa09070);
+        }
+        break;
+    case choiceFace:
+        drawChoiceBoard(c);
+        break;
+    case inventoryFace:
+        drawInventoryBoard(c, entry.id);
         break;
     case gaugeFrame:
         c.bevel(0, 0, w, h, 0x30343a, true);
@@ -147,16 +184,8 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
         c.box(0, 0, 3, h, gold);
         c.box(w - 3, 0, 3, h, gold);
         break;
-    case sheet:
-        c.fill(0xe4d6ae);
-        c.speckle(entry.id, 7);
-        c.frame(8, 8, w - 16, h - 16, 0x6a4a2a);
-        c.frame(12, 12, w - 24, h - 24, 0x8a6a3a);
-        for (int32_t y = 90; y < h - 40; y += 36)
-            c.box(40, y, w - 80, 1, 0xc8b48a);
-        break;
     case pip:
-        c.oval(1, 1, w - 2, h - 2, entry.id >= 1005 && entry.id <= 1010 ? 0xd0a030 : 0x8a9aa8);
+        drawPip(c, entry.id);
         break;
     case flash:
         for (int32_t r = 0; r < 3; ++r)
@@ -165,12 +194,33 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<u
                     56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12,
                     56 - r * 4 - static_cast<int32_t>(entry.id % 3) * 12, 0xf8f0a0);
         break;
+    case optionsFace:
+        drawOptionsBoard(c, entry.id, fonts);
+        break;
+    case checkBox:
+        drawCheckBox(c, entry.id % 2 == 1);
+        break;
+    case attributesPage:
+        drawAttributesSheet(c, fonts);
+        break;
+    case skillsPage:
+        drawSkillsSheet(c, fonts);
+        break;
+    case trainerPage:
+        drawTrainerBoard(c, entry.id, fonts);
+        break;
+    case skillIcon:
+        drawSkillIcon(c, entry.id - 6000, fonts);
+        break;
+    case skillCell:
+        drawSkillCell(c);
+        break;
     default:
         c.fill(stone);
         break;
     }
-    if (!entry.text.empty() && !labelFont.empty())
-        c.label(labelFont, entry.text.c_str(), w / 2, h / 2 + 4,
+    if (!entry.text.empty() && !fonts.label.empty())
+        c.label(fonts.label, entry.text.c_str(), w / 2, h / 2 + 4,
                 entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
     return c.record();
 }

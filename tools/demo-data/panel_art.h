@@ -2,6 +2,7 @@
 // arrows, gauges, parchment, icons and marks.
 #pragma once
 
+#include "tools/demo-data/board_art.h"
 #include "tools/demo-data/manifest.h"
 
 #include <cstdint>
@@ -28,14 +29,22 @@ enum PanelLook : int32_t {
     menuEdge,       // a pull-down menu's top or bottom edge
     figurePose,     // the status panel's view of the player's figure
     figureFrame,    // the frame over it, keyed inside
-    sheet,          // a character sheet's whole screen
     pip,            // a skill pip
     flash,          // the player's cell flash
     statusFace,     // the status panel's board, keyed over the hand cells and the figure
+    optionsFace,    // an option dialog's face with its toggles' labels; which by id
+    checkBox,       // the option dialogs' toggle, on for odd ids
+    attributesPage, // the attributes sheet with its statistics' labels
+    skillsPage,     // the skills sheet with the skills' icons and names
+    trainerPage,    // a trainer's background; the class by id
+    skillIcon,      // a trainer's skill icon with its name; the skill by id
+    skillCell,      // a trainer's skill cell, framed
+    choiceFace,     // the choice dialog's face with the places of its face, text and options
+    inventoryFace,  // the inventory window's figure and slots; the variant by id
 };
 
-// The entry's text, when it has one, is its label, drawn in labelFont (the
-// bytes of a client font file).
-std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const std::vector<uint8_t>& labelFont);
+// The entry's text, when it has one, is its label, drawn in the fonts' label
+// font.
+std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& fonts);
 
 } // namespace demo

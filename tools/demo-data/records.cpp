@@ -72,10 +72,11 @@ std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
         return c.record();
     }
     case RecordKind::panel: {
-        static std::vector<uint8_t> labelFont;
-        if (labelFont.empty())
-            labelFont = fontFile(fonts.font("7x13"));
-        return panelRecord(entry, labelFont);
+        static BoardFonts boardFonts;
+        if (boardFonts.label.empty())
+            boardFonts = {fontFile(fonts.font("7x13")), fontFile(fonts.font("6x10")),
+                          fontFile(fonts.font("6x13")), fontFile(fonts.font("9x15B"))};
+        return panelRecord(entry, boardFonts);
     }
     case RecordKind::text:
         return {entry.text.begin(), entry.text.end()};

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,8 @@ TEST(DemoChecklist, GivesThePicturesTheSizesTheClientsLayoutsFix) {
         {"DOBS", 2341, 431, 131},  // the creature wands' bar
         {"DOBS", 2321, 432, 132},  // the terrain wands' bar
         {"DOBS", 2001, 460, 460},  // the host's message text
+        {"DOBS", 2002, 460, 460},  // the client options dialog, whose toggles lie on it
+        {"DOBS", 2003, 460, 460},  // the game options dialog
         {"ADVS", 2005, 570, 570},  // the choice dialog
         {"SKLS", 4001, 800, 600},  // the attributes sheet
         {"SKLS", 5001, 800, 600},  // the skills sheet
@@ -237,12 +241,14 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 // the new area's second terrain draws nothing over it, the shore pieces
 // edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
-    const fs::path out = folder / "town.ppm";
+    // Beside the folder, which the runs' comparison reads whole.
+    const fs::path out = folder.string() + "-town.ppm";
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
                                 (folder / "data" / "morvane").string() + " " +
                                 (folder / "demo" / "town.session").string() + " " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string ppm = fileText(out);
+    fs::remove(out);
     const std::string header = "P6\n530 530\n255\n";
     ASSERT_EQ(ppm.size(), header.size() + 530u * 530u * 3u);
     ASSERT_EQ(ppm.substr(0, header.size()), header);
@@ -390,3 +396,73 @@ TEST_F(DemoFolder, MusicAndLibrary_AreInTheirFolders) {
 }
 
 } // namespace
+
+namespace {
+
+// The relative luminance of 0xRRGGBB, for contrast ratios.
+double luminance(uint32_t colour) {
+    const auto linear = [](uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour >> 16 & 0xff) + 0.7152 * linear(colour >> 8 & 0xff) +
+           0.0722 * linear(colour & 0xff);
+}
+
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST_F(DemoFolder, Boards_CarryTheTextsAndIconsTheClientLeavesToThem) {
+    // Places (from the client's layouts) where the client draws nothing of
+    // its own and the picture must show what the player reads: beside each
+    // option toggle its label, the statistics' labels, the skills' icons.
+    struct Area {
+        const char* tag;
+        uint16_t id;
+        int32_t x, y, w, h;
+    };
+    std::vector<Area> areas;
+    const int16_t clientToggles[][2] = {{68, 71},   {68, 101},  {68, 131},  {68, 161},  {68, 191}, {248, 191},
+                                        {68, 246},  {158, 246}, {248, 246}, {343, 246}, {68, 296}, {158, 296},
+                                        {248, 296}, {68, 346},  {158, 346}, {248, 346}};
+    for (const auto& [x, y] : clientToggles)
+        areas.push_back({"DOBS", 2002, x + 18, y, 40, 16});
+    for (int16_t y : {71, 123, 153, 183})
+        areas.push_back({"DOBS", 2003, 86, y, 40, 16});
+    for (int32_t x : {155, 310, 484})
+        for (int32_t y : {115, 224, 332})
+            areas.push_back({"SKLS", 4001, x, y, 81, 73});
+    areas.push_back({"SKLS", 4001, 155, 441, 81, 73});
+    for (int32_t x : {76, 242, 387, 544})
+        for (int32_t y : {115, 224, 331, 438})
+            areas.push_back({"SKLS", 5001, x, y, 76, 76});
+
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    for (const Area& area : areas) {
+        SCOPED_TRACE(std::string(area.tag) + " " + std::to_string(area.id) + " at " + std::to_string(area.x) +
+                     "," + std::to_string(area.y));
+        const Picture picture(&archive, archive.findType(area.tag), area.id);
+        ASSERT_GE(picture.width(), area.x + area.w);
+        ASSERT_GE(picture.height(), area.y + area.h);
+        int32_t ink = 0;
+        for (int32_t y = area.y; y < area.y + area.h; ++y)
+            for (int32_t x = area.x; x < area.x + area.w; ++x)
+                ink += contrast(pixelOf(picture, x, y), 0xe4d6ae) > 4.0;
+        EXPECT_GE(ink, 20);
+    }
+    // The sheets' title line is white and its hover captions black, both on
+    // the picture's piece at (153, 55): both must read there.
+    for (uint16_t sheet : {4001, 5001}) {
+        const Picture picture(&archive, archive.findType("SKLS"), sheet);
+        for (const auto& [x, y] : {std::pair{160, 60}, std::pair{400, 67}, std::pair{630, 75}}) {
+            const uint32_t under = pixelOf(picture, x, y);
+            EXPECT_GE(contrast(under, 0xffffff), 3.0) << sheet << " at " << x << "," << y;
+            EXPECT_GE(contrast(under, 0x000000), 3.0) << sheet << " at " << x << "," << y;
+        }
+    }
+}
