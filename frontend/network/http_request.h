@@ -18,7 +18,12 @@ bool splitHostPort(const char* host, std::string& name, uint16_t& port);
 // Connects to a host text of splitHostPort; noSocket when it cannot.
 BXISocket connectToHost(const char* host);
 
-// Sends the five header lines of a GET of path ("/" when empty) from host;
+// The path as a request line may hold it: a blank, '"', '#', '<', '>', '\\',
+// '^', '`', '{', '|', '}', a byte past 0x7e and a '%' that begins no "%XX"
+// become "%XX"; an existing "%XX" stays as it is.
+std::string encodeRequestPath(std::string_view path);
+
+// Sends the five header lines of a GET of path ("/" when empty, encoded) from host;
 // false when a send fails.
 bool sendRequestHeader(BXISocket socket, const AdRequest& request);
 

@@ -221,6 +221,10 @@ int32_t BXISendFormat(BXISocket socket, const char* format, ...) {
 }
 
 int32_t BXIWaitReadable(BXISocket socket, NetworkClock::time_point deadline) {
+    // A deadline that has passed is a time-out, even with bytes waiting: a
+    // peer that keeps sending must not hold the request past its bound.
+    if (deadline != noDeadline && NetworkClock::now() >= deadline)
+        return 0;
     return waitFor(socket, POLLIN, millisecondsUntil(deadline, receiveBound.load()));
 }
 

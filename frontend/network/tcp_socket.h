@@ -51,7 +51,8 @@ int32_t BXIRecvAll(BXISocket socket, void* buffer, int32_t size);
 int32_t BXIRecvWait(BXISocket socket, void* buffer, int32_t size, int32_t seconds);
 
 // 1 when the socket is readable (or closed, or in error), 0 when the receive
-// time-out or the deadline came first, -1 on error.
+// time-out or the deadline came first (a passed deadline answers 0 at once,
+// whatever is waiting), -1 on error.
 int32_t BXIWaitReadable(BXISocket socket, NetworkClock::time_point deadline = noDeadline);
 // The number of readable sockets (0 or 1) at once; -1 on error.
 int32_t BXIPollReadable(BXISocket socket);

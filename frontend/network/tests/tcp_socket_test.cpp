@@ -137,6 +137,34 @@ TEST_F(TcpSocket, ReceivesAnswerAsTheirContractsSay) {
     BXICloseSocket(socket);
 }
 
+// A peer that keeps sending must not keep a wait going past its deadline:
+// with bytes waiting, a passed deadline still ends every receive at once.
+TEST_F(TcpSocket, APassedDeadlineEndsTheWaitsWhileBytesAreWaiting) {
+    LoopbackHost host;
+    const BXISocket socket = BXIConnect("127.0.0.1", host.port);
+    ASSERT_NE(socket, noSocket);
+    host.accept();
+    host.send(std::string(4096, 'x') + "\n");
+    ASSERT_EQ(BXIWaitReadable(socket), 1);
+    const auto passed = NetworkClock::now() - std::chrono::milliseconds(1);
+    char buffer[64];
+    const struct {
+        const char* what;
+        int32_t answer;
+        int32_t expected;
+    } cases[] = {
+        {"the wait", BXIWaitReadable(socket, passed), 0},
+        {"a line", BXIRecvLine(socket, buffer, sizeof buffer, passed), 0},
+        {"a receive of a count", BXIRecvWait(socket, buffer, sizeof buffer, 0), 0},
+    };
+    for (const auto& sample : cases)
+        EXPECT_EQ(sample.answer, sample.expected) << sample.what;
+    // Nothing of the line was taken by the waits that timed out.
+    EXPECT_EQ(BXIRecv(socket, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 'x');
+    BXICloseSocket(socket);
+}
+
 TEST_F(TcpSocket, SendToAClosedPeerFailsWithoutSigpipe) {
     LoopbackHost host;
     const BXISocket socket = BXIConnect("127.0.0.1", host.port);
