@@ -52,6 +52,7 @@ struct Contents {
 // this run live here and the file is never written.
 std::optional<Contents> refusedContents;
 std::string refusedPath;
+bool memoryWritesFail = false;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -125,11 +126,14 @@ std::optional<std::string> readAll(int descriptor) {
 }
 
 // From here on the settings of the run live in memory: the file is never
-// written. Said once, in one line naming the file.
-void keepInMemory(const std::string& path, const Contents& contents, const char* why, const char* outcome) {
+// written. Said once, in one line naming the file. Writes into a file that
+// could not be written answer that they were not.
+void keepInMemory(const std::string& path, const Contents& contents, const char* why, const char* outcome,
+                  bool writesFail = false) {
     std::fprintf(stderr, "registry: %s %s: %s\n", path.c_str(), why, outcome);
     refusedContents = contents;
     refusedPath = path;
+    memoryWritesFail = writesFail;
 }
 
 constexpr const char* leftAsItIs = "the settings start empty and the file is left as it is";
@@ -287,7 +291,7 @@ template <typename Change> bool updateLocked(Change change) {
     const std::string& path = pathLocked();
     if (refusedContents && refusedPath == path) {
         change(*refusedContents);
-        return true;
+        return !memoryWritesFail;
     }
     const std::string target = linkTarget(path);
     // The file cannot be made or replaced: said once, and the run's settings
@@ -300,8 +304,8 @@ template <typename Change> bool updateLocked(Change change) {
             return true;
         }
         change(contents);
-        keepInMemory(path, contents, why.c_str(), notSaved);
-        return true;
+        keepInMemory(path, contents, why.c_str(), notSaved, true);
+        return false;
     };
     if (!makeFolders(target))
         return cannotWrite();
@@ -332,9 +336,9 @@ template <typename Change> bool updateLocked(Change change) {
     ::close(descriptor); // the lock goes with it
     if (!replaced) {
         const std::string why = std::string("cannot be written (") + std::strerror(error) + ")";
-        keepInMemory(path, *contents, why.c_str(), notSaved);
+        keepInMemory(path, *contents, why.c_str(), notSaved, true);
     }
-    return true;
+    return replaced;
 }
 
 bool keepsInALine(std::string_view text) {

@@ -30,7 +30,8 @@ std::optional<std::string> registryRead(std::string_view section, std::string_vi
 // clients saving at once keep both changes, and comments and lines it does
 // not understand stay. A settings file that is a symbolic link is written at
 // its target. False when a name or the value cannot be kept in the file's
-// lines (line breaks, '=' or ']' in names).
+// lines (line breaks, '=' or ']' in names), and when the file cannot be
+// written (the value is then kept for the run in memory).
 bool registryWrite(std::string_view section, std::string_view name, std::string_view value);
 // Tests: switches to an empty registry file of this process in the working
 // folder, so that no test ever touches the user's own file.

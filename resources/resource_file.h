@@ -36,6 +36,11 @@ class ResourceFile;
 using MissingRecordHook = void (*)(const ResourceFile& archive, uint16_t id, int32_t handle);
 MissingRecordHook setMissingRecordHook(MissingRecordHook hook);
 
+// Why an archive that did not open failed, naming the file that was looked
+// for: "not found: PATH.ndx", "cannot be read: PATH.dat (...)", or, with
+// both files there and readable, "damaged: PATH.dat, PATH.ndx".
+std::string archiveFailure(const std::string& baseName);
+
 class ResourceFile : public GameHeapObject {
   public:
     // Opens base name + ".dat" and + ".ndx"; a writable archive whose data

@@ -308,12 +308,8 @@ TEST_F(AdPanelTest, AViewClosedDuringAResolutionLetsTheRequestGo) {
     EXPECT_EQ(adCursorNormal, 1);
 
     const auto start = std::chrono::steady_clock::now();
-    AdRequest* next = nullptr;
-    while (!next && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        next = BXIRequestURLResolution(nullptr, server.host().c_str(), "/go");
-        if (!next)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    AdRequest* next =
+        startWhenFree([this] { return BXIRequestURLResolution(nullptr, server.host().c_str(), "/go"); });
     ASSERT_NE(next, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     std::string resolved;

@@ -169,8 +169,10 @@ TEST(Registry, UnreadableFilesAndUnwritableFoldersAreSaidOnceAndNothingIsReplace
                 if (platform::registryRead("FRONTEND", "home") !=
                     (readable ? "/srv/mine" : std::optional<std::string>()))
                     return 1;
-                if (!platform::registryWrite("FRONTEND", "home", "/run/only") ||
-                    !platform::registryWrite("MORVANE2", "Version", "1201.30"))
+                // Kept in memory either way; a folder that cannot be written answers so.
+                const bool writable = sample.folderMode == 0777;
+                if (platform::registryWrite("FRONTEND", "home", "/run/only") != writable ||
+                    platform::registryWrite("MORVANE2", "Version", "1201.30") != writable)
                     return 2;
                 // The run's settings are kept in memory.
                 return platform::registryRead("FRONTEND", "home") == "/run/only" ? 0 : 3;

@@ -218,14 +218,8 @@ TEST_F(AdDownload, RepliesWithoutEndEndByTheHeaderBoundOrTheDeadline) {
         int32_t status;
         int boundMilliseconds;
     } cases[] = {
-        {"header lines without end, fast",
-         {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", 0},
-         adStatusRefused,
-         600},
-        {"header lines without end, slowly",
-         {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", 10},
-         adStatusTimedOut,
-         2500},
+        {"header lines without end, fast", HttpTestServer::endlessHeaderLines(0), adStatusRefused, 600},
+        {"header lines without end, slowly", HttpTestServer::endlessHeaderLines(10), adStatusTimedOut, 2500},
         {"chunk trailers without end, fast",
          {chunkedStart + "1\r\nG\r\n0\r\n", Ending::endless, "X-Trailer: 0123456789\r\n", 0},
          adStatusRefused,

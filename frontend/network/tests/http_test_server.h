@@ -33,6 +33,12 @@ class HttpTestServer {
         int repeatMilliseconds = 0; // the pause after each repeat; 0 keeps the client's buffer full
     };
 
+    // A status line, then header lines without end: as fast as the client
+    // takes them (0), or one every pause milliseconds.
+    static Reply endlessHeaderLines(int pause) {
+        return {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", pause};
+    }
+
     HttpTestServer() {
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};

@@ -131,6 +131,18 @@ class NetworkTest : public ::testing::Test {
         }
     }
 
+    // A request of a worker that may still be ending its last one: asked
+    // again until it starts (null after 10 seconds).
+    template <typename Start> AdRequest* startWhenFree(Start start) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        AdRequest* request = start();
+        while (!request && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            request = start();
+        }
+        return request;
+    }
+
     // Short enough for a fast suite, long enough for a loaded machine.
     const NetworkTimeouts shortTimeouts{1000, 600, 2500};
     std::filesystem::path home;

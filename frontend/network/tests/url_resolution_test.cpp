@@ -136,14 +136,10 @@ TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
          {"HTTP/1.1 200 OK\r\nX: " + std::string(2000, 'x'), Ending::stall},
          adStatusRefused,
          600},
-        {"header lines without end, fast: the header's size bound",
-         {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", 0},
-         adStatusRefused,
-         600},
-        {"header lines without end, slowly: the deadline",
-         {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", 10},
-         adStatusTimedOut,
-         2500},
+        {"header lines without end, fast: the header's size bound", HttpTestServer::endlessHeaderLines(0),
+         adStatusRefused, 600},
+        {"header lines without end, slowly: the deadline", HttpTestServer::endlessHeaderLines(10),
+         adStatusTimedOut, 2500},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.what);
@@ -173,12 +169,8 @@ TEST_F(UrlResolution, ACancelLetsGoOfARunningOrAnEndedRequest) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the quick one has ended by now
         const auto start = std::chrono::steady_clock::now();
         BXICancelURLResolution(request);
-        AdRequest* next = nullptr;
-        while (!next && std::chrono::steady_clock::now() < giveUp) {
-            next = BXIRequestURLResolution(nullptr, server.host().c_str(), "/quick");
-            if (!next)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        AdRequest* next = startWhenFree(
+            [this] { return BXIRequestURLResolution(nullptr, server.host().c_str(), "/quick"); });
         ASSERT_NE(next, nullptr);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         std::string address;
