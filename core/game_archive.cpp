@@ -19,7 +19,7 @@ bool openGameArchive() {
     BXIFindVolume("MORVANE2", volumeHome, volumeHomeSize);
     gameArchive = std::make_unique<ResourceFile>(gameArchiveName, ArchiveAccess::readOnly);
     const bool opened = gameArchive->isOpen() != 0;
-    if (!opened) {
+    if (!opened || !gameArchive->indexIsOpen()) {
         std::fprintf(stderr, "game archive %s (the game's pictures and sounds are missing)\n",
                      archiveFailure(gameArchiveName).c_str());
     }

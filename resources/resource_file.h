@@ -52,6 +52,8 @@ class ResourceFile : public GameHeapObject {
     ResourceFile& operator=(const ResourceFile&) = delete;
 
     int32_t isOpen() const { return handle >= 0 ? 1 : 0; }
+    // Whether the index opened too: an archive without it finds no record.
+    int32_t indexIsOpen() const { return index && index->handle >= 0 ? 1 : 0; }
 
     // Tag handles: index slots 0 to 31, -1 for a type the archive lacks.
     int32_t findType(const char* tag) const;

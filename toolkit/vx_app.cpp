@@ -113,7 +113,7 @@ void startSystem() {
                             &VXMenuShell::descriptor});
     colorScheme = new ColorScheme;
     systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);
-    if (!systemArchive->isOpen())
+    if (!systemArchive->isOpen() || !systemArchive->indexIsOpen())
         std::fprintf(stderr, "toolkit archive %s (the toolkit's pictures are missing)\n",
                      archiveFailure(systemArchiveName).c_str());
     screenCursor = new ScreenCursor;

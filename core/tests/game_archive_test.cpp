@@ -46,12 +46,14 @@ TEST_F(GameArchive, ResolvesTheTypesItHoldsAndLeavesItsFilesUnchanged) {
 TEST_F(GameArchive, MissingArchiveGivesNoRecordsAndOneLineNamingThePath) {
     const struct {
         const char* what;
-        const char* dataBytes;  // null: no data file
+        const char* dataBytes;  // null: no data file; "archive": a whole one
         const char* indexBytes; // null: no index file
         const char* named;
     } cases[] = {
         {"no files", nullptr, nullptr, "game archive not found: ./data/morvane.dat ("},
-        {"no index file", "", nullptr, "game archive not found: ./data/morvane.ndx ("},
+        {"a whole data file without its index", "archive", nullptr,
+         "game archive not found: ./data/morvane.ndx ("},
+        {"an empty data file without an index", "", nullptr, "game archive not found: ./data/morvane.ndx ("},
         {"no data file", nullptr, "", "game archive not found: ./data/morvane.dat ("},
         {"two damaged files", "x", "y", "game archive damaged: ./data/morvane.dat, ./data/morvane.ndx ("},
     };
@@ -59,12 +61,18 @@ TEST_F(GameArchive, MissingArchiveGivesNoRecordsAndOneLineNamingThePath) {
         SCOPED_TRACE(sample.what);
         std::filesystem::remove_all("data");
         std::filesystem::create_directories("data");
-        if (sample.dataBytes)
+        const bool whole = sample.dataBytes && std::string(sample.dataBytes) == "archive";
+        if (whole) {
+            ASSERT_TRUE(runTool("resarc", "create data/morvane > /dev/null"));
+            std::filesystem::remove("data/morvane.ndx");
+        } else if (sample.dataBytes) {
             std::ofstream("data/morvane.dat") << sample.dataBytes;
+        }
         if (sample.indexBytes)
             std::ofstream("data/morvane.ndx") << sample.indexBytes;
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(openGameArchive());
+        // A data file of its own opens, but finds nothing without its index.
+        EXPECT_EQ(openGameArchive(), whole);
         const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(errors.rfind(sample.named, 0), 0u) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
