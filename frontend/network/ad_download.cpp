@@ -52,7 +52,7 @@ int32_t attempt(AdRequest* request, NetworkClock::time_point deadline, int& redi
     };
 
     frontTrace("BXIGetAdvertisement: Address %s", request->host);
-    const BXISocket socket = connectToHost(request->host);
+    const BXISocket socket = connectToHost(request->host, deadline);
     if (socket == noSocket) {
         dropFile();
         return adStatusConnectFailed;

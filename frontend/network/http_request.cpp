@@ -44,10 +44,11 @@ bool splitHostPort(const char* host, std::string& name, uint16_t& port) {
     return true;
 }
 
-BXISocket connectToHost(const char* host) {
+BXISocket connectToHost(const char* host, NetworkClock::time_point deadline) {
     std::string name;
     uint16_t port;
-    const BXISocket socket = splitHostPort(host, name, port) ? BXIConnect(name.c_str(), port) : noSocket;
+    const BXISocket socket =
+        splitHostPort(host, name, port) ? BXIConnect(name.c_str(), port, deadline) : noSocket;
     if (socket == noSocket)
         frontTrace("Failed to open address %s", host);
     return socket;

@@ -15,8 +15,9 @@ constexpr size_t headerLineLimit = 1023;
 // the port is not a number in range.
 bool splitHostPort(const char* host, std::string& name, uint16_t& port);
 
-// Connects to a host text of splitHostPort; noSocket when it cannot.
-BXISocket connectToHost(const char* host);
+// Connects to a host text of splitHostPort, giving up at the deadline at
+// the latest; noSocket when it cannot.
+BXISocket connectToHost(const char* host, NetworkClock::time_point deadline);
 
 // The path as a request line may hold it: a blank, '"', '#', '<', '>', '\\',
 // '^', '`', '{', '|', '}', a byte past 0x7e and a '%' that begins no "%XX"

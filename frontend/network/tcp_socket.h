@@ -27,8 +27,8 @@ constexpr NetworkClock::time_point noDeadline = NetworkClock::time_point::max();
 uint32_t BXIResolveHost(const char* host);
 // A connected TCP socket with TCP_NODELAY set, or noSocket. A numeric host is
 // taken as an address; any other is resolved by name. The connect gives up
-// after the connect time-out.
-BXISocket BXIConnect(const char* host, uint16_t port);
+// after the connect time-out, or at the deadline when that comes first.
+BXISocket BXIConnect(const char* host, uint16_t port, NetworkClock::time_point deadline = noDeadline);
 void BXICloseSocket(BXISocket socket);
 
 // 1 when all bytes were sent (also for 0 bytes), 0 on a send error. Never

@@ -75,7 +75,7 @@ int32_t resolve(AdRequest* request) {
         NetworkClock::now() + std::chrono::milliseconds(networkTimeouts().requestMilliseconds);
     for (int attempt = 1;; ++attempt) {
         frontTrace("BXIResolveUrl: Address %s", request->host);
-        const BXISocket socket = connectToHost(request->host);
+        const BXISocket socket = connectToHost(request->host, deadline);
         if (socket == noSocket) {
             return adStatusConnectFailed;
         }

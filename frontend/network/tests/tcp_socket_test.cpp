@@ -93,6 +93,13 @@ TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
     EXPECT_EQ(last, noSocket);
     EXPECT_GE(spent, std::chrono::milliseconds(900));
     EXPECT_LT(spent, std::chrono::milliseconds(1800));
+    // A request's deadline that comes first ends the connect there.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() + std::chrono::milliseconds(200)), noSocket);
+    spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, std::chrono::milliseconds(150));
+    EXPECT_LT(spent, std::chrono::milliseconds(800));
+    EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() - std::chrono::milliseconds(1)), noSocket);
     for (BXISocket socket : queued)
         BXICloseSocket(socket);
     ::close(listener);
