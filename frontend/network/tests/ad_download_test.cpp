@@ -212,12 +212,7 @@ TEST_F(AdDownload, HostileRepliesEndWithTheirStatusWithinTheirBoundAndLeaveNoFil
 // one, the whole request's deadline a slow one, whatever keeps coming.
 TEST_F(AdDownload, RepliesWithoutEndEndByTheHeaderBoundOrTheDeadline) {
     const std::string chunkedStart = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    const struct {
-        const char* what;
-        HttpTestServer::Reply reply;
-        int32_t status;
-        int boundMilliseconds;
-    } cases[] = {
+    const BoundedReply cases[] = {
         {"header lines without end, fast", HttpTestServer::endlessHeaderLines(0), adStatusRefused, 600},
         {"header lines without end, slowly", HttpTestServer::endlessHeaderLines(10), adStatusTimedOut, 2500},
         {"chunk trailers without end, fast",

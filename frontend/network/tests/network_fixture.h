@@ -5,6 +5,7 @@
 #include "frontend/network/ad_cache.h"
 #include "frontend/network/ad_request.h"
 #include "frontend/network/tcp_socket.h"
+#include "frontend/network/tests/http_test_server.h"
 #include "frontend/services/registry_settings.h"
 #include "platform/registry.h"
 
@@ -94,6 +95,15 @@ class BrowserStandIn {
 
   private:
     std::string oldPath;
+};
+
+// A reply of the test server that must end a request with status within
+// its bound (of NetworkTest::shortTimeouts).
+struct BoundedReply {
+    const char* what;
+    HttpTestServer::Reply reply;
+    int32_t status;
+    int boundMilliseconds;
 };
 
 // The User-Agent line every request of these tests carries.

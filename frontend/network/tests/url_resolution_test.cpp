@@ -112,12 +112,7 @@ TEST_F(UrlResolution, RepliesGiveTheirAddressAfterTheRequestsThePeerExpects) {
 
 TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
     const std::string self = "http://" + server.host();
-    const struct {
-        const char* what;
-        HttpTestServer::Reply reply;
-        int32_t status;
-        int boundMilliseconds;
-    } cases[] = {
+    const BoundedReply cases[] = {
         {"a header that breaks off", {"HTTP/1.1 200 OK\r\nX-A: b\r\n"}, adStatusConnectFailed, 600},
         {"a stall", {"HTTP/1.1 200 OK\r\n", Ending::stall}, adStatusTimedOut, 600},
         {"a trickle",
