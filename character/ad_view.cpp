@@ -182,10 +182,10 @@ AdView::AdView(AdWindow& window, const char* fileName, const char* host, const c
 AdView::~AdView() {
     if (eventManager)
         eventManager->removeIdleTask(&idleTask);
-    // A finished resolution is freed by its poll; a running one cannot be
-    // called back and ends on its own.
+    // Nobody polls a resolution once its view is gone: it is let go, and a
+    // running one's worker frees it.
     if (resolution)
-        BXICheckURLResolution(resolution, resolved, adAddressTextSize);
+        BXICancelURLResolution(resolution);
     if (!adCursorNormal) {
         setCursor("default");
         adCursorNormal = 1;

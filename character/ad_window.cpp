@@ -97,11 +97,9 @@ void AdWindow::setTexts(const char* pictureAddress, const char* linkAddress) {
 void AdWindow::dropRequest() {
     if (!request)
         return;
-    // A finished download is freed by its last poll; a running one by its
-    // worker once cancelled.
-    char unused[adFileNameSize];
-    if (BXICheckAdvertisement(request, unused, adFileNameSize - 1) == 0)
-        BXICancelAdvertisement(request);
+    // A running download is freed by its worker once cancelled, an ended one
+    // by the cancel.
+    BXICancelAdvertisement(request);
     request = nullptr;
 }
 
@@ -138,10 +136,9 @@ void AdWindow::startAdvertisement() {
         request = nullptr;
         if (lastCheck == 1) {
             state = adDownloaded;
-        } else if (lastCheck == adStatusConnectFailed) {
-            state = adRequesting;
         } else {
-            // A download that failed otherwise is tried again a minute later.
+            // Every failed download, a refused connection included, is tried
+            // again a minute later: asking at once would flood a failing server.
             state = adFinished;
             shownTime = now;
         }

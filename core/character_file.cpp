@@ -47,7 +47,10 @@ bool writeCharacterFile(const char* name, const char* extension, const std::vect
     ::mkdir(folder.c_str(), 0755); // an existing folder is fine
     const std::string path = characterFilePath(name, extension);
     const std::string temporary = path + ".tmp";
-    const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // One left by a save that was cut short (or anything else at that name,
+    // a link included) goes first; the new one is made afresh, never followed.
+    ::unlink(temporary.c_str());
+    const int handle = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const char* failure = nullptr;
     int error = 0;
     if (handle < 0) {

@@ -19,9 +19,9 @@ bool openGameArchive() {
     BXIFindVolume("MORVANE2", volumeHome, volumeHomeSize);
     gameArchive = std::make_unique<ResourceFile>(gameArchiveName, ArchiveAccess::readOnly);
     const bool opened = gameArchive->isOpen() != 0;
-    if (!opened) {
-        std::fprintf(stderr, "game archive not found: %s.dat (the game's pictures and sounds are missing)\n",
-                     platform::hostPath(gameArchiveName).c_str());
+    if (!opened || !gameArchive->indexIsOpen()) {
+        std::fprintf(stderr, "game archive %s (the game's pictures and sounds are missing)\n",
+                     archiveFailure(gameArchiveName).c_str());
     }
     for (int32_t i = 0; i < archiveTagCount; ++i)
         archiveTagHandles[i] = opened ? gameArchive->findType(archiveTagNames[i]) : -1;

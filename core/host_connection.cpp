@@ -8,6 +8,7 @@
 #include "platform/bxicom/bxicom.h"
 #include "platform/dynamic_library.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -56,8 +57,11 @@ HostConnection::HostConnection(int32_t, int32_t) {
     if (!libraryPath(path))
         return;
     state.library = platform::loadLibraryFile(path);
-    if (!state.library)
+    if (!state.library) {
+        // The loader's text names the file that was looked for and why.
+        std::fprintf(stderr, "morvane: no communication library: %s\n", platform::libraryLoadError());
         return;
+    }
     state.initialize = entry<BXICommInitializeEntry>(bxiCommInitializeName);
     state.getBuffer = entry<BXICommGetBufferEntry>(bxiCommGetBufferName);
     state.sendByte = entry<BXICommSendByteEntry>(bxiCommSendByteName);

@@ -19,6 +19,11 @@ LibraryHandle loadLibraryFile(const char* path) {
     return ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+const char* libraryLoadError() {
+    const char* error = ::dlerror();
+    return error ? error : "";
+}
+
 void* findLibraryEntry(LibraryHandle library, const char* name) {
     if (!library || !name)
         return nullptr;

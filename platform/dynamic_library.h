@@ -11,6 +11,8 @@ using LibraryHandle = void*;
 
 // Loads the library at the DOS path; 0 when it cannot be loaded.
 LibraryHandle loadLibraryFile(const char* path);
+// Why the last load of this thread failed, naming the file ("" when none did).
+const char* libraryLoadError();
 
 // The address of the library's entry of that name; 0 when it has none.
 void* findLibraryEntry(LibraryHandle library, const char* name);

@@ -1,9 +1,11 @@
-// The registry file: every access reads the file under one lock; a write
-// rewrites it through a temporary file and a rename, keeping every line it
-// does not change.
+// The registry file: every access reads the file under one lock of the
+// process; a write also takes the file's own lock, which other clients take
+// too, reads it again, applies its change and renames a whole new file over
+// it, keeping every line it does not change.
 #include "platform/registry.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <strings.h>
@@ -50,6 +52,7 @@ struct Contents {
 // this run live here and the file is never written.
 std::optional<Contents> refusedContents;
 std::string refusedPath;
+bool memoryWritesFail = false;
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -104,40 +107,77 @@ Contents parse(const std::string& text) {
     return contents;
 }
 
-// A missing or unreadable file is an empty registry. The file is opened
-// without waiting (a FIFO would hang the start) and refused, with one line on
-// standard error, when it is not a regular file or is too large.
+// Reads the whole file from descriptor; nothing when a read fails.
+std::optional<std::string> readAll(int descriptor) {
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0 || text.size() > static_cast<size_t>(registryFileLimit))
+            break;
+        text.append(chunk, static_cast<size_t>(count));
+    }
+    text.resize(std::min(text.size(), static_cast<size_t>(registryFileLimit)));
+    return text;
+}
+
+// From here on the settings of the run live in memory: the file is never
+// written. Said once, in one line naming the file. Writes into a file that
+// could not be written answer that they were not.
+void keepInMemory(const std::string& path, const Contents& contents, const char* why, const char* outcome,
+                  bool writesFail = false) {
+    std::fprintf(stderr, "registry: %s %s: %s\n", path.c_str(), why, outcome);
+    refusedContents = contents;
+    refusedPath = path;
+    memoryWritesFail = writesFail;
+}
+
+constexpr const char* leftAsItIs = "the settings start empty and the file is left as it is";
+constexpr const char* notSaved = "the settings of this run are kept until it ends, not saved";
+
+// The file's contents by an open descriptor, or nothing when it is refused
+// (then said and the settings kept in memory): not a regular file, too large,
+// or not readable.
+std::optional<Contents> readOpened(const std::string& path, int descriptor) {
+    struct stat status {};
+    std::string why;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        why = "is not a regular file";
+    else if (status.st_size > registryFileLimit)
+        why = "is larger than 1 MiB";
+    std::optional<std::string> text;
+    if (why.empty() && !(text = readAll(descriptor)))
+        why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    if (!why.empty()) {
+        keepInMemory(path, {}, why.c_str(), leftAsItIs);
+        return std::nullopt;
+    }
+    return parse(*text);
+}
+
+// The settings as the file holds them. A missing file is an empty registry;
+// one that cannot be opened for another reason is refused, so that no write
+// replaces settings that could not be read. The file is opened without
+// waiting (a FIFO would hang the start).
 Contents loadLocked() {
     const std::string& path = pathLocked();
     if (refusedContents && refusedPath == path)
         return *refusedContents;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return {};
-    struct stat status {};
-    const char* refusal = nullptr;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        refusal = "is not a regular file";
-    else if (status.st_size > registryFileLimit)
-        refusal = "is larger than 1 MiB";
-    if (refusal) {
-        ::close(descriptor);
-        std::fprintf(stderr, "registry: %s %s: the settings start empty and the file is left as it is\n",
-                     path.c_str(), refusal);
-        refusedContents = Contents{};
-        refusedPath = path;
+    if (descriptor < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            const std::string why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            keepInMemory(path, {}, why.c_str(), leftAsItIs);
+        }
         return {};
     }
-    std::string text;
-    char chunk[16384];
-    ssize_t count;
-    while (text.size() <= static_cast<size_t>(registryFileLimit) &&
-           ((count = ::read(descriptor, chunk, sizeof chunk)) > 0 || (count < 0 && errno == EINTR)))
-        if (count > 0)
-            text.append(chunk, static_cast<size_t>(count));
+    std::optional<Contents> contents = readOpened(path, descriptor);
     ::close(descriptor);
-    text.resize(std::min(text.size(), static_cast<size_t>(registryFileLimit)));
-    return parse(text);
+    return contents ? std::move(*contents) : Contents{};
 }
 
 bool makeFolders(const std::string& path) {
@@ -149,14 +189,27 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
-bool storeLocked(const Contents& contents) {
-    const std::string& path = pathLocked();
-    if (refusedContents && refusedPath == path) {
-        refusedContents = contents;
-        return true;
+// The file a path names once its symbolic links are followed (a settings
+// file that is a link is written at its target); the path itself when it is
+// no link.
+std::string linkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        char target[4096];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return path;
+        target[length] = 0;
+        const size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? std::string(target)
+                                                              : path.substr(0, slash + 1) + target;
     }
-    if (!makeFolders(path))
-        return false;
+    return path;
+}
+
+std::string textOf(const Contents& contents) {
     std::ostringstream text;
     for (const Line& line : contents.preamble)
         text << line.text << '\n';
@@ -165,15 +218,127 @@ bool storeLocked(const Contents& contents) {
         for (const Line& line : section.lines)
             text << line.text << '\n';
     }
-    const std::string aside = path + ".tmp";
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out)
+    return text.str();
+}
+
+bool writeAll(int descriptor, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
             return false;
+        done += static_cast<size_t>(count);
     }
-    return std::rename(aside.c_str(), path.c_str()) == 0;
+    return true;
+}
+
+// Opens the file and takes its lock, which every writing process takes: the
+// file it holds is the one at the path once the lock is held (a writer that
+// renamed a new one in while this waited makes it try again). A missing file
+// is made empty. -1 with errno when it cannot be opened.
+int lockFile(const std::string& path) {
+    for (;;) {
+        int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0 && errno == ENOENT) {
+            descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor < 0 && errno == EEXIST)
+                continue;
+        }
+        if (descriptor < 0)
+            return -1;
+        int locked;
+        do
+            locked = ::flock(descriptor, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat held {
+        }, named{};
+        if (locked == 0 && ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return descriptor;
+        const int error = errno;
+        ::close(descriptor);
+        if (locked != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+}
+
+// A new file beside the target, made with mkstemp (nothing at a guessed name
+// is followed), with the target's permissions, renamed over it.
+bool replaceFile(const std::string& target, const std::string& text, mode_t mode) {
+    std::string aside = target + ".XXXXXX";
+    const int descriptor = ::mkstemp(aside.data());
+    if (descriptor < 0)
+        return false;
+    const bool written =
+        ::fchmod(descriptor, mode) == 0 && writeAll(descriptor, text) && ::fsync(descriptor) == 0;
+    const int error = errno;
+    if (::close(descriptor) != 0 || !written || ::rename(aside.c_str(), target.c_str()) != 0) {
+        const int failure = written ? errno : error;
+        ::unlink(aside.c_str());
+        errno = failure;
+        return false;
+    }
+    return true;
+}
+
+// One write of the file: under the file's lock it is read again, the change
+// applied to what it holds then, and a whole new file renamed over it, so
+// that two clients saving at once keep both changes.
+template <typename Change> bool updateLocked(Change change) {
+    const std::string& path = pathLocked();
+    if (refusedContents && refusedPath == path) {
+        change(*refusedContents);
+        return !memoryWritesFail;
+    }
+    const std::string target = linkTarget(path);
+    // The file cannot be made or replaced: said once, and the run's settings
+    // are kept in memory from here on.
+    const auto cannotWrite = [&] {
+        const std::string why = std::string("cannot be written (") + std::strerror(errno) + ")";
+        Contents contents = loadLocked();
+        if (refusedContents && refusedPath == path) {
+            change(*refusedContents);
+            return true;
+        }
+        change(contents);
+        keepInMemory(path, contents, why.c_str(), notSaved, true);
+        return false;
+    };
+    if (!makeFolders(target))
+        return cannotWrite();
+    const int descriptor = lockFile(target);
+    if (descriptor < 0) {
+        const int error = errno;
+        if (error == EACCES && ::access(target.c_str(), F_OK) == 0) {
+            // There but not readable: refused, never replaced.
+            const std::string why = std::string("cannot be read (") + std::strerror(error) + ")";
+            keepInMemory(path, {}, why.c_str(), leftAsItIs);
+            change(*refusedContents);
+            return true;
+        }
+        errno = error;
+        return cannotWrite();
+    }
+    std::optional<Contents> contents = readOpened(path, descriptor);
+    if (!contents) {
+        ::close(descriptor);
+        change(*refusedContents);
+        return true;
+    }
+    struct stat status {};
+    const mode_t mode = ::fstat(descriptor, &status) == 0 ? status.st_mode & 07777 : 0600;
+    change(*contents);
+    const bool replaced = replaceFile(target, textOf(*contents), mode);
+    const int error = errno;
+    ::close(descriptor); // the lock goes with it
+    if (!replaced) {
+        const std::string why = std::string("cannot be written (") + std::strerror(error) + ")";
+        keepInMemory(path, *contents, why.c_str(), notSaved, true);
+    }
+    return replaced;
 }
 
 bool keepsInALine(std::string_view text) {
@@ -224,29 +389,29 @@ bool registryWrite(std::string_view section, std::string_view name, std::string_
     if (!fitsAsName(section, "]") || !fitsAsName(name, "=") || !keepsInALine(value))
         return false;
     std::lock_guard<std::mutex> guard(registryLock);
-    Contents contents = loadLocked();
-    Section* target = findSection(contents.sections, section);
-    if (!target) {
-        // A new section follows the others after an empty line, and ends with one.
-        std::vector<Line>& before =
-            contents.sections.empty() ? contents.preamble : contents.sections.back().lines;
-        if (!before.empty() && !before.back().text.empty())
-            before.push_back({});
-        target = &contents.sections.emplace_back(
-            Section{std::string(section), "[" + std::string(section) + "]", {Line{}}});
-    }
-    const std::string text = std::string(name) + "=" + std::string(value);
-    if (Line* existing = findValue(target->lines, name)) {
-        existing->text = std::string(existing->name) + "=" + std::string(value);
-        existing->value = std::string(value);
-    } else {
-        // After the section's last line that is not empty.
-        auto at = target->lines.end();
-        while (at != target->lines.begin() && std::prev(at)->text.empty())
-            --at;
-        target->lines.insert(at, Line{text, true, std::string(name), std::string(value)});
-    }
-    return storeLocked(contents);
+    return updateLocked([&](Contents& contents) {
+        Section* target = findSection(contents.sections, section);
+        if (!target) {
+            // A new section follows the others after an empty line, and ends with one.
+            std::vector<Line>& before =
+                contents.sections.empty() ? contents.preamble : contents.sections.back().lines;
+            if (!before.empty() && !before.back().text.empty())
+                before.push_back({});
+            target = &contents.sections.emplace_back(
+                Section{std::string(section), "[" + std::string(section) + "]", {Line{}}});
+        }
+        const std::string text = std::string(name) + "=" + std::string(value);
+        if (Line* existing = findValue(target->lines, name)) {
+            existing->text = std::string(existing->name) + "=" + std::string(value);
+            existing->value = std::string(value);
+        } else {
+            // After the section's last line that is not empty.
+            auto at = target->lines.end();
+            while (at != target->lines.begin() && std::prev(at)->text.empty())
+                --at;
+            target->lines.insert(at, Line{text, true, std::string(name), std::string(value)});
+        }
+    });
 }
 
 void registryClear() {

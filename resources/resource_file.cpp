@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,18 @@ void encodeHeader(const ResourceFileHeader& header, uint8_t* bytes) {
 }
 
 } // namespace
+
+std::string archiveFailure(const std::string& baseName) {
+    for (const char* extension : {".dat", ".ndx"}) {
+        const std::string path = platform::hostPath(baseName + extension);
+        if (::access(path.c_str(), R_OK) == 0)
+            continue;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "not found: " + path;
+        return "cannot be read: " + path + " (" + std::strerror(errno) + ")";
+    }
+    return "damaged: " + platform::hostPath(baseName + ".dat") + ", " + platform::hostPath(baseName + ".ndx");
+}
 
 ResourceFile::ResourceFile(const std::string& baseName, ArchiveAccess access) {
     const bool writable = access == ArchiveAccess::writable;

@@ -36,6 +36,11 @@ class ResourceFile;
 using MissingRecordHook = void (*)(const ResourceFile& archive, uint16_t id, int32_t handle);
 MissingRecordHook setMissingRecordHook(MissingRecordHook hook);
 
+// Why an archive that did not open failed, naming the file that was looked
+// for: "not found: PATH.ndx", "cannot be read: PATH.dat (...)", or, with
+// both files there and readable, "damaged: PATH.dat, PATH.ndx".
+std::string archiveFailure(const std::string& baseName);
+
 class ResourceFile : public GameHeapObject {
   public:
     // Opens base name + ".dat" and + ".ndx"; a writable archive whose data
@@ -47,6 +52,8 @@ class ResourceFile : public GameHeapObject {
     ResourceFile& operator=(const ResourceFile&) = delete;
 
     int32_t isOpen() const { return handle >= 0 ? 1 : 0; }
+    // Whether the index opened too: an archive without it finds no record.
+    int32_t indexIsOpen() const { return index && index->handle >= 0 ? 1 : 0; }
 
     // Tag handles: index slots 0 to 31, -1 for a type the archive lacks.
     int32_t findType(const char* tag) const;

@@ -113,6 +113,9 @@ void startSystem() {
                             &VXMenuShell::descriptor});
     colorScheme = new ColorScheme;
     systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);
+    if (!systemArchive->isOpen() || !systemArchive->indexIsOpen())
+        std::fprintf(stderr, "toolkit archive %s (the toolkit's pictures are missing)\n",
+                     archiveFailure(systemArchiveName).c_str());
     screenCursor = new ScreenCursor;
     eventManager = new EventManager;
     tooltipWindowTask = installTooltipWindow();

@@ -10,6 +10,8 @@
 #include "frontend/network/http_reply.h"
 #include "frontend/network/tests/http_test_server.h"
 #include "frontend/network/tests/network_fixture.h"
+#include "frontend/network/url_resolution.h"
+#include "frontend/services/front_trace.h"
 #include "resources/tests/gif_test_support.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
@@ -21,7 +23,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -235,26 +239,83 @@ TEST_F(AdPanelTest, AFailedResolutionOpensNoBrowserAndRestoresTheCursor) {
     EXPECT_EQ(browser.recorded(std::chrono::milliseconds(300)), "");
 }
 
-TEST_F(AdPanelTest, AnUnreachableHostIsAskedAgainAndOtherFailuresWaitAMinute) {
-    const std::string unreachable = "http://127.0.0.1:" + std::to_string(closedPort()) + "/a.gif";
-    window->setTexts(unreachable.c_str(), address("/go").c_str());
-    ASSERT_TRUE(runUntil([this] { return window->adState() == AdWindow::adDownloading; }));
-    ASSERT_TRUE(runUntil([this] { return window->adState() != AdWindow::adDownloading; }));
-    EXPECT_EQ(window->adState(), AdWindow::adRequesting);
+std::atomic<int> failedOpens{0};
 
-    // A redirect without "//" fails for good: that request is gone, and the
-    // next is made a minute later.
+void countFailedOpens(const char* line) {
+    if (std::strncmp(line, "Failed to open address", 22) == 0)
+        ++failedOpens;
+}
+
+uint32_t resolvesNothing(const char*) {
+    return 0;
+}
+
+// Whatever way a download fails, the server (or the name service) is not
+// asked again for a minute: no storm of requests against a failing host.
+TEST_F(AdPanelTest, EveryFailedDownloadWaitsAMinuteBeforeTheNextRequest) {
+    const std::string refused = "127.0.0.1:" + std::to_string(closedPort());
     server.route("/moved", {"HTTP/1.1 302 Found\r\nLocation: nowhere\r\n\r\n"});
-    window->setTexts(address("/moved").c_str(), address("/go").c_str());
-    ASSERT_TRUE(runUntil([this] { return window->adState() == AdWindow::adFinished; }));
-    EXPECT_EQ(window->adView(), nullptr);
-    screen.advanceTicks(AdWindow::refetchDelay - 1);
-    passes(3);
-    EXPECT_EQ(window->adState(), AdWindow::adFinished);
-    screen.advanceTicks(1);
-    passes(1);
-    EXPECT_EQ(window->adState(), AdWindow::adRequesting);
+    server.route("/ftp", {"HTTP/1.1 302 Found\r\nLocation: ftp://" + refused + "/a.gif\r\n\r\n"});
+    server.route("/missing.gif", {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"});
+    const struct {
+        const char* what;
+        std::string picture;
+    } cases[] = {
+        {"a host that refuses the connection", "http://" + refused + "/a.gif"},
+        {"a name that does not resolve", "http://nowhere.invalid/a.gif"},
+        {"a redirect without //", address("/moved")},
+        {"a redirect to a host that refuses", address("/ftp")},
+        {"a 404", address("/missing.gif")},
+    };
+    setHostResolver(resolvesNothing);
+    setFrontTraceSink(countFailedOpens);
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        window->setTexts(sample.picture.c_str(), address("/go").c_str());
+        ASSERT_TRUE(runUntil([this] { return window->adState() == AdWindow::adFinished; }));
+        EXPECT_EQ(window->adView(), nullptr);
+        const size_t requests = server.requests().size();
+        const int opens = failedOpens.load();
+        screen.advanceTicks(AdWindow::refetchDelay - 1);
+        passes(20);
+        EXPECT_EQ(window->adState(), AdWindow::adFinished);
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(failedOpens.load(), opens);
+        screen.advanceTicks(1);
+        passes(1);
+        EXPECT_EQ(window->adState(), AdWindow::adRequesting);
+        window->closeAdView();
+    }
+    setFrontTraceSink(nullptr);
+    setHostResolver(nullptr);
+}
+
+// A view closed while its click's resolution runs lets the request go: its
+// worker ends at once and frees it (LeakSanitizer sees no record left), so
+// that the next resolution can start.
+TEST_F(AdPanelTest, AViewClosedDuringAResolutionLetsTheRequestGo) {
+    BrowserStandIn browser(testFolder("browser"));
+    server.route("/stall", {"HTTP/1.1 200 OK\r\n", HttpTestServer::Ending::stall});
+    // Left alone, the stalled resolution would wait a minute.
+    setNetworkTimeouts({1000, 60000, 60000});
+    window->setTexts(address("/ad.gif").c_str(), address("/stall").c_str());
+    ASSERT_TRUE(runUntil([this] { return window->adView() && window->adState() == AdWindow::adClosed; }));
+    AdView* view = window->adView();
+    screen.click(120, 60);
+    ASSERT_TRUE(runUntil([view] { return view->clickStateNow() == AdView::clickResolving; }));
+    ASSERT_TRUE(runUntil([this] { return server.requests().size() == 2; }));
     window->closeAdView();
+    EXPECT_EQ(adCursorNormal, 1);
+
+    const auto start = std::chrono::steady_clock::now();
+    AdRequest* next =
+        startWhenFree([this] { return BXIRequestURLResolution(nullptr, server.host().c_str(), "/go"); });
+    ASSERT_NE(next, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::string resolved;
+    EXPECT_EQ(waitFor(next, BXICheckURLResolution, resolved), 1);
+    EXPECT_EQ(resolved, "http://click.example/c?" + server.host() + "/go");
+    EXPECT_EQ(browser.recorded(std::chrono::milliseconds(100)), "");
 }
 
 TEST_F(AdPanelTest, AClickDuringADownloadLetsItGoAndTheNextWaitsAMinute) {

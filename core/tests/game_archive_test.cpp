@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using persistence_test::fileBytes;
 using persistence_test::runTool;
 
@@ -40,13 +42,44 @@ TEST_F(GameArchive, ResolvesTheTypesItHoldsAndLeavesItsFilesUnchanged) {
     EXPECT_EQ(fileBytes("data/morvane.ndx"), index);
 }
 
+// Whichever file of the two is missing or damaged, the one line names it.
 TEST_F(GameArchive, MissingArchiveGivesNoRecordsAndOneLineNamingThePath) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(openGameArchive());
-    const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("data/morvane.dat"), std::string::npos) << errors;
-    for (int32_t handle : archiveTagHandles)
-        EXPECT_EQ(handle, -1);
-    EXPECT_EQ(gameArchive->locate(1, 0), 0u);
-    EXPECT_FALSE(std::filesystem::exists("data/morvane.dat"));
+    const struct {
+        const char* what;
+        const char* dataBytes;  // null: no data file; "archive": a whole one
+        const char* indexBytes; // null: no index file
+        const char* named;
+    } cases[] = {
+        {"no files", nullptr, nullptr, "game archive not found: ./data/morvane.dat ("},
+        {"a whole data file without its index", "archive", nullptr,
+         "game archive not found: ./data/morvane.ndx ("},
+        {"an empty data file without an index", "", nullptr, "game archive not found: ./data/morvane.ndx ("},
+        {"no data file", nullptr, "", "game archive not found: ./data/morvane.dat ("},
+        {"two damaged files", "x", "y", "game archive damaged: ./data/morvane.dat, ./data/morvane.ndx ("},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directories("data");
+        const bool whole = sample.dataBytes && std::string(sample.dataBytes) == "archive";
+        if (whole) {
+            ASSERT_TRUE(runTool("resarc", "create data/morvane > /dev/null"));
+            std::filesystem::remove("data/morvane.ndx");
+        } else if (sample.dataBytes) {
+            std::ofstream("data/morvane.dat") << sample.dataBytes;
+        }
+        if (sample.indexBytes)
+            std::ofstream("data/morvane.ndx") << sample.indexBytes;
+        ::testing::internal::CaptureStderr();
+        // A data file of its own opens, but finds nothing without its index.
+        EXPECT_EQ(openGameArchive(), whole);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.rfind(sample.named, 0), 0u) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        for (int32_t handle : archiveTagHandles)
+            EXPECT_EQ(handle, -1);
+        EXPECT_EQ(gameArchive->locate(1, 0), 0u);
+        EXPECT_EQ(std::filesystem::exists("data/morvane.dat"), sample.dataBytes != nullptr);
+        closeGameArchive();
+    }
 }

@@ -4,6 +4,7 @@
 #include "core/host_reader.h"
 #include "core/host_stream_parser.h"
 #include "core/sound_controller.h"
+#include "frontend/services/registry_settings.h"
 
 #include "frontend/sound/sound_call_recorder.h"
 #include "platform/bxicom/bxicom.h"
@@ -16,6 +17,8 @@
 #include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -273,19 +276,30 @@ TEST_F(HostLink, WithoutTheLibrarySendsDoNothingAndNothingIsRead) {
     const fs::path emptyHome = testFile("empty-home");
     fs::create_directories(emptyHome / "system");
     const std::string tooLong = "/" + std::string(250, 'h');
+    const std::string missing = (emptyHome / "system/libbxicom.so").string();
     const struct {
         const char* name;
         const char* home; // null: not configured
+        std::string said; // the line on standard error
     } cases[] = {
-        {"NoHomeConfigured", nullptr},
-        {"HomeWithoutTheLibrary", emptyHome.c_str()},
-        {"PathLongerThanItsBuffer", tooLong.c_str()},
+        {"NoHomeConfigured", nullptr, ""},
+        {"HomeWithoutTheLibrary", emptyHome.c_str(), "morvane: no communication library: " + missing + ": "},
+        {"PathLongerThanItsBuffer", tooLong.c_str(), ""},
     };
     for (const auto& c : cases) {
         platform::registryClear();
+        forgetFrontendCaches();
         if (c.home)
             platform::registryWrite("FRONTEND", "home", c.home);
+        testing::internal::CaptureStderr();
         HostConnection connection(1, 2400);
+        const std::string shown = testing::internal::GetCapturedStderr();
+        if (c.said.empty()) {
+            EXPECT_EQ(shown, "") << c.name;
+        } else {
+            EXPECT_EQ(shown.rfind(c.said, 0), 0u) << shown;
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        }
         EXPECT_EQ(HostConnection::arrivalEvent(), 0) << c.name;
         sendOpening(connection);
         uint8_t buffer[16];

@@ -378,6 +378,23 @@ TEST_F(KeySetFiles, DeleteGroupMovesTheOthersDownButNeverTheOnlyOne) {
     EXPECT_EQ(keySet.groupCount, 2);
 }
 
+// What a save cut short left beside the files (a stale temporary file, or a
+// link put at that name) is removed by the next save and never written through.
+TEST_F(KeySetFiles, TheNextSaveRemovesAStaleTemporaryFileAndFollowsNoLinkThere) {
+    keySet.load("Harald");
+    keySet.macroCount = 2;
+    std::filesystem::create_directories("crts");
+    std::ofstream("crts/Harald.key.tmp") << "half a key file";
+    std::ofstream("victim") << "not ours";
+    std::filesystem::create_symlink("../victim", "crts/Harald.ply.tmp");
+    keySet.save();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("crts/Harald.key.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("crts/Harald.ply.tmp")));
+    EXPECT_EQ(fileBytes("victim"), std::vector<uint8_t>({'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
+    EXPECT_EQ(fileBytes("crts/Harald.key").size(), 2 * macroRecordSize);
+    EXPECT_EQ(fileBytes("crts/Harald.ply").size(), keySetRecordSize);
+}
+
 TEST_F(KeySetFiles, UntitledSavesAsMorvaneAndAFailedSaveKeepsTheOldFile) {
     keySet.save();
     EXPECT_STREQ(prefs.characterName, "morvane");

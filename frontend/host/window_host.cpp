@@ -1,5 +1,6 @@
 // Window thread, game thread and signal thread of the Linux front end.
-// SIGTERM and SIGINT stand for the outside's request to close, at every stage:
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) stand for the outside's
+// request to close, at every stage:
 // the first ends a start that has not reached the game, or asks the game to
 // quit and gives it the close's 15 seconds; a second ends the process a
 // second later.
@@ -128,6 +129,7 @@ sigset_t closingSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
 }
 

@@ -20,30 +20,7 @@ namespace {
 AdWorker downloadWorker;
 
 bool cancelled(const AdRequest* request) {
-    return request->status.load(std::memory_order_acquire) != adStatusRunning;
-}
-
-// A cancelled request belongs to its worker, which removes its file.
-void freeCancelled(AdRequest* request) {
-    frontTrace("Exiting Thread...");
-    if (request->tempName[0])
-        ::unlink(request->tempName);
-    { std::lock_guard<std::mutex> canceller(request->socketLock); }
-    delete request;
-}
-
-// Ends the worker's hold on the request: the status last, and nothing of the
-// record touched after it; a cancelled request is freed here instead. A new
-// download may start as soon as the status shows.
-void endDownload(AdRequest* request, int32_t status) {
-    if (cancelled(request)) {
-        freeCancelled(request);
-        downloadWorker.running.store(false);
-        return;
-    }
-    downloadWorker.running.store(false);
-    if (!finishAdRequest(request, status))
-        freeCancelled(request);
+    return adRequestCancelled(request);
 }
 
 // One attempt's outcome: a status to end with, or go on with another attempt.
@@ -75,7 +52,7 @@ int32_t attempt(AdRequest* request, NetworkClock::time_point deadline, int& redi
     };
 
     frontTrace("BXIGetAdvertisement: Address %s", request->host);
-    const BXISocket socket = connectToHost(request->host);
+    const BXISocket socket = connectToHost(request->host, deadline);
     if (socket == noSocket) {
         dropFile();
         return adStatusConnectFailed;
@@ -168,7 +145,7 @@ void getAdvertisement(AdRequest* request) {
     } while (status == nextAttempt);
     if (status > 0)
         frontTrace("Exiting Thread!");
-    endDownload(request, status);
+    endAdRequest(downloadWorker, request, status);
 }
 
 } // namespace
@@ -187,11 +164,5 @@ void BXICancelAdvertisement(AdRequest* request) {
     if (!request)
         return;
     frontTrace("* BXICancelAdvertisement is Called! *");
-    // Under the lock: a worker that sees the cancel takes the lock before it
-    // frees the record. The socket is shut, not closed: the worker owns it.
-    std::lock_guard<std::mutex> guard(request->socketLock);
-    int32_t running = adStatusRunning;
-    if (request->status.compare_exchange_strong(running, adStatusConnectFailed) &&
-        request->socket != noSocket)
-        ::shutdown(request->socket, SHUT_RDWR);
+    cancelAdRequest(request);
 }

@@ -29,6 +29,7 @@ AdRequest* BXIRequestAdvertisement(const char* userAgent, const char* host, cons
 // file's path copied into buffer (size bytes, zero-terminated); either frees
 // the request.
 int32_t BXICheckAdvertisement(AdRequest* request, char* buffer, int32_t size);
-// Ends a running download with status -1; the worker removes its file and
-// frees the request, which must not be polled again.
+// Lets go of a download that will not be polled again: a running one ends
+// with status -1 and its worker removes its file and frees the request; one
+// that has ended is freed here.
 void BXICancelAdvertisement(AdRequest* request);

@@ -3,6 +3,9 @@
 
 #include "frontend/services/front_trace.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -43,10 +46,54 @@ AdRequest* startAdRequest(AdWorker& worker, const char* userAgent, const char* h
     return request;
 }
 
-bool finishAdRequest(AdRequest* request, int32_t status) {
+bool adRequestCancelled(const AdRequest* request) {
+    return request->status.load(std::memory_order_acquire) != adStatusRunning;
+}
+
+namespace {
+
+// A cancelled request belongs to its worker, which removes its file. The
+// canceller may still hold the lock: it is taken once before the record goes.
+void freeCancelled(AdRequest* request) {
+    frontTrace("Exiting Thread...");
+    if (request->tempName[0])
+        ::unlink(request->tempName);
+    { std::lock_guard<std::mutex> canceller(request->socketLock); }
+    delete request;
+}
+
+} // namespace
+
+void endAdRequest(AdWorker& worker, AdRequest* request, int32_t status) {
+    if (adRequestCancelled(request)) {
+        freeCancelled(request);
+        worker.running.store(false);
+        return;
+    }
+    // A new request may start as soon as the status shows.
+    worker.running.store(false);
     int32_t running = adStatusRunning;
-    return request->status.compare_exchange_strong(running, status, std::memory_order_release,
-                                                   std::memory_order_acquire);
+    if (!request->status.compare_exchange_strong(running, status, std::memory_order_release,
+                                                 std::memory_order_acquire))
+        freeCancelled(request);
+}
+
+void cancelAdRequest(AdRequest* request) {
+    if (!request)
+        return;
+    bool ended;
+    {
+        // Under the lock: a worker that sees the cancel takes the lock before
+        // it frees the record. The socket is shut, not closed: the worker owns it.
+        std::lock_guard<std::mutex> guard(request->socketLock);
+        int32_t running = adStatusRunning;
+        ended = !request->status.compare_exchange_strong(running, adStatusConnectFailed);
+        if (!ended && request->socket != noSocket)
+            ::shutdown(request->socket, SHUT_RDWR);
+    }
+    // Its worker has let it go already, and nobody polls it any more.
+    if (ended)
+        delete request;
 }
 
 int32_t checkAdRequest(AdRequest* request, char* buffer, int32_t size, const char* timeTrace) {

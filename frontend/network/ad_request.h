@@ -63,9 +63,16 @@ struct AdWorker {
 // sets the final status.
 AdRequest* startAdRequest(AdWorker& worker, const char* userAgent, const char* host, const char* path,
                           uint32_t flags, void (*work)(AdRequest*));
-// Sets the final status unless the request was cancelled; false when it was,
-// and the caller then owns and frees the record.
-bool finishAdRequest(AdRequest* request, int32_t status);
+// The worker's end: clears running and sets the final status, after which it
+// touches the record no more; a cancelled request is freed here instead,
+// with its temporary file.
+void endAdRequest(AdWorker& worker, AdRequest* request, int32_t status);
+// Whether the request was cancelled (its worker then owns it).
+bool adRequestCancelled(const AdRequest* request);
+// Lets go of a request that will not be polled again: a running one ends with
+// status -1 (its socket shut) and its worker frees it; one that has already
+// ended is freed here.
+void cancelAdRequest(AdRequest* request);
 // The polling answer shared by both kinds: 0 while running; a negative status
 // after freeing the request; 1 after copying the result (zero-terminated; a
 // result that does not fit is refused) and freeing the request.

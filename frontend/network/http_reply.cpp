@@ -71,6 +71,10 @@ class ChunkedBody {
             phase = Phase::size;
             return State::more;
         case Phase::trailer:
+            // Trailer lines count against the header's bound: they may not go on without end.
+            trailerBytes += line.size() + 2;
+            if (trailerBytes > replyHeaderLimit)
+                return State::malformed;
             if (!line.empty())
                 return State::more;
             phase = Phase::finished;
@@ -83,6 +87,7 @@ class ChunkedBody {
     Phase phase = Phase::size;
     std::string line;
     uint64_t remaining = 0;
+    size_t trailerBytes = 0;
 };
 
 int statusCodeOf(std::string_view line) {

@@ -44,13 +44,34 @@ bool splitHostPort(const char* host, std::string& name, uint16_t& port) {
     return true;
 }
 
-BXISocket connectToHost(const char* host) {
+BXISocket connectToHost(const char* host, NetworkClock::time_point deadline) {
     std::string name;
     uint16_t port;
-    const BXISocket socket = splitHostPort(host, name, port) ? BXIConnect(name.c_str(), port) : noSocket;
+    const BXISocket socket =
+        splitHostPort(host, name, port) ? BXIConnect(name.c_str(), port, deadline) : noSocket;
     if (socket == noSocket)
         frontTrace("Failed to open address %s", host);
     return socket;
+}
+
+std::string encodeRequestPath(std::string_view path) {
+    const auto isHex = [](char digit) { return std::isxdigit(static_cast<unsigned char>(digit)) != 0; };
+    static const char hexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(path.size());
+    for (size_t at = 0; at < path.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(path[at]);
+        const bool escapes =
+            byte == '%' && at + 2 < path.size() && isHex(path[at + 1]) && isHex(path[at + 2]);
+        if (escapes || (byte > 0x20 && byte < 0x7f && !std::strchr("\"#<>\\^`{|}%", byte))) {
+            encoded += static_cast<char>(byte);
+            continue;
+        }
+        encoded += '%';
+        encoded += hexDigits[byte >> 4];
+        encoded += hexDigits[byte & 15];
+    }
+    return encoded;
 }
 
 bool sendRequestHeader(BXISocket socket, const AdRequest& request) {
@@ -66,7 +87,7 @@ bool sendRequestHeader(BXISocket socket, const AdRequest& request) {
             std::strcpy(version, "(Unknown)");
         userAgent = std::string("User-Agent: VXR-Net QUILN (") + version + ")\r\n";
     }
-    const std::string path = request.path[0] ? request.path : "/";
+    const std::string path = request.path[0] ? encodeRequestPath(request.path) : "/";
     return sendText(socket, "GET " + path + " HTTP/1.1\r\n") &&
            sendText(socket, "Referer: " + referer + "\r\n") && sendText(socket, userAgent) &&
            sendText(socket, std::string("Host: ") + request.host + "\r\n") &&

@@ -15,10 +15,16 @@ constexpr size_t headerLineLimit = 1023;
 // the port is not a number in range.
 bool splitHostPort(const char* host, std::string& name, uint16_t& port);
 
-// Connects to a host text of splitHostPort; noSocket when it cannot.
-BXISocket connectToHost(const char* host);
+// Connects to a host text of splitHostPort, giving up at the deadline at
+// the latest; noSocket when it cannot.
+BXISocket connectToHost(const char* host, NetworkClock::time_point deadline);
 
-// Sends the five header lines of a GET of path ("/" when empty) from host;
+// The path as a request line may hold it: a blank, '"', '#', '<', '>', '\\',
+// '^', '`', '{', '|', '}', a byte past 0x7e and a '%' that begins no "%XX"
+// become "%XX"; an existing "%XX" stays as it is.
+std::string encodeRequestPath(std::string_view path);
+
+// Sends the five header lines of a GET of path ("/" when empty, encoded) from host;
 // false when a send fails.
 bool sendRequestHeader(BXISocket socket, const AdRequest& request);
 

@@ -80,13 +80,14 @@ bool setBlocking(BXISocket socket, bool blocking) {
 
 // Connects within the connect time-out: a connect that would block is
 // finished by waiting for the socket to become writable.
-bool connectWithin(BXISocket socket, const sockaddr_in& address) {
+bool connectWithin(BXISocket socket, const sockaddr_in& address, NetworkClock::time_point deadline) {
     if (!setBlocking(socket, false))
         return false;
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS)
             return false;
-        if (waitFor(socket, POLLOUT, connectBound.load()) != 1) {
+        const int bound = millisecondsUntil(deadline, connectBound.load());
+        if (bound <= 0 || waitFor(socket, POLLOUT, bound) != 1) {
             errno = ETIMEDOUT;
             return false;
         }
@@ -148,7 +149,7 @@ uint32_t BXIResolveHost(const char* host) {
     return address;
 }
 
-BXISocket BXIConnect(const char* host, uint16_t port) {
+BXISocket BXIConnect(const char* host, uint16_t port, NetworkClock::time_point deadline) {
     if (!host || port == 0)
         return noSocket;
     sockaddr_in address{};
@@ -169,7 +170,7 @@ BXISocket BXIConnect(const char* host, uint16_t port) {
         return static_cast<int>(
             std::chrono::duration_cast<std::chrono::seconds>(NetworkClock::now() - start).count());
     };
-    if (!connectWithin(socket, address)) {
+    if (!connectWithin(socket, address, deadline)) {
         frontTrace("Connect Error: %X (%d)", errno, errno);
         ::close(socket);
         frontTrace("Connect Time: %d secs (failure)", seconds());
@@ -221,6 +222,10 @@ int32_t BXISendFormat(BXISocket socket, const char* format, ...) {
 }
 
 int32_t BXIWaitReadable(BXISocket socket, NetworkClock::time_point deadline) {
+    // A deadline that has passed is a time-out, even with bytes waiting: a
+    // peer that keeps sending must not hold the request past its bound.
+    if (deadline != noDeadline && NetworkClock::now() >= deadline)
+        return 0;
     return waitFor(socket, POLLIN, millisecondsUntil(deadline, receiveBound.load()));
 }
 

@@ -27,8 +27,8 @@ constexpr NetworkClock::time_point noDeadline = NetworkClock::time_point::max();
 uint32_t BXIResolveHost(const char* host);
 // A connected TCP socket with TCP_NODELAY set, or noSocket. A numeric host is
 // taken as an address; any other is resolved by name. The connect gives up
-// after the connect time-out.
-BXISocket BXIConnect(const char* host, uint16_t port);
+// after the connect time-out, or at the deadline when that comes first.
+BXISocket BXIConnect(const char* host, uint16_t port, NetworkClock::time_point deadline = noDeadline);
 void BXICloseSocket(BXISocket socket);
 
 // 1 when all bytes were sent (also for 0 bytes), 0 on a send error. Never
@@ -51,7 +51,8 @@ int32_t BXIRecvAll(BXISocket socket, void* buffer, int32_t size);
 int32_t BXIRecvWait(BXISocket socket, void* buffer, int32_t size, int32_t seconds);
 
 // 1 when the socket is readable (or closed, or in error), 0 when the receive
-// time-out or the deadline came first, -1 on error.
+// time-out or the deadline came first (a passed deadline answers 0 at once,
+// whatever is waiting), -1 on error.
 int32_t BXIWaitReadable(BXISocket socket, NetworkClock::time_point deadline = noDeadline);
 // The number of readable sockets (0 or 1) at once; -1 on error.
 int32_t BXIPollReadable(BXISocket socket);

@@ -1,6 +1,7 @@
 // The link worker: at most two GETs, of which only the header lines are read.
 #include "frontend/network/url_resolution.h"
 
+#include "frontend/network/http_reply.h"
 #include "frontend/network/http_request.h"
 #include "frontend/services/front_trace.h"
 
@@ -21,11 +22,17 @@ enum class Attempt { final, redirected };
 int32_t readHeader(AdRequest* request, BXISocket socket, NetworkClock::time_point deadline,
                    Attempt& outcome) {
     outcome = Attempt::final;
+    // The header as a whole has the download's bound too: a peer that sends
+    // lines without end is refused once they pass it.
+    size_t headerBytes = 0;
     for (;;) {
         char line[headerLineLimit + 2];
         const int32_t got = BXIRecvLine(socket, line, headerLineLimit + 1, deadline);
         if (got == 0)
             return errno == ETIMEDOUT ? adStatusTimedOut : adStatusConnectFailed;
+        headerBytes += static_cast<size_t>(got);
+        if (headerBytes > replyHeaderLimit)
+            return adStatusRefused;
         line[got] = 0;
         if (line[got - 1] != '\n' && got == static_cast<int32_t>(headerLineLimit + 1))
             return adStatusRefused;
@@ -68,15 +75,26 @@ int32_t resolve(AdRequest* request) {
         NetworkClock::now() + std::chrono::milliseconds(networkTimeouts().requestMilliseconds);
     for (int attempt = 1;; ++attempt) {
         frontTrace("BXIResolveUrl: Address %s", request->host);
-        const BXISocket socket = connectToHost(request->host);
+        const BXISocket socket = connectToHost(request->host, deadline);
         if (socket == noSocket) {
             return adStatusConnectFailed;
         }
+        {
+            // A cancel shuts it, so that the worker ends at once.
+            std::lock_guard<std::mutex> guard(request->socketLock);
+            request->socket = socket;
+        }
         Attempt outcome = Attempt::final;
-        const int32_t status = sendRequestHeader(socket, *request)
+        const int32_t status = !adRequestCancelled(request) && sendRequestHeader(socket, *request)
                                    ? readHeader(request, socket, deadline, outcome)
                                    : adStatusConnectFailed;
+        {
+            std::lock_guard<std::mutex> guard(request->socketLock);
+            request->socket = noSocket;
+        }
         BXICloseSocket(socket);
+        if (adRequestCancelled(request))
+            return adStatusConnectFailed; // ignored: the request was cancelled
         if (status != adStatusDone)
             return status;
         if (outcome == Attempt::final || attempt == urlAttemptLimit)
@@ -96,9 +114,7 @@ int32_t resolve(AdRequest* request) {
 }
 
 void resolveUrl(AdRequest* request) {
-    const int32_t status = resolve(request);
-    resolutionWorker.running.store(false);
-    finishAdRequest(request, status);
+    endAdRequest(resolutionWorker, request, resolve(request));
 }
 
 } // namespace
@@ -110,4 +126,8 @@ AdRequest* BXIRequestURLResolution(const char* userAgent, const char* host, cons
 
 int32_t BXICheckURLResolution(AdRequest* request, char* buffer, int32_t size) {
     return checkAdRequest(request, buffer, size, "URL Resolution Time: %d Secs");
+}
+
+void BXICancelURLResolution(AdRequest* request) {
+    cancelAdRequest(request);
 }

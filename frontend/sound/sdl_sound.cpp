@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,27 @@ void copyFolder(char (&folder)[soundFolderSize], const char* text) {
     folder[soundFolderSize - 1] = 0;
 }
 
+// ALSA writes its complaints (no card, "Unknown PCM default") to standard
+// error from its error handler; they go to the trace instead. SDL loads the
+// library itself, by the same name, so the handler set here is the one it
+// gets. Without the library there is nothing to quiet.
+extern "C" void quietAlsaError(const char* file, int line, const char* function, int, const char*, ...) {
+    frontTrace("ALSA lib %s:%d:(%s)", file ? file : "", line, function ? function : "");
+}
+
+void quietAlsa() {
+    static const bool quieted = [] {
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetErrorHandler = int (*)(ErrorHandler);
+        void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return false;
+        auto setHandler = reinterpret_cast<SetErrorHandler>(::dlsym(library, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(quietAlsaError) == 0;
+    }();
+    (void)quieted;
+}
+
 class SdlSound final : public SoundServices {
   public:
     int32_t soundStartup() override {
@@ -54,12 +76,13 @@ class SdlSound final : public SoundServices {
             frontTrace("Sound is turned off by the settings");
             return 0;
         }
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            frontTrace("Can't start the sound: %s", SDL_GetError());
+            noSound(SDL_GetError());
             return 0;
         }
         if (Mix_OpenAudio(outputRate, AUDIO_S16SYS, outputChannels, outputChunkSamples) != 0) {
-            frontTrace("Can't open the sound device: %s", Mix_GetError());
+            noSound(Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return 0;
         }
@@ -177,6 +200,7 @@ class SdlSound final : public SoundServices {
         std::lock_guard guard(lock);
         stopMusic();
         musicPlayer = false;
+        failureSaid = false;
         if (!mixerOpen)
             return;
         // The chunks are in the device's format: they go with it.
@@ -249,6 +273,16 @@ class SdlSound final : public SoundServices {
     }
 
   private:
+    // The player hears nothing from here on: said once, in one line, and the
+    // game runs on silent.
+    void noSound(const char* reason) {
+        if (failureSaid)
+            return;
+        failureSaid = true;
+        frontDiagnostic("morvane: no sound: %s",
+                        reason && *reason ? reason : "the sound device cannot be opened");
+    }
+
     static void freeChunk(Mix_Chunk*& chunk) {
         if (chunk)
             Mix_FreeChunk(chunk);
@@ -263,6 +297,7 @@ class SdlSound final : public SoundServices {
     }
 
     std::mutex lock;
+    bool failureSaid = false; // until the release
     bool mixerOpen = false;
     bool decoderPresent = false;
     std::array<Mix_Chunk*, effectSlotCount> effectSlots{};

@@ -179,12 +179,17 @@ TEST_F(HostProcess, GameEndingByItselfEndsTheProcessWithZeroInItsFolder) {
     EXPECT_NE(text.str().find("IDENTITY_PALETTE=0\n"), std::string::npos);
 }
 
+// SIGHUP (the terminal closed) is taken as SIGTERM and SIGINT are.
 TEST_F(HostProcess, FirstTerminationSignalAsksTheGameToQuit) {
-    const pid_t pid = start("draw", offscreen);
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        fs::remove_all(game());
+        const pid_t pid = start("draw", offscreen);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+        ::kill(pid, signalNumber);
+        EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+    }
 }
 
 TEST_F(HostProcess, SecondSignalEndsAGameThatWillNotQuitASecondLater) {

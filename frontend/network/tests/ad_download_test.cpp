@@ -208,6 +208,36 @@ TEST_F(AdDownload, HostileRepliesEndWithTheirStatusWithinTheirBoundAndLeaveNoFil
     }
 }
 
+// A server that never stops sending: the header's size bound ends a fast
+// one, the whole request's deadline a slow one, whatever keeps coming.
+TEST_F(AdDownload, RepliesWithoutEndEndByTheHeaderBoundOrTheDeadline) {
+    const std::string chunkedStart = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const BoundedReply cases[] = {
+        {"header lines without end, fast", HttpTestServer::endlessHeaderLines(0), adStatusRefused, 600},
+        {"header lines without end, slowly", HttpTestServer::endlessHeaderLines(10), adStatusTimedOut, 2500},
+        {"chunk trailers without end, fast",
+         {chunkedStart + "1\r\nG\r\n0\r\n", Ending::endless, "X-Trailer: 0123456789\r\n", 0},
+         adStatusRefused,
+         600},
+        {"chunk trailers without end, slowly",
+         {chunkedStart + "1\r\nG\r\n0\r\n", Ending::endless, "X-Trailer: 0123456789\r\n", 10},
+         adStatusTimedOut,
+         2500},
+        {"small chunks without end",
+         {chunkedStart, Ending::endless, "1\r\nx\r\n", 5},
+         adStatusTimedOut,
+         2500},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.what);
+        server.route("/case", sample.reply);
+        std::string result;
+        EXPECT_EQ(download("/case", adUseCache | adHandOutCacheFile, result), sample.status);
+        EXPECT_LT(elapsed, std::chrono::milliseconds(sample.boundMilliseconds + 1500));
+        EXPECT_TRUE(namesIn(home / "temp").empty());
+    }
+}
+
 TEST_F(AdDownload, UnreachableHostEndsWithConnectFailure) {
     const uint16_t closedPort = [] {
         HttpTestServer gone;

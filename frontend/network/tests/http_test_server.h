@@ -1,6 +1,7 @@
 // A small HTTP server for the network tests: listens on 127.0.0.1 on a port of
 // the system's choice, logs every raw request it reads, and answers each path
-// with a set reply: bytes then a close, or a stall, or a slow trickle.
+// with a set reply: bytes then a close, or a stall, or a slow trickle, or a
+// text sent again and again without end.
 #pragma once
 
 #include <arpa/inet.h>
@@ -23,11 +24,20 @@ class HttpTestServer {
         close,   // send the bytes, then close
         stall,   // read the request, send the bytes, then nothing until the client goes
         trickle, // send the bytes one at a time, 50 ms apart
+        endless, // send the bytes, then the repeat text without end until the client goes
     };
     struct Reply {
         std::string bytes;
         Ending ending = Ending::close;
+        std::string repeat = {};
+        int repeatMilliseconds = 0; // the pause after each repeat; 0 keeps the client's buffer full
     };
+
+    // A status line, then header lines without end: as fast as the client
+    // takes them (0), or one every pause milliseconds.
+    static Reply endlessHeaderLines(int pause) {
+        return {"HTTP/1.1 200 OK\r\n", Ending::endless, "X-Pad: 0123456789\r\n", pause};
+    }
 
     HttpTestServer() {
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -79,6 +89,26 @@ class HttpTestServer {
         return ::poll(&entry, 1, milliseconds) > 0;
     }
 
+    // Sends the text while the client takes it; false once it has gone or
+    // the server stops.
+    bool sendWithin(int client, const std::string& text) {
+        for (size_t done = 0; done < text.size();) {
+            if (stopping.load())
+                return false;
+            pollfd entry{client, POLLOUT, 0};
+            if (::poll(&entry, 1, 20) <= 0)
+                continue;
+            if (entry.revents & (POLLERR | POLLHUP))
+                return false;
+            const ssize_t sent =
+                ::send(client, text.data() + done, text.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent <= 0)
+                return false;
+            done += static_cast<size_t>(sent);
+        }
+        return true;
+    }
+
     void acceptLoop() {
         while (!stopping.load()) {
             if (!waitReadable(listener, 20))
@@ -123,6 +153,10 @@ class HttpTestServer {
                     break;
                 done += static_cast<size_t>(sent);
             }
+        }
+        while (reply.ending == Ending::endless && !stopping.load() && sendWithin(client, reply.repeat)) {
+            if (reply.repeatMilliseconds > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(reply.repeatMilliseconds));
         }
         // A stall holds the connection until the client closes it.
         while (reply.ending == Ending::stall && !stopping.load()) {

@@ -5,6 +5,7 @@
 #include "frontend/network/ad_cache.h"
 #include "frontend/network/ad_request.h"
 #include "frontend/network/tcp_socket.h"
+#include "frontend/network/tests/http_test_server.h"
 #include "frontend/services/registry_settings.h"
 #include "platform/registry.h"
 
@@ -96,6 +97,15 @@ class BrowserStandIn {
     std::string oldPath;
 };
 
+// A reply of the test server that must end a request with status within
+// its bound (of NetworkTest::shortTimeouts).
+struct BoundedReply {
+    const char* what;
+    HttpTestServer::Reply reply;
+    int32_t status;
+    int boundMilliseconds;
+};
+
 // The User-Agent line every request of these tests carries.
 constexpr const char* testUserAgentLine = "User-Agent: VXR-Net QUILN (4.12)\r\n";
 
@@ -129,6 +139,18 @@ class NetworkTest : public ::testing::Test {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+    }
+
+    // A request of a worker that may still be ending its last one: asked
+    // again until it starts (null after 10 seconds).
+    template <typename Start> AdRequest* startWhenFree(Start start) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        AdRequest* request = start();
+        while (!request && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            request = start();
+        }
+        return request;
     }
 
     // Short enough for a fast suite, long enough for a loaded machine.

@@ -93,6 +93,13 @@ TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
     EXPECT_EQ(last, noSocket);
     EXPECT_GE(spent, std::chrono::milliseconds(900));
     EXPECT_LT(spent, std::chrono::milliseconds(1800));
+    // A request's deadline that comes first ends the connect there.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() + std::chrono::milliseconds(200)), noSocket);
+    spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, std::chrono::milliseconds(150));
+    EXPECT_LT(spent, std::chrono::milliseconds(800));
+    EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() - std::chrono::milliseconds(1)), noSocket);
     for (BXISocket socket : queued)
         BXICloseSocket(socket);
     ::close(listener);
@@ -134,6 +141,34 @@ TEST_F(TcpSocket, ReceivesAnswerAsTheirContractsSay) {
     ASSERT_EQ(BXIWaitReadable(socket), 1);
     EXPECT_EQ(BXIRecv(socket, buffer, sizeof buffer), -1); // closed by the peer
     EXPECT_EQ(BXIRecvAll(socket, buffer, 4), 0);
+    BXICloseSocket(socket);
+}
+
+// A peer that keeps sending must not keep a wait going past its deadline:
+// with bytes waiting, a passed deadline still ends every receive at once.
+TEST_F(TcpSocket, APassedDeadlineEndsTheWaitsWhileBytesAreWaiting) {
+    LoopbackHost host;
+    const BXISocket socket = BXIConnect("127.0.0.1", host.port);
+    ASSERT_NE(socket, noSocket);
+    host.accept();
+    host.send(std::string(4096, 'x') + "\n");
+    ASSERT_EQ(BXIWaitReadable(socket), 1);
+    const auto passed = NetworkClock::now() - std::chrono::milliseconds(1);
+    char buffer[64];
+    const struct {
+        const char* what;
+        int32_t answer;
+        int32_t expected;
+    } cases[] = {
+        {"the wait", BXIWaitReadable(socket, passed), 0},
+        {"a line", BXIRecvLine(socket, buffer, sizeof buffer, passed), 0},
+        {"a receive of a count", BXIRecvWait(socket, buffer, sizeof buffer, 0), 0},
+    };
+    for (const auto& sample : cases)
+        EXPECT_EQ(sample.answer, sample.expected) << sample.what;
+    // Nothing of the line was taken by the waits that timed out.
+    EXPECT_EQ(BXIRecv(socket, buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 'x');
     BXICloseSocket(socket);
 }
 

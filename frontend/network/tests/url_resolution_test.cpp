@@ -84,13 +84,18 @@ TEST_F(UrlResolution, RepliesGiveTheirAddressAfterTheRequestsThePeerExpects) {
          server.host() + "/relative",
          {"/relative"}},
         {"an empty path asks for /", "", "HTTP/1.1 200 OK\r\n\r\n", server.host(), {"/"}},
+        {"a path with blanks and stray percents goes out encoded, a %XX as it is",
+         "/a b%41%zz\"<{|}>\x80#",
+         "HTTP/1.1 200 OK\r\n\r\n",
+         server.host() + "/a b%41%zz\"<{|}>\x80#",
+         {"/a%20b%41%25zz%22%3C%7B%7C%7D%3E%80%23"}},
     };
     server.route("/hop", {"HTTP/1.1 301 Moved\r\nVA-QUILNPrefix: " + prefix + "\r\nlocation: " + self +
                           "/final\r\n\r\n"});
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.what);
         if (!sample.path.empty())
-            server.route(sample.path, {sample.reply});
+            server.route(sample.requests.front(), {sample.reply});
         else
             server.route("/", {sample.reply});
         const size_t before = server.requests().size();
@@ -107,12 +112,7 @@ TEST_F(UrlResolution, RepliesGiveTheirAddressAfterTheRequestsThePeerExpects) {
 
 TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
     const std::string self = "http://" + server.host();
-    const struct {
-        const char* what;
-        HttpTestServer::Reply reply;
-        int32_t status;
-        int boundMilliseconds;
-    } cases[] = {
+    const BoundedReply cases[] = {
         {"a header that breaks off", {"HTTP/1.1 200 OK\r\nX-A: b\r\n"}, adStatusConnectFailed, 600},
         {"a stall", {"HTTP/1.1 200 OK\r\n", Ending::stall}, adStatusTimedOut, 600},
         {"a trickle",
@@ -131,6 +131,10 @@ TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
          {"HTTP/1.1 200 OK\r\nX: " + std::string(2000, 'x'), Ending::stall},
          adStatusRefused,
          600},
+        {"header lines without end, fast: the header's size bound", HttpTestServer::endlessHeaderLines(0),
+         adStatusRefused, 600},
+        {"header lines without end, slowly: the deadline", HttpTestServer::endlessHeaderLines(10),
+         adStatusTimedOut, 2500},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.what);
@@ -140,6 +144,32 @@ TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
         EXPECT_EQ(resolve("/case", address), sample.status);
         EXPECT_LT(elapsed, std::chrono::milliseconds(sample.boundMilliseconds + 1500));
         EXPECT_EQ(server.requests().size(), before + 1);
+    }
+}
+
+// A request nobody will poll again is let go, running or ended: the worker
+// of a running one ends at once, and either is freed (LeakSanitizer checks).
+TEST_F(UrlResolution, ACancelLetsGoOfARunningOrAnEndedRequest) {
+    setNetworkTimeouts({1000, 60000, 60000});
+    server.route("/stall", {"HTTP/1.1 200 OK\r\n", Ending::stall});
+    server.route("/quick", {"HTTP/1.1 200 OK\r\n\r\n"});
+    for (const char* path : {"/stall", "/quick"}) {
+        SCOPED_TRACE(path);
+        const size_t before = server.requests().size();
+        AdRequest* request = BXIRequestURLResolution(nullptr, server.host().c_str(), path);
+        ASSERT_NE(request, nullptr);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.requests().size() == before && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the quick one has ended by now
+        const auto start = std::chrono::steady_clock::now();
+        BXICancelURLResolution(request);
+        AdRequest* next = startWhenFree(
+            [this] { return BXIRequestURLResolution(nullptr, server.host().c_str(), "/quick"); });
+        ASSERT_NE(next, nullptr);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        std::string address;
+        EXPECT_EQ(waitFor(next, BXICheckURLResolution, address), 1);
     }
 }
 

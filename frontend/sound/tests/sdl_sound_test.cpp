@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -286,19 +288,28 @@ TEST_F(SdlSound, InitEnablesOnceAndTheSampleOutputNeedsItsKind) {
 }
 
 // No device, or sound turned off: the start-up fails, the initialisation
-// enables nothing and effects and music answer 0.
+// enables nothing and effects and music answer 0. A device that cannot be
+// opened is said once on standard error; sound turned off says nothing.
 TEST_F(SdlSound, WithoutADeviceEverythingAnswersNothing) {
     const struct {
         const char* driver;
         const char* environment;
         const char* registry;
+        const char* diskFile;
+        bool said;
     } cases[] = {
-        {"no-such-driver", nullptr, nullptr},
-        {"dummy", "off", nullptr},
-        {"dummy", nullptr, "0"},
+        {"no-such-driver", nullptr, nullptr, nullptr, true},
+        {"disk", nullptr, nullptr, "/proc/no/such/folder/sound.raw", true},
+        {"dummy", "off", nullptr, nullptr, false},
+        {"dummy", nullptr, "0", nullptr, false},
     };
     for (const auto& row : cases) {
+        SCOPED_TRACE(row.driver);
         ::setenv("SDL_AUDIODRIVER", row.driver, 1);
+        if (row.diskFile)
+            ::setenv("SDL_DISKAUDIOFILE", row.diskFile, 1);
+        else
+            ::unsetenv("SDL_DISKAUDIOFILE");
         if (row.environment)
             ::setenv("MORVANE_SOUND", row.environment, 1);
         else
@@ -306,13 +317,41 @@ TEST_F(SdlSound, WithoutADeviceEverythingAnswersNothing) {
         platform::registryClear();
         if (row.registry)
             platform::registryWrite("FRONTEND", "sound", row.registry);
-        EXPECT_EQ(BXISoundStartup(), 0) << row.driver;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(BXISoundStartup(), 0);
+        EXPECT_EQ(BXISoundStartup(), 0);
         EXPECT_EQ(BXISoundInit(soundKindMusic), 0);
         const uint8_t image[] = {0xFF, 0xFB, 0x90, 0x00};
         EXPECT_EQ(BXIPlayEffect(image, sizeof image, 0, 0, 0), 0);
         EXPECT_EQ(BXIPlayMusic("town"), 0);
         EXPECT_EQ(BXIAAPlayCleanupWait(), 0);
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        if (row.said) {
+            EXPECT_EQ(shown.rfind("morvane: no sound: ", 0), 0u) << shown;
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
+        BXISoundRelease();
     }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// ALSA's own complaints (no card here, or a PCM it does not know) stay off
+// the terminal: at most the one line of ours.
+TEST_F(SdlSound, TheAudioLibrarysNoiseStaysOffTheTerminal) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", (folder / "alsa.conf").c_str(), 1);
+    std::FILE* config = std::fopen((folder / "alsa.conf").c_str(), "w");
+    ASSERT_NE(config, nullptr);
+    std::fputs("pcm.!default { type nosuchplugin }\n", config);
+    std::fclose(config);
+    ::testing::internal::CaptureStderr();
+    const int32_t started = BXISoundStartup();
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_EQ(shown.find("ALSA lib"), std::string::npos) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), started ? 0 : 1) << shown;
 }
 
 } // namespace
