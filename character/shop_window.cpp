@@ -151,8 +151,8 @@ void ShopItemSlot::draw(const Rect&) {
     portBounds(port, previousClip);
     setPortClip(port, Rect::fromOriginSize(boundsRect.left, boundsRect.top, rowSize, rowSize));
     drawBackground();
-    if (!isEmpty())
-        itemPictures().draw(code, boundsRect.left, boundsRect.top, mv64Tag(), false, 0);
+    if (!isEmpty() && itemPictureCache)
+        itemPictureCache->draw(code, boundsRect.left, boundsRect.top, mv64Tag(), false, 0);
     else if (Picture* empty = owner ? owner->emptyRowPicture() : nullptr)
         empty->drawAt(boundsRect.left, boundsRect.top); // read band by band
     setPortClip(port, previousClip);

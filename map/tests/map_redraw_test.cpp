@@ -121,7 +121,7 @@ TEST_F(Redraw, PendingDrawDrawsOnlyWhenArmedAndInsideTheBracket) {
     pending.arm();
     pending.drawNow();
     EXPECT_EQ(screen.pixel(screenX(260), screenY(260)), 0x654321u);
-    EXPECT_EQ(bracket.calls, (std::vector<std::string>{"beginDraw()", "endDraw()"}));
+    EXPECT_EQ(bracket.calls, (std::vector<std::string>{"beginDraw(237, 269, 300, 332)", "endDraw()"}));
     EXPECT_EQ(map->cells[40].dirty, 0);
     EXPECT_EQ(pending.pending, 0u);
 }
