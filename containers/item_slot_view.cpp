@@ -526,7 +526,11 @@ void ContainerSlotView::pointerLeave() {
 }
 
 void HeldSlotView::dropFrom(ItemSlotView* source, Point release) {
+    const Lifetime::Watch self = watch();
     const DropOutcome outcome = dropContainerItems(*this, source, release);
+    // A prompt of the drop may have closed the window and this cell with it.
+    if (!self.alive())
+        return;
     pendingRefusal = outcome.refusal;
     saleMade = outcome.sold;
 }
