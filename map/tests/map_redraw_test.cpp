@@ -1,6 +1,7 @@
 // The redraw pass: how many cells it draws and copies, where they land on
 // the screen, the counter and locker buttons, and the one-cell draw.
 #include "core/host_call_recorder.h"
+#include "core/tests/solid_drag_picture.h"
 #include "map/tests/map_fixture.h"
 #include "toolkit/port_wrappers.h"
 
@@ -134,5 +135,58 @@ TEST_F(Redraw, OwnDrawCopiesTheVisibleBuffer) {
     map->draw(Rect::empty());
     EXPECT_EQ(screen.pixel(screenX(64 + 10), screenY(64 + 10)), 0x654321u);
 }
+
+// The map's copies reach the screen through the game's draw bracket.
+class CoreBracket final : public HostCallRecorder {
+  public:
+    void beginDraw(const Rect& area) override { ::beginDraw(area); }
+    void endDraw() override { ::endDraw(); }
+};
+
+struct CopyRow {
+    const char* name;
+    // Cell 40 gets the picture 0x2000 (0x654321) and reaches the screen.
+    void (*draw)(MapView& map);
+};
+
+const CopyRow copyRows[] = {
+    {"OneCellCopiedAsASquare",
+     [](MapView& map) {
+         map.setTerrain(40, 0x2000);
+         map.redrawDirty(false);
+     }},
+    {"TheWholeMapCopiedAtOnce",
+     [](MapView& map) {
+         map.setTerrain(40, 0x2000);
+         map.redrawDirty(true);
+     }},
+    {"ThePlayersCellDrawnAtOnceByTheTick",
+     [](MapView& map) {
+         map.cells[40].terrain = 0;
+         map.cells[40].terrainAnimation.init(0x2000);
+         map.drawCellNow(40, nullptr);
+     }},
+};
+
+class CopyUnderDrag : public Redraw, public ::testing::WithParamInterface<CopyRow> {};
+
+TEST_P(CopyUnderDrag, ThePictureStaysOnTopAndItsDropShowsTheNewCell) {
+    CoreBracket core;
+    map->setDrawBracket(&core);
+    // Over the left half of cell 40, which shows at (237, 269) to (301, 333).
+    core_test::SolidDragPicture picture(Rect::fromOriginSize(205, 280, 64, 40), 0xff00ff);
+    picture.start();
+    GetParam().draw(*map);
+    for (const auto& [x, y] : {std::pair{205, 280}, std::pair{268, 319}, std::pair{250, 300}})
+        EXPECT_EQ(screen.pixel(x, y), 0xff00ffu) << "the copy lies over the dragged picture at " << x;
+    EXPECT_EQ(screen.pixel(290, 300), 0x654321u);
+    picture.drop();
+    EXPECT_EQ(screen.pixel(250, 300), 0x654321u) << "the saved patch put the old cell back";
+    EXPECT_EQ(screen.pixel(220, 300), 0x123456u);
+    map->setDrawBracket(&bracket);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopyUnderDrag, ::testing::ValuesIn(copyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
