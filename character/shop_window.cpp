@@ -3,6 +3,7 @@
 
 #include "containers/action_menu.h"
 #include "containers/holdings_links.h"
+#include "containers/item_slot_view.h"
 #include "containers/pile_cells.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
@@ -392,6 +393,7 @@ ShopWindow::~ShopWindow() {
 void ShopWindow::close() {
     if (!shell)
         return;
+    forgetDragState(*shell);
     if (eventManager)
         eventManager->removeIdleTask(&idleTask);
     for (int i = 0; i < ShopStock::rowLimit; ++i) {
