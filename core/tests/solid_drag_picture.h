@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/draw_bracket.h"
+#include "core/host_call_recorder.h"
 #include "toolkit/drawing.h"
 #include "toolkit/pixmap.h"
 #include "toolkit/port_wrappers.h"
@@ -62,6 +63,14 @@ class SolidDragPicture final : public DraggedItem, public HoldingsDragSource {
 
   private:
     Pixmap saved;
+};
+
+// The core's receiver of the host stream with the game's draw bracket, the
+// rest recorded.
+class CoreBracket final : public HostCallRecorder {
+  public:
+    void beginDraw(const Rect& area) override { ::beginDraw(area); }
+    void endDraw() override { ::endDraw(); }
 };
 
 } // namespace core_test

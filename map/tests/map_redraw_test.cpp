@@ -136,13 +136,6 @@ TEST_F(Redraw, OwnDrawCopiesTheVisibleBuffer) {
     EXPECT_EQ(screen.pixel(screenX(64 + 10), screenY(64 + 10)), 0x654321u);
 }
 
-// The map's copies reach the screen through the game's draw bracket.
-class CoreBracket final : public HostCallRecorder {
-  public:
-    void beginDraw(const Rect& area) override { ::beginDraw(area); }
-    void endDraw() override { ::endDraw(); }
-};
-
 struct CopyRow {
     const char* name;
     // Cell 40 gets the picture 0x2000 (0x654321) and reaches the screen.
@@ -171,7 +164,7 @@ const CopyRow copyRows[] = {
 class CopyUnderDrag : public Redraw, public ::testing::WithParamInterface<CopyRow> {};
 
 TEST_P(CopyUnderDrag, ThePictureStaysOnTopAndItsDropShowsTheNewCell) {
-    CoreBracket core;
+    core_test::CoreBracket core;
     map->setDrawBracket(&core);
     // Over the left half of cell 40, which shows at (237, 269) to (301, 333).
     core_test::SolidDragPicture picture(Rect::fromOriginSize(205, 280, 64, 40), 0xff00ff);
