@@ -70,7 +70,8 @@ void HandSlotView::setHeldItem(uint16_t newCode) {
     code = newCode;
     initAnimation();
     if (isShowing() && parent()) {
-        DrawBracket bracket(screenAreaOf(*this, boundsRect));
+        // The panel draws over all of itself.
+        DrawBracket bracket(screenAreaOf(*parent(), parent()->bounds()));
         refresh();
         parent()->draw(boundsRect);
     }
