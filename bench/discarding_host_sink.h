@@ -66,7 +66,7 @@ class DiscardingHostSink : public MapMessageSink,
     void endAbilitiesList() override {}
     void resetHostPrefs() override {}
     void offerHostPrefs(uint32_t) override {}
-    void beginDraw() override {}
+    void beginDraw(const Rect&) override {}
     void endDraw() override {}
     void postQuitMessage() override {}
     bool awaitingFirstRedraw() override { return false; }

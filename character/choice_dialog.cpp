@@ -3,6 +3,7 @@
 #include "character/choice_dialog.h"
 
 #include "containers/holdings_links.h"
+#include "containers/item_slot_view.h"
 #include "core/game_archive.h"
 #include "map/critter_table.h"
 #include "panels/game_button.h"
@@ -300,6 +301,8 @@ ChoiceDialog::ChoiceDialog(int32_t count, uint32_t first, uint32_t second, const
 ChoiceDialog::~ChoiceDialog() {
     if (current && *current == this)
         *current = nullptr;
+    if (shell)
+        forgetDragState(*shell);
     // The board and everything on it (the picture among them) go with the shell.
     shell.reset();
 }

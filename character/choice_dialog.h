@@ -10,10 +10,10 @@
 // body at any time and close the dialog without a reply.
 #pragma once
 
-#include "character/lifetime.h"
 #include "toolkit/callback.h"
 #include "toolkit/dialog_holder.h"
 #include "toolkit/font_text.h"
+#include "toolkit/lifetime.h"
 #include "toolkit/picture_composites.h"
 #include "toolkit/rect.h"
 #include "toolkit/vx_widget.h"

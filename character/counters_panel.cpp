@@ -1,6 +1,7 @@
 // The counters readout of the status panel.
 #include "character/counters_panel.h"
 
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "panels/text_view.h"
 #include "resources/record_types.h"
@@ -105,6 +106,9 @@ void CountersPanel::update() {
 }
 
 void CountersPanel::draw(const Rect&) {
+    // Over the status panel that holds it.
+    VXWidget& panel = parent() ? *parent() : *this;
+    DrawBracket bracket(screenAreaOf(panel, panel.bounds()));
     update();
 }
 

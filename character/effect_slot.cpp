@@ -1,6 +1,7 @@
 // The effect slots and the table of named effects.
 #include "character/effect_slot.h"
 
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
@@ -106,6 +107,7 @@ void EffectSlot::draw(const Rect&) {
     refresh();
     if (currentIcon == 0)
         return;
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     drawDisc(currentIcon, boundsRect.left, boundsRect.top);
     if (animate)
         drawDisc(static_cast<uint16_t>(firstOverlay + currentFrame), boundsRect.left, boundsRect.top);

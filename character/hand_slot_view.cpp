@@ -8,6 +8,7 @@
 #include "containers/holdings_links.h"
 #include "containers/item_code.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "frontend/services/client_size.h"
 #include "map/critter_table.h"
@@ -69,6 +70,8 @@ void HandSlotView::setHeldItem(uint16_t newCode) {
     code = newCode;
     initAnimation();
     if (isShowing() && parent()) {
+        // The panel draws over all of itself.
+        DrawBracket bracket(screenAreaOf(*parent(), parent()->bounds()));
         refresh();
         parent()->draw(boundsRect);
     }

@@ -3,6 +3,7 @@
 
 #include "containers/action_menu.h"
 #include "containers/holdings_links.h"
+#include "containers/item_slot_view.h"
 #include "containers/pile_cells.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
@@ -151,8 +152,8 @@ void ShopItemSlot::draw(const Rect&) {
     portBounds(port, previousClip);
     setPortClip(port, Rect::fromOriginSize(boundsRect.left, boundsRect.top, rowSize, rowSize));
     drawBackground();
-    if (!isEmpty())
-        itemPictures().draw(code, boundsRect.left, boundsRect.top, mv64Tag(), false, 0);
+    if (!isEmpty() && itemPictureCache)
+        itemPictureCache->draw(code, boundsRect.left, boundsRect.top, mv64Tag(), false, 0);
     else if (Picture* empty = owner ? owner->emptyRowPicture() : nullptr)
         empty->drawAt(boundsRect.left, boundsRect.top); // read band by band
     setPortClip(port, previousClip);
@@ -394,6 +395,7 @@ ShopWindow::~ShopWindow() {
 void ShopWindow::close() {
     if (!shell)
         return;
+    forgetDragState(*shell);
     if (eventManager)
         eventManager->removeIdleTask(&idleTask);
     for (int i = 0; i < ShopStock::rowLimit; ++i) {

@@ -5,6 +5,7 @@
 #include "character/counters_panel.h"
 #include "character/hand_slot_view.h"
 #include "character/vital_gauge.h"
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "frontend/services/surface.h"
 #include "panels/advisor_kinds.h"
@@ -74,6 +75,7 @@ void FigureView::draw(const Rect&) {
         return;
     const uint8_t shown = figurePose(character.statusFlags(), character.state);
     pose->load(gameArchive.get(), pictureTag(), static_cast<uint16_t>(character.figureVariant + shown));
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     pose->drawAt(boundsRect.left, boundsRect.top);
     drawPicture(frame, boundsRect.left, boundsRect.top);
 }
@@ -132,7 +134,7 @@ StatusPanel::~StatusPanel() {
 }
 
 void StatusPanel::draw(const Rect& area) {
-    LockSurface();
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     refresh();
     VXWidget::draw(area);
     leftHand->drawItem();
@@ -144,7 +146,6 @@ void StatusPanel::draw(const Rect& area) {
     firstSideLight->draw(area);
     secondSideLight->draw(area);
     counters->draw(area);
-    UnlockSurface(0);
 }
 
 void StatusPanel::tick() {

@@ -4,6 +4,7 @@
 
 #include "character/character_record.h"
 #include "containers/holdings_links.h"
+#include "containers/item_slot_view.h"
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
 #include "graphics/pen.h"
@@ -273,6 +274,8 @@ void TrainerWindow::close() {
     if (current && *current == this)
         *current = nullptr;
     current = nullptr;
+    if (shell)
+        forgetDragState(*shell);
     // The shell takes every element along.
     delete shell;
     shell = nullptr;

@@ -6,8 +6,8 @@
 // value on request.
 #pragma once
 
-#include "character/lifetime.h"
 #include "panels/game_button.h"
+#include "toolkit/lifetime.h"
 #include "toolkit/vx_widget.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The health and energy gauges.
 #include "character/vital_gauge.h"
 
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "panels/text_view.h"
 #include "resources/record_types.h"
@@ -180,6 +181,7 @@ void VitalGauge::toggleMode() {
 }
 
 void VitalGauge::draw(const Rect&) {
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     flushRect(emptyRect, 0);
 }
 

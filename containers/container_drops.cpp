@@ -148,10 +148,12 @@ bool dropCoins(SackCoinSlotView& coins, const DropPlace& place, char hand, bool 
         sendPurchase();
         return true;
     }
+    const Lifetime::Watch coinsAlive = coins.watch();
     if (target == DropTarget::bank) {
         if (gameApplication)
             gameApplication->depositCoins();
-        return true;
+        // The bank's prompt ran a modal loop: the sack window may have gone.
+        return coinsAlive.alive();
     }
     const bool containerButton =
         place.byButton &&
@@ -164,7 +166,7 @@ bool dropCoins(SackCoinSlotView& coins, const DropPlace& place, char hand, bool 
     const int32_t amount = gameApplication->askCoinAmount("How many coins do you wish to drop?",
                                                           playerHoldings->sackCoinCount());
     // The prompt ran a modal loop: the sack window may have gone meanwhile.
-    if (!playerHoldings || !playerHoldings->openSack() || playerHoldings->openSack()->coinCell() != &coins)
+    if (!coinsAlive.alive() || !playerHoldings)
         return false;
     if (amount <= 0)
         return false;

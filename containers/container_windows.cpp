@@ -66,6 +66,8 @@ ContainerWindow::ContainerWindow(WindowPlacement& placementBlock, ContainerWindo
 }
 
 ContainerWindow::~ContainerWindow() {
+    // While the window and its cells still hang together.
+    forgetDragState(*this);
     if (eventManager)
         eventManager->removeIdleTask(&idleTask);
     closeFrame();
@@ -86,6 +88,7 @@ void ContainerWindow::closeFrame() {
 
 void ContainerWindow::releaseCells() {
     for (ContainerSlotView* cell : cells) {
+        cell->endDrag();
         if (panel)
             panel->removeChild(cell);
         cell->setBackdrop(nullptr);

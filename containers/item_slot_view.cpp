@@ -4,6 +4,7 @@
 #include "containers/container_drops.h"
 #include "containers/holdings_links.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "frontend/services/client_size.h"
 #include "graphics/cursor.h"
@@ -41,7 +42,6 @@ ItemSlotView* lastClickedView = nullptr;
 uint32_t lastClickTime = 0;
 int16_t shiftSelectionCount = 0;
 int16_t kindSelectionActive = 0;
-PictureCache* itemPictureCache = nullptr;
 
 namespace {
 
@@ -51,9 +51,6 @@ constexpr uint32_t keyColour = 0x010101;
 constexpr int32_t copyMode = 0;
 constexpr int32_t keyedCopyMode = 32;
 constexpr int32_t cellSize = 64;
-
-// The drag picture was hidden by beginItemDraw and waits for endItemDraw.
-bool dragPictureHidden = false;
 
 // The shared off-screen cell of the selected look.
 grafmap cellRenderGrafmap{};
@@ -112,15 +109,45 @@ void drawDragPictureAtPosition() {
     drawPicture(dragPicture, dragPictureX, dragPictureY);
 }
 
+// The cells answer the drag source of the shared drag state.
+class CellDragSource final : public HoldingsDragSource {
+  public:
+    DraggedItem* currentDragSource() override { return ::currentDragSource(); }
+};
+
+// w is going or lies inside going.
+bool within(const VXWidget* w, const VXWidget& going) {
+    for (; w; w = w->parent())
+        if (w == &going)
+            return true;
+    return false;
+}
+
 } // namespace
 
-PictureCache& itemPictures() {
-    if (itemPictureCache)
-        return *itemPictureCache;
-    static std::unique_ptr<PictureCache> own;
-    if (!own)
-        own = std::make_unique<PictureCache>(gameArchive.get());
-    return *own;
+HoldingsDragSource& itemCellDrags() {
+    static CellDragSource cells;
+    return cells;
+}
+
+void forgetDragState(VXWidget& going) {
+    if (dragSource && within(dragSource, going)) {
+        dragSource->endDrag();
+        // The press's selection went with it.
+        shiftSelectionCount = kindSelectionActive = 0;
+    }
+    if (within(dragSource, going))
+        dragSource = nullptr;
+    if (within(pressedView, going))
+        pressedView = nullptr;
+    if (within(lastClickedView, going))
+        lastClickedView = nullptr;
+    if (within(dropView, going))
+        dropView = nullptr;
+    if (within(dropContainer, going))
+        dropContainer = nullptr;
+    if (auto* cell = dynamic_cast<ItemSlotView*>(dragSourceAtDraw); cell && within(cell, going))
+        forgetDragSourceAtDraw(cell);
 }
 
 ItemSlotView::ItemSlotView() {
@@ -128,13 +155,7 @@ ItemSlotView::ItemSlotView() {
 }
 
 ItemSlotView::~ItemSlotView() {
-    endDrag();
-    if (pressedView == this)
-        pressedView = nullptr;
-    if (lastClickedView == this)
-        lastClickedView = nullptr;
-    if (dropView == this)
-        dropView = nullptr;
+    forgetDragState(*this);
 }
 
 void ItemSlotView::drawBackground() {
@@ -242,7 +263,6 @@ void ItemSlotView::endDrag() {
     }
     dragSource = nullptr;
     pressedView = nullptr;
-    dragPictureHidden = false;
 }
 
 int32_t ItemSlotView::handleMouse(const InputEvent& event) {
@@ -365,7 +385,6 @@ int32_t ItemSlotView::releaseLeft(const InputEvent& event) {
         limitPointerToScreen();
         ShowCursor();
     }
-    dragPictureHidden = false;
     pressedView = nullptr;
     if (!isEmpty()) {
         const Point p(event.x, event.y);
@@ -426,23 +445,6 @@ PortKeeper::~PortKeeper() {
     selectPort(saved);
 }
 
-void beginItemDraw(const Rect& r) {
-    if (!dragSource || dragPictureHidden)
-        return;
-    if (r == Rect::empty() || dragSource->containsPoint(r)) {
-        dragSource->hideDragPicture();
-        dragPictureHidden = true;
-    }
-}
-
-void endItemDraw(const Rect&) {
-    if (!dragPictureHidden)
-        return;
-    dragPictureHidden = false;
-    if (dragSource)
-        dragSource->showDragPicture();
-}
-
 ContainerSlotView::ContainerSlotView() {
     setSize(cellSize, cellSize);
     pictureArea = Rect::fromOriginSize(1, 1, cellSize, cellSize);
@@ -471,9 +473,10 @@ void ContainerSlotView::setItem(uint16_t newCode, const ActionMask& actions) {
     code = newCode;
     mask = actions;
     initAnimation();
-    if (code != emptyItemCode)
-        itemPictures().slotFor(code, mv64Tag());
+    if (code != emptyItemCode && itemPictureCache)
+        itemPictureCache->slotFor(code, mv64Tag());
     if (isShowing()) {
+        DrawBracket bracket(screenAreaOf(*this, boundsRect));
         PortKeeper keep;
         refresh();
         draw(boundsRect);
@@ -485,10 +488,10 @@ void ContainerSlotView::draw(const Rect&) {
 }
 
 void ContainerSlotView::drawItemPicture() {
-    if (isEmpty())
+    if (isEmpty() || !itemPictureCache)
         return;
     const int32_t tag = itemAnimation.pictureTag() >= 0 ? itemAnimation.pictureTag() : mv64Tag();
-    itemPictures().draw(code, boundsRect.left, boundsRect.top, tag, false, 0);
+    itemPictureCache->draw(code, boundsRect.left, boundsRect.top, tag, false, 0);
 }
 
 void ContainerSlotView::renderDragPicture() {
@@ -498,7 +501,7 @@ void ContainerSlotView::renderDragPicture() {
     selectPort(&cellRenderPort);
     const Rect cell = Rect::fromOriginSize(0, 0, cellSize, cellSize);
     const int32_t tag = itemAnimation.pictureTag() >= 0 ? itemAnimation.pictureTag() : mv64Tag();
-    if (const Pixmap* image = itemPictures().imageFor(code, tag)) {
+    if (const Pixmap* image = itemPictureCache ? itemPictureCache->imageFor(code, tag) : nullptr) {
         setTransferMode(nullptr, copyMode);
         restoreScreenRect(cell, *image);
     }
@@ -523,7 +526,11 @@ void ContainerSlotView::pointerLeave() {
 }
 
 void HeldSlotView::dropFrom(ItemSlotView* source, Point release) {
+    const Lifetime::Watch self = watch();
     const DropOutcome outcome = dropContainerItems(*this, source, release);
+    // A prompt of the drop may have closed the window and this cell with it.
+    if (!self.alive())
+        return;
     pendingRefusal = outcome.refusal;
     saleMade = outcome.sold;
 }
@@ -563,8 +570,19 @@ int32_t HeldSlotView::handleMouse(const InputEvent& event) {
     }
     const bool released = answer == pressEnded;
     if (source) {
+        const Lifetime::Watch self = watch();
+        const Lifetime::Watch dragged = source->watch();
         refresh();
         dropFrom(source, Point(event.x, event.y));
+        // The coin and bank prompts run the event loop, which may have
+        // closed the window and this cell with it.
+        if (!dragged.alive())
+            source = nullptr;
+        if (!self.alive()) {
+            dropView = dropContainer = nullptr;
+            finishDrop(source);
+            return eventUsed;
+        }
     }
     if (released) {
         answer = eventUsed;

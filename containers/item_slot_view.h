@@ -6,7 +6,9 @@
 
 #include "containers/item_code.h"
 #include "core/action_mask.h"
+#include "core/holdings_drag_source.h"
 #include "map/object_animation.h"
+#include "toolkit/lifetime.h"
 #include "toolkit/rect.h"
 #include "toolkit/vx_widget.h"
 
@@ -19,7 +21,7 @@ class Pixmap;
 class SafePicture;
 struct InputEvent;
 
-class ItemSlotView : public VXWidget {
+class ItemSlotView : public VXWidget, public DraggedItem {
   public:
     // What handleMouse answers.
     static constexpr int32_t eventUsed = 0;
@@ -47,9 +49,10 @@ class ItemSlotView : public VXWidget {
     int32_t ignoreNotice(int32_t) { return 0; }
     // Ends the press at once when this cell is the drag source.
     void endDrag();
-    // Around other output over the dragged picture.
-    void hideDragPicture();
-    void showDragPicture();
+    // Around other output over the dragged picture (the draw bracket).
+    void hideDragPicture() override;
+    void showDragPicture() override;
+    bool overlapsDragPicture(const Rect& area) const override { return containsPoint(area); }
     // r overlaps the dragged picture's rectangle.
     bool containsPoint(const Rect& r) const;
     void highlight();
@@ -64,6 +67,9 @@ class ItemSlotView : public VXWidget {
     void clearDragged() { dragged = false; }
     Rect pictureRect() const { return pictureArea; }
     const ObjectAnimation& animation() const { return itemAnimation; }
+    // Tells a handler whether the cell outlived a call that runs the event
+    // loop or closes its window (a prompt, a dialog).
+    Lifetime::Watch watch() const { return lifetime.watch(); }
 
   protected:
     // Refreshes the cell and draws it whole when it shows.
@@ -85,6 +91,8 @@ class ItemSlotView : public VXWidget {
     ObjectAnimation itemAnimation;
 
   private:
+    Lifetime lifetime;
+
     int32_t pressLeft(const InputEvent& event);
     int32_t releaseLeft(const InputEvent& event);
     int32_t movePointer();
@@ -121,16 +129,13 @@ inline ItemSlotView* currentDragSource() {
     return dragSource;
 }
 
-// The bracket around screen output that is not the drag's own: hides the
-// dragged picture when r overlaps it (an empty r: any area) and shows it
-// again after.
-void beginItemDraw(const Rect& r);
-void endItemDraw(const Rect& r);
+// The running drag of the item cells, for the draw bracket.
+HoldingsDragSource& itemCellDrags();
 
-// The item pictures by code: the map view's cache, set by the application;
-// without one, a cache of the game archive made on first use.
-extern PictureCache* itemPictureCache;
-PictureCache& itemPictures();
+// Every drag global that points at going or into it (a cell, or a window
+// with its cells) is cleared, a drag from there ended first; every cell and
+// window calls it as it goes, so no global outlives its object.
+void forgetDragState(VXWidget& going);
 
 // Where a container cell takes its background: the window that shows it.
 class CellBackdrop {

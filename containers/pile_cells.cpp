@@ -3,6 +3,7 @@
 #include "containers/container_windows.h"
 #include "containers/pile_object.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "panels/text_view.h"
 #include "resources/record_types.h"
@@ -18,15 +19,6 @@ constexpr int32_t cellSide = 64;
 
 int32_t dobs() {
     return archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)];
-}
-
-// r in screen coordinates, from the widget's port.
-Rect onScreen(VXWidget& widget, const Rect& r) {
-    PortKeeper keep;
-    widget.refresh();
-    Point corner(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
-    corner.localToGlobal();
-    return Rect::fromOriginSize(corner.x, corner.y, r.width(), r.height());
 }
 
 } // namespace
@@ -149,19 +141,15 @@ void PanelButton::draw(const Rect& area) {
 }
 
 void PanelButton::redrawLit(bool lit) {
-    const Rect screenBounds = onScreen(*this, boundsRect);
-    beginItemDraw(screenBounds);
-    {
-        PortKeeper keep;
-        pictureLoaded = false;
-        if (lit)
-            setPressed();
-        else
-            clearPressed();
-        refresh();
-        draw(boundsRect);
-    }
-    endItemDraw(screenBounds);
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
+    PortKeeper keep;
+    pictureLoaded = false;
+    if (lit)
+        setPressed();
+    else
+        clearPressed();
+    refresh();
+    draw(boundsRect);
 }
 
 void PanelButton::pointerEnter() {

@@ -2,6 +2,7 @@
 
 #include "containers/player_holdings.h"
 #include "containers/scroll_strip.h"
+#include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "toolkit/drag_handle.h"
 
@@ -91,6 +92,7 @@ void PileWindow::clearItemStrip() {
 
 // The list's entries assigned to the cells and drawn, the strip set to them.
 void PileWindow::refreshList(PileList& list, ScrollStrip& strip) {
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     PortKeeper keep;
     refresh();
     list.hide();

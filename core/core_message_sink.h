@@ -6,6 +6,8 @@
 // number 0..253; texts zero-terminated and only valid during the call.
 #pragma once
 
+#include "toolkit/rect.h"
+
 #include <cstdint>
 
 namespace coreranges {
@@ -37,8 +39,9 @@ class CoreMessageSink {
     virtual void resetHostPrefs() = 0;
     virtual void offerHostPrefs(uint32_t mask) = 0;
 
-    // The bracket around direct screen output.
-    virtual void beginDraw() = 0;
+    // The bracket around direct screen output: area (screen) is what is
+    // about to change, the empty Rect the whole screen.
+    virtual void beginDraw(const Rect& area) = 0;
     virtual void endDraw() = 0;
     // Posts the application message that ends the main loop.
     virtual void postQuitMessage() = 0;

@@ -480,8 +480,8 @@ void HostCallRecorder::resetHostPrefs() {
 void HostCallRecorder::offerHostPrefs(uint32_t value) {
     record("offerHostPrefs", {number(value)});
 }
-void HostCallRecorder::beginDraw() {
-    record("beginDraw", {});
+void HostCallRecorder::beginDraw(const Rect& area) {
+    record("beginDraw", {number(area.left), number(area.top), number(area.right), number(area.bottom)});
 }
 void HostCallRecorder::endDraw() {
     record("endDraw", {});

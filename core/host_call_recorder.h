@@ -214,7 +214,7 @@ class HostCallRecorder : public AllHostMessageSinks {
     void endAbilitiesList() override;
     void resetHostPrefs() override;
     void offerHostPrefs(uint32_t mask) override;
-    void beginDraw() override;
+    void beginDraw(const Rect& area) override;
     void endDraw() override;
     void postQuitMessage() override;
     bool awaitingFirstRedraw() override { return answers.awaitingFirstRedraw; }

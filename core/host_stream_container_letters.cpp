@@ -294,7 +294,7 @@ void HostStreamParser::handPriceByte(uint8_t byte) {
         char text[64];
         std::snprintf(text, sizeof text, "\nprice(%ld) of hand(%c)",
                       static_cast<long>(static_cast<int32_t>(longValue)), static_cast<char>(scratch));
-        sinks.core.beginDraw();
+        sinks.core.beginDraw(Rect::empty());
         sinks.panel.appendMessageText(text);
         sinks.core.endDraw();
         finish();

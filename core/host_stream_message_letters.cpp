@@ -190,7 +190,7 @@ void HostStreamParser::applyCannedNotice(uint16_t notice) {
 
 void HostStreamParser::showAdvisorText() {
     PanelMessageSink& panel = sinks.panel;
-    sinks.core.beginDraw();
+    sinks.core.beginDraw(Rect::empty());
     if (scratch == 0) {
         panel.setAdvisorTimeout(1, 4);
         panel.setAdvisorFace(1, smallValue == 0 ? 10001 : smallValue, advisorPictures);

@@ -15,7 +15,7 @@ inline constexpr const char* advisorPictures = "ADVS";
 
 inline void HostStreamParser::onMessageText(uint8_t byte) {
     if (byte == 0) {
-        sinks.core.beginDraw();
+        sinks.core.beginDraw(Rect::empty());
         sinks.panel.flushMessages();
         sinks.core.endDraw();
         finish();

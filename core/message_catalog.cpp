@@ -1,6 +1,7 @@
 // The message catalogue: its files and the expansion of numbered messages.
 #include "core/message_catalog.h"
 
+#include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "toolkit/utilities.h"
 
@@ -152,8 +153,12 @@ int32_t MessageCatalog::emitMessage(uint8_t parameter) {
         if (*position && messageWindow)
             messageWindow->appendText(position, currentColour);
         position += std::strlen(position);
-        if (messageWindow)
+        if (messageWindow) {
+            // The whole screen: the catalogue does not know where the window lies.
+            beginDraw(Rect::empty());
             messageWindow->flush();
+            endDraw();
+        }
         return 0;
     }
     while (*position && !(static_cast<uint8_t>(*position) & slotMarkerBit)) {

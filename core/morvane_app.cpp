@@ -1,5 +1,6 @@
 #include "core/morvane_app.h"
 
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "core/host_connection.h"
 #include "core/host_connection_commands.h"
@@ -11,7 +12,6 @@
 #include "core/sound_controller.h"
 #include "frontend/services/registry_settings.h"
 #include "frontend/services/window_title.h"
-#include "graphics/screen_draw.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/font.h"
 #include "toolkit/vx_widget.h"
@@ -184,12 +184,12 @@ void MorvaneApp::offerHostPrefs(uint32_t mask) {
     hostPrefsLatch.offer(mask);
 }
 
-void MorvaneApp::beginDraw() {
-    BeginScreenDraw();
+void MorvaneApp::beginDraw(const Rect& area) {
+    ::beginDraw(area);
 }
 
 void MorvaneApp::endDraw() {
-    EndScreenDraw();
+    ::endDraw();
 }
 
 void MorvaneApp::postQuitMessage() {

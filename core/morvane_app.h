@@ -140,7 +140,7 @@ class MorvaneApp : public vxapp, public CoreMessageSink {
     void endAbilitiesList() override;
     void resetHostPrefs() override;
     void offerHostPrefs(uint32_t mask) override;
-    void beginDraw() override;
+    void beginDraw(const Rect& area) override;
     void endDraw() override;
     void postQuitMessage() override;
     bool awaitingFirstRedraw() override { return awaitingRedraw != 0; }

@@ -14,6 +14,13 @@ namespace {
 // The hostile flash's frames are drawn keyed on the port's back colour.
 constexpr int32_t hostileFlashMode = 32;
 
+// r of the current port (the map's shell) on the screen: the area that the
+// draw bracket is told of.
+Rect onScreen(Rect r) {
+    rectLocalToGlobal(r);
+    return r;
+}
+
 } // namespace
 
 void MapView::redrawDirty(bool forceAll) {
@@ -55,7 +62,7 @@ void MapView::redrawDirty(bool forceAll) {
             const Rect destination = Rect::fromOriginSize(source.left + dx, source.top + dy,
                                                           mapcodes::cellSize, mapcodes::cellSize);
             if (drawBracket)
-                drawBracket->beginDraw();
+                drawBracket->beginDraw(onScreen(destination));
             copyPortRect(&offscreenPort, shellPort, source, destination, 0);
             logBlit([this, shellPort, source, destination] {
                 copyPortRect(&offscreenPort, shellPort, source, destination, 0);
@@ -69,7 +76,7 @@ void MapView::redrawDirty(bool forceAll) {
         const Rect source = Rect::fromOriginSize(visibleOffset, visibleOffset, innerSize, innerSize);
         VXWidget::refresh();
         if (drawBracket)
-            drawBracket->beginDraw();
+            drawBracket->beginDraw(onScreen(innerRect()));
         copyPortRect(&offscreenPort, shell->placement(), source, innerRect(), 0);
         logBlit([this, shellPort = shell->placement(), source, destination = innerRect()] {
             copyPortRect(&offscreenPort, shellPort, source, destination, 0);
@@ -173,7 +180,7 @@ void MapView::drawCellNow(int32_t n, Picture* overlay) {
     portBounds(shellPort, noted);
     setPortClip(shellPort, innerRect());
     if (drawBracket)
-        drawBracket->beginDraw();
+        drawBracket->beginDraw(onScreen(destination));
     copyPortRect(&offscreenPort, shellPort, source, destination, 0);
     if (drawBracket)
         drawBracket->endDraw();

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+PictureCache* itemPictureCache = nullptr;
+
 namespace {
 
 // The clock read once for a whole redraw pass, else at each use.

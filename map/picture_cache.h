@@ -116,3 +116,7 @@ class PassClock {
     PassClock(const PassClock&) = delete;
     PassClock& operator=(const PassClock&) = delete;
 };
+
+// The map view's cache, which the item cells draw through too; the
+// application sets it once the map view is made.
+extern PictureCache* itemPictureCache;

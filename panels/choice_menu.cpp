@@ -1,6 +1,7 @@
 // The choice menu and its entries, and the panel picture buttons.
 #include "panels/choice_menu.h"
 
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "panels/game_callbacks.h"
 #include "panels/panel_links.h"
@@ -100,7 +101,7 @@ void PanelPictureButton::setSensitive(uint8_t flag) {
 }
 
 void PanelPictureButton::redrawHighlight(int32_t on) {
-    SurfaceLock lock;
+    DrawBracket bracket(Rect::empty());
     highlighted = on;
     grafport* previous = currentPort();
     refresh();

@@ -127,6 +127,8 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     host = &app.commands();
     map = new MapView(gameArchive.get());
     map->moveTo(mapX, mapY);
+    // The item cells draw through the map's pictures.
+    itemPictureCache = &map->pictures();
     panel = new VXBulletinBoard(800, 600, 0);
     groupMenuFont = app.messageFonts[0].get();
     groupBarWidget = new GroupBar;
@@ -316,6 +318,8 @@ void MainPanel::deletePanel() {
         groupBar = nullptr;
     groupBarWidget = nullptr;
     windowSink.reset();
+    if (map && itemPictureCache == &map->pictures())
+        itemPictureCache = nullptr;
     mainShell.reset();
     panel = nullptr;
     map = nullptr;

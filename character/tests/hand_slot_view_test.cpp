@@ -12,8 +12,10 @@
 #include "character/status_panel.h"
 #include "character/tests/character_fixture.h"
 #include "containers/item_code.h"
+#include "containers/item_slot_view.h"
 #include "containers/pile_object.h"
 #include "containers/tests/holdings_fixture.h"
+#include "core/draw_bracket.h"
 #include "map/map_cell.h"
 #include "map/map_view.h"
 #include "map/picture_cache.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int32_t px = 544, py = 447;
 constexpr uint16_t sword = makeItemCode('A', 'B');
+constexpr uint16_t shield = makeItemCode('C', 'D');
 
 // Every release in the target window hits the target the test names.
 struct TargetsOfWindow final : HandDropTargets {
@@ -46,6 +49,7 @@ class HandSlotViewTest : public character_test::CharacterTest {
     void putPictures() override {
         for (uint16_t item : {sword, coinItemCode, PictureCache::fallbackPicture})
             archive.putSolid("MV64", item, 64, 64, 0xc00000);
+        archive.putSolid("MV64", shield, 64, 64, 0x00c000);
     }
     void SetUp() override {
         CharacterTest::SetUp();
@@ -150,6 +154,38 @@ TEST_F(HandSlotViewTest, AFullContainerRefusesAllButCoins) {
     EXPECT_EQ(sent(), "\x02LTS\r");
     playerHoldings = nullptr;
     gameApplication = &application;
+}
+
+TEST_F(HandSlotViewTest, TheHandLetterDrawsUnderTheDraggedPictureAndTheDropLeavesTheNewItem) {
+    holdingsDragSource = &itemCellDrags();
+    record->setHeldItem(Hand::right, sword);
+    const Point from = toolkit_test::centreOnScreen(record->statusPanel->rightHand);
+    const Point left = toolkit_test::centreOnScreen(record->statusPanel->leftHand);
+    // The picture over the left hand's left half.
+    const Point over(static_cast<int16_t>(left.x - 32), left.y);
+    screen.press(from.x, from.y);
+    screen.runUntilIdle();
+    for (int step = 1; step <= 8; ++step) {
+        screen.movePointer(from.x + (over.x - from.x) * step / 8, from.y + (over.y - from.y) * step / 8);
+        screen.runUntilIdle();
+    }
+    record->setHeldItem(Hand::left, shield);
+    for (const int32_t dx : {-31, 0, 30})
+        EXPECT_EQ(screen.pixel(over.x + dx, over.y), 0xc00000u) << "the hand lies over the picture at " << dx;
+    EXPECT_EQ(screen.pixel(left.x + 16, left.y), 0x00c000u);
+    // Away over bare screen, and dropped there.
+    const uint32_t bare = screen.pixel(20, 20);
+    screen.movePointer(60, 60);
+    screen.runUntilIdle();
+    screen.movePointer(20, 40);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(left.x - 16, left.y), 0x00c000u) << "the saved patch put the empty hand back";
+    screen.release(20, 40);
+    screen.runUntilIdle();
+    EXPECT_EQ(dragSource, nullptr);
+    EXPECT_EQ(screen.pixel(left.x - 16, left.y), 0x00c000u);
+    EXPECT_EQ(screen.pixel(20, 20), bare);
+    holdingsDragSource = nullptr;
 }
 
 TEST_F(HandSlotViewTest, ASecondClickWithinTheDoubleClickTimeAsksForADescription) {

@@ -261,6 +261,17 @@ TEST_F(ShopWindowTest, APurchaseChoosesItsHandAfterThePrompt) {
     EXPECT_EQ(application.refusals.back(), "You can't do that with your hands full!");
 }
 
+TEST_F(ShopWindowTest, ClosingTheWindowLeavesNoDragStatePointingIntoIt) {
+    openShop({{sword, 10}});
+    // What a release on the window's sack button leaves for its handler.
+    dropContainer = window()->shellWidget();
+    dropView = window()->sackButton;
+    feed(terrain());
+    EXPECT_FALSE(commerce->shopWindowOpen());
+    EXPECT_EQ(dropContainer, nullptr);
+    EXPECT_EQ(dropView, nullptr);
+}
+
 TEST_F(ShopWindowTest, ACornerButtonClosesTheWindowAndTheNextListOpensIt) {
     openShop({{sword, 10}});
     const Point corner = {2 + 6 + 7, 2 + 6 + 7};

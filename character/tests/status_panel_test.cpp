@@ -8,11 +8,13 @@
 #include "character/counters_panel.h"
 #include "character/effect_slot.h"
 #include "character/tests/readout_fixture.h"
+#include "core/tests/solid_drag_picture.h"
 #include "toolkit/font_text.h"
 #include "toolkit/row_column.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ uint32_t discColour(int32_t picture) {
 }
 
 class StatusPanelTest : public character_test::ReadoutTest {
-  protected:
+  public:
     void putMorePictures() override {
         putAdvisorPictures();
         for (int32_t picture = 7001; picture <= 7011; ++picture)
@@ -245,6 +247,74 @@ TEST_F(StatusPanelTest, AnEmptiedSlotMovesToTheEndOfAShowingRow) {
     hidden->set(0, 0);
     EXPECT_EQ(hidden->icon(), 0);
     delete hidden;
+}
+
+struct PanelOutputRow {
+    const char* name;
+    std::function<void(StatusPanelTest&)> arrange;
+    // The dragged picture's place, relative to the panel.
+    Rect place;
+    // The host's letter.
+    std::function<void(StatusPanelTest&)> letter;
+    // A point under the picture (relative to the panel) and what the letter
+    // puts there.
+    Point under;
+    uint32_t shown;
+};
+
+const PanelOutputRow panelOutputRows[] = {
+    {"TheHostReadyLetterRepaintsTheLights", [](StatusPanelTest&) {}, Rect::fromOriginSize(100, -10, 30, 16),
+     [](StatusPanelTest& t) { t.record->setHostReady(false); }, Point(117, 1), waitingColour},
+    {"TheStatusFlagsRedrawTheFigure", [](StatusPanelTest& t) { t.record->setFigureVariant(7001); },
+     Rect::fromOriginSize(60, 0, 40, 40), [](StatusPanelTest& t) { t.record->setStatusFlags(0x02); },
+     Point(90, 20), poseColour(7001 + 4)},
+};
+
+class PanelOutputUnderDrag : public StatusPanelTest, public ::testing::WithParamInterface<PanelOutputRow> {
+  protected:
+    void SetUp() override {
+        StatusPanelTest::SetUp();
+        if (!IsSkipped())
+            screen.runUntilIdle();
+    }
+};
+
+TEST_P(PanelOutputUnderDrag, ThePictureStaysOnTopAndItsDropShowsTheNewLook) {
+    const PanelOutputRow& row = GetParam();
+    row.arrange(*this);
+    screen.runUntilIdle();
+    const Rect place =
+        Rect::fromOriginSize(px + row.place.left, py + row.place.top, row.place.width(), row.place.height());
+    core_test::SolidDragPicture picture(place, 0xff00ff);
+    picture.start();
+    row.letter(*this);
+    for (const auto& [x, y] :
+         {std::pair<int32_t, int32_t>{place.left, place.top}, std::pair{place.right - 1, place.bottom - 1},
+          std::pair{px + row.under.x, py + row.under.y}})
+        EXPECT_EQ(screen.pixel(x, y), 0xff00ffu)
+            << "the panel lies over the dragged picture at " << x << ", " << y;
+    picture.drop();
+    EXPECT_EQ(screen.pixel(px + row.under.x, py + row.under.y), row.shown)
+        << "the saved patch put the old look back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, PanelOutputUnderDrag, ::testing::ValuesIn(panelOutputRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusPanelTest, AnEffectSlotDrawsUnderTheDraggedPicture) {
+    showEffectRow();
+    setEffects({0, 0, 0, 1});
+    screen.runUntilIdle();
+    // Over the slot's top left quarter; the next effect takes the same slot.
+    const Point centre = toolkit_test::centreOnScreen(record->effectSlots[0]);
+    core_test::SolidDragPicture picture(Rect::fromOriginSize(centre.x - 30, centre.y - 30, 24, 24), 0xff00ff);
+    picture.start();
+    setEffects({0, 0, 0, 0, 1});
+    EXPECT_EQ(screen.pixel(centre.x - 10, centre.y - 10), 0xff00ffu)
+        << "the slot lies over the dragged picture";
+    EXPECT_EQ(screen.pixel(centre.x + 4, centre.y + 4), discColour(2019));
+    picture.drop();
+    EXPECT_EQ(screen.pixel(centre.x - 10, centre.y - 10), discColour(2019));
 }
 
 } // namespace

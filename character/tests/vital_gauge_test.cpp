@@ -6,6 +6,7 @@
 
 #include "character/character_record.h"
 #include "character/tests/readout_fixture.h"
+#include "core/tests/solid_drag_picture.h"
 #include "toolkit/font_text.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,26 @@ TEST_F(VitalGaugeTest, TheBarShowsTheShareOfTheMaximumInTheSetOfItsFill) {
                 << "energy " << c.value << "/" << c.maximum;
         }
     }
+}
+
+TEST_F(VitalGaugeTest, TheBarGrowsUnderTheDraggedPictureAndItsDropLeavesTheBarAsARepaintShowsIt) {
+    show();
+    record->setMaxHealth(100);
+    record->setHealth(20);
+    screen.advanceTicks(300);
+    screen.runUntilIdle();
+    // Over the bar from 20 to 50 per cent, its top half.
+    core_test::SolidDragPicture picture(Rect::fromOriginSize(gx + 30, gy - 10, 30, 20), 0xff00ff);
+    picture.start();
+    record->setHealth(80);
+    screen.advanceTicks(300);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(gx + 40, gy + 5), 0xff00ffu) << "the bar lies over the dragged picture";
+    picture.drop();
+    const std::vector<uint32_t> dropped = gaugeRow(0, 5);
+    record->healthGauge->refresh();
+    record->healthGauge->draw(emptyRect);
+    EXPECT_EQ(dropped, gaugeRow(0, 5)) << "the saved patch put the old bar back";
 }
 
 TEST_F(VitalGaugeTest, NumbersShowTheLastChangeForTwoSecondsThenTheMaximum) {

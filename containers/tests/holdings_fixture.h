@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,21 @@ class StandInApplication : public GameApplication {
     VXWidget* shopShell() override { return shop; }
     VXWidget* bankShell() override { return bank; }
     VXWidget* choiceDialogShell() override { return choice; }
-    void depositCoins() override { ++deposits; }
+    void depositCoins() override {
+        ++deposits;
+        if (duringPrompt)
+            duringPrompt();
+    }
     int32_t askCoinAmount(const char* text, int32_t all) override {
         prompts.emplace_back(text);
+        // What the host does while the prompt runs its modal loop.
+        if (duringPrompt)
+            duringPrompt();
         return coinAnswer == allCoins ? all : coinAnswer;
     }
 
     static constexpr int32_t allCoins = -1000;
+    std::function<void()> duringPrompt;
     int thanks = 0;
     int deposits = 0;
     int32_t coinAnswer = 1;

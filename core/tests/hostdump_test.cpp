@@ -29,7 +29,7 @@ TEST(Hostdump, PrintsEachCallAfterTheOffsetOfItsByte) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "       1  appendMessageChar(\"\\r\")\n"
                           "       2  appendMessageChar(\"x\")\n"
-                          "       3  beginDraw()\n"
+                          "       3  beginDraw(0, 0, 0, 0)\n"
                           "       3  flushMessages()\n"
                           "       3  endDraw()\n"
                           "got invalid field number (2)\n"

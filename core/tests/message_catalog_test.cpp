@@ -2,6 +2,7 @@
 // and the expansion of numbered messages with their name slots.
 #include "core/message_catalog.h"
 
+#include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "persistence_test_support.h"
 
@@ -191,6 +192,27 @@ TEST_F(Catalog, MissingFilesSayErrorAndLeaveEmptyTables) {
     EXPECT_EQ(empty.emitMessage(0), 0);
     EXPECT_EQ(window.text, "");
     EXPECT_EQ(empty.messageColours[0], 0u);
+}
+
+// A dragged picture that notes in the window's text when it comes off the
+// screen and goes back.
+class NotedDrag final : public DraggedItem, public HoldingsDragSource {
+  public:
+    explicit NotedDrag(std::string& notes) : notes(notes) {}
+    bool overlapsDragPicture(const Rect&) const override { return false; }
+    void hideDragPicture() override { notes += "|hide"; }
+    void showDragPicture() override { notes += "|show"; }
+    DraggedItem* currentDragSource() override { return this; }
+    std::string& notes;
+};
+
+TEST_F(Catalog, AMessageIsShownWithTheDraggedPictureOffTheWholeScreen) {
+    NotedDrag drag(window.text);
+    holdingsDragSource = &drag;
+    emit(0, {0});
+    holdingsDragSource = nullptr;
+    forgetDragSourceAtDraw(&drag);
+    EXPECT_EQ(window.text, "\rHello world|hide|flush|show");
 }
 
 TEST(CatalogScrambling, PositionWrapsAtTwoHundredFiftySix) {

@@ -5,7 +5,7 @@ namespace {
 
 using Answers = HostCallRecorder::Answers;
 
-const std::vector<std::string> flushed{"beginDraw()", "flushMessages()", "endDraw()"};
+const std::vector<std::string> flushed{"beginDraw(0, 0, 0, 0)", "flushMessages()", "endDraw()"};
 
 std::vector<std::string> with(std::vector<std::string> calls, const std::vector<std::string>& more) {
     calls.insert(calls.end(), more.begin(), more.end());
@@ -58,11 +58,11 @@ const LetterCase messageCases[] = {
     {"CannedNoticePastTheTableIsReadButNotShown", {'6', 0x00, 0x2D, 'b'}, {"setHostReady(false)"}},
     {"LookResultClosesATimedMessageFirst",
      {'7', 0x01, 0x00, 0x00, 'O', 'r', 'c', 0x00},
-     {"beginDraw()", "closeAdvisor(1)", "setAdvisorTimeout(8, 8)", "setAdvisorFace(8, 0, \"MV64\")",
+     {"beginDraw(0, 0, 0, 0)", "closeAdvisor(1)", "setAdvisorTimeout(8, 8)", "setAdvisorFace(8, 0, \"MV64\")",
       "showAdvisorMessage(8, \"You are looking at Orc\")", "endDraw()"}},
     {"AdvisorMessageWithTheDefaultFace",
      {'7', 0x00, 0x00, 0x00, 'H', 'i', 0x00},
-     {"beginDraw()", "setAdvisorTimeout(1, 4)", "setAdvisorFace(1, 10001, \"ADVS\")",
+     {"beginDraw(0, 0, 0, 0)", "setAdvisorTimeout(1, 4)", "setAdvisorFace(1, 10001, \"ADVS\")",
       "showAdvisorMessage(1, \"Hi\")", "endDraw()"}},
     {"AdvisorMessageOfAnotherKindEndsAfterTheFace", {'7', 0x02, 0x00, 0x05, 'b'}, {"setHostReady(false)"}},
     {"AdvertisementTexts",

@@ -1,6 +1,7 @@
 // The redraw pass: how many cells it draws and copies, where they land on
 // the screen, the counter and locker buttons, and the one-cell draw.
 #include "core/host_call_recorder.h"
+#include "core/tests/solid_drag_picture.h"
 #include "map/tests/map_fixture.h"
 #include "toolkit/port_wrappers.h"
 
@@ -121,7 +122,7 @@ TEST_F(Redraw, PendingDrawDrawsOnlyWhenArmedAndInsideTheBracket) {
     pending.arm();
     pending.drawNow();
     EXPECT_EQ(screen.pixel(screenX(260), screenY(260)), 0x654321u);
-    EXPECT_EQ(bracket.calls, (std::vector<std::string>{"beginDraw()", "endDraw()"}));
+    EXPECT_EQ(bracket.calls, (std::vector<std::string>{"beginDraw(237, 269, 300, 332)", "endDraw()"}));
     EXPECT_EQ(map->cells[40].dirty, 0);
     EXPECT_EQ(pending.pending, 0u);
 }
@@ -134,5 +135,51 @@ TEST_F(Redraw, OwnDrawCopiesTheVisibleBuffer) {
     map->draw(Rect::empty());
     EXPECT_EQ(screen.pixel(screenX(64 + 10), screenY(64 + 10)), 0x654321u);
 }
+
+struct CopyRow {
+    const char* name;
+    // Cell 40 gets the picture 0x2000 (0x654321) and reaches the screen.
+    void (*draw)(MapView& map);
+};
+
+const CopyRow copyRows[] = {
+    {"OneCellCopiedAsASquare",
+     [](MapView& map) {
+         map.setTerrain(40, 0x2000);
+         map.redrawDirty(false);
+     }},
+    {"TheWholeMapCopiedAtOnce",
+     [](MapView& map) {
+         map.setTerrain(40, 0x2000);
+         map.redrawDirty(true);
+     }},
+    {"ThePlayersCellDrawnAtOnceByTheTick",
+     [](MapView& map) {
+         map.cells[40].terrain = 0;
+         map.cells[40].terrainAnimation.init(0x2000);
+         map.drawCellNow(40, nullptr);
+     }},
+};
+
+class CopyUnderDrag : public Redraw, public ::testing::WithParamInterface<CopyRow> {};
+
+TEST_P(CopyUnderDrag, ThePictureStaysOnTopAndItsDropShowsTheNewCell) {
+    core_test::CoreBracket core;
+    map->setDrawBracket(&core);
+    // Over the left half of cell 40, which shows at (237, 269) to (301, 333).
+    core_test::SolidDragPicture picture(Rect::fromOriginSize(205, 280, 64, 40), 0xff00ff);
+    picture.start();
+    GetParam().draw(*map);
+    for (const auto& [x, y] : {std::pair{205, 280}, std::pair{268, 319}, std::pair{250, 300}})
+        EXPECT_EQ(screen.pixel(x, y), 0xff00ffu) << "the copy lies over the dragged picture at " << x;
+    EXPECT_EQ(screen.pixel(290, 300), 0x654321u);
+    picture.drop();
+    EXPECT_EQ(screen.pixel(250, 300), 0x654321u) << "the saved patch put the old cell back";
+    EXPECT_EQ(screen.pixel(220, 300), 0x123456u);
+    map->setDrawBracket(&bracket);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopyUnderDrag, ::testing::ValuesIn(copyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

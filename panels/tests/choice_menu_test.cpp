@@ -3,6 +3,7 @@
 // cursors under which they take no click.
 #include "panels/choice_menu.h"
 
+#include "core/tests/solid_drag_picture.h"
 #include "panels/tests/command_fixture.h"
 #include "toolkit/picture.h"
 
@@ -78,6 +79,22 @@ TEST_F(PanelButtonTest, AnItemDraggedOverAnEnabledButtonHighlightsIt) {
     screen.movePointer(wx + 100, wy + 100);
     screen.runUntilIdle();
     EXPECT_EQ(shown(), upColour);
+}
+
+TEST_F(PanelButtonTest, TheHighlightDrawsUnderTheDraggedPictureAndItsDropLeavesTheLitButton) {
+    button->setSensitive(1);
+    redraw();
+    // Over the button's top left corner.
+    core_test::SolidDragPicture picture(Rect::fromOriginSize(wx - 10, wy - 10, 20, 20), 0xff00ff);
+    picture.start();
+    holdings.dragging = true;
+    screen.movePointer(wx + 20, wy + 20);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(wx + 5, wy + 5), 0xff00ffu) << "the lit button lies over the dragged picture";
+    EXPECT_EQ(screen.pixel(wx + 20, wy + 20), dropColour);
+    picture.drop();
+    EXPECT_EQ(screen.pixel(wx + 5, wy + 5), dropColour) << "the saved patch put the unlit button back";
+    holdings.dragging = false;
 }
 
 TEST_F(PanelButtonTest, ClicksCountOnlyUnderTheDefaultAndTouchCursors) {

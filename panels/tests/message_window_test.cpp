@@ -3,6 +3,8 @@
 // arrows' repeat, and the host text reaching it through its sink.
 #include "panels/message_window.h"
 
+#include "core/host_stream_parser.h"
+#include "core/tests/solid_drag_picture.h"
 #include "panels/tests/panel_fixture.h"
 #include "toolkit/font.h"
 
@@ -156,6 +158,32 @@ TEST_F(MessageWindowTest, HostTextReachesTheWindowThroughItsSink) {
     EXPECT_NE(inkRow(0), -1);
     EXPECT_EQ(TextStore::lineText(window->store().newestLine()), "mmm");
     sink.enablePanelButtons(); // nothing to hand it to
+}
+
+TEST_F(MessageWindowTest, AHostTextShowsUnderTheDraggedPictureAndItsDropLeavesTheText) {
+    MessageWindowSink sink(*window);
+    core_test::CoreBracket core;
+    HostCallRecorder others;
+    HostStreamParser parser(HostMessageSinks{others, others, others, sink, core, others});
+    // Over the start of the newest line.
+    const Rect place = Rect::fromOriginSize(wx + 10, wy + 21 + 128, 40, 24);
+    core_test::SolidDragPicture picture(place, 0xff00ff);
+    picture.start();
+    for (const char c : std::string("Dmmmmmmmmmmmmmmmmmmmm"))
+        parser.feed(static_cast<uint8_t>(c));
+    parser.feed(0);
+    const auto inkIn = [this](int32_t left, int32_t right) {
+        for (int32_t y = wy + 21 + 128; y < wy + 21 + 152; ++y)
+            for (int32_t x = left; x < right; ++x)
+                if (screen.pixel(x, y) == 0)
+                    return true;
+        return false;
+    };
+    EXPECT_EQ(screen.pixel(place.left + 20, place.top + 12), 0xff00ffu) << "the text lies over the picture";
+    EXPECT_EQ(screen.pixel(place.left, place.top), 0xff00ffu);
+    EXPECT_TRUE(inkIn(place.right, place.right + 40));
+    picture.drop();
+    EXPECT_TRUE(inkIn(place.left, place.right)) << "the saved patch put the old lines back";
 }
 
 TEST_F(MessageWindowTest, AFontChangeKeepsTheScrollPosition) {

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
         auto shell = std::make_unique<VXPlainShell>(0, 0);
         auto* board = new VXBulletinBoard(tools_common::screenW, tools_common::screenH, 0);
         auto* map = new MapView(gameArchive.get());
+        // The item cells draw through the map's pictures, as in the game.
+        itemPictureCache = &map->pictures();
         auto character = std::make_unique<CharacterRecord>();
         handSlots = character.get();
         map->setPlayerSource(character.get());
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
         playerHoldings = nullptr;
         groundPile = counterPile = nullptr;
         handSlots = nullptr;
+        itemPictureCache = nullptr;
         shell.reset();
         character.reset();
     }

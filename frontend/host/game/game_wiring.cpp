@@ -13,6 +13,7 @@
 #include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "map/map_view.h"
 #include "panels/advisor_kinds.h"
@@ -25,6 +26,8 @@
 GameWiring::GameWiring(MainPanel& screen) : screen(screen) {}
 
 GameWiring::~GameWiring() {
+    if (holdingsDragSource == &itemCellDrags())
+        holdingsDragSource = nullptr;
     if (handDropTargets == this)
         handDropTargets = nullptr;
     if (gameApplication == this)
@@ -65,6 +68,8 @@ void GameWiring::createHoldings() {
     holdingsControls = this;
     gameApplication = this;
     handDropTargets = this;
+    // The draw bracket finds the running drag among the item cells.
+    holdingsDragSource = &itemCellDrags();
     if (morvaneApp)
         holdingsCommands = {&morvaneApp->commands(), gameCommandPrefix};
 }

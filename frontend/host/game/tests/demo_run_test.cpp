@@ -19,6 +19,7 @@
 #include "frontend/host/game/game_wiring.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
+#include "map/map_view.h"
 #include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
 #include "panels/command_bar.h"
@@ -423,6 +424,8 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             groupColours = coloursIn(4, 572, 400, 598);
             healthPixel = screenPixel(600, 15);
             energyPixel = screenPixel(710, 15);
+            // The item cells draw through the map's picture cache.
+            EXPECT_TRUE(mapView && itemPictureCache == &mapView->pictures());
             selectChatMode();
             typeLine("hello town");
             return true;
