@@ -12,6 +12,7 @@
 #include "character/shop_window.h"
 #include "character/status_panel.h"
 #include "character/trainer_window.h"
+#include "containers/item_code.h"
 #include "containers/player_holdings.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,7 +76,7 @@ F,60\x00
 F/mh
 F0hs
 f!ws
-f"  
+f"\x20\x20
 T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
 W=!/023:>EFHIYz\x85\x00
 W=51\x00
@@ -125,7 +127,7 @@ f"pa
 O\x01\x01  \x00
 @end
 @on LTS
-f"  
+f"\x20\x20
 O\x01\x01pa\x00
 @end
 @on BTL 0
@@ -133,7 +135,7 @@ f"wb
 O\x02\x01  \x00
 @end
 @on LTB
-f"  
+f"\x20\x20
 O\x02\x01wb\x00
 @end
 @on PTL 0
@@ -141,7 +143,7 @@ f"ek
 O\x03\x01  \x00
 @end
 @on LTP
-f"  
+f"\x20\x20
 O\x03\x01ek\x00
 @end
 @on LTOL 0
@@ -149,15 +151,15 @@ f"cs
 O\x04\x01  \x00
 @end
 @on LTL
-f"  
+f"\x20\x20
 O\x04\x01cs\x00
 @end
 @on INVL 0
 f"mh
-F/  
+F/\x20\x20
 @end
 @on UTL
-f"  
+f"\x20\x20
 F/mh
 @end
 )";
@@ -352,7 +354,10 @@ class WholeScreen : public ::testing::Test {
             while (!steps.finished() && std::chrono::steady_clock::now() < deadline)
                 screen.pass();
             eventManager->removeIdleTask(&steps);
-            EXPECT_TRUE(steps.finished()) << "stopped before the step \"" << steps.currentStep() << "\"";
+            std::ifstream log(root / "host.log", std::ios::binary);
+            const std::string sent((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(steps.finished()) << "stopped before the step \"" << steps.currentStep()
+                                          << "\"; the host got: " << testing::PrintToString(sent);
             for (const std::string& failure : steps.failures)
                 ADD_FAILURE() << failure;
             stopGame(*morvaneApp);
@@ -633,6 +638,155 @@ TEST_F(WholeScreen, EveryWindowMenuDialogHoverAndLineLeavesTheScreenAsAFullRepai
             addKey(steps, std::string("typed again ") + c, 30, static_cast<uint8_t>(c));
         addKey(steps, "the line sent", enterScan, KeyCode::enter);
     });
+}
+
+// The drags: each container's first item into the free left hand and back
+// into its window, the hand's item onto a panel button and back, and a drag
+// that passes over the panel's buttons and a creature before it ends on the
+// hand again. After each drop the screen shows what lies there, with no trace
+// of the dragged picture, of a lit button or of a creature's name tag.
+TEST_F(WholeScreen, DragsBetweenTheContainersAndTheHandAndOverTheButtonsAndACreatureLeaveNothingBehind) {
+    play([&](std::vector<Step>& steps) {
+        addClick(
+            steps, "the notice closed", [] { return middleOf(advisorManager->button(0)); },
+            [] { return settled() && advisorManager->queued() == 0; });
+        const auto leftHand = [this] { return middleOf(status().leftHand); };
+        const auto handHolds = [this](uint16_t code) {
+            return [this, code] { return settled() && wiring->character()->leftHandCode() == code; };
+        };
+        const struct {
+            const char* name;
+            uint16_t scan;
+            uint8_t key;
+            std::function<VXWidget*()> window;
+            std::function<VXWidget*()> firstCell;
+            uint16_t item;
+        } containers[] = {
+            {"sack", f2Scan, static_cast<uint8_t>(KeyCode::f1 + 1),
+             [this] { return holdings().sackDropWidget(); }, [this] { return &holdings().sackSlots[0]; },
+             makeItemCode('a', 'p')},
+            {"belt", f4Scan, static_cast<uint8_t>(KeyCode::f1 + 3),
+             [this] { return holdings().beltDropWidget(); }, [this] { return &holdings().beltSlots[0]; },
+             makeItemCode('b', 'w')},
+            {"pouch", f3Scan, static_cast<uint8_t>(KeyCode::f1 + 2),
+             [this] { return holdings().pouchDropWidget(); }, [this] { return &holdings().pouchSlots[0]; },
+             makeItemCode('k', 'e')},
+            {"locker", f5Scan, static_cast<uint8_t>(KeyCode::f1 + 4),
+             [this] { return holdings().lockerDropWidget(); }, [this] { return &holdings().lockerSlots[0]; },
+             makeItemCode('s', 'c')},
+            {"inventory", f6Scan, static_cast<uint8_t>(KeyCode::f1 + 5),
+             [this] { return holdings().inventoryDropWidget(); },
+             [this] { return &holdings().inventorySlots[0]; }, makeItemCode('h', 'm')},
+        };
+        for (const auto& place : containers) {
+            const std::string name = place.name;
+            const auto window = place.window;
+            const auto cell = place.firstCell;
+            addKey(steps, "the " + name + " window open", place.scan, place.key,
+                   [window] { return settled() && window(); });
+            addDrag(
+                steps, "the " + name + "'s first item in the hand", [cell] { return middleOf(cell()); },
+                leftHand, handHolds(place.item));
+            addDrag(
+                steps, "the item back in the " + name, leftHand, [cell] { return middleOf(cell()); },
+                handHolds(emptyItemCode));
+            addKey(steps, "the " + name + " window closed", place.scan, place.key,
+                   [window] { return settled() && !window(); });
+        }
+        // Onto the sack's button from the hand, and back from the sack.
+        addKey(steps, "the sack open again", f2Scan, static_cast<uint8_t>(KeyCode::f1 + 1),
+               [this] { return settled() && holdings().sackDropWidget(); });
+        addDrag(
+            steps, "the apple in the hand again", [this] { return middleOf(&holdings().sackSlots[0]); },
+            leftHand, handHolds(makeItemCode('a', 'p')));
+        addDrag(
+            steps, "the apple onto the sack's button", leftHand,
+            [this] { return middleOf(panel->button(ContainerButton::sack)); }, handHolds(emptyItemCode));
+        addKey(steps, "the sack closed again", f2Scan, static_cast<uint8_t>(KeyCode::f1 + 1),
+               [this] { return settled() && !holdings().sackDropWidget(); });
+        // The right hand's sword over the pouch, sack and belt buttons and the
+        // innkeeper, and back onto its own cell.
+        addDrag(
+            steps, "a drag over the buttons and a creature", [this] { return middleOf(status().rightHand); },
+            [this] { return middleOf(status().rightHand); }, settled,
+            {[this] { return middleOf(panel->button(ContainerButton::belt)); },
+             [this] { return middleOf(panel->button(ContainerButton::pouch)); },
+             [] { return cellPoint(3, 6); }, [] { return cellPoint(4, 4); }});
+        addTicks(steps, "a while after the drag", 200);
+    });
+}
+
+// Context help: the game menu's entry puts the main screen in help mode and
+// the next left click asks for the topic of the widget clicked, each hand its
+// own; help contents says on standard error that there is no viewer.
+TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThereIsNoViewer) {
+    testing::internal::CaptureStderr();
+    int32_t topics[2] = {};
+    play([&](std::vector<Step>& steps) {
+        addClick(
+            steps, "the notice closed", [] { return middleOf(advisorManager->button(0)); },
+            [] { return settled() && advisorManager->queued() == 0; });
+        HandSlotView* StatusPanel::*const hands[2] = {&StatusPanel::leftHand, &StatusPanel::rightHand};
+        for (int32_t i = 0; i < 2; ++i) {
+            HandSlotView* StatusPanel::*hand = hands[i];
+            addMenuChoice(steps, "the help mode entered", 1028, 1018,
+                          [this] { return settled() && panel->shell()->inHelpMode(); });
+            addClick(
+                steps, "a hand clicked for its topic", [this, hand] { return middleOf(status().*hand); },
+                [this, &topics, i] {
+                    topics[i] = lastHelpContext();
+                    return settled() && !panel->shell()->inHelpMode();
+                });
+        }
+        addMenuChoice(steps, "help contents asked for", 1028, 1016);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(topics[0], 1026) << "the left hand";
+    EXPECT_EQ(topics[1], 1027) << "the right hand";
+    EXPECT_STREQ(lastHelpFileName(), "morvane.hlp");
+    EXPECT_NE(said.find("morvane: no help viewer here to show the contents of morvane.hlp\n"),
+              std::string::npos)
+        << said;
+}
+
+// The client options' change of animation level: the container windows that
+// the preferences record as open (as the last shutdown left them) open again.
+TEST_F(WholeScreen, ANewAnimationLevelReopensTheContainerWindowsThePreferencesMarkOpen) {
+    play([&](std::vector<Step>& steps) {
+        addClick(
+            steps, "the notice closed", [] { return middleOf(advisorManager->button(0)); },
+            [] { return settled() && advisorManager->queued() == 0; });
+        steps.push_back({"", [] {
+                             prefs.sackWindow.open = 1;
+                             prefs.beltWindow.open = 1;
+                             return true;
+                         }});
+        auto shell = std::make_shared<VXShell*>(nullptr);
+        addMenuChoice(steps, "the client options open", 1024, 1006, [this, shell] {
+            *shell = windowManager->shellAt(Point(400, 300));
+            return *shell && *shell != panel->shell() && buttonAt(*shell, 138, 371);
+        });
+        // The second animation level's button, a radio member beside the
+        // first toggle's column (the members are no children of their group).
+        addClick(steps, "the second animation level chosen", [shell] {
+            std::vector<ToggleButton*> toggles;
+            collect(*shell, toggles);
+            for (ToggleButton* toggle : toggles)
+                if (toggle->bounds().left == 68 && toggle->bounds().top == 71) {
+                    const Point first = middleOf(toggle);
+                    return Point(static_cast<int16_t>(first.x + 158 - 68),
+                                 static_cast<int16_t>(first.y + 246 - 71));
+                }
+            return Point(0, 0);
+        });
+        addClick(
+            steps, "the saved windows open again", [shell] { return middleOf(buttonAt(*shell, 138, 371)); },
+            [this] {
+                return settled() && holdings().sackDropWidget() && holdings().beltDropWidget() &&
+                       !holdings().pouchDropWidget();
+            });
+    });
+    EXPECT_EQ(prefs.animationLevel, 1);
 }
 
 } // namespace
