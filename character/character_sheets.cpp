@@ -28,11 +28,6 @@ int32_t sheetTag() {
     return archive ? archive->findType("SKLS") : -1;
 }
 
-Rect titlePlace() {
-    return Rect::fromOriginSize(TitleLine::lineX, TitleLine::lineY, TitleLine::lineWidth,
-                                TitleLine::lineHeight);
-}
-
 struct SkillCell {
     int16_t x, y, nameX;
     int32_t skill;
@@ -127,7 +122,17 @@ TitleLine::TitleLine(Picture* sheetBackground, CharacterRecord& record)
 
 void TitleLine::draw(const Rect&) {
     restoreBackground(boundsRect);
-    drawWrappedText(FontText(titleLineText(character).c_str()), boundsRect, alignCentre, white, emptyRect);
+    if (caption)
+        drawTextInRectA(FontText(caption->c_str()), boundsRect, alignCentre, black, emptyRect);
+    else
+        drawWrappedText(FontText(titleLineText(character).c_str()), boundsRect, alignCentre, white,
+                        emptyRect);
+}
+
+void TitleLine::showCaption(const std::string* text) {
+    caption = text;
+    refresh();
+    draw(emptyRect);
 }
 
 CaptionedWidget::CaptionedWidget(Picture* sheetBackground, int32_t width, int32_t height, std::string caption,
@@ -137,17 +142,17 @@ CaptionedWidget::CaptionedWidget(Picture* sheetBackground, int32_t width, int32_
     setSpareWord(1);
 }
 
+// The caption is the title line's state while shown, so that a repaint of
+// the sheet keeps it.
 void CaptionedWidget::pointerEnter() {
-    restoreBackground(titlePlace());
-    drawTextInRectA(FontText(label.c_str()), titlePlace(), alignCentre, black, emptyRect);
+    if (character.titleLine)
+        character.titleLine->showCaption(&label);
     VXWidget::pointerEnter();
 }
 
 void CaptionedWidget::pointerLeave() {
-    if (character.titleLine) {
-        character.titleLine->refresh();
-        character.titleLine->draw(emptyRect);
-    }
+    if (character.titleLine)
+        character.titleLine->showCaption(nullptr);
     VXWidget::pointerLeave();
 }
 

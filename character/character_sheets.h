@@ -40,9 +40,13 @@ class TitleLine final : public SheetWidget {
     static constexpr int32_t lineX = 153, lineY = 55, lineWidth = 486, lineHeight = 24;
     TitleLine(Picture* sheetBackground, CharacterRecord& record);
     void draw(const Rect& area) override;
+    // A caption shown in place of the title while its widget is under the
+    // pointer (not owned; null for the title), drawn at once.
+    void showCaption(const std::string* text);
 
   private:
     CharacterRecord& character;
+    const std::string* caption = nullptr;
 };
 
 // A widget that, under the pointer, shows its caption in the title line's place.

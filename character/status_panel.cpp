@@ -141,7 +141,11 @@ void StatusPanel::draw(const Rect& area) {
     rightHand->drawItem();
     figureView->draw(area);
     refresh();
+    // Only the face's part over the panel: a larger picture would cover the
+    // group bar below it.
+    setPortClip(currentPort(), boundsRect);
     drawPicture(&face, boundsRect.left, boundsRect.top);
+    setPortClip(currentPort(), emptyRect);
     readyLight->draw(area);
     firstSideLight->draw(area);
     secondSideLight->draw(area);

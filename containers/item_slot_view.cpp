@@ -12,6 +12,7 @@
 #include "graphics/pointer.h"
 #include "map/cursor_manager.h"
 #include "map/picture_cache.h"
+#include "panels/choice_menu.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "toolkit/drawing.h"
@@ -386,6 +387,7 @@ int32_t ItemSlotView::releaseLeft(const InputEvent& event) {
         ShowCursor();
     }
     pressedView = nullptr;
+    PanelPictureButton::dragEnded();
     if (!isEmpty()) {
         const Point p(event.x, event.y);
         VXShell* shell = windowManager ? windowManager->shellAt(p) : nullptr;

@@ -207,6 +207,21 @@ void PlayerHoldings::restartAnimations() {
     selectPort(saved);
 }
 
+void PlayerHoldings::reopenSavedWindows() {
+    restartAnimations();
+    const struct {
+        const WindowPlacement& block;
+        void (PlayerHoldings::*open)();
+    } saved[] = {{prefs.inventoryWindow, &PlayerHoldings::openInventoryWindow},
+                 {prefs.sackWindow, &PlayerHoldings::openSackWindow},
+                 {prefs.pouchWindow, &PlayerHoldings::openPouchWindow},
+                 {prefs.beltWindow, &PlayerHoldings::openBeltWindow},
+                 {prefs.lockerWindow, &PlayerHoldings::openLockerWindow}};
+    for (const auto& window : saved)
+        if (window.block.open)
+            (this->*window.open)();
+}
+
 void PlayerHoldings::saveAndCloseWindows() {
     WindowPlacement* blocks[] = {&prefs.inventoryWindow, &prefs.sackWindow, &prefs.pouchWindow,
                                  &prefs.groundWindow,    &prefs.beltWindow, &prefs.counterWindow,

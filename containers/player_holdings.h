@@ -110,6 +110,9 @@ class PlayerHoldings : public HoldingsMessageSink {
     void openCounterWindow();
     // The animation level changed: every shown cell starts again.
     void restartAnimations();
+    // The same, then every container window whose open flag the preferences
+    // hold opens at its saved place (an open one is raised).
+    void reopenSavedWindows();
     // At shutdown: the open flags of the preferences say which windows were
     // open; every window closes, saving its place.
     void saveAndCloseWindows();

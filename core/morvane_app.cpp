@@ -196,15 +196,13 @@ void MorvaneApp::postQuitMessage() {
     postAppMessage(this, quitMessage);
 }
 
-int gameMain(GameParts parts) {
-    hotKeysDisabled = 1;
-    morvaneApp = nullptr;
-    auto* app = new MorvaneApp(parts);
+void startGame(MorvaneApp& app) {
+    GameParts& parts = app.gameParts();
     BXISetWindowTitle(gameWindowTitle);
     BXISetRegStr(gameRegistrySection, "Version", gameVersion);
-    app->openConnection();
+    app.openConnection();
     prefs.load();
-    app->init();
+    app.init();
     if (soundAvailable(soundController.get())) {
         setMusic(prefs.music);
         setSoundEffects(prefs.soundEffects);
@@ -214,11 +212,13 @@ int gameMain(GameParts parts) {
     parts.screen.showMainWindow();
     parts.screen.restoreInputMode();
     parts.screen.clearMarks();
-    parts.screen.attachReader(app->hostConnection(), app->parserInput());
+    parts.screen.attachReader(app.hostConnection(), app.parserInput());
     keySet.markChanged();
-    app->hostConnection()->sendByte(gameCommandPrefix).sendString("\r");
-    app->run();
+    app.hostConnection()->sendByte(gameCommandPrefix).sendString("\r");
+}
 
+void stopGame(MorvaneApp& app) {
+    GameParts& parts = app.gameParts();
     // The windows write their places into the preferences before they are
     // saved, and the key set goes last.
     eventManager->setEventHook(nullptr);
@@ -228,6 +228,15 @@ int gameMain(GameParts parts) {
     parts.holdings.saveAndCloseWindows();
     prefs.save();
     keySet.saveIfChanged();
+}
+
+int gameMain(GameParts parts) {
+    hotKeysDisabled = 1;
+    morvaneApp = nullptr;
+    auto* app = new MorvaneApp(parts);
+    startGame(*app);
+    app->run();
+    stopGame(*app);
     delete app;
     return 0;
 }

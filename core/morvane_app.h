@@ -181,3 +181,9 @@ const Font* chosenMessageFont(const MorvaneApp& app, uint16_t fontSize);
 // The game's main: builds the application on parts, runs the main loop until
 // a quit, then saves and tears down in the fixed order. Answers 0.
 int gameMain(GameParts parts);
+// Its two halves around the main loop, for a caller that runs the loop's
+// passes itself: the start-up after the application is made (the host link,
+// the preferences, the initialisation, the windows shown, the reader
+// attached, the first command sent), and the shutdown before it is deleted.
+void startGame(MorvaneApp& app);
+void stopGame(MorvaneApp& app);

@@ -83,7 +83,16 @@ PanelPictureButton::PanelPictureButton(ResourceFile* archive, int32_t tagHandle,
       highlightPicture(new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 2))),
       disabledPicture(new SafePicture(archive, tagHandle, static_cast<uint16_t>(id + 3))) {}
 
+namespace {
+
+// The button lit under the dragged item, null when none is.
+PanelPictureButton* litButton = nullptr;
+
+} // namespace
+
 PanelPictureButton::~PanelPictureButton() {
+    if (litButton == this)
+        litButton = nullptr;
     delete highlightPicture;
     delete disabledPicture;
 }
@@ -103,6 +112,7 @@ void PanelPictureButton::setSensitive(uint8_t flag) {
 void PanelPictureButton::redrawHighlight(int32_t on) {
     DrawBracket bracket(Rect::empty());
     highlighted = on;
+    litButton = on ? this : nullptr;
     grafport* previous = currentPort();
     refresh();
     draw(boundsRect);
@@ -118,15 +128,24 @@ void PanelPictureButton::pointerEnter() {
 void PanelPictureButton::pointerLeave() {
     if (highlighted && enabled)
         redrawHighlight(0);
+    highlighted = 0;
     GameButton::pointerLeave();
 }
 
+void PanelPictureButton::dragEnded() {
+    if (litButton && litButton->isShowing())
+        litButton->redrawHighlight(0);
+    litButton = nullptr;
+}
+
+// The highlight shows only while the drag goes on: a drop on the button ends
+// it though the pointer has not left.
 void PanelPictureButton::draw(const Rect& area) {
     refresh();
     VXWidget::draw(boundsRect);
     if (!enabled)
         drawPicture(disabledPicture, boundsRect.left, boundsRect.top);
-    else if (highlighted && !pressed)
+    else if (highlighted && !pressed && holdingsControls && holdingsControls->itemBeingDragged())
         drawPicture(highlightPicture, boundsRect.left, boundsRect.top);
     else
         GameButton::draw(area);

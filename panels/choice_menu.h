@@ -49,6 +49,9 @@ class PanelPictureButton : public GameButton {
     void pointerEnter() override;
     void pointerLeave() override;
     void draw(const Rect& area) override;
+    // An item drag ended: the button lit under it shows its normal picture,
+    // though the pointer still stands on it.
+    static void dragEnded();
     // Not used while disabled, while a wand or terrain tool is armed, or
     // while the cursor is other than "default" or "touch".
     int32_t handleEvent(const InputEvent& event) override;

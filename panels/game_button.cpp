@@ -7,6 +7,8 @@
 #include "toolkit/picture.h"
 #include "toolkit/widget_support.h"
 
+#include <algorithm>
+
 GameButton::GameButton(ResourceFile* archive, int32_t tagHandle, uint16_t id, Callback* callback)
     : PictureButton(archive, tagHandle, id, callback) {}
 
@@ -118,7 +120,10 @@ int32_t ToggleButton::handleEvent(const InputEvent& event) {
     return VXWidget::handleEvent(event);
 }
 
-RadioGroup::RadioGroup() = default;
+// The group draws no background of its own: the board's shows around its members.
+RadioGroup::RadioGroup() {
+    transparent = 1;
+}
 
 RadioGroup::~RadioGroup() {
     for (ToggleButton* member = first; member;) {
@@ -133,6 +138,14 @@ RadioGroup* RadioGroup::add(ToggleButton* button) {
     button->setParent(this);
     button->setShell(shellLink);
     button->next = nullptr;
+    // The group's bounds cover its members, so a repaint of any part of
+    // them reaches the group and its members draw.
+    const Rect place = button->bounds();
+    if (!first)
+        boundsRect = place;
+    else
+        boundsRect = Rect(std::min(boundsRect.left, place.left), std::min(boundsRect.top, place.top),
+                          std::max(boundsRect.right, place.right), std::max(boundsRect.bottom, place.bottom));
     ToggleButton** link = &first;
     while (*link)
         link = &(*link)->next;

@@ -3,6 +3,7 @@
 #include "core/game_archive.h"
 #include "core/host_stream_parser.h"
 #include "core/preferences.h"
+#include "frontend/services/help.h"
 #include "map/cursor_manager.h"
 #include "map/map_lighting.h"
 #include "map/map_tick.h"
@@ -23,6 +24,7 @@
 #include "toolkit/input_event.h"
 #include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
 #include "toolkit/widget_support.h"
 
@@ -240,8 +242,8 @@ void MainPanel::placeStatusWidgets() {
         widget->loadTipText(archive, tip);
     };
     tipOnly(status.lookPanel, 1025);
-    tipOnly(status.firstHand, 1026);
-    tipOnly(status.secondHand, 1027);
+    tipOnly(status.leftHand, 1026);
+    tipOnly(status.rightHand, 1027);
     tipOnly(status.counters, 1024);
     for (VXWidget* light : status.indicators)
         tipOnly(light, 1031);
@@ -534,6 +536,15 @@ void MainPanel::showGameOptions() {
 
 void MainPanel::resetWindowPositions() {
     ::resetWindowPositions();
+}
+
+void MainPanel::showHelpContents() {
+    BXIShowHelpContents(theApp ? theApp->helpFile() : "");
+}
+
+void MainPanel::startContextHelp() {
+    if (mainShell)
+        mainShell->enterHelpMode();
 }
 
 void MainPanel::openMacroList() {

@@ -52,8 +52,8 @@ struct PanelStatusWidgets {
     VXWidget* effectSlots[effectSlotCount] = {};
     // The status panel's children with their tip and help numbers.
     VXWidget* lookPanel = nullptr;
-    VXWidget* firstHand = nullptr;
-    VXWidget* secondHand = nullptr;
+    VXWidget* leftHand = nullptr;
+    VXWidget* rightHand = nullptr;
     VXWidget* counters = nullptr;
     VXWidget* indicators[3] = {};
     // What the map draws of the player.
@@ -166,8 +166,10 @@ class MainPanel final : public GameScreen,
     void resetWindowPositions() override;
     void openMacroList() override;
     void openGroupEditor() override;
-    void showHelpContents() override {}
-    void startContextHelp() override {}
+    // There is no help viewer: the front end says so.
+    void showHelpContents() override;
+    // The next left click on the main screen shows the clicked widget's topic.
+    void startContextHelp() override;
 
     // MapOptionControls, over the map view.
     void restartAnimations() override;

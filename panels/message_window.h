@@ -15,6 +15,7 @@
 #include "panels/text_store.h"
 #include "toolkit/vx_composite.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class CommandLine;
@@ -80,7 +81,11 @@ class MessageWindow : public VXComposite {
     void updateArrows();
     void showArrow(RepeatButton* arrow, uint16_t id);
     void tileBackground(const Rect& area);
-    int32_t textHeight() const { return boundsRect.height() - 2 * arrowHigh; }
+    // The rows between the arrows, ending where the lower arrow's picture
+    // begins, so that the newest line is not drawn under it.
+    int32_t textHeight() const {
+        return std::min(boundsRect.height() - 2 * arrowHigh, boundsRect.height() - 2 - arrowHigh - originY);
+    }
 
     int16_t frame = 0;
     Picture* backgroundPicture;

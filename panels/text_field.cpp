@@ -13,6 +13,7 @@
 #include "toolkit/input_event.h"
 #include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
+#include "toolkit/vx_shell.h"
 #include "toolkit/widget_support.h"
 
 #include <algorithm>
@@ -117,13 +118,20 @@ void TextField::draw(const Rect&) {
 }
 
 void TextField::restoreBackground(const Rect& area) {
-    if (backdrop) {
-        if (Picture* part = backdrop->clone(area)) {
-            drawPicture(part, area.left, area.top, 0);
-            delete part;
-        }
-    } else {
+    // What the backdrop does not cover takes the plain colour, so nothing
+    // drawn there before (an old caret) is left behind.
+    Rect part;
+    const bool onBackdrop = backdrop && backdrop->width() > 0 && backdrop->height() > 0 &&
+                            overlapOf(Rect(0, 0, static_cast<int16_t>(backdrop->width() - 1),
+                                           static_cast<int16_t>(backdrop->height() - 1)),
+                                      area, part);
+    if (!onBackdrop || part != area)
         eraseRectWhite(area, colour[3]);
+    if (!onBackdrop)
+        return;
+    if (Picture* piece = backdrop->clone(part)) {
+        drawPicture(piece, part.left, part.top, 0);
+        delete piece;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "frontend/services/process_exit.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,7 @@ void BXIShowHelpContents(const char* helpFile) {
     traceServiceDuringShutdown("BXIShowHelpContents()");
     keepName(helpFile);
     helpContext = 0;
+    std::fprintf(stderr, "morvane: no help viewer here to show the contents of %s\n", helpFileName);
 }
 
 const char* lastHelpFileName() {

@@ -1,6 +1,6 @@
 // Help requests. Linux has no help viewer of the game's help files: the file
 // name and topic are kept (the exit closes the viewer by that name) and
-// nothing is shown.
+// nothing is shown; a request for the contents says so on standard error.
 #pragma once
 
 #include <cstdint>

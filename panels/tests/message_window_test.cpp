@@ -65,17 +65,23 @@ TEST_F(MessageWindowTest, IsBuiltAtItsSizeWithItsArrowsInPlace) {
     EXPECT_EQ(screen.pixel(wx + 100, wy + 100), paper);
 }
 
-TEST_F(MessageWindowTest, ThreeLinesOfTwelvePixelsSitAt113And125And137) {
+// The text area ends where the lower arrow begins (168, 147 rows below the
+// text origin), so the newest line is whole above it.
+TEST_F(MessageWindowTest, ThreeLinesOfTwelvePixelsSitAt111And123And135AboveTheLowerArrow) {
     window->appendText("mmm", 0xff0000, true);
-    const int32_t ink = inkRow(0xff0000) - 137;
+    const int32_t ink = inkRow(0xff0000) - 135;
     ASSERT_GE(ink, 0);
     window->appendText("\r", 0, true);
     window->appendText("mmm", 0x00ff00, true);
     window->appendText("\r", 0, true);
     window->appendText("mmm", 0x0000ff, true);
-    EXPECT_EQ(inkRow(0xff0000), 113 + ink);
-    EXPECT_EQ(inkRow(0x00ff00), 125 + ink);
-    EXPECT_EQ(inkRow(0x0000ff), 137 + ink);
+    EXPECT_EQ(inkRow(0xff0000), 111 + ink);
+    EXPECT_EQ(inkRow(0x00ff00), 123 + ink);
+    EXPECT_EQ(inkRow(0x0000ff), 135 + ink);
+    const uint32_t arrow = arrowColour(window->lowerArrow()->pictureId());
+    for (int32_t y = wy + 168; y < wy + 189; ++y)
+        for (int32_t x = wx; x < wx + 226; ++x)
+            ASSERT_EQ(screen.pixel(x, y), arrow) << "at (" << x - wx << ", " << y - wy << ")";
 }
 
 TEST_F(MessageWindowTest, TextAppendedWithoutRedrawShowsAtTheFlush) {

@@ -4,6 +4,8 @@
 #include "panels/text_field.h"
 
 #include "panels/tests/panel_fixture.h"
+#include "resources/resource_file.h"
+#include "toolkit/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@ namespace {
 constexpr int32_t wx = 100, wy = 100;
 constexpr int32_t at = 20; // the field's corner on its board
 constexpr uint32_t caretColours[6] = {0xff0000, 0xff8000, 0xffff00, 0x00ff00, 0x0000ff, 0x8000ff};
+// A backdrop narrower than the field: it covers only the field's first characters.
+constexpr uint16_t backdropPicture = 3000;
+constexpr uint32_t backdropColour = 0x806040;
 
 InputEvent keyEvent(uint8_t key) {
     InputEvent event;
@@ -28,6 +33,7 @@ class TextFieldTest : public panels_test::PanelTest {
     void SetUp() override {
         for (uint16_t phase = 0; phase < 6; ++phase)
             archive.putSolid("FONT", static_cast<uint16_t>(2000 + phase), 4, 29, caretColours[phase]);
+        archive.putSolid("DOBS", backdropPicture, 30, 80, backdropColour);
         archive.open();
     }
     // A showing, focused field of the given limit and width.
@@ -189,6 +195,38 @@ TEST_F(TextFieldTest, CaretBlinksThroughItsSixPicturesEvery12Ticks) {
     field->getShell()->setFocus(nullptr);
     EXPECT_FALSE(field->caretShown());
     EXPECT_NE(screen.pixel(x, y), caretColours[1]);
+}
+
+// Every edit puts back what lay under the caret it moves, also where the
+// backdrop does not reach: one caret's pixels are on the screen, never more.
+TEST_F(TextFieldTest, EditingLeavesOnlyTheCurrentCaretOnTheScreen) {
+    REQUIRE_SIX_BY_TWELVE();
+    SafePicture backdrop(archive.file(), archive.file()->findType("DOBS"), backdropPicture);
+    auto* field = new TextField(20, 0, &backdrop);
+    openOnBoard(field, at, at, 200, 80, wx, wy);
+    field->takeFocus();
+    screen.runUntilIdle();
+    const auto caretPixels = [&] {
+        int32_t count = 0;
+        for (int32_t y = wy; y < wy + 80; ++y)
+            for (int32_t x = wx; x < wx + 200; ++x)
+                count += screen.pixel(x, y) == caretColours[0] ? 1 : 0;
+        return count;
+    };
+    const int32_t oneCaret = caretPixels();
+    ASSERT_GT(oneCaret, 0);
+    for (uint8_t key : {'h', 'e', 'l', 'l', 'o', ' ', 't', 'h', 'e', 'r', 'e'}) {
+        press(field, key);
+        ASSERT_EQ(caretPixels(), oneCaret) << "after " << key;
+    }
+    for (uint8_t key : {KeyCode::left, KeyCode::left, KeyCode::backspace, KeyCode::home, KeyCode::end})
+        press(field, key);
+    EXPECT_EQ(caretPixels(), oneCaret);
+    field->getShell()->setFocus(nullptr);
+    EXPECT_EQ(caretPixels(), 0);
+    // The backdrop shows under the first characters, the plain colour past it.
+    EXPECT_EQ(screen.pixel(wx + at + 1, wy + at + 1), backdropColour);
+    shells.clear(); // before the backdrop goes
 }
 
 } // namespace

@@ -211,7 +211,7 @@ void interfacePictures(List& list) {
     list.panel("DOBS", 2317, 226, 191, darkPanel);
     list.panel("DOBS", 2318, 792, 30, stonePanel);  // the group bar's tile
     list.panel("DOBS", 2319, 120, 18, woodPanel);   // a choice menu's entry
-    list.panel("DOBS", 2320, 16, 30, woodPanel);    // the group bar's drag handle
+    list.panel("DOBS", 2320, 605, 50, parchment);   // the command bar, under its line
     list.panel("DOBS", 2321, 432, 132, stonePanel); // the terrain wand bar
     const char* wands[6] = {"Wall", "Clear", "Fire", "Path", "Water", "Ice"};
     for (int32_t i = 0; i < 6; ++i)

@@ -91,8 +91,8 @@ void GameWiring::createCharacter() {
         widgets.effectSlots[i] = record.effectSlots[i];
     StatusPanel& panel = *record.statusPanel;
     widgets.lookPanel = panel.figureView;
-    widgets.firstHand = panel.rightHand;
-    widgets.secondHand = panel.leftHand;
+    widgets.leftHand = panel.leftHand;
+    widgets.rightHand = panel.rightHand;
     widgets.counters = panel.counters;
     widgets.indicators[0] = panel.readyLight;
     widgets.indicators[1] = panel.firstSideLight;
@@ -136,6 +136,12 @@ void GameWiring::setFigureState(int32_t state) {
 void GameWiring::restartAnimations() {
     if (playerPart)
         playerPart->restartAnimations();
+}
+
+// Then the container windows the preferences mark open come back.
+void GameWiring::reopenSavedWindows() {
+    if (playerPart)
+        playerPart->reopenSavedWindows();
 }
 
 void GameWiring::redrawPileLists() {

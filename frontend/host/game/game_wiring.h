@@ -92,7 +92,7 @@ class GameWiring final : public GameHoldings,
     // HoldingsOptionControls and StatusPanelOptionControls: the client
     // options' new animation level.
     void restartAnimations() override;
-    void reopenSavedWindows() override {}
+    void reopenSavedWindows() override;
     void redrawPileLists() override;
     void restartHandAnimations() override;
 

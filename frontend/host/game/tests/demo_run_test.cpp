@@ -17,6 +17,7 @@
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
+#include "frontend/host/game/tests/screen_walk.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
 #include "map/map_view.h"
@@ -59,6 +60,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using game_test::cellPoint;
+using game_test::choiceLines;
+using game_test::collect;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -197,17 +202,6 @@ void pressKey(uint16_t scanCode, uint8_t key) {
     PostKeyEvent(keyUpEvent, scanCode, key, 0);
 }
 
-// The widgets of kind W under widget, in their order.
-template <typename W> void collect(VXWidget* widget, std::vector<W*>& found) {
-    if (auto* match = dynamic_cast<W*>(widget))
-        found.push_back(match);
-    if (PtrList<VXWidget>* children = widget->getChildren()) {
-        PtrListIter<VXWidget> walk(*children);
-        for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
-            collect(child, found);
-    }
-}
-
 // The game menu's first title and its quit entry ("MENU" picture 1000).
 // The front advisor notice closed by a click on it.
 void addNoticeClose(std::vector<Step>& steps) {
@@ -223,16 +217,6 @@ void addTorchToBelt(std::vector<Step>& steps, GameWiring& wiring, MainPanel& pan
         [&] { return middleOf(panel.button(ContainerButton::belt)); });
     steps.push_back(
         [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
-}
-
-// The filled option lines of a choice dialog's shell, in their order.
-std::vector<ChoiceButton*> choiceLines(VXWidget* shell) {
-    std::vector<ChoiceButton*> lines, filled;
-    collect(shell, lines);
-    for (ChoiceButton* line : lines)
-        if (line->hasText())
-            filled.push_back(line);
-    return filled;
 }
 
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
@@ -346,13 +330,7 @@ class DemoRun : public ::testing::Test {
     }
     void TearDown() override {
         setSurfacePresenter(nullptr);
-        fs::current_path(previous);
-        if (host.pid > 0) {
-            ::kill(host.pid, SIGTERM);
-            ::waitpid(host.pid, nullptr, 0);
-        }
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        game_test::leaveRun(host, previous, root);
     }
     // The scripted host on the demo session, the client pointed at it, and
     // the headless screen.
@@ -642,13 +620,6 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     EXPECT_EQ(afterCoins, beforeCoins + drop(25));
     EXPECT_EQ(afterAll, afterCoins + drop(125));
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
-}
-
-// The middle of the map cell at row and column, on the screen.
-Point cellPoint(int32_t row, int32_t column) {
-    return {
-        static_cast<int16_t>(panelplaces::mapX + MapView::bevel + column * 64 - MapView::visibleOffset + 32),
-        static_cast<int16_t>(panelplaces::mapY + MapView::bevel + row * 64 - MapView::visibleOffset + 32)};
 }
 
 TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersWindow) {
