@@ -654,6 +654,8 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     int32_t rayIntercepts[gridWidth + 8] = {};
     int32_t tableDistances[gridWidth];
     const bool vectors = useVectorCrossings && CrossingsAvx2::available();
+    // The widest run of tried samples that is cheaper tested than bounded.
+    const int32_t boundedSpan = vectors ? 24 : 4;
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
@@ -694,7 +696,11 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
                 reached.remove(hidden);
                 tried.remove(hidden);
             }
-            tried = tried & bounds[candidate].reach(o, vy, lx, ly);
+            if (tried.empty())
+                continue;
+            // Bounding pays where it can spare more tests than it costs.
+            if (bounds[candidate].bounded && tried.highest() - tried.lowest() >= boundedSpan)
+                tried = tried & bounds[candidate].reach(o, vy, lx, ly);
             if (tried.empty())
                 continue;
             if (vectors) {
