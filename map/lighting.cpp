@@ -655,7 +655,7 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     int32_t tableDistances[gridWidth];
     const bool vectors = useVectorCrossings && CrossingsAvx2::available();
     // The widest run of tried samples that is cheaper tested than bounded.
-    const int32_t boundedSpan = vectors ? 24 : 4;
+    const int32_t boundedSpan = vectors ? 24 : 16;
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
