@@ -371,12 +371,14 @@ struct CrossingBounds {
 
     // floor(value) of a quotient within 1 of the exact one, less one, so at
     // most the exact floor; clamped well past the grid.
-    static int32_t below(double value) {
-        return static_cast<int32_t>(std::floor(std::clamp(value, -4096.0, 4096.0))) - 1;
-    }
+    static int32_t below(double value) { return floorOf(value) - 1; }
     // At least the exact ceiling of the same.
-    static int32_t above(double value) {
-        return static_cast<int32_t>(std::floor(std::clamp(value, -4096.0, 4096.0))) + 2;
+    static int32_t above(double value) { return floorOf(value) + 2; }
+    // The floor of a value clamped well past the grid, without a library call.
+    static int32_t floorOf(double value) {
+        const double clamped = std::min(std::max(value, -4096.0), 4096.0);
+        const int32_t whole = static_cast<int32_t>(clamped);
+        return whole > clamped ? whole - 1 : whole;
     }
 
     // floor(dividend / divisor) for positive values, from the quotient by the
