@@ -192,6 +192,12 @@ struct RowMask {
             high |= uint64_t(bits) << (first - 64);
         }
     }
+    RowMask operator|(const RowMask& other) const {
+        RowMask either;
+        either.low = low | other.low;
+        either.high = high | other.high;
+        return either;
+    }
     RowMask operator&(const RowMask& other) const {
         RowMask both;
         both.low = low & other.low;
@@ -313,6 +319,125 @@ struct CrossingsAvx2 {
         return _mm256_andnot_si256(
             _mm256_or_si256(_mm256_cmpgt_epi32(low, value), _mm256_cmpgt_epi32(value, high)),
             _mm256_set1_epi32(-1));
+    }
+};
+
+// Where a slanted occluder's crossing test can still block for one light.
+// With no step of the test wrapping, the rounded crossing point lies within
+// margin (in 1/256 of a sample, measured along y) of the occluder's line
+// y * 256 = slope * x + intercept: the quotient's truncation leaves the point
+// within |ray slope - slope| / 256 of it, the ray's own truncation within 1,
+// and rounding each coordinate moves it by less than 1.5 samples. So where the
+// box of the occluder and the ray (from the light to the sample) lies wholly
+// farther than that from the line, the test cannot block, unless the ray is
+// parallel to the occluder, which blocks by rule; those samples are kept. The
+// bounds below hold for every sample of the grid, or the occluder is not
+// bounded and every sample is tried.
+struct CrossingBounds {
+    bool bounded = false;
+    int32_t slope = 0;
+    int64_t intercept = 0;
+    int64_t margin = 0;
+    double perSlope = 0;      // 1 / -slope
+    double perSlopeSize = 0;  // 1 / |slope|
+    double perSlopeAbove = 0; // 1 / (|slope| + 1)
+
+    CrossingBounds() = default;
+    CrossingBounds(const Occluder& o, int32_t lx, int32_t ly) : slope(o.slope), intercept(o.intercept) {
+        if (o.slope == verticalSlope)
+            return;
+        constexpr int64_t quotientLimit = int64_t(1) << 23, productLimit = int64_t(1) << 31;
+        // The steepest ray of the grid and the largest ray intercept.
+        const int64_t rows = std::max(std::abs(ly), std::abs(LightEngine::gridHeight - 1 - ly));
+        const int64_t steepest = std::clamp<int64_t>(256 * rows, 1, 65280);
+        const int64_t rayIntercept = 256 * int64_t(std::abs(ly)) + int64_t(std::abs(lx)) * steepest;
+        const int64_t size = std::abs(o.slope);
+        // A blocking crossing lies in the occluder's box and the ray's.
+        const int64_t xLow = std::max(o.xmin, std::min(0, lx)),
+                      xHigh = std::min(o.xmax, std::max(LightEngine::gridWidth - 1, lx));
+        const int64_t across = std::max(std::abs(xLow), std::abs(xHigh)) + 2;
+        const bool exact = rayIntercept < quotientLimit &&
+                           std::abs(intercept) + rayIntercept < quotientLimit &&
+                           256 * across * steepest + 256 * rayIntercept < productLimit &&
+                           size * (LightEngine::gridWidth - 1) + std::abs(intercept) < quotientLimit;
+        if (!exact)
+            return;
+        bounded = true;
+        margin = 387 + (steepest + size) / 256 + (3 * size + 1) / 2;
+        perSlope = slope == 0 ? 0 : -1.0 / slope;
+        perSlopeSize = size == 0 ? 0 : 1.0 / double(size);
+        perSlopeAbove = 1.0 / double(size + 1);
+    }
+
+    // floor(value) of a quotient within 1 of the exact one, less one, so at
+    // most the exact floor; clamped well past the grid.
+    static int32_t below(double value) { return floorOf(value) - 1; }
+    // At least the exact ceiling of the same.
+    static int32_t above(double value) { return floorOf(value) + 2; }
+    // The floor of a value clamped well past the grid, without a library call.
+    static int32_t floorOf(double value) {
+        const double clamped = std::min(std::max(value, -4096.0), 4096.0);
+        const int32_t whole = static_cast<int32_t>(clamped);
+        return whole > clamped ? whole - 1 : whole;
+    }
+
+    // floor(dividend / divisor) for positive values, from the quotient by the
+    // divisor's reciprocal put right.
+    static int32_t floorQuotient(int64_t dividend, int64_t divisor, double reciprocal) {
+        int64_t quotient = static_cast<int64_t>(double(dividend) * reciprocal);
+        while (quotient * divisor > dividend)
+            --quotient;
+        while ((quotient + 1) * divisor <= dividend)
+            ++quotient;
+        return static_cast<int32_t>(std::min<int64_t>(quotient, 1 << 20));
+    }
+
+    // The samples of row vy that may block: those whose box with the light
+    // comes within the margin of the line, and those whose ray may be parallel.
+    RowMask reach(const Occluder& o, int32_t vy, int32_t lx, int32_t ly) const {
+        RowMask all;
+        all.low = ~uint64_t(0);
+        all.high = ~uint64_t(0);
+        if (!bounded)
+            return all;
+        const int64_t yLow = std::max(o.ymin, std::min(vy, ly)), yHigh = std::min(o.ymax, std::max(vy, ly));
+        // The box is safe below the line where -slope * x <= below, above it where -slope * x >= beyond.
+        const int64_t belowLine = -margin - 256 * yHigh + intercept,
+                      aboveLine = margin - 256 * yLow + intercept;
+        constexpr int32_t far = 1 << 20;
+        int32_t safeTo = -far, safeFrom = far; // samples vx <= safeTo and vx >= safeFrom are safe
+        if (slope == 0) {
+            if (belowLine >= 0 || aboveLine <= 0)
+                safeTo = far;
+        } else {
+            // The box's x from max(xmin, min(vx, lx)) to min(xmax, max(vx, lx)).
+            const bool rising = slope < 0; // -slope > 0
+            const int32_t upTo = below(double(rising ? belowLine : aboveLine) * perSlope);
+            const int32_t downTo = above(double(rising ? aboveLine : belowLine) * perSlope);
+            safeTo = o.xmax <= upTo ? far : lx <= upTo ? upTo : -far;
+            safeFrom = o.xmin >= downTo ? -far : lx >= downTo ? downTo : far;
+        }
+        RowMask kept;
+        if (safeTo < safeFrom - 1)
+            kept = all.within(std::max(safeTo + 1, 0), std::min(safeFrom, LightEngine::gridWidth));
+        // Rays parallel to the occluder: m = trunc(256 * dy / dx) = slope.
+        const int32_t dy = vy - ly;
+        if (dy == 0) {
+            if (slope == 0)
+                return all;
+        } else if (slope != 0) {
+            const int32_t side = (slope < 0) != (dy < 0) ? -1 : 1;
+            const int64_t rise = 256 * int64_t(std::abs(dy)), size = std::abs(slope);
+            const int32_t nearest = floorQuotient(rise, size + 1, perSlopeAbove) + 1,
+                          farthest = floorQuotient(rise, size, perSlopeSize);
+            if (nearest > farthest)
+                return kept;
+            const int32_t from = side > 0 ? lx + nearest : lx - farthest,
+                          to = side > 0 ? lx + farthest : lx - nearest;
+            if (to >= 0 && from < LightEngine::gridWidth)
+                kept = kept | all.within(std::max(from, 0), std::min(to + 1, LightEngine::gridWidth));
+        }
+        return kept;
     }
 };
 
@@ -496,6 +621,7 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     // in the order above; an occluder whose samples lie off the grid drops out.
     const Occluder* candidates[maxOccluders];
     int32_t reachFrom[maxOccluders], reachTo[maxOccluders];
+    CrossingBounds bounds[maxOccluders];
     uint64_t rowOccluders[gridHeight] = {};
     int32_t candidateCount = 0;
     for (int32_t k = 0; k < occluderCount; ++k) {
@@ -513,6 +639,7 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
         candidates[candidateCount] = &o;
         reachFrom[candidateCount] = from;
         reachTo[candidateCount] = to;
+        bounds[candidateCount] = CrossingBounds(o, lx, ly);
         ++candidateCount;
     }
 
@@ -529,6 +656,8 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
     int32_t rayIntercepts[gridWidth + 8] = {};
     int32_t tableDistances[gridWidth];
     const bool vectors = useVectorCrossings && CrossingsAvx2::available();
+    // The widest run of tried samples that is cheaper tested than bounded.
+    const int32_t boundedSpan = vectors ? 24 : 16;
     for (int32_t vy = 0; vy < gridHeight; ++vy) {
         int32_t* row = &intensities[size_t(vy) * gridWidth];
         const int32_t dy = vy - ly;
@@ -569,6 +698,11 @@ void LightEngine::addLight(const LightSource& source, int32_t occluderCount) {
                 reached.remove(hidden);
                 tried.remove(hidden);
             }
+            if (tried.empty())
+                continue;
+            // Bounding pays where it can spare more tests than it costs.
+            if (bounds[candidate].bounded && tried.highest() - tried.lowest() >= boundedSpan)
+                tried = tried & bounds[candidate].reach(o, vy, lx, ly);
             if (tried.empty())
                 continue;
             if (vectors) {

@@ -272,6 +272,7 @@ TEST(LightEngineCompute, MatchesTheModelAtTheOcclusionEdgeCases) {
         {{0, 0, 71, 71}},                             // the diagonal through the light
         {{10, 12, 60, 37}},                           // slope 0.5: parallel to some rays
         {{-16, -16, 239, 239}, {239, -16, -16, 239}}, // reaching out of the grid
+        {{-16, 160, 160, -16}, {-16, 175, 151, -16}}, // boxes holding the grid, lines just past it
         {{36, 20, 36, 52}, {20, 36, 52, 36}, {28, 28, 44, 44}},
     };
     for (size_t i = 0; i < walls.size(); ++i)
