@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -221,30 +222,74 @@ TEST(ScriptedHost, SessionFile_ReadFromItsFileOrMissing) {
 
 TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     std::string error;
-    const scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
     ASSERT_EQ(error, "");
+    // What the session's blocks answer.
     const struct {
         const char* command;
         char firstLetter;
-    } cases[] = {
-        {"\x02look g", 'L'},
+    } blocks[] = {
         {"\x02look c", 'L'},
-        {"\x02M n", 'D'},
-        {"\x02prices 0", 'd'}, // the shopkeeper's greeting, then his list
-        {"\x02prices 4", 'p'}, // the banker's list
         {"\x02"
          "DISCUSS 5",
          'Q'},
-        {"\x01\x01", 'D'}, // an answer to the innkeeper's question
-        {"\x02TRAIN 1 0 0", '2'},
-        {"quit", 'D'},
+        {"\x01\x01", 'd'}, // an answer to the innkeeper's question
+        {"quit", 'd'},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : blocks) {
         const scripted_host::SessionBlock* block = session.answerTo(c.command);
         ASSERT_NE(block, nullptr) << c.command;
         EXPECT_EQ(block->steps.front().message[0], c.firstLetter) << c.command;
     }
     EXPECT_EQ(session.answerTo("quit")->steps.back().message, "e");
+    // What the town answers, in the order of a short visit.
+    const struct {
+        const char* command;
+        std::vector<char> letters;
+    } visit[] = {
+        {"look g", {'L', 'O', 'O'}},
+        {"M 7 7", {'d'}},             // no neighbour: refused
+        {"M 3 5", {'d'}},             // the trainer stands there
+        {"prices 0", {'d', 'p'}},     // the shopkeeper's greeting, then his list
+        {"buy 0 6", {'f', 'O', 'd'}}, // the apple into the free hand, the coins less
+        {"SELLL 0", {'f', 'O', 'd'}}, // sold back
+        {"prices 4", {'p'}},          // the banker's list
+        {"take 20 coins from sack", {'f', 'O'}},
+        {"SELLL 4", {'f', 'd'}}, // the coins deposited
+        {"buy 4 50", {'O', 'd'}},
+        {"TRAIN 1 0 0",
+         {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
+        {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
+        {"TRAIN 1 2 1", {'d'}},             // too little for a lesson
+        {"STL 0", {'f', 'O'}},              // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O'}}, // the apple on the map and the ground
+        {"unknown", {}},
+    };
+    for (const auto& c : visit) {
+        std::vector<std::string> letters;
+        EXPECT_EQ(session.town.answer(c.command, letters), !c.letters.empty()) << c.command;
+        std::vector<char> first;
+        for (const std::string& letter : letters)
+            first.push_back(letter[0]);
+        EXPECT_EQ(first, c.letters) << c.command;
+    }
+    // A step east: the whole view again, ending with the player's figure and
+    // the redraw; the creatures left behind go from the view.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 5 4", letters));
+    EXPECT_EQ(session.town.playerColumn(), 15);
+    EXPECT_EQ(letters.front()[0], 'T');
+    EXPECT_EQ(letters.back(), "r");
+    EXPECT_EQ(letters[letters.size() - 2][0], 'P');
+    // The move-target bits of the eight neighbours: north of the player, the
+    // paving is free; north-east, the innkeeper stands at her well.
+    const auto flags =
+        std::find_if(letters.begin(), letters.end(), [](const std::string& l) { return l[0] == 'h'; });
+    ASSERT_NE(flags, letters.end());
+    ASSERT_EQ(flags->size(), 82u);
+    EXPECT_TRUE((*flags)[1 + 31] & 0x02);
+    EXPECT_FALSE((*flags)[1 + 32] & 0x02);
+    EXPECT_FALSE((*flags)[1 + 40] & 0x02);
 }
 
 // The calls the client's parser makes for the demo session's opening part,
@@ -317,7 +362,9 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
         const std::string name = call.substr(0, call.find('('));
         const std::vector<std::string> arguments = argumentsOf(call);
         const auto found = pictureArgument.find(name);
-        if (found != pictureArgument.end()) {
+        // An adornment of 0 clears the cell, an item code of two blanks a slot.
+        if (found != pictureArgument.end() && code(arguments[found->second]) != 0x2020 &&
+            !(name == "setAdornment" && code(arguments[1]) == 0)) {
             EXPECT_TRUE(listed.count({"MV64", code(arguments[found->second])})) << call;
             ++checked;
         }
@@ -327,7 +374,8 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
                     EXPECT_TRUE(listed.count({"MV24", code(arguments[i])})) << call;
                 }
         // A joining wall's sixteen pieces, or a fixed wall code with its outline.
-        if (name == "setLayerEntry" && arguments[0] == "wall") {
+        // (A wall entry of 0 clears the position.)
+        if (name == "setLayerEntry" && arguments[0] == "wall" && code(arguments[2]) != 0) {
             const uint16_t wall = code(arguments[2]);
             for (uint16_t piece = 0; piece < (arguments[3] == "true" ? 16 : 1); ++piece)
                 EXPECT_TRUE(listed.count({"MV64", static_cast<uint16_t>(wall + piece)})) << call;
