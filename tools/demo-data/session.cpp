@@ -229,8 +229,8 @@ constexpr uint16_t none = itemCode(' ', ' '), sword = itemCode('s', 'w'), shield
 const Creature townsfolk[] = {
     {0, 14, 8, shopkeeperFigure, 100, 0, {none, none, none}, 10, 'M', "Brannoc"},
     {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Master Ysolde", 0x21},
-    {2, 22, 8, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
-    {3, 22, 19, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin raider"},
+    {2, 18, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
+    {3, 18, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin raider"},
     {4, 11, 10, shopkeeperFigure, 100, 0, {none, none, none}, 15, 'F', "Odila"},
     {5, 16, 10, trainerFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
 };
