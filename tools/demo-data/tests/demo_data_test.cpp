@@ -237,12 +237,14 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 // the new area's second terrain draws nothing over it, the shore pieces
 // edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
-    const fs::path out = folder / "town.ppm";
+    // Beside the folder, not in it: the folder is compared with a fresh one.
+    const fs::path out = folder.string() + "-town.ppm";
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
                                 (folder / "data" / "morvane").string() + " " +
                                 (folder / "demo" / "town.session").string() + " " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string ppm = fileText(out);
+    fs::remove(out);
     const std::string header = "P6\n530 530\n255\n";
     ASSERT_EQ(ppm.size(), header.size() + 530u * 530u * 3u);
     ASSERT_EQ(ppm.substr(0, header.size()), header);
