@@ -402,10 +402,12 @@ std::string townSession() {
         {"blocked", blockedMessage},   {"bought", boughtMessage},      {"sold", soldMessage},
         {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"trained", trainedMessage},
         {"poor", poorMessage},         {"short", shortMessage},        {"full", fullMessage},
-        {"hands", handsMessage},       {"greeting", shopMessage},
+        {"hands", handsMessage},
     };
     for (const auto& [event, number] : texts)
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";
+    // The shopkeeper's greeting names him from the other names' table.
+    s += directive("@say greeting", {shopMessage, 1});
     s += "# A new area, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += status();

@@ -60,7 +60,8 @@ struct Session {
 //   @hand R|L ITEM, @sack|@belt|@pouch|@inventory SLOT ITEM, @purse N, @deposit N
 //   @stock ITEM PRICE                      the shop's rows
 //   @attributes V0 ... V49                 the character's attribute bytes
-//   @say EVENT NUMBER                      the catalogue message of an event: blocked,
+//   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
+//                                          of its name slots): blocked,
 //                                          bought, sold, deposited, withdrawn, trained, poor,
 //                                          short, full, hands, greeting
 // and the steps "@view" (the letters of the view around the player) and

@@ -235,11 +235,15 @@ bool Town::directive(std::string_view line, std::string& error) {
         else if (error.empty())
             error = "@creature needs a column, a row and a 'C' letter (with escapes, no blanks)";
     } else if (name == "@say") {
-        int32_t message = 0;
-        if (words.size() == 3 && number(words[2], message))
+        // The message's number, then the bytes of its name slots.
+        std::vector<int32_t> message(words.size() > 2 ? words.size() - 2 : 0);
+        bool good = !message.empty();
+        for (size_t i = 0; good && i < message.size(); ++i)
+            good = number(words[i + 2], message[i]) && message[i] > 0 && message[i] < 256;
+        if (good)
             texts[std::string(words[1])] = message;
         else if (error.empty())
-            error = "@say needs an event and a catalogue message number";
+            error = "@say needs an event, a catalogue message number and its name bytes (1 to 255)";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
             hands[words[1] == "R" ? right : left] = code;
@@ -463,7 +467,12 @@ std::vector<std::string> Town::holdings() const {
 
 std::string Town::say(const std::string& event) const {
     const auto found = texts.find(event);
-    return found == texts.end() ? std::string() : Letter('d').raw(found->second).raw(0).bytes;
+    if (found == texts.end())
+        return {};
+    Letter m('d');
+    for (int32_t byte : found->second)
+        m.raw(byte);
+    return m.raw(0).bytes;
 }
 
 std::vector<uint16_t>* Town::container(char letter) {

@@ -84,7 +84,7 @@ class Town {
     std::vector<std::array<int32_t, 4>> occluders;
     int32_t lampStrength = 9000;
     uint16_t figure = 0;
-    std::map<std::string, int32_t> texts; // event name -> catalogue message number
+    std::map<std::string, std::vector<int32_t>> texts; // event -> catalogue message and its name bytes
 
     // The player.
     int32_t column = 0, row = 0;
