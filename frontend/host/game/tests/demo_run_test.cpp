@@ -789,6 +789,8 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     bool bankerOnStart = false, bankerAfter = false, bankerLeftBehind = true;
     std::string atStart, walked, bought, sold, banked, trained;
     uint16_t boughtCode = 0, soldCode = 1;
+    std::vector<uint32_t> handBefore, handBought, handSold;
+    std::string bankAfterDeposit, bankAfterWithdrawal;
     int32_t coinsBought = 0, coinsSold = 0, coinsDeposited = 0, depositShown = 0, coinsWithdrawn = 0,
             depositAfterWithdrawal = 0, coinsTrained = 0, skillTrained = 0;
     std::string lessonShown;
@@ -799,6 +801,15 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     };
     const auto coins = [&] { return wiring.holdings()->sackCoinCount(); };
     const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
+    // The left hand's cell on the screen, a few pixels inside its edges.
+    const auto handPixels = [&] {
+        const Point middle = leftHand();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = middle.y - 24; y < middle.y + 24; ++y)
+            for (int32_t x = middle.x - 24; x < middle.x + 24; ++x)
+                pixels.push_back(screenPixel(x, y));
+        return pixels;
+    };
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
     steps.push_back([&] {
@@ -835,6 +846,10 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     addClick(steps, [] { return cellPoint(1, 3); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     steps.push_back(logMark(bought));
+    steps.push_back([&] {
+        handBefore = handPixels();
+        return true;
+    });
     addDrag(
         steps, [&] { return middleOf(&commerce->shopStock().row(6)); }, leftHand);
     steps.push_back([&] {
@@ -843,6 +858,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     steps.push_back([&] {
         boughtCode = wiring.character()->leftHandCode();
         coinsBought = coins();
+        handBought = handPixels();
         return true;
     });
     addNoticeClose(steps);
@@ -852,6 +868,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     steps.push_back([&] { return wiring.character()->leftHandCode() == emptyItemCode && coins() == 125; });
     steps.push_back([&] {
         soldCode = wiring.character()->leftHandCode();
+        handSold = handPixels();
         coinsSold = coins();
         return true;
     });
@@ -897,6 +914,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     steps.push_back([&] {
         coinsDeposited = coins();
         depositShown = commerce->shopStock().row(0).price();
+        bankAfterDeposit = commerce->bankDialog()->bodyText();
         return true;
     });
     amountInBank(1, {{6, '5'}, {11, '0'}},
@@ -906,6 +924,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     steps.push_back([&] {
         coinsWithdrawn = coins();
         depositAfterWithdrawal = commerce->shopStock().row(0).price();
+        bankAfterWithdrawal = commerce->bankDialog()->bodyText();
         return true;
     });
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
@@ -970,12 +989,23 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
                              "buy 0 6\r");
     EXPECT_EQ(soldCode, emptyItemCode);
     EXPECT_EQ(coinsSold, 125);
+    // The hand showed the apple, and after the sale is as it was before.
+    EXPECT_EQ(handBefore.size(), 48u * 48u);
+    EXPECT_NE(handBought, handBefore);
+    EXPECT_EQ(handSold, handBefore);
     // The bank: both balances follow the deposit and the withdrawal.
     EXPECT_EQ(banked, sold + "\x02SELLL 0\r");
     EXPECT_EQ(coinsDeposited, 105);
     EXPECT_EQ(depositShown, 270);
     EXPECT_EQ(coinsWithdrawn, 155);
     EXPECT_EQ(depositAfterWithdrawal, 220);
+    // The bank's welcome shows both balances.
+    EXPECT_NE(bankAfterDeposit.find("You have 270 gold coins on deposit and 105 gold coins in your sack."),
+              std::string::npos)
+        << bankAfterDeposit;
+    EXPECT_NE(bankAfterWithdrawal.find("You have 220 gold coins on deposit and 155 gold coins in your sack."),
+              std::string::npos)
+        << bankAfterWithdrawal;
     // Training: the skill a level up, its price paid, the next price listed.
     EXPECT_EQ(skillTrained, 7);
     EXPECT_EQ(coinsTrained, 120);
