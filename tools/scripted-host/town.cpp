@@ -566,6 +566,24 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
     return true;
 }
 
+// The item in the hand thrown onto a view cell, where it lies on the map;
+// coins and a throw out of the town stay in the hand.
+bool Town::throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters) {
+    const uint16_t code = hands[hand];
+    Cell* target = cellAt(column - reach + viewCell % side, row - reach + viewCell / side);
+    if (code == emptyCode || code == coinCode || !target)
+        return true;
+    if (viewCell == playerCell)
+        return putFromHand(hand, 'G', letters);
+    target->items.push_back(code);
+    shownItems.resize(side * side);
+    shownItems[static_cast<size_t>(viewCell)].push_back(code);
+    emptyHand(hand);
+    letters.push_back(Letter('I').index(viewCell).word(code).raw(0).bytes);
+    letters.push_back(handLetter(hand));
+    return true;
+}
+
 bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters) {
     std::vector<uint16_t>* list = source == 'I' ? &inventory : container(source);
     if (!list)
@@ -784,7 +802,11 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
             letters.push_back(purseLetter());
         }
         known = true;
-    } else if (first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL")
+    } else if (first == "throw" && words.size() == 3 && (words[1] == "right" || words[1] == "left") &&
+               words[2].size() > 1 && words[2][0] == '#' && number(words[2].substr(1), a) && a >= 0 &&
+               a < side * side)
+        known = throwTo(words[1] == "right" ? right : left, a, letters);
+    else if (first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL")
         known = trade(first, words, letters);
     else if (first == "TRAIN" || first == "ASSESS")
         known = train(words, letters);

@@ -72,6 +72,7 @@ class Town {
     void emptyHand(Hand hand);
     bool putFromHand(Hand hand, char target, std::vector<std::string>& letters);
     bool takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters);
+    bool throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters);
     bool trade(std::string_view verb, const std::vector<std::string_view>& words,
                std::vector<std::string>& letters);
     bool train(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
