@@ -40,11 +40,24 @@ const std::vector<CatalogFile>& catalogFiles() {
          "The market is open from dawn until dusk.\n" +
              slotC + " waves at you.\n" + slotN + " growls at you!\n" + "You see " + slotO +
              " lying here.\n" + slotC + " says: Good day! Have a look at my wares.\n" +
-             "Beware: wolves and goblins roam beyond the east gate.\n",
+             "Beware: wolves and goblins roam beyond the east gate.\n" + "Welcome to Greywater!\n" +
+             "You can't go that way.\n" + "The keeper hands you your purchase and takes your coins.\n" +
+             "The keeper takes it and pays you.\n" + "The banker counts your coins into her strongbox.\n" +
+             "The banker counts out your coins.\n" + "Your training pays off: the skill improves.\n" +
+             "You do not have enough gold.\n" + "That is not enough for a lesson.\n" +
+             "There is no room for that.\n" + "Your hands are full.\n" +
+             "Marta shows you to a small room under the eaves.\n" +
+             "\"Wolves on the west road, they say.\"\n" + "The ale is dark and sweet.\n" +
+             "Farewell, traveller.\n",
          true},
-        // Colour and class per message: 0xRRGGBB values (their low byte is the
-        // class, so the combat line uses 1, the game's green).
-        {"moo.col", "15782000\n13684944\n9498256\n1\n16777184\n15781952\n2\n", false},
+        // Colour and class per message: 0xRRGGBB values, light enough for
+        // the message window's dark background; the low byte is the class,
+        // so the combat line's 0x50E001 is class 1, the combat class.
+        {"moo.col",
+         "15782000\n13684944\n9498256\n5300225\n16777184\n15781952\n16740464\n16777215\n16748640\n"
+         "16772744\n9498256\n9498256\n12639487\n12639487\n16748640\n16748640\n16748640\n"
+         "16748640\n15782000\n15782000\n15782000\n15782000\n",
+         false},
         {"ooo.enc", objectNames(), true},
         {"coo.enc", "the shopkeeper\nthe trainer\nthe town guard\na villager\n", true},
     };

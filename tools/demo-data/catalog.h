@@ -17,6 +17,23 @@ enum DemoMessage : uint8_t {
     seeItemMessage,     // "O" slot: an item lies here
     shopMessage,        // "C" slot greets you at the shop
     warningMessage,     // a warning in red
+    // The host's answers to the player's actions, each in a colour that
+    // reads on the message window's dark background.
+    greetingMessage, // the first line of the session
+    blockedMessage,  // a walk onto a cell in the way
+    boughtMessage,
+    soldMessage,
+    depositMessage,
+    withdrawMessage,
+    trainedMessage,
+    poorMessage,  // too few coins
+    shortMessage, // too little offered for a lesson
+    fullMessage,  // no room for the item
+    handsMessage, // no free hand
+    roomMessage,  // the innkeeper's three answers
+    newsMessage,
+    aleMessage,
+    farewellMessage,
 };
 
 // The character of the demo session and its files in ".\crts".

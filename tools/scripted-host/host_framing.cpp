@@ -14,7 +14,8 @@ namespace {
 
 constexpr size_t packetLimit = 2048;
 
-// Decodes one line's escapes; false on a bad escape.
+} // namespace
+
 bool decodeLine(std::string_view line, std::string& message) {
     for (size_t at = 0; at < line.size(); ++at) {
         if (line[at] != '\\') {
@@ -56,8 +57,6 @@ bool decodeLine(std::string_view line, std::string& message) {
     }
     return true;
 }
-
-} // namespace
 
 void appendPackets(std::string& stream, std::string_view payload) {
     size_t start = 0;
@@ -134,10 +133,21 @@ Session parseSessionFile(std::string_view text, std::string& error) {
                 if (!open)
                     return fail("@end without @on");
                 open = nullptr;
+            } else if (line == "@view" || line == "@holdings") {
+                if (open || !session.town.active())
+                    return fail(std::string(line) + " needs a @town before it and stands outside @on blocks");
+                for (std::string& letter : line == "@view" ? session.town.view() : session.town.holdings()) {
+                    SessionStep step;
+                    step.message = std::move(letter);
+                    steps.push_back(std::move(step));
+                }
+            } else if (std::string fault; session.town.directive(line, fault)) {
+                if (!fault.empty())
+                    return fail(fault);
             } else {
                 return fail(
-                    "unknown directive (use @wait MS, @on TEXT, @end; write a message starting with @ as "
-                    "\\x40)");
+                    "unknown directive (use @wait MS, @on TEXT, @end, the town's directives; write a message "
+                    "starting with @ as \\x40)");
             }
             continue;
         }

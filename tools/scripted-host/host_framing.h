@@ -2,6 +2,8 @@
 // and their packets, framed and scrambled as a game host does it.
 #pragma once
 
+#include "tools/scripted-host/town.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,7 @@ struct SessionBlock {
 struct Session {
     std::vector<SessionStep> steps;   // the session as it is played from the start
     std::vector<SessionBlock> blocks; // in file order; the first that matches answers
+    Town town;                        // inactive unless the file describes one
     // The block answering a command line (without its "\r"; a leading
     // command prefix byte is not compared), or null.
     const SessionBlock* answerTo(std::string_view commandLine) const;
@@ -40,6 +43,30 @@ struct Session {
 // "@wait MS" pauses; "@on TEXT" ... "@end" is an answer block (TEXT with the
 // same escapes); a message starting with '@' is written "\x40". On a
 // malformed line, error names it and the result is empty.
+//
+// A session can describe a town that the host keeps and answers from
+// (outside the answer blocks; numbers decimal or 0x hex, items as two
+// characters, "-" for none, cells as column and row, rectangles inclusive):
+//   @town WIDTH HEIGHT COLUMN ROW FIGURE   the town's size, the player's cell and figure
+//   @ground CODE C1 R1 C2 R2               terrain over a rectangle
+//   @wall CODE C1 R1 C2 R2                 walls, in the way
+//   @light LEVEL C1 R1 C2 R2               the light level (190 where none is given)
+//   @block C1 R1 C2 R2                     cells in the way
+//   @second CODE C R, @door CODE C R       second terrain; a door's wall code
+//   @adorn CODE C R, @tree CODE C R        an adornment; one in the way
+//   @item ITEM C R, @coins N C R           what lies on a cell
+//   @lamp C R, @occluder C1 R1 C2 R2       lights and the edges that cast shadows
+//   @creature C R LETTER                   a 'C' letter (escaped, no blanks); its cell is set per view
+//   @hand R|L ITEM, @sack|@belt|@pouch|@inventory SLOT ITEM, @purse N, @deposit N
+//   @stock ITEM PRICE                      the shop's rows
+//   @attributes V0 ... V49                 the character's attribute bytes
+//   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
+//                                          of its name slots): blocked,
+//                                          bought, sold, deposited, withdrawn, trained, poor,
+//                                          short, full, hands, greeting
+// and the steps "@view" (the letters of the view around the player) and
+// "@holdings" (the player's hands, containers, coins and attributes).
+bool decodeLine(std::string_view line, std::string& message);
 Session parseSessionFile(std::string_view text, std::string& error);
 
 // The messages of a session file's steps, in order, without its pauses and

@@ -241,7 +241,7 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 // the new area's second terrain draws nothing over it, the shore pieces
 // edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
-    // Beside the folder, which the runs' comparison reads whole.
+    // Beside the folder, not in it: the folder is compared with a fresh one.
     const fs::path out = folder.string() + "-town.ppm";
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
                                 (folder / "data" / "morvane").string() + " " +

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -219,32 +220,211 @@ TEST(ScriptedHost, SessionFile_ReadFromItsFileOrMissing) {
     EXPECT_EQ(error, "cannot read it");
 }
 
+// A town of 12 by 12 grass cells: the player at (5, 5) with a sword, a wall
+// east of him, an apple north of him and a creature (record 3, kind 0) four
+// cells west, at the view's edge.
+const std::string smallTown =
+    "@town 12 12 5 5 17581\n"
+    "@ground 1001 0 0 11 11\n"
+    "@wall 0x3d21 6 4 6 6\n"
+    "@item ap 5 4\n"
+    "@creature 1 5 C\\x24\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20"
+    "\\x00MBob\\x00\n"
+    "@say blocked 9\n"
+    "@hand R sw\n";
+
+// The first letters of each answer, as a text.
+std::string firstLetters(const std::vector<std::string>& letters) {
+    std::string first;
+    for (const std::string& letter : letters)
+        first += letter[0];
+    return first;
+}
+
+TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(smallTown + "@view\n", error);
+    ASSERT_EQ(error, "");
+    const auto flagsOf = [](const std::vector<std::string>& letters) {
+        for (const std::string& letter : letters)
+            if (letter[0] == 'h')
+                return letter.substr(1);
+        return std::string();
+    };
+    std::vector<std::string> view;
+    for (const scripted_host::SessionStep& step : session.steps)
+        view.push_back(step.message);
+    // Terrain, second terrain, the wall grid cleared and set, bare cells,
+    // the apple, the flags, the creature, lights, the ground, the figure, the redraw.
+    EXPECT_EQ(firstLetters(view), "TUwWaIhC9LOOPr");
+    std::string flags = flagsOf(view);
+    ASSERT_EQ(flags.size(), 81u);
+    EXPECT_EQ(flags[31] & 0x02, 0x02); // north: the apple's cell is free
+    EXPECT_EQ(flags[41] & 0x02, 0);    // east: the wall
+    EXPECT_EQ(flags[40] & 0x02, 0);    // the player's own cell
+    EXPECT_EQ(flags[30] & 0x02, 0x02); // north-west
+
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 5 4", letters));
+    EXPECT_EQ(letters, std::vector<std::string>{std::string("d\x09\0", 3)});
+    EXPECT_EQ(session.town.playerColumn(), 5);
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 4 4", letters)); // two cells: no step
+    EXPECT_EQ(firstLetters(letters), "d");
+
+    // North onto the apple: the apple the client showed is taken off its old
+    // cell before it is shown at the new one.
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 4 3", letters));
+    EXPECT_EQ(session.town.playerRow(), 4);
+    EXPECT_EQ(firstLetters(letters), "TUwWaiIhC9LOOPr");
+    EXPECT_NE(std::find(letters.begin(), letters.end(), std::string("i\x40pa\0", 5)), letters.end());
+    EXPECT_NE(std::find(letters.begin(), letters.end(), std::string("I\x49pa\0", 5)), letters.end());
+    // North-east, past the wall's end: the creature falls behind the view's
+    // west edge and is taken off the map.
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 5 3", letters));
+    EXPECT_EQ(session.town.playerColumn(), 6);
+    EXPECT_NE(std::find(letters.begin(), letters.end(), std::string("C\x24\0", 3)), letters.end());
+    // Back south-west onto the apple, which goes into the free left hand,
+    // then into the sack; the right hand, full, takes nothing.
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 3 5", letters));
+    const struct {
+        const char* command;
+        const char* firstLetters;
+    } moves[] = {
+        {"look g", "LOO"},      {"itL g 1 *28769", "ifLOO"}, // off the map and into the hand
+        {"LTS", "fO"},          {"STR 0", ""},               // no hands text is given, so no letter
+        {"STL 0", "fO"},        {"LTG", "IfLOO"},
+        {"swap", "ff"},         {"throw left #30", "If"}, // the sword onto the cell north-west
+        {"throw left #30", ""},                           // nothing left to throw
+    };
+    for (const auto& move : moves) {
+        letters.clear();
+        EXPECT_TRUE(session.town.answer(move.command, letters)) << move.command;
+        EXPECT_EQ(firstLetters(letters), move.firstLetters) << move.command;
+    }
+    // Commands the town does not know are left to the session's blocks.
+    letters.clear();
+    EXPECT_FALSE(session.town.answer("look c", letters));
+    EXPECT_FALSE(session.town.answer("prices 3", letters)); // no keeper
+    EXPECT_TRUE(letters.empty());
+}
+
+TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
+    const std::string town = "@town 12 12 5 5 0\n";
+    const struct {
+        std::string text;
+        const char* error;
+    } faults[] = {
+        {"@ground 1001 0 0 1 1\n", "line 1: @ground before @town"},
+        {"@town 5 5 2 2 0\n", "line 1: @town: the town is from 11 to 200 cells a side"},
+        {"@town 12 12 20 2 0\n", "line 1: @town: the player stands outside"},
+        {town + "@wall 0x3d21 0 0 12 0\n", "line 2: @wall: the cells lie outside the town"},
+        {town + "@ground ten 0 0 1 1\n", "line 2: @ground: \"ten\" is no number"},
+        {town + "@ground 1001 0 0\n", "line 2: @ground needs 5 values"},
+        {town + "@item swx 1 1\n", "line 2: @item needs a two-character item code"},
+        {town + "@creature 1 1 Xabc\n", "line 2: @creature needs"},
+        {town + "@attributes 1 2\n", "line 2: @attributes needs 50 values"},
+        {town + "@sack 30 ap\n", "line 2: @sack needs a slot"},
+        {"@view\n", "line 1: @view needs a @town"},
+        {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
+    };
+    for (const auto& fault : faults) {
+        std::string error;
+        EXPECT_TRUE(scripted_host::parseSessionFile(fault.text, error).steps.empty());
+        EXPECT_EQ(error.rfind(fault.error, 0), 0u) << fault.text << " gave " << error;
+    }
+}
+
+TEST(ScriptedHost, Town_AnswersOverTheWireThenTheReadyLetterAndUnknownCommandsGetItAlone) {
+    HostProcess host(smallTown + "@on quit\ne\n@end\n", "town");
+    host.connect();
+    host.send(opening);
+    EXPECT_EQ(host.receive(), "B");
+    host.send("\x02M 5 4\r"); // into the wall
+    EXPECT_EQ(host.receive(), std::string("d\x09\0", 3));
+    EXPECT_EQ(host.receive(), "B");
+    host.send("\x02whatever\r");
+    EXPECT_EQ(host.receive(), "B");
+    host.send("quit\r");
+    EXPECT_EQ(host.receive(), "e");
+    EXPECT_EQ(host.receive(), "B");
+    EXPECT_EQ(host.finish(), 0);
+    EXPECT_EQ(fileText(host.logFile), opening + "\x02M 5 4\r\x02whatever\rquit\r");
+}
+
 TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     std::string error;
-    const scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
     ASSERT_EQ(error, "");
+    // What the session's blocks answer.
     const struct {
         const char* command;
         char firstLetter;
-    } cases[] = {
-        {"\x02look g", 'L'},
+    } blocks[] = {
         {"\x02look c", 'L'},
-        {"\x02M n", 'D'},
-        {"\x02prices 0", 'd'}, // the shopkeeper's greeting, then his list
-        {"\x02prices 4", 'p'}, // the banker's list
         {"\x02"
          "DISCUSS 5",
          'Q'},
-        {"\x01\x01", 'D'}, // an answer to the innkeeper's question
-        {"\x02TRAIN 1 0 0", '2'},
-        {"quit", 'D'},
+        {"\x01\x01", 'd'}, // an answer to the innkeeper's question
+        {"quit", 'd'},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : blocks) {
         const scripted_host::SessionBlock* block = session.answerTo(c.command);
         ASSERT_NE(block, nullptr) << c.command;
         EXPECT_EQ(block->steps.front().message[0], c.firstLetter) << c.command;
     }
     EXPECT_EQ(session.answerTo("quit")->steps.back().message, "e");
+    // What the town answers, in the order of a short visit.
+    const struct {
+        const char* command;
+        std::vector<char> letters;
+    } visit[] = {
+        {"look g", {'L', 'O', 'O'}},
+        {"M 7 7", {'d'}},             // no neighbour: refused
+        {"M 3 5", {'d'}},             // the trainer stands there
+        {"prices 0", {'d', 'p'}},     // the shopkeeper's greeting, then his list
+        {"buy 0 6", {'f', 'O', 'd'}}, // the apple into the free hand, the coins less
+        {"SELLL 0", {'f', 'O', 'd'}}, // sold back
+        {"prices 4", {'p'}},          // the banker's list
+        {"take 20 coins from sack", {'f', 'O'}},
+        {"SELLL 4", {'f', 'd'}}, // the coins deposited
+        {"buy 4 50", {'O', 'd'}},
+        {"TRAIN 1 0 0",
+         {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
+        {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
+        {"TRAIN 1 2 1", {'d'}},             // too little for a lesson
+        {"STL 0", {'f', 'O'}},              // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O'}}, // the apple on the map and the ground
+        {"unknown", {}},
+    };
+    for (const auto& c : visit) {
+        std::vector<std::string> letters;
+        EXPECT_EQ(session.town.answer(c.command, letters), !c.letters.empty()) << c.command;
+        std::vector<char> first;
+        for (const std::string& letter : letters)
+            first.push_back(letter[0]);
+        EXPECT_EQ(first, c.letters) << c.command;
+    }
+    // A step east: the whole view again, ending with the player's figure and
+    // the redraw; the creatures left behind go from the view.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 5 4", letters));
+    EXPECT_EQ(session.town.playerColumn(), 15);
+    EXPECT_EQ(letters.front()[0], 'T');
+    EXPECT_EQ(letters.back(), "r");
+    EXPECT_EQ(letters[letters.size() - 2][0], 'P');
+    // The move-target bits of the eight neighbours: north of the player, the
+    // paving is free; north-east, the innkeeper stands at her well.
+    const auto flags =
+        std::find_if(letters.begin(), letters.end(), [](const std::string& l) { return l[0] == 'h'; });
+    ASSERT_NE(flags, letters.end());
+    ASSERT_EQ(flags->size(), 82u);
+    EXPECT_TRUE((*flags)[1 + 31] & 0x02);
+    EXPECT_FALSE((*flags)[1 + 32] & 0x02);
+    EXPECT_FALSE((*flags)[1 + 40] & 0x02);
 }
 
 // The calls the client's parser makes for the demo session's opening part,
@@ -317,7 +497,9 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
         const std::string name = call.substr(0, call.find('('));
         const std::vector<std::string> arguments = argumentsOf(call);
         const auto found = pictureArgument.find(name);
-        if (found != pictureArgument.end()) {
+        // An adornment of 0 clears the cell, an item code of two blanks a slot.
+        if (found != pictureArgument.end() && code(arguments[found->second]) != 0x2020 &&
+            !(name == "setAdornment" && code(arguments[1]) == 0)) {
             EXPECT_TRUE(listed.count({"MV64", code(arguments[found->second])})) << call;
             ++checked;
         }
@@ -327,7 +509,8 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
                     EXPECT_TRUE(listed.count({"MV24", code(arguments[i])})) << call;
                 }
         // A joining wall's sixteen pieces, or a fixed wall code with its outline.
-        if (name == "setLayerEntry" && arguments[0] == "wall") {
+        // (A wall entry of 0 clears the position.)
+        if (name == "setLayerEntry" && arguments[0] == "wall" && code(arguments[2]) != 0) {
             const uint16_t wall = code(arguments[2]);
             for (uint16_t piece = 0; piece < (arguments[3] == "true" ? 16 : 1); ++piece)
                 EXPECT_TRUE(listed.count({"MV64", static_cast<uint16_t>(wall + piece)})) << call;

@@ -20,6 +20,7 @@
 #include "frontend/host/game/tests/screen_walk.h"
 #include "graphics/grafmap.h"
 #include "graphics/pointer.h"
+#include "map/map_cell.h"
 #include "map/map_view.h"
 #include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
@@ -30,6 +31,7 @@
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "panels/scrolling_text.h"
+#include "panels/text_view.h"
 #include "platform/registry.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
@@ -209,16 +211,6 @@ void addNoticeClose(std::vector<Step>& steps) {
     steps.push_back([] { return advisorManager->queued() == 0; });
 }
 
-// Both hands start full: the torch goes from the left hand onto the belt
-// button, and the host empties the hand.
-void addTorchToBelt(std::vector<Step>& steps, GameWiring& wiring, MainPanel& panel) {
-    addDrag(
-        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
-        [&] { return middleOf(panel.button(ContainerButton::belt)); });
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
-}
-
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
     PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
     return static_cast<GameCascadeButton*>(walk.currentItem());
@@ -380,7 +372,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
 
     size_t mapColours = 0, messageColours = 0, statusColours = 0, groupColours = 0;
     uint32_t healthPixel = 0, energyPixel = 0;
-    std::string afterChat, afterClick, afterMacro, afterBelt, afterSack;
+    std::string afterChat, afterClick, afterMacro, afterSack;
     size_t leftHandColours = 0;
     std::string buttonsEnabled;
     bool lockerAnswer = true;
@@ -431,12 +423,10 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         },
     };
     steps.insert(steps.end(), opening.begin(), opening.end());
-    addTorchToBelt(steps, wiring, screen.panel);
-    steps.push_back(logMark(afterBelt));
     addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
     steps.push_back(
         [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
-    // The sack's first item, the apple, into the emptied hand.
+    // The sack's first item, the apple, into the free left hand.
     addDrag(
         steps, [&] { return middleOf(&wiring.holdings()->sackSlots[0]); }, leftHand);
     steps.push_back([&] {
@@ -490,9 +480,8 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // The macro's command after the prefix, with its own end of line and the
     // one the command line adds.
     EXPECT_EQ(afterMacro, afterClick + "\x02who\r\r");
-    // The torch onto the belt, then the sack's first slot into the left hand.
-    EXPECT_EQ(afterBelt, afterMacro + "\x02LTB\r");
-    EXPECT_EQ(afterSack, afterBelt + "\x02STL 0\r");
+    // The sack's first slot into the left hand.
+    EXPECT_EQ(afterSack, afterMacro + "\x02STL 0\r");
     EXPECT_EQ(wire, afterSack + "quit\r");
     // The hand shows the apple over its dark cell.
     EXPECT_GT(leftHandColours, 4u);
@@ -530,6 +519,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
 namespace {
 
 TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBothHandsAreFull) {
+    // The left hand, free at the start, takes the sack's apple first.
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
     ScriptedScreen screen(task);
@@ -549,7 +539,13 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     steps.push_back([&] {
         return wiring.holdings()->openSack() && wiring.holdings()->openSack()->coinCell()->isShowing();
     });
-    // With the sword and the torch held nothing can be taken: advisor 1
+    addDrag(
+        steps, [&] { return middleOf(&wiring.holdings()->sackSlots[0]); },
+        [&] { return middleOf(wiring.character()->statusPanel->leftHand); });
+    steps.push_back([&] {
+        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
+    });
+    // With the sword and the apple held nothing can be taken: advisor 1
     // shows why, with the player's own face, behind the notices before it.
     addDrag(steps, coins, ground);
     steps.push_back([&] {
@@ -562,7 +558,12 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         return true;
     });
     addNoticeClose(steps);
-    addTorchToBelt(steps, wiring, screen.panel);
+    // The apple onto the belt empties the left hand again.
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
+        [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
     steps.push_back(logMark(beforeCoins));
     addDrag(steps, coins, ground);
     // The prompt's modal run takes the keys: its entry's "1" becomes "25",
@@ -601,7 +602,7 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
         return true;
     });
     addClick(steps, [&] { return allButton; });
-    steps.push_back([&] { return readFile(log).size() >= afterCoins.size() + drop(125).size(); });
+    steps.push_back([&] { return readFile(log).size() >= afterCoins.size() + drop(100).size(); });
     steps.push_back([&] {
         afterAll = readFile(log);
         selectCommandMode();
@@ -615,10 +616,11 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     EXPECT_EQ(characterFace, 10015);
     EXPECT_EQ(refusalFace, characterFace);
     const std::string opening = "V3.36R\n\r\x02\r";
-    EXPECT_EQ(beforeTorch, opening);
-    EXPECT_EQ(beforeCoins, opening + "\x02LTB\r");
+    EXPECT_EQ(beforeTorch, opening + "\x02STL 0\r");
+    EXPECT_EQ(beforeCoins, beforeTorch + "\x02LTB\r");
+    // The host took the first 25 from the sack: all that is left is 100.
     EXPECT_EQ(afterCoins, beforeCoins + drop(25));
-    EXPECT_EQ(afterAll, afterCoins + drop(125));
+    EXPECT_EQ(afterAll, afterCoins + drop(100));
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
@@ -652,15 +654,15 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         steps, [&] { return middleOf(wiring.character()->statusPanel->rightHand); },
         [&] { return middleOf(shopWindow()->shellWidget()); });
     steps.push_back(logGrew(afterSale, "\x02SELLR 0\r"));
-    // The torch onto the belt empties the left hand; the apple (row 6) bought
-    // into it, and the keeper thanks.
-    addTorchToBelt(steps, wiring, screen.panel);
+    // The host takes the sword; the apple (row 6) bought into the left hand
+    // comes into the free right one and is swapped over; the keeper thanks.
+    steps.push_back([&] { return wiring.character()->rightHandCode() == emptyItemCode; });
     steps.push_back(logMark(afterPurchase));
     addDrag(
         steps, [&] { return middleOf(&commerce->shopStock().row(6)); },
         [&] { return middleOf(wiring.character()->statusPanel->leftHand); });
     steps.push_back(logGrew(afterPurchase, "\x02"
-                                           "buy 0 6\r"));
+                                           "buy 0 6\r\x02swap\r"));
     steps.push_back([&] {
         for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
             if (m->advisor == 1)
@@ -691,7 +693,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         pressKey(28, KeyCode::enter);
         return true;
     });
-    steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r"));
+    steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLR 4\r\x02prices 4\r"));
     steps.push_back(logMark(afterDeposit));
     // Its last line leaves the bank.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
@@ -723,17 +725,266 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     const std::string opening = "V3.36R\n\r\x02\r";
     EXPECT_EQ(atShop, opening);
     EXPECT_EQ(afterSale, atShop + "\x02prices 0\r");
-    EXPECT_EQ(afterPurchase, afterSale + "\x02SELLR 0\r\x02LTB\r");
+    EXPECT_EQ(afterPurchase, afterSale + "\x02SELLR 0\r");
     EXPECT_EQ(purchaseThanks, "Thank you for your purchase");
     // The shop's corner sends nothing; the bank's leave line neither.
     EXPECT_EQ(atBank, afterPurchase + "\x02"
-                                      "buy 0 6\r");
-    EXPECT_EQ(afterDeposit, atBank + "\x02prices 4\rtake 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r");
+                                      "buy 0 6\r\x02swap\r");
+    EXPECT_EQ(afterDeposit, atBank + "\x02prices 4\rtake 20 coins from sack\r\x02SELLR 4\r\x02prices 4\r");
     EXPECT_EQ(afterAnswer, afterDeposit + "\x02prices 5\r\x02"
                                           "DISCUSS 5\r\x01\x01\r");
     EXPECT_EQ(afterAssess, afterAnswer + "\x02TRAIN 1 0 0\r\x02"
                                          "ASSESS 1 2\r");
     EXPECT_EQ(readFile(log), afterAssess + "quit\r");
+}
+
+} // namespace
+
+namespace {
+
+// The terrain of the 81 view cells, row by row.
+std::vector<uint16_t> viewTerrain(MapView& map) {
+    std::vector<uint16_t> terrain;
+    for (int32_t n = 0; n < 81; ++n)
+        terrain.push_back(map.cellRecord(n)->terrain);
+    return terrain;
+}
+
+TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    CommerceWindows* commerce = nullptr;
+    MapView* map = nullptr;
+    std::vector<uint16_t> startTerrain, walkedTerrain;
+    size_t walkedColours = 0;
+    bool bankerOnStart = false, bankerAfter = false, bankerLeftBehind = true;
+    std::string atStart, walked, bought, sold, banked, trained;
+    uint16_t boughtCode = 0, soldCode = 1;
+    std::vector<uint32_t> handBefore, handBought, handSold;
+    std::string bankAfterDeposit, bankAfterWithdrawal;
+    int32_t coinsBought = 0, coinsSold = 0, coinsDeposited = 0, depositShown = 0, coinsWithdrawn = 0,
+            depositAfterWithdrawal = 0, coinsTrained = 0, skillTrained = 0;
+    std::string lessonShown;
+    const auto logGrew = [&](const std::string& before, const std::string& added) {
+        return [&, added] {
+            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
+        };
+    };
+    const auto coins = [&] { return wiring.holdings()->sackCoinCount(); };
+    const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
+    // The left hand's cell on the screen, a few pixels inside its edges.
+    const auto handPixels = [&] {
+        const Point middle = leftHand();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = middle.y - 24; y < middle.y + 24; ++y)
+            for (int32_t x = middle.x - 24; x < middle.x + 24; ++x)
+                pixels.push_back(screenPixel(x, y));
+        return pixels;
+    };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    steps.push_back([&] {
+        commerce = wiring.commerce();
+        map = screen.panel.mapWidget();
+        startTerrain = viewTerrain(*map);
+        bankerOnStart = !map->cellHasNoCritter(3 * 9 + 1);
+        atStart = readFile(log);
+        return true;
+    });
+    // East, east and west again: one cell east of the start.
+    // Each step waits for the new view, which the host sends before its ready letter.
+    auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
+    for (const int32_t column : {5, 5, 3}) {
+        steps.push_back([&, shownTerrain] {
+            *shownTerrain = viewTerrain(*map);
+            walked = readFile(log);
+            return true;
+        });
+        addClick(steps, [=] { return cellPoint(4, column); });
+        steps.push_back(logGrew(walked, "\x02M 5 4\r"));
+        steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
+    }
+    steps.push_back([&] {
+        walked = readFile(log);
+        walkedTerrain = viewTerrain(*map);
+        walkedColours = coloursIn(4 + 40, 36 + 40, 4 + 490, 36 + 490);
+        bankerAfter = !map->cellHasNoCritter(3 * 9 + 0);
+        bankerLeftBehind = !map->cellHasNoCritter(3 * 9 + 1);
+        return true;
+    });
+    // The shopkeeper's shop; the apple (row 6, one coin) bought into the
+    // free left hand, then sold back onto the shop.
+    addClick(steps, [] { return cellPoint(1, 3); });
+    steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back(logMark(bought));
+    steps.push_back([&] {
+        handBefore = handPixels();
+        return true;
+    });
+    addDrag(
+        steps, [&] { return middleOf(&commerce->shopStock().row(6)); }, leftHand);
+    steps.push_back([&] {
+        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
+    });
+    steps.push_back([&] {
+        boughtCode = wiring.character()->leftHandCode();
+        coinsBought = coins();
+        handBought = handPixels();
+        return true;
+    });
+    addNoticeClose(steps);
+    steps.push_back(logMark(sold));
+    addDrag(steps, leftHand, [&] { return middleOf(commerce->shopStock().window()->shellWidget()); });
+    steps.push_back(logGrew(sold, "\x02SELLL 0\r"));
+    steps.push_back([&] { return wiring.character()->leftHandCode() == emptyItemCode && coins() == 125; });
+    steps.push_back([&] {
+        soldCode = wiring.character()->leftHandCode();
+        handSold = handPixels();
+        coinsSold = coins();
+        return true;
+    });
+    addClick(steps, [&] {
+        std::vector<GameButton*> corners;
+        collect(commerce->shopStock().window()->shellWidget(), corners);
+        return middleOf(corners.front());
+    });
+    steps.push_back([&] { return !commerce->shopWindowOpen(); });
+    // The bank, now one column nearer the view's west edge: 20 coins
+    // deposited, then 50 withdrawn.
+    steps.push_back(logMark(banked));
+    addClick(steps, [] { return cellPoint(3, 0); });
+    steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
+    // The host's answers to the last of the commands show in both balances.
+    const auto balances = [&](int32_t sack, int32_t bank) {
+        return [&, sack, bank] { return coins() == sack && commerce->shopStock().row(0).price() == bank; };
+    };
+    const auto amountInBank = [&](int32_t line, std::vector<std::pair<uint16_t, uint8_t>> keys,
+                                  const std::string& sent, Step answered) {
+        addClick(steps, [&, line] {
+            const std::vector<ChoiceButton*> lines = choiceLines(commerce->bankShell());
+            return middleOf(lines[static_cast<size_t>(line)]);
+        });
+        steps.push_back([&] {
+            VXWidget* top = windowManager->shellAt(Point(400, 300));
+            return top && top != commerce->bankShell() && top != screen.panel.shell();
+        });
+        steps.push_back([keys] {
+            for (const auto& [scan, key] : keys)
+                pressKey(scan, key);
+            pressKey(28, KeyCode::enter);
+            return true;
+        });
+        steps.push_back([&, sent] {
+            return readFile(log).find(sent) != std::string::npos && commandLine->isHostReady() &&
+                   commerce->bankDialogOpen();
+        });
+        steps.push_back(answered);
+    };
+    amountInBank(0, {{3, '2'}, {11, '0'}}, "take 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r",
+                 balances(105, 270));
+    steps.push_back([&] {
+        coinsDeposited = coins();
+        depositShown = commerce->shopStock().row(0).price();
+        bankAfterDeposit = commerce->bankDialog()->bodyText();
+        return true;
+    });
+    amountInBank(1, {{6, '5'}, {11, '0'}},
+                 "\x02"
+                 "buy 4 50\r\x02prices 4\r",
+                 balances(155, 220));
+    steps.push_back([&] {
+        coinsWithdrawn = coins();
+        depositAfterWithdrawal = commerce->shopStock().row(0).price();
+        bankAfterWithdrawal = commerce->bankDialog()->bodyText();
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
+    steps.push_back([&] { return !commerce->bankDialogOpen(); });
+    // The trainer: Shortsword (skill 2, level 6) trained for its price of 35.
+    steps.push_back(logMark(trained));
+    addClick(steps, [] { return cellPoint(5, 2); });
+    steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cell(2)); });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->amountButton()); });
+    steps.push_back([&] {
+        VXWidget* top = windowManager->shellAt(Point(400, 300));
+        return top && top != screen.panel.shell() &&
+               top != static_cast<VXWidget*>(commerce->currentTrainerWindow()->windowShell());
+    });
+    steps.push_back([] {
+        pressKey(4, '3');
+        pressKey(6, '5');
+        pressKey(28, KeyCode::enter);
+        return true;
+    });
+    steps.push_back(logGrew(trained, "\x02TRAIN 1 0 0\r\x02TRAIN 1 2 35\r"));
+    steps.push_back([&] { return wiring.character()->attributes[11] == 7; });
+    steps.push_back([&] {
+        coinsTrained = coins();
+        skillTrained = wiring.character()->attributes[11];
+        lessonShown = commerce->currentTrainerWindow()->valueText(2)->text();
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
+    steps.push_back([&] { return !commerce->trainerWindowOpen(); });
+    steps.push_back([&] {
+        trained = readFile(log);
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    });
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    // The walk: three moves in the log, and the view one cell east of the
+    // start, its east column new and the banker shifted with the town.
+    EXPECT_EQ(atStart, "V3.36R\n\r\x02\r");
+    EXPECT_EQ(walked, atStart + "\x02M 5 4\r\x02M 5 4\r\x02M 3 4\r");
+    ASSERT_EQ(walkedTerrain.size(), 81u);
+    for (int32_t row = 0; row < 9; ++row)
+        for (int32_t column = 0; column < 8; ++column)
+            EXPECT_EQ(walkedTerrain[row * 9 + column], startTerrain[row * 9 + column + 1])
+                << row << " " << column;
+    for (int32_t row = 0; row < 9; ++row)
+        EXPECT_NE(walkedTerrain[row * 9 + 8], mapcodes::noTerrain);
+    EXPECT_NE(walkedTerrain, startTerrain);
+    EXPECT_GT(walkedColours, 20u);
+    EXPECT_TRUE(bankerOnStart);
+    EXPECT_TRUE(bankerAfter);
+    EXPECT_FALSE(bankerLeftBehind);
+    // Buying put the apple in the free hand for a coin; selling took it back.
+    EXPECT_EQ(bought, walked + "\x02prices 0\r");
+    EXPECT_EQ(boughtCode, makeItemCode('a', 'p'));
+    EXPECT_EQ(coinsBought, 124);
+    EXPECT_EQ(sold, bought + "\x02"
+                             "buy 0 6\r");
+    EXPECT_EQ(soldCode, emptyItemCode);
+    EXPECT_EQ(coinsSold, 125);
+    // The hand showed the apple, and after the sale is as it was before.
+    EXPECT_EQ(handBefore.size(), 48u * 48u);
+    EXPECT_NE(handBought, handBefore);
+    EXPECT_EQ(handSold, handBefore);
+    // The bank: both balances follow the deposit and the withdrawal.
+    EXPECT_EQ(banked, sold + "\x02SELLL 0\r");
+    EXPECT_EQ(coinsDeposited, 105);
+    EXPECT_EQ(depositShown, 270);
+    EXPECT_EQ(coinsWithdrawn, 155);
+    EXPECT_EQ(depositAfterWithdrawal, 220);
+    // The bank's welcome shows both balances.
+    EXPECT_NE(bankAfterDeposit.find("You have 270 gold coins on deposit and 105 gold coins in your sack."),
+              std::string::npos)
+        << bankAfterDeposit;
+    EXPECT_NE(bankAfterWithdrawal.find("You have 220 gold coins on deposit and 155 gold coins in your sack."),
+              std::string::npos)
+        << bankAfterWithdrawal;
+    // Training: the skill a level up, its price paid, the next price listed.
+    EXPECT_EQ(skillTrained, 7);
+    EXPECT_EQ(coinsTrained, 120);
+    EXPECT_EQ(lessonShown, "40.00");
+    EXPECT_NE(trained.find("\x02TRAIN 1 2 35\r"), std::string::npos);
+    EXPECT_EQ(readFile(log), trained + "quit\r");
 }
 
 } // namespace

@@ -1,0 +1,820 @@
+// The demo town's world and the player's state, and the letters that answer
+// the client's commands. Kept small on purpose: one player, one view, items
+// as two-character codes, and the keepers found by the kind byte of their
+// creature letters.
+#include "tools/scripted-host/town.h"
+
+#include "tools/scripted-host/host_framing.h"
+#include "tools/scripted-host/host_letter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace scripted_host {
+namespace {
+
+constexpr int32_t side = 9;        // the view's cells a side
+constexpr int32_t gridSide = 11;   // the wall grid's positions a side
+constexpr int32_t reach = 4;       // the view's cells on each side of the player
+constexpr int32_t playerCell = 40; // the view cell the player stands on
+constexpr uint16_t emptyCode = 0x2020;
+constexpr uint16_t noTerrain = 9763;
+constexpr uint16_t coinCode = '2' | 'x' << 8;
+constexpr uint16_t corpseCode = '=' | 'x' << 8;
+constexpr uint8_t moveTarget = 0x02;
+constexpr uint8_t highlights = 0x20;
+constexpr size_t kindByte = 14; // of a 'C' letter
+constexpr uint8_t shopKind = 10, bankKind = 15, trainerKind = 50;
+constexpr int32_t skillCount = 16;
+constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1
+constexpr char attributesField = 0x20 + 14;
+constexpr char firstInventoryField = 0x20 + 15;
+
+using Letter = HostLetter;
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at)
+            words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+bool number(std::string_view word, int32_t& value) {
+    const std::string text(word);
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 0);
+    if (text.empty() || *end || parsed < -0x7fffffffL || parsed > 0x7fffffffL)
+        return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// A two-character item code, "-" for none.
+bool itemCode(std::string_view word, uint16_t& code) {
+    if (word == "-") {
+        code = emptyCode;
+        return true;
+    }
+    if (word.size() != 2)
+        return false;
+    code = static_cast<uint16_t>(static_cast<uint8_t>(word[0]) | static_cast<uint8_t>(word[1]) << 8);
+    return true;
+}
+
+int32_t viewCell(int32_t viewColumn, int32_t viewRow) {
+    return viewRow * side + viewColumn;
+}
+
+// The price a keeper pays for an item: half of his own, at least one coin.
+int32_t salePrice(const std::vector<std::pair<uint16_t, int32_t>>& stock, uint16_t code) {
+    for (const auto& [item, price] : stock)
+        if (item == code)
+            return std::max(1, price / 2);
+    return 1;
+}
+
+int32_t lessonPrice(int32_t level) {
+    return 5 * (level + 1);
+}
+
+} // namespace
+
+Town::Cell* Town::cellAt(int32_t c, int32_t r) {
+    return c < 0 || r < 0 || c >= width || r >= height ? nullptr : &cells[static_cast<size_t>(r * width + c)];
+}
+const Town::Cell* Town::cellAt(int32_t c, int32_t r) const {
+    return const_cast<Town*>(this)->cellAt(c, r);
+}
+
+const Town::Creature* Town::creatureAt(int32_t c, int32_t r) const {
+    for (const Creature& creature : creatures)
+        if (creature.column == c && creature.row == r)
+            return &creature;
+    return nullptr;
+}
+
+const Town::Creature* Town::creatureOfRecord(int32_t record) const {
+    for (const Creature& creature : creatures)
+        if (static_cast<uint8_t>(creature.letter[1]) == 0x21 + record)
+            return &creature;
+    return nullptr;
+}
+
+bool Town::isFree(int32_t c, int32_t r) const {
+    const Cell* cell = cellAt(c, r);
+    return cell && !cell->blocked && !creatureAt(c, r);
+}
+
+bool Town::directive(std::string_view line, std::string& error) {
+    const std::vector<std::string_view> words = wordsOf(line);
+    if (words.empty())
+        return false;
+    const std::string_view name = words[0];
+    std::vector<int32_t> values;
+    const auto numbers = [&](size_t first, size_t count) {
+        values.assign(count, 0);
+        if (words.size() != first + count) {
+            error = std::string(name) + " needs " + std::to_string(count + first - 1) + " values";
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (!number(words[first + i], values[i])) {
+                error = std::string(name) + ": \"" + std::string(words[first + i]) + "\" is no number";
+                return false;
+            }
+        return true;
+    };
+    const auto needTown = [&] {
+        if (!active())
+            error = std::string(name) + " before @town";
+        return active();
+    };
+    // Each cell of a rectangle, or an error when it leaves the town.
+    const auto eachCell = [&](int32_t c1, int32_t r1, int32_t c2, int32_t r2, auto&& apply) {
+        if (!cellAt(c1, r1) || !cellAt(c2, r2) || c2 < c1 || r2 < r1) {
+            error = std::string(name) + ": the cells lie outside the town";
+            return;
+        }
+        for (int32_t r = r1; r <= r2; ++r)
+            for (int32_t c = c1; c <= c2; ++c)
+                apply(*cellAt(c, r));
+    };
+    uint16_t code = 0;
+    const auto item = [&](size_t at) {
+        if (words.size() <= at || !itemCode(words[at], code)) {
+            error = std::string(name) + " needs a two-character item code";
+            return false;
+        }
+        return true;
+    };
+    // A slot of one of the player's containers.
+    const auto slot = [&](std::vector<uint16_t>& list) {
+        int32_t at = 0;
+        if (words.size() == 3 && item(2) && number(words[1], at) && at >= 0 &&
+            at < static_cast<int32_t>(list.size()))
+            list[static_cast<size_t>(at)] = code;
+        else if (error.empty())
+            error = std::string(name) + " needs a slot and an item code";
+    };
+
+    if (name == "@town") {
+        if (numbers(1, 5)) {
+            if (values[0] < side + 2 || values[1] < side + 2 || values[0] > 200 || values[1] > 200)
+                error = "@town: the town is from 11 to 200 cells a side";
+            else {
+                width = values[0];
+                height = values[1];
+                cells.assign(static_cast<size_t>(width * height), Cell{});
+                column = values[2];
+                row = values[3];
+                figure = static_cast<uint16_t>(values[4]);
+                if (!cellAt(column, row))
+                    error = "@town: the player stands outside the town";
+            }
+        }
+    } else if (name == "@ground" || name == "@wall" || name == "@light") {
+        if (needTown() && numbers(1, 5))
+            eachCell(values[1], values[2], values[3], values[4], [&](Cell& cell) {
+                if (name == "@ground")
+                    cell.terrain = static_cast<uint16_t>(values[0]);
+                else if (name == "@light")
+                    cell.light = static_cast<uint8_t>(values[0]);
+                else {
+                    cell.wall = static_cast<uint16_t>(values[0]);
+                    cell.blocked = true;
+                }
+            });
+    } else if (name == "@block") {
+        if (needTown() && numbers(1, 4))
+            eachCell(values[0], values[1], values[2], values[3], [](Cell& cell) { cell.blocked = true; });
+    } else if (name == "@second" || name == "@door" || name == "@adorn" || name == "@coins") {
+        if (needTown() && numbers(1, 3))
+            eachCell(values[1], values[2], values[1], values[2], [&](Cell& cell) {
+                if (name == "@second")
+                    cell.second = static_cast<uint16_t>(values[0]);
+                else if (name == "@door") {
+                    cell.wall = static_cast<uint16_t>(values[0]);
+                    cell.flags |= highlights;
+                } else if (name == "@coins")
+                    cell.coins = values[0];
+                else
+                    cell.adornment = static_cast<uint16_t>(values[0]);
+            });
+    } else if (name == "@tree") { // an adornment that stands in the way
+        if (needTown() && numbers(1, 3))
+            eachCell(values[1], values[2], values[1], values[2], [&](Cell& cell) {
+                cell.adornment = static_cast<uint16_t>(values[0]);
+                cell.blocked = true;
+            });
+    } else if (name == "@item") {
+        if (needTown() && item(1) && words.size() == 4) {
+            const uint16_t lying = code;
+            if (numbers(2, 2))
+                eachCell(values[0], values[1], values[0], values[1],
+                         [&](Cell& cell) { cell.items.push_back(lying); });
+        } else if (error.empty())
+            error = "@item needs an item code, a column and a row";
+    } else if (name == "@lamp") {
+        if (needTown() && numbers(1, 2))
+            lamps.push_back({values[0], values[1]});
+    } else if (name == "@occluder") {
+        if (needTown() && numbers(1, 4))
+            occluders.push_back({values[0], values[1], values[2], values[3]});
+    } else if (name == "@creature") {
+        std::string letter;
+        int32_t c = 0, r = 0;
+        if (needTown() && words.size() == 4 && number(words[1], c) && number(words[2], r) && cellAt(c, r) &&
+            decodeLine(words[3], letter) && letter.size() > kindByte && letter[0] == 'C')
+            creatures.push_back({c, r, letter});
+        else if (error.empty())
+            error = "@creature needs a column, a row and a 'C' letter (with escapes, no blanks)";
+    } else if (name == "@say") {
+        // The message's number, then the bytes of its name slots.
+        std::vector<int32_t> message(words.size() > 2 ? words.size() - 2 : 0);
+        bool good = !message.empty();
+        for (size_t i = 0; good && i < message.size(); ++i)
+            good = number(words[i + 2], message[i]) && message[i] > 0 && message[i] < 256;
+        if (good)
+            texts[std::string(words[1])] = message;
+        else if (error.empty())
+            error = "@say needs an event, a catalogue message number and its name bytes (1 to 255)";
+    } else if (name == "@hand") {
+        if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
+            hands[words[1] == "R" ? right : left] = code;
+        else if (error.empty())
+            error = "@hand needs R or L and an item code";
+    } else if (name == "@sack") {
+        slot(sack);
+    } else if (name == "@belt") {
+        slot(belt);
+    } else if (name == "@pouch") {
+        slot(pouch);
+    } else if (name == "@inventory") {
+        slot(inventory);
+    } else if (name == "@purse" || name == "@deposit") {
+        if (numbers(1, 1))
+            (name == "@purse" ? purse : deposit) = std::max(0, values[0]);
+    } else if (name == "@stock") {
+        int32_t price = 0;
+        if (words.size() == 3 && item(1) && number(words[2], price))
+            stock.push_back({code, price});
+        else if (error.empty())
+            error = "@stock needs an item code and a price";
+    } else if (name == "@attributes") {
+        if (numbers(1, attributes.size()))
+            for (size_t i = 0; i < attributes.size(); ++i)
+                attributes[i] = static_cast<uint8_t>(values[i]);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string Town::lights() const {
+    Letter m('9');
+    const int32_t left = column - reach, top = row - reach;
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellAt(left + n % side, top + n / side);
+        m.raw(cell ? cell->light : 0);
+    }
+    // Corners and cells a little beyond the view still cast and light.
+    const auto near = [](int32_t v, int32_t last) { return v >= -2 && v <= last; };
+    std::vector<std::array<int32_t, 4>> shownOccluders;
+    for (const auto& o : occluders)
+        if (near(o[0] - left, side + 2) && near(o[1] - top, side + 2) && near(o[2] - left, side + 2) &&
+            near(o[3] - top, side + 2))
+            shownOccluders.push_back({o[0] - left, o[1] - top, o[2] - left, o[3] - top});
+    m.raw(static_cast<int32_t>(shownOccluders.size()));
+    for (const auto& o : shownOccluders)
+        for (int32_t v : o)
+            m.raw(8 * v + 16);
+    std::vector<std::array<int32_t, 2>> shownLamps;
+    for (const auto& [c, r] : lamps)
+        if (near(c - left, side + 1) && near(r - top, side + 1))
+            shownLamps.push_back({c - left, r - top});
+    m.raw(static_cast<int32_t>(shownLamps.size()));
+    for (const auto& [c, r] : shownLamps)
+        m.raw(8 * c + 20).raw(8 * r + 20).raw(lampStrength & 0xff).raw(lampStrength >> 8).raw(0x00).raw(0x10);
+    return m.bytes;
+}
+
+// The piles under the player (one a pile), the coins and the corpses there.
+std::vector<std::string> Town::ground() const {
+    const Cell* here = cellAt(column, row);
+    Letter piles('L');
+    piles.raw(1);
+    int32_t corpses = 0;
+    for (size_t i = 0; i < here->items.size(); ++i) {
+        piles.raw(static_cast<int32_t>(i) + 1).word(here->items[i]).raw(1);
+        corpses += here->items[i] == corpseCode;
+    }
+    return {piles.raw(0).bytes, Letter('O').raw(5).text(std::to_string(here->coins)).bytes,
+            Letter('O').raw(10).text(std::to_string(corpses)).bytes};
+}
+
+std::vector<std::string> Town::view() {
+    std::vector<std::string> letters;
+    const int32_t left = column - reach, top = row - reach;
+    const auto cellOfView = [&](int32_t n) { return cellAt(left + n % side, top + n / side); };
+    // Terrain and second terrain: each code with its cells, the codes apart by 0xff.
+    const auto terrainLetter = [&](char name, uint16_t Cell::*layer) {
+        std::map<uint16_t, std::vector<int32_t>> byCode;
+        for (int32_t n = 0; n < side * side; ++n) {
+            const Cell* cell = cellOfView(n);
+            byCode[cell ? cell->*layer : noTerrain].push_back(n);
+        }
+        Letter m(name);
+        bool first = true;
+        for (const auto& [code, list] : byCode) {
+            if (!first)
+                m.raw(0xff);
+            first = false;
+            m.word(code);
+            for (int32_t n : list)
+                m.index(n);
+        }
+        letters.push_back(m.raw(0).bytes);
+    };
+    terrainLetter('T', &Cell::terrain);
+    terrainLetter('U', &Cell::second);
+    // Walls over the 11 by 11 grid: the empty positions cleared, then each code.
+    std::map<uint16_t, std::vector<int32_t>> walls;
+    Letter clearWalls('w');
+    for (int32_t g = 0; g < gridSide * gridSide; ++g) {
+        const Cell* cell = cellAt(left - 1 + g % gridSide, top - 1 + g / gridSide);
+        if (cell && cell->wall)
+            walls[cell->wall].push_back(g);
+        else
+            clearWalls.index(g);
+    }
+    letters.push_back(clearWalls.raw(0).bytes);
+    for (const auto& [code, list] : walls) {
+        Letter m('W');
+        m.word(code);
+        for (int32_t g : list)
+            m.index(g);
+        letters.push_back(m.raw(0).bytes);
+    }
+    Letter bare('a');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellOfView(n);
+        if (cell && cell->adornment)
+            letters.push_back(Letter('A').index(n).word(cell->adornment).bytes);
+        else
+            bare.index(n);
+    }
+    letters.push_back(bare.raw(0).bytes);
+    // Items: what the client holds taken away, then what lies in the view.
+    shownItems.resize(side * side);
+    Letter gone('i');
+    for (int32_t n = 0; n < side * side; ++n) {
+        for (uint16_t code : shownItems[static_cast<size_t>(n)])
+            gone.index(n).word(code);
+        shownItems[static_cast<size_t>(n)].clear();
+    }
+    if (gone.bytes.size() > 1)
+        letters.push_back(gone.raw(0).bytes);
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellOfView(n);
+        if (!cell || cell->items.empty())
+            continue;
+        Letter m('I');
+        m.index(n);
+        for (uint16_t code : cell->items)
+            m.word(code);
+        letters.push_back(m.raw(0).bytes);
+        shownItems[static_cast<size_t>(n)] = cell->items;
+    }
+    // Cell flags: the free neighbours of the player are move targets.
+    Letter flags('h');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellOfView(n);
+        const int32_t dc = n % side - reach, dr = n / side - reach;
+        const bool neighbour = n != playerCell && std::abs(dc) <= 1 && std::abs(dr) <= 1;
+        flags.raw((cell ? cell->flags : 0) | (neighbour && isFree(column + dc, row + dr) ? moveTarget : 0));
+    }
+    letters.push_back(flags.bytes);
+    // Creatures in the view, and those the player left behind taken off it.
+    std::set<uint8_t> shown;
+    for (const Creature& creature : creatures) {
+        const int32_t c = creature.column - left, r = creature.row - top;
+        if (c < 0 || r < 0 || c >= side || r >= side)
+            continue;
+        std::string letter = creature.letter;
+        letter[2] = static_cast<char>(0x21 + viewCell(c, r));
+        letters.push_back(letter);
+        shown.insert(static_cast<uint8_t>(letter[1]));
+    }
+    for (uint8_t record : shownCreatures)
+        if (!shown.count(record))
+            letters.push_back(std::string("C") + static_cast<char>(record) + '\0');
+    shownCreatures = shown;
+    letters.push_back(lights());
+    for (std::string& letter : ground())
+        letters.push_back(std::move(letter));
+    if (figure)
+        letters.push_back(Letter('P').word(figure).bytes);
+    letters.push_back("r");
+    viewShown = true;
+    return letters;
+}
+
+std::string Town::handLetter(Hand hand) const {
+    return Letter('f').small(hand == right ? 1 : 2).word(hands[hand]).bytes;
+}
+
+std::string Town::containerLetter(char type) const {
+    const std::vector<uint16_t>& list = type == 1 ? sack : type == 2 ? belt : pouch;
+    Letter m('O');
+    m.raw(type);
+    for (size_t slot = 0; slot < list.size(); ++slot)
+        m.raw(static_cast<int32_t>(slot) + 1).word(list[slot]);
+    return m.raw(0).bytes;
+}
+
+std::string Town::purseLetter() const {
+    return Letter('O').raw(6).text(std::to_string(purse)).bytes;
+}
+
+std::string Town::attributesLetter() const {
+    Letter m('F');
+    m.raw(attributesField);
+    for (uint8_t value : attributes)
+        m.raw(value);
+    return m.bytes;
+}
+
+std::string Town::lessonLetter(int32_t skill) const {
+    const int32_t price = lessonPrice(attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)]);
+    return Letter('3').raw(skill).raw(std::min(price, 255)).raw(0).bytes;
+}
+
+std::vector<std::string> Town::holdings() const {
+    std::vector<std::string> letters = {handLetter(right),  handLetter(left),   containerLetter(1),
+                                        containerLetter(2), containerLetter(3), purseLetter()};
+    for (size_t slot = 0; slot < inventory.size(); ++slot)
+        letters.push_back(
+            Letter('F').raw(firstInventoryField + static_cast<int32_t>(slot)).word(inventory[slot]).bytes);
+    letters.push_back(attributesLetter());
+    return letters;
+}
+
+std::string Town::say(const std::string& event) const {
+    const auto found = texts.find(event);
+    if (found == texts.end())
+        return {};
+    Letter m('d');
+    for (int32_t byte : found->second)
+        m.raw(byte);
+    return m.raw(0).bytes;
+}
+
+std::vector<uint16_t>* Town::container(char letter) {
+    switch (letter) {
+    case 'S':
+    case 's':
+        return &sack;
+    case 'B':
+    case 'b':
+        return &belt;
+    case 'P':
+    case 'p':
+        return &pouch;
+    default:
+        return nullptr;
+    }
+}
+
+void Town::emptyHand(Hand hand) {
+    hands[hand] = emptyCode;
+    handCoins[hand] = 0;
+}
+
+bool Town::walk(int32_t viewColumn, int32_t viewRow, std::vector<std::string>& letters) {
+    const int32_t dc = viewColumn - reach, dr = viewRow - reach;
+    if (std::abs(dc) > 1 || std::abs(dr) > 1 || (dc == 0 && dr == 0) || !isFree(column + dc, row + dr)) {
+        letters.push_back(say("blocked"));
+        return true;
+    }
+    column += dc;
+    row += dr;
+    for (std::string& letter : view())
+        letters.push_back(std::move(letter));
+    return true;
+}
+
+bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters) {
+    const uint16_t code = hands[hand];
+    if (code == emptyCode)
+        return true;
+    if (target == 'G') {
+        Cell& here = *cellAt(column, row);
+        if (code == coinCode)
+            here.coins += handCoins[hand];
+        else {
+            here.items.push_back(code);
+            shownItems.resize(side * side);
+            shownItems[playerCell].push_back(code);
+            letters.push_back(Letter('I').index(playerCell).word(code).raw(0).bytes);
+        }
+        emptyHand(hand);
+        letters.push_back(handLetter(hand));
+        for (std::string& letter : ground())
+            letters.push_back(std::move(letter));
+        return true;
+    }
+    if (target == 'U') {
+        const auto free = std::find(inventory.begin(), inventory.end(), emptyCode);
+        if (code == coinCode || free == inventory.end()) {
+            letters.push_back(say("full"));
+            return true;
+        }
+        *free = code;
+        emptyHand(hand);
+        letters.push_back(handLetter(hand));
+        letters.push_back(Letter('F')
+                              .raw(firstInventoryField + static_cast<int32_t>(free - inventory.begin()))
+                              .word(code)
+                              .bytes);
+        return true;
+    }
+    std::vector<uint16_t>* list = container(target);
+    if (!list)
+        return false;
+    if (code == coinCode && list == &sack) {
+        purse += handCoins[hand];
+        emptyHand(hand);
+        letters.push_back(handLetter(hand));
+        letters.push_back(purseLetter());
+        return true;
+    }
+    const auto free = std::find(list->begin(), list->end(), emptyCode);
+    if (code == coinCode || free == list->end()) {
+        letters.push_back(say("full"));
+        return true;
+    }
+    *free = code;
+    emptyHand(hand);
+    letters.push_back(handLetter(hand));
+    letters.push_back(containerLetter(list == &sack ? 1 : list == &belt ? 2 : 3));
+    return true;
+}
+
+// The item in the hand thrown onto a view cell, where it lies on the map;
+// coins and a throw out of the town stay in the hand.
+bool Town::throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters) {
+    const uint16_t code = hands[hand];
+    Cell* target = cellAt(column - reach + viewCell % side, row - reach + viewCell / side);
+    if (code == emptyCode || code == coinCode || !target)
+        return true;
+    if (viewCell == playerCell)
+        return putFromHand(hand, 'G', letters);
+    target->items.push_back(code);
+    shownItems.resize(side * side);
+    shownItems[static_cast<size_t>(viewCell)].push_back(code);
+    emptyHand(hand);
+    letters.push_back(Letter('I').index(viewCell).word(code).raw(0).bytes);
+    letters.push_back(handLetter(hand));
+    return true;
+}
+
+bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters) {
+    std::vector<uint16_t>* list = source == 'I' ? &inventory : container(source);
+    if (!list)
+        return false;
+    if (slot < 0 || slot >= static_cast<int32_t>(list->size()) ||
+        (*list)[static_cast<size_t>(slot)] == emptyCode)
+        return true;
+    if (hands[hand] != emptyCode) {
+        letters.push_back(say("hands"));
+        return true;
+    }
+    hands[hand] = (*list)[static_cast<size_t>(slot)];
+    (*list)[static_cast<size_t>(slot)] = emptyCode;
+    letters.push_back(handLetter(hand));
+    if (list == &inventory)
+        letters.push_back(Letter('F').raw(firstInventoryField + slot).word(emptyCode).bytes);
+    else
+        letters.push_back(containerLetter(list == &sack ? 1 : list == &belt ? 2 : 3));
+    return true;
+}
+
+bool Town::trade(std::string_view verb, const std::vector<std::string_view>& words,
+                 std::vector<std::string>& letters) {
+    int32_t record = 0;
+    if (words.size() < 2 || !number(words[1], record))
+        return false;
+    const Creature* keeper = creatureOfRecord(record);
+    if (!keeper)
+        return false;
+    const auto kind = static_cast<uint8_t>(keeper->letter[kindByte]);
+    if (kind != shopKind && kind != bankKind)
+        return false;
+    const auto longPrice = [](Letter& m, uint16_t code, int32_t price) {
+        m.word(code).raw(price >> 24).raw((price >> 16) & 0xff).raw((price >> 8) & 0xff).raw(price & 0xff);
+    };
+    if (verb == "prices") {
+        Letter list('p');
+        if (kind == shopKind) {
+            letters.push_back(say("greeting"));
+            for (const auto& [code, price] : stock)
+                longPrice(list, code, price);
+        } else
+            longPrice(list, coinCode, deposit); // the first row's price is the deposit
+        letters.push_back(list.raw(0).bytes);
+        return true;
+    }
+    int32_t amount = 0;
+    if (verb == "buy") {
+        if (words.size() != 3 || !number(words[2], amount))
+            return false;
+        if (kind == bankKind) {
+            amount = std::clamp(amount, 0, deposit);
+            deposit -= amount;
+            purse += amount;
+            letters.push_back(purseLetter());
+            letters.push_back(say("withdrawn"));
+            return true;
+        }
+        if (amount < 0 || amount >= static_cast<int32_t>(stock.size()))
+            return true;
+        const auto [code, price] = stock[static_cast<size_t>(amount)];
+        const Hand hand = hands[right] == emptyCode ? right : left;
+        if (hands[hand] != emptyCode)
+            letters.push_back(say("hands"));
+        else if (purse < price)
+            letters.push_back(say("poor"));
+        else {
+            hands[hand] = code;
+            purse -= price;
+            letters.push_back(handLetter(hand));
+            letters.push_back(purseLetter());
+            letters.push_back(say("bought"));
+        }
+        return true;
+    }
+    // "SELLR" or "SELLL": the item in that hand to the keeper.
+    const Hand hand = verb.back() == 'R' ? right : left;
+    const uint16_t code = hands[hand];
+    if (code == emptyCode)
+        return true;
+    if (kind == bankKind ? code != coinCode : code == coinCode)
+        return true;
+    if (kind == bankKind)
+        deposit += handCoins[hand];
+    else
+        purse += salePrice(stock, code);
+    emptyHand(hand);
+    letters.push_back(handLetter(hand));
+    if (kind != bankKind)
+        letters.push_back(purseLetter());
+    letters.push_back(say(kind == bankKind ? "deposited" : "sold"));
+    return true;
+}
+
+bool Town::train(const std::vector<std::string_view>& words, std::vector<std::string>& letters) {
+    int32_t record = 0, skill = 0, amount = 0;
+    if (words.size() < 3 || !number(words[1], record) || !number(words[2], skill) || skill < 0 ||
+        skill > skillCount)
+        return false;
+    const Creature* trainer = creatureOfRecord(record);
+    if (!trainer || static_cast<uint8_t>(trainer->letter[kindByte]) != trainerKind)
+        return false;
+    if (words[0] == "ASSESS") {
+        if (skill > 0)
+            letters.push_back(lessonLetter(skill));
+        return true;
+    }
+    if (words.size() != 4 || !number(words[3], amount))
+        return false;
+    if (skill == 0) {
+        if (amount != 0)
+            return true;
+        // The trainer's window: every skill taught, four bytes first, the
+        // skill bits big-endian (skill k is bit 31 - k), then each price.
+        letters.push_back(Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
+        for (int32_t k = 1; k <= skillCount; ++k)
+            letters.push_back(lessonLetter(k));
+        return true;
+    }
+    uint8_t& level = attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)];
+    if (amount > purse)
+        letters.push_back(say("poor"));
+    else if (amount < lessonPrice(level) || level == 255)
+        letters.push_back(say("short"));
+    else {
+        purse -= amount;
+        ++level;
+        letters.push_back(attributesLetter());
+        letters.push_back(purseLetter());
+        letters.push_back(lessonLetter(skill));
+        letters.push_back(say("trained"));
+    }
+    return true;
+}
+
+bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
+    if (!active())
+        return false;
+    const std::vector<std::string_view> words = wordsOf(command);
+    if (words.empty())
+        return false;
+    const std::string_view first = words[0];
+    const auto handOf = [](char letter) { return letter == 'R' ? right : left; };
+    const auto isHand = [](char letter) { return letter == 'R' || letter == 'L'; };
+    int32_t a = 0, b = 0;
+    const size_t before = letters.size();
+    bool known = false;
+    if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
+        known = walk(a, b, letters);
+    else if (command == "look g") {
+        for (std::string& letter : ground())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (first == "pile" && words.size() == 3 && words[1] == "g" && number(words[2], a)) {
+        const Cell& here = *cellAt(column, row);
+        if (a >= 1 && a <= static_cast<int32_t>(here.items.size()))
+            letters.push_back(
+                Letter('l').raw(1).raw(a).word(here.items[static_cast<size_t>(a - 1)]).raw(1).raw(0).bytes);
+        known = true;
+    } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
+               words[1] == "g" && words[3].size() > 1 && words[3][0] == '*' &&
+               number(words[3].substr(1), a)) {
+        // An item of the ground under the player into a hand.
+        Cell& here = *cellAt(column, row);
+        const Hand hand = handOf(first[2]);
+        const auto code = static_cast<uint16_t>(a);
+        const auto lying = std::find(here.items.begin(), here.items.end(), code);
+        if (hands[hand] != emptyCode)
+            letters.push_back(say("hands"));
+        else if (code == coinCode && here.coins > 0) {
+            hands[hand] = coinCode;
+            handCoins[hand] = here.coins;
+            here.coins = 0;
+            letters.push_back(handLetter(hand));
+        } else if (lying != here.items.end()) {
+            here.items.erase(lying);
+            hands[hand] = code;
+            shownItems.resize(side * side);
+            auto& shown = shownItems[playerCell];
+            if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
+                shown.erase(at);
+            letters.push_back(Letter('i').index(playerCell).word(code).raw(0).bytes);
+            letters.push_back(handLetter(hand));
+        }
+        for (std::string& letter : ground())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (words.size() == 1 && first.size() == 3 && first[1] == 'T' && isHand(first[0]))
+        known = putFromHand(handOf(first[0]), first[2], letters);
+    else if (words.size() == 1 && first.size() == 3 && first[0] == 'U' && first[1] == 'T' && isHand(first[2]))
+        known = putFromHand(handOf(first[2]), 'U', letters);
+    else if (words.size() == 2 && first.size() == 3 && first[1] == 'T' && isHand(first[2]) &&
+             number(words[1], a))
+        known = takeIntoHand(handOf(first[2]), first[0], a, letters);
+    else if (words.size() == 2 && first.size() == 4 && first.substr(0, 3) == "INV" && isHand(first[3]) &&
+             number(words[1], a))
+        known = takeIntoHand(handOf(first[3]), 'I', a, letters);
+    else if (command == "swap") {
+        std::swap(hands[right], hands[left]);
+        std::swap(handCoins[right], handCoins[left]);
+        letters.push_back(handLetter(right));
+        letters.push_back(handLetter(left));
+        known = true;
+    } else if (first == "take" && words.size() == 5 && words[2] == "coins" && words[3] == "from" &&
+               words[4] == "sack" && number(words[1], a)) {
+        // Coins from the sack into the free hand, for the move that follows.
+        const Hand hand = hands[right] == emptyCode ? right : left;
+        a = std::min(a, purse);
+        if (hands[hand] != emptyCode)
+            letters.push_back(say("hands"));
+        else if (a > 0) {
+            hands[hand] = coinCode;
+            handCoins[hand] = a;
+            purse -= a;
+            letters.push_back(handLetter(hand));
+            letters.push_back(purseLetter());
+        }
+        known = true;
+    } else if (first == "throw" && words.size() == 3 && (words[1] == "right" || words[1] == "left") &&
+               words[2].size() > 1 && words[2][0] == '#' && number(words[2].substr(1), a) && a >= 0 &&
+               a < side * side)
+        known = throwTo(words[1] == "right" ? right : left, a, letters);
+    else if (first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL")
+        known = trade(first, words, letters);
+    else if (first == "TRAIN" || first == "ASSESS")
+        known = train(words, letters);
+    if (!known)
+        letters.resize(before);
+    // Events without a catalogue message leave no letter.
+    letters.erase(std::remove(letters.begin(), letters.end(), std::string()), letters.end());
+    return known;
+}
+
+} // namespace scripted_host

@@ -1,0 +1,108 @@
+// The scripted host's small world for the demo: a town larger than the
+// client's 9 by 9 view in which the player walks, and the player's hands,
+// containers, coins, bank deposit and skills, kept so that the demo's
+// commands are answered with the letters a game host would send.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scripted_host {
+
+class Town {
+  public:
+    // Takes one "@..." line of the town's description (the grammar is in
+    // host_framing.h). False when the line is no town directive; a bad
+    // town directive is answered true with error set.
+    bool directive(std::string_view line, std::string& error);
+    bool active() const { return width > 0; }
+
+    // The letters that show the view around the player as the client has
+    // not seen it yet: terrain, walls, adornments, items, cell flags,
+    // creatures, lights, the ground under the player and the player's figure.
+    std::vector<std::string> view();
+    // The letters of the player's hands, containers, coins and attributes.
+    std::vector<std::string> holdings() const;
+
+    // Answers a command line (without its "\r", the prefix byte removed):
+    // false when the town does not know the command.
+    bool answer(std::string_view command, std::vector<std::string>& letters);
+
+    int32_t playerColumn() const { return column; }
+    int32_t playerRow() const { return row; }
+
+  private:
+    struct Cell {
+        uint16_t terrain = 9763;
+        uint16_t second = 9763;
+        uint16_t wall = 0;
+        uint16_t adornment = 0;
+        uint8_t light = 190;
+        uint8_t flags = 0x05;
+        bool blocked = false;
+        std::vector<uint16_t> items;
+        int32_t coins = 0;
+    };
+    struct Creature {
+        int32_t column, row;
+        std::string letter; // a 'C' letter; its cell byte is set for each view
+    };
+    enum Hand { right, left };
+
+    Cell* cellAt(int32_t c, int32_t r);
+    const Cell* cellAt(int32_t c, int32_t r) const;
+    const Creature* creatureAt(int32_t c, int32_t r) const;
+    const Creature* creatureOfRecord(int32_t record) const;
+    bool isFree(int32_t c, int32_t r) const;
+    bool walk(int32_t viewColumn, int32_t viewRow, std::vector<std::string>& letters);
+    std::string lights() const;
+    std::vector<std::string> ground() const;
+    std::string handLetter(Hand hand) const;
+    std::string containerLetter(char type) const;
+    std::string purseLetter() const;
+    std::string attributesLetter() const;
+    std::string lessonLetter(int32_t skill) const;
+    std::string say(const std::string& event) const;
+    std::vector<uint16_t>* container(char letter);
+    void emptyHand(Hand hand);
+    bool putFromHand(Hand hand, char target, std::vector<std::string>& letters);
+    bool takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters);
+    bool throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters);
+    bool trade(std::string_view verb, const std::vector<std::string_view>& words,
+               std::vector<std::string>& letters);
+    bool train(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
+
+    // The world.
+    int32_t width = 0, height = 0;
+    std::vector<Cell> cells;
+    std::vector<Creature> creatures;
+    std::vector<std::array<int32_t, 2>> lamps;
+    std::vector<std::array<int32_t, 4>> occluders;
+    int32_t lampStrength = 9000;
+    uint16_t figure = 0;
+    std::map<std::string, std::vector<int32_t>> texts; // event -> catalogue message and its name bytes
+
+    // The player.
+    int32_t column = 0, row = 0;
+    std::array<uint16_t, 2> hands{0x2020, 0x2020};
+    std::array<int32_t, 2> handCoins{0, 0};
+    std::vector<uint16_t> sack = std::vector<uint16_t>(30, 0x2020);
+    std::vector<uint16_t> belt = std::vector<uint16_t>(5, 0x2020);
+    std::vector<uint16_t> pouch = std::vector<uint16_t>(5, 0x2020);
+    std::vector<uint16_t> inventory = std::vector<uint16_t>(15, 0x2020);
+    int32_t purse = 0, deposit = 0;
+    std::array<uint8_t, 50> attributes{};
+    std::vector<std::pair<uint16_t, int32_t>> stock; // the shop's rows: item and price
+
+    // What the client was last shown.
+    std::vector<std::vector<uint16_t>> shownItems;
+    std::set<uint8_t> shownCreatures;
+    bool viewShown = false;
+};
+
+} // namespace scripted_host
