@@ -237,7 +237,8 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 // the new area's second terrain draws nothing over it, the shore pieces
 // edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
-    const fs::path out = folder / "town.ppm";
+    // In the test's own folder: the demo folder stays as the tool wrote it.
+    const fs::path out = fs::absolute("town.ppm");
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
                                 (folder / "data" / "morvane").string() + " " +
                                 (folder / "demo" / "town.session").string() + " " + out.string();

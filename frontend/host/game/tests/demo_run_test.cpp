@@ -329,6 +329,12 @@ class RecordingHoldings final : public GameHoldings {
 class DemoRun : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The game's main runs once in a process, as in the game: what it
+        // starts (the kernel, the item views' pictures over the archive it
+        // opened) is not started again for a second run.
+        if (gameMainRan)
+            GTEST_SKIP() << "needs a fresh process: the game's main already ran in this one (ctest runs "
+                            "each test alone)";
         root = fs::absolute("demo-run-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "config");
@@ -345,13 +351,15 @@ class DemoRun : public ::testing::Test {
     }
     void TearDown() override {
         setSurfacePresenter(nullptr);
-        fs::current_path(previous);
+        if (!previous.empty())
+            fs::current_path(previous);
         if (host.pid > 0) {
             ::kill(host.pid, SIGTERM);
             ::waitpid(host.pid, nullptr, 0);
         }
         std::error_code ignored;
-        fs::remove_all(root, ignored);
+        if (!root.empty())
+            fs::remove_all(root, ignored);
     }
     // The scripted host on the demo session, the client pointed at it, and
     // the headless screen.
@@ -368,6 +376,7 @@ class DemoRun : public ::testing::Test {
     int play(ScriptedScreen& screen, GameWiring& wiring) {
         RecordingHoldings holdings(wiring, screen.order);
         setMissingRecordHook(noteMissingRecord);
+        gameMainRan = true;
         const int status = gameMain(GameParts{screen, holdings, wiring});
         setMissingRecordHook(nullptr);
         std::string missing;
@@ -390,6 +399,7 @@ class DemoRun : public ::testing::Test {
         };
     }
 
+    static inline bool gameMainRan = false;
     fs::path root, game, previous, log;
     scripted_host::SpawnedHost host;
     CountingPresenter presenter;

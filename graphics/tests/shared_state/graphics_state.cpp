@@ -1,0 +1,44 @@
+// The kernel's state that tests change: the current and screen ports and
+// grafmaps, the pens, fonts and colours, the pointer and the input state.
+#include "graphics/blitters.h"
+#include "graphics/colour_lookup.h"
+#include "graphics/event_queue.h"
+#include "graphics/grafmap.h"
+#include "graphics/grafport.h"
+#include "graphics/pen.h"
+#include "graphics/pointer.h"
+#include "testing/shared_state.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace {
+
+const bool portsKept = test_support::keepValues(theGrafPort, defaultGrafPort, screenPort, screenGrafmap,
+                                                currentGrafmap, currentFont, defaultFont, currentPatternSet,
+                                                currentDashTable, defaultPatternSet, outlineCutSide);
+
+// Tables by their bytes, which keepValues cannot assign.
+template <typename Entry, size_t count> bool keepTable(Entry (&table)[count]) {
+    return test_support::keepSharedState([&table] {
+        std::array<Entry, count> saved;
+        std::copy(std::begin(table), std::end(table), saved.begin());
+        return [&table, saved] { std::copy(saved.begin(), saved.end(), std::begin(table)); };
+    });
+}
+
+const bool coloursKept = keepTable(colorTable) && test_support::keepValues(colorIndex);
+const bool dashesKept = keepTable(builtinDashTable);
+
+// The pointer and the input state record, under the queue's lock.
+const bool inputKept = test_support::keepSharedState([] {
+    std::lock_guard guard(eventQueueLock());
+    return [pointer = pointerStateLocked(), state = eventStateLocked()] {
+        std::lock_guard guard(eventQueueLock());
+        pointerStateLocked() = pointer;
+        eventStateLocked() = state;
+    };
+});
+
+} // namespace
