@@ -2,7 +2,7 @@
 // client before a game host exists. It checks the client's opening bytes,
 // plays a session file of host messages as scrambled packets, answers every
 // command line with the host's ready letter and logs what the client sends.
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -3,13 +3,13 @@
 // bytes from every run.
 #include "core/message_catalog.h"
 #include "resources/resource_file.h"
+#include "support/host_framing.h"
 #include "toolkit/font.h"
 #include "toolkit/picture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/world.h"
-#include "tools/scripted-host/host_framing.h"
 
 #include <gtest/gtest.h>
 
