@@ -1,7 +1,8 @@
 // The main of the test programs. Each test runs in a fresh folder under a
 // temporary folder of the program's own, with its settings folder in it, so
 // that no test writes where the program was started or meets another test's
-// files; the shared state is saved before each test and put back after it.
+// files; the shared state and the environment are saved before each test
+// and put back after it.
 // The temporary folder goes when the program ends.
 #include "testing/shared_state.h"
 
@@ -12,12 +13,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+extern char** environ;
+
 namespace {
+
+// The process's environment as NAME=VALUE entries.
+std::map<std::string, std::string> environmentNow() {
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text = *entry;
+        const size_t equals = text.find('=');
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    return variables;
+}
+
+// Puts the environment back as it was: a test's variables go, changed ones return.
+void restoreEnvironment(const std::map<std::string, std::string>& saved) {
+    for (const auto& [name, value] : environmentNow())
+        if (!saved.contains(name))
+            ::unsetenv(name.c_str());
+    for (const auto& [name, value] : saved)
+        ::setenv(name.c_str(), value.c_str(), 1);
+}
 
 class TestFolders final : public ::testing::EmptyTestEventListener {
   public:
@@ -27,6 +52,7 @@ class TestFolders final : public ::testing::EmptyTestEventListener {
         folder = root / (std::to_string(++count) + "-" + fileNameOf(test));
         fs::create_directories(folder / "xdg-config");
         fs::current_path(folder);
+        environment = environmentNow();
         ::setenv("XDG_CONFIG_HOME", (folder / "xdg-config").c_str(), 1);
         test_support::saveSharedState();
     }
@@ -35,6 +61,7 @@ class TestFolders final : public ::testing::EmptyTestEventListener {
     // into it for the tests after it.
     void OnTestEnd(const ::testing::TestInfo&) override {
         test_support::restoreSharedState();
+        restoreEnvironment(environment);
         fs::current_path(root);
     }
 
@@ -50,6 +77,7 @@ class TestFolders final : public ::testing::EmptyTestEventListener {
 
     fs::path root;
     fs::path folder;
+    std::map<std::string, std::string> environment;
     int count = 0;
 };
 

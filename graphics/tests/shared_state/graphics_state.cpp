@@ -31,10 +31,13 @@ template <typename Entry, size_t count> bool keepTable(Entry (&table)[count]) {
 const bool coloursKept = keepTable(colorTable) && test_support::keepValues(colorIndex);
 const bool dashesKept = keepTable(builtinDashTable);
 
-// The pointer and the input state record, under the queue's lock.
+// The pointer and the input state record, under the queue's lock; the queue
+// itself is stopped, as it stood at the program's start, so that no record
+// of a test waits in it for the next.
 const bool inputKept = test_support::keepSharedState([] {
     std::lock_guard guard(eventQueueLock());
     return [pointer = pointerStateLocked(), state = eventStateLocked()] {
+        StopEvent();
         std::lock_guard guard(eventQueueLock());
         pointerStateLocked() = pointer;
         eventStateLocked() = state;
