@@ -4,7 +4,11 @@
 // back after it, whatever the test did.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -23,6 +27,15 @@ template <typename... Globals> bool keepValues(Globals&... globals) {
         return [&globals..., saved = std::make_tuple(globals...)]() mutable {
             std::tie(globals...) = std::move(saved);
         };
+    });
+}
+
+// Keeps a table by its entries, which keepValues cannot assign.
+template <typename Entry, std::size_t count> bool keepArray(Entry (&table)[count]) {
+    return keepSharedState([&table] {
+        std::array<Entry, count> saved;
+        std::copy(std::begin(table), std::end(table), saved.begin());
+        return [&table, saved] { std::copy(saved.begin(), saved.end(), std::begin(table)); };
     });
 }
 

@@ -9,8 +9,6 @@
 #include "graphics/pointer.h"
 #include "testing/shared_state.h"
 
-#include <algorithm>
-#include <array>
 #include <mutex>
 
 namespace {
@@ -19,17 +17,8 @@ const bool portsKept = test_support::keepValues(theGrafPort, defaultGrafPort, sc
                                                 currentGrafmap, currentFont, defaultFont, currentPatternSet,
                                                 currentDashTable, defaultPatternSet, outlineCutSide);
 
-// Tables by their bytes, which keepValues cannot assign.
-template <typename Entry, size_t count> bool keepTable(Entry (&table)[count]) {
-    return test_support::keepSharedState([&table] {
-        std::array<Entry, count> saved;
-        std::copy(std::begin(table), std::end(table), saved.begin());
-        return [&table, saved] { std::copy(saved.begin(), saved.end(), std::begin(table)); };
-    });
-}
-
-const bool coloursKept = keepTable(colorTable) && test_support::keepValues(colorIndex);
-const bool dashesKept = keepTable(builtinDashTable);
+const bool coloursKept = test_support::keepArray(colorTable) && test_support::keepValues(colorIndex);
+const bool dashesKept = test_support::keepArray(builtinDashTable);
 
 // The pointer and the input state record, under the queue's lock; the queue
 // itself is stopped, as it stood at the program's start, so that no record

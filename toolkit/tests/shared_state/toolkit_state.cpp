@@ -1,6 +1,7 @@
 // The toolkit's state that tests change: its managers and the application,
 // the screen port, the active frame, menus, captures and tooltips. The system
-// font is not among them: it loads once in a process, by design.
+// font and the tooltips' font are not among them: each loads once in a
+// process, by design.
 #include "testing/shared_state.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/desktop.h"
@@ -20,8 +21,7 @@ namespace {
 const bool managersKept =
     test_support::keepValues(theApp, eventManager, windowManager, fontManager, colorScheme, desktop,
                              screenCursor, systemArchive, applicationShell);
-const bool inputKept =
-    test_support::keepValues(activeFrame, toolkitScreenPort, captureCounter, hotKeysDisabled,
-                             previousEventButtons, menuActive, tooltips, widgetFont);
+const bool inputKept = test_support::keepValues(activeFrame, toolkitScreenPort, captureCounter,
+                                                hotKeysDisabled, previousEventButtons, menuActive, tooltips);
 
 } // namespace
