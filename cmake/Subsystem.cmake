@@ -30,8 +30,9 @@ function(add_subsystem name)
     target_link_libraries(${name}_tests PRIVATE ${name} test_main GTest::gmock ${ARG_TEST_DEPENDS})
     link_shared_state(${name}_tests ${name} ${ARG_DEPENDS})
     target_compile_definitions(${name}_tests PRIVATE CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    # Each test runs in a folder of its own so that tests writing files never meet;
-    # the settings folder keeps the user's own settings out of reach.
+    # ctest starts each test in the program's folder of the build tree; the
+    # tests' main then gives every test a temporary folder and settings folder
+    # of its own (testing/), so tests writing files never meet.
     set(workdir ${CMAKE_BINARY_DIR}/testrun/${name})
     file(MAKE_DIRECTORY ${workdir})
     gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${workdir} DISCOVERY_TIMEOUT 120
