@@ -37,11 +37,13 @@ std::map<std::string, std::string> environmentNow() {
 
 // Puts the environment back as it was: a test's variables go, changed ones return.
 void restoreEnvironment(const std::map<std::string, std::string>& saved) {
-    for (const auto& [name, value] : environmentNow())
+    const std::map<std::string, std::string> now = environmentNow();
+    for (const auto& [name, value] : now)
         if (!saved.contains(name))
             ::unsetenv(name.c_str());
     for (const auto& [name, value] : saved)
-        ::setenv(name.c_str(), value.c_str(), 1);
+        if (const auto current = now.find(name); current == now.end() || current->second != value)
+            ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 class TestFolders final : public ::testing::EmptyTestEventListener {
