@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 #include "platform/tests/loopback_host.h"
 #include "ratio_reporter.h"
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

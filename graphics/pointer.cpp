@@ -99,6 +99,12 @@ int32_t InitPointer() {
     pointer.tracking = false;
     pointer.drawnPosition = point{-1, -1};
     pointer.open = true;
+    // A new start holds no button or modifier from an earlier run of the pointer.
+    pointer.buttons = 0;
+    pointer.modifiers = 0;
+    eventRecord& state = eventStateLocked();
+    state.buttons = 0;
+    state.modifiers = 0;
     updateCursorOverlapLocked();
     return 0;
 }

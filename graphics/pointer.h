@@ -35,7 +35,7 @@ int32_t PostButtonEvent(eventKind kind, uint16_t buttons);
 int32_t PostKeyEvent(eventKind kind, uint16_t scanCode, uint16_t key, uint16_t modifiers);
 
 // Clears the grafmap and protected rectangle, hides the cursor, stops
-// tracking and marks the pointer open: 0.
+// tracking, releases every button and modifier and marks the pointer open: 0.
 int32_t InitPointer();
 void SetPointerGrafmap(grafmap* map);
 void LimitPointer(int16_t left, int16_t top, int16_t right, int16_t bottom);

@@ -11,10 +11,10 @@
 #include "platform/idle_wait.h"
 #include "platform/registry.h"
 #include "sound_test_support.h"
+#include "support/host_framing.h"
+#include "support/spawned_host.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
-#include "tools/scripted-host/host_framing.h"
-#include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
 

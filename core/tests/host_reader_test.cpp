@@ -2,7 +2,7 @@
 // framed by the scripted host's own code.
 #include "core/host_reader.h"
 
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include <gtest/gtest.h>
 

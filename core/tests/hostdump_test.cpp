@@ -2,7 +2,7 @@
 #include "core/tests/host_stream_sample.h"
 #include "core/tests/letter_table.h"
 #include "resources/tests/archive_test_support.h"
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include <sys/wait.h>
 

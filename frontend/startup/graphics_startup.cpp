@@ -8,9 +8,10 @@
 
 #include <cstdlib>
 
+bool graphicsStarted = false;
+
 namespace {
 
-bool graphicsStarted = false;
 int32_t identityPaletteOn = 0;
 
 } // namespace

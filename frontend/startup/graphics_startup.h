@@ -8,6 +8,8 @@
 // The first call starts the kernel (InitGraphics) and applies the
 // "IDENTITY_PALETTE" setting: 0, or -1 when the kernel fails; later calls 0.
 int32_t BXIGraphicsStartup(int32_t displayMode);
+// Set by the first call that started the kernel.
+extern bool graphicsStarted;
 // The kernel's InitBitmap for the toolkit's off-screen grafmaps.
 int32_t BXIInitBitmap(int32_t device, grafmap* map);
 // Identity palette mode (only meaningful on 256-colour displays).

@@ -67,6 +67,8 @@ TEST_F(PointerCalls, InitPointer_ResetsTheCursorAndTrackingAndOpensThePointer) {
     const rect guarded{0, 0, 50, 50};
     ProtectCursor(&guarded);
     ShowCursor();
+    PostKeyEvent(keyDownEvent, 42, 0, 1); // Shift held
+    PostButtonEvent(buttonDownEvent, 2);
     StopPointer();
     EXPECT_FALSE(currentPointer().open);
 
@@ -80,6 +82,13 @@ TEST_F(PointerCalls, InitPointer_ResetsTheCursorAndTrackingAndOpensThePointer) {
     EXPECT_EQ(state.drawnPosition.x, -1);
     EXPECT_EQ(state.drawnPosition.y, -1);
     EXPECT_TRUE(state.open);
+    EXPECT_EQ(state.buttons, 0);
+    EXPECT_EQ(state.modifiers, 0) << "no key of an earlier run stays held";
+    kernel_test::takeAll();
+    eventRecord idle{};
+    PeekEvent(1, &idle);
+    EXPECT_EQ(idle.modifiers, 0);
+    EXPECT_EQ(idle.buttons, 0);
     EXPECT_EQ(QueryMouse(), 0) << "the kernel never reports a device of its own";
 }
 

@@ -19,9 +19,9 @@ TEST(MacroFieldsTest, TheKeyTable) {
         const char* shown;
     };
     const Case cases[] = {
-        {"F12", 12, "f12"}, {"f1", 1, "f1"},   {"f13", 'f', "f"}, {"f16", 'f', "f"},
-        {"f0", 'f', "f"},   {"ab", 'a', "a"},  {"Q", 'q', "q"},   {"", 0, ""},
-        {"f", 'f', "f"},    {"f1x", 'f', "f"}, {"7", '7', "7"},   {"*", '*', "*"},
+        {"F12", 12, "f12"}, {"f1", 1, "f1"},  {"f13", 13, "f13"}, {"F15", 15, "f15"}, {"f16", 'f', "f"},
+        {"f0", 'f', "f"},   {"ab", 'a', "a"}, {"Q", 'q', "q"},    {"", 0, ""},        {"f", 'f', "f"},
+        {"f1x", 'f', "f"},  {"7", '7', "7"},  {"*", '*', "*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -31,7 +31,7 @@ TEST(MacroFieldsTest, TheKeyTable) {
         EXPECT_STREQ(shown, c.shown);
     }
     char shown[macroKeyFieldLength + 1];
-    macroKeyText(14, shown);
+    macroKeyText(16, shown);
     EXPECT_STREQ(shown, "") << "a code the editor does not offer shows nothing";
 }
 

@@ -8,9 +8,9 @@
 #include "core/advisor_commands.h"
 #include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
+#include "support/headless_screen.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_app.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/system_font.h"
 #include "tools/common/tool_archive.h"
 

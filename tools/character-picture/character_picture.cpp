@@ -12,11 +12,11 @@
 #include "character/effect_slot.h"
 #include "character/status_panel.h"
 #include "character/vital_gauge.h"
+#include "support/headless_screen.h"
 #include "toolkit/row_column.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/system_font.h"
 #include "tools/common/tool_archive.h"
 

@@ -14,12 +14,12 @@
 #include "core/preferences.h"
 #include "map/map_view.h"
 #include "platform/tick_clock.h"
+#include "support/headless_screen.h"
+#include "support/host_framing.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/tool_archive.h"
-#include "tools/scripted-host/host_framing.h"
 
 #include <cstdio>
 #include <memory>

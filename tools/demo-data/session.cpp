@@ -8,7 +8,7 @@
 
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/world.h"
-#include "tools/scripted-host/host_letter.h"
+#include "support/host_letter.h"
 
 #include <cstdio>
 #include <map>

@@ -5,7 +5,7 @@
 // A probe counts as drawn once its pixel is bright (one channel at 160 or
 // more): pick points that the first full frame shows bright. Prints
 // "first full frame: N ms" (and when the window appeared) on standard output.
-#include "frontend/host/tests/x_window_close.h"
+#include "support/x_window_close.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

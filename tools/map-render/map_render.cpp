@@ -26,11 +26,11 @@
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "support/host_framing.h"
 #include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
-#include "tools/scripted-host/host_framing.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_app.h"
-#include "tools/common/headless_screen.h"
+#include "support/headless_screen.h"
 #include "tools/common/tool_archive.h"
 
 #include <cstdio>

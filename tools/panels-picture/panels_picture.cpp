@@ -9,10 +9,10 @@
 #include "panels/command_bar.h"
 #include "panels/command_line.h"
 #include "panels/message_window.h"
+#include "support/headless_screen.h"
 #include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/scratch_archive.h"
 #include "tools/common/system_font.h"
 

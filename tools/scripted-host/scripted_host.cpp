@@ -3,7 +3,7 @@
 // plays a session file of host messages as scrambled packets, answers every
 // command line with the host's ready letter (after the town's letters or a
 // session block, when one answers it) and logs what the client sends.
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -14,9 +14,9 @@
 #include "map/run_time_random.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "support/headless_screen.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
-#include "tools/common/headless_screen.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "platform/little_endian.h"
 #include "platform/presenter.h"
 #include "resources/resource_file.h"
+#include "support/headless_screen.h"
 #include "toolkit/button_behavior.h"
 #include "toolkit/callback.h"
 #include "toolkit/drag_handle.h"
@@ -27,7 +28,6 @@
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_frame.h"
 #include "toolkit/vx_label.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/picture_record.h"
 
 #include <unistd.h>

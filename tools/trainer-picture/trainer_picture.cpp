@@ -9,8 +9,8 @@
 #include "containers/player_holdings.h"
 #include "core/game_archive.h"
 #include "map/critter_table.h"
+#include "support/headless_screen.h"
 #include "toolkit/vx_app.h"
-#include "tools/common/headless_screen.h"
 #include "tools/common/tool_archive.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
-#include "x_window_close.h"
+#include "support/x_window_close.h"
 
 #include <gtest/gtest.h>
 

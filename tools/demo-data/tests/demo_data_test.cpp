@@ -3,13 +3,13 @@
 // bytes from every run.
 #include "core/message_catalog.h"
 #include "resources/resource_file.h"
+#include "support/host_framing.h"
 #include "toolkit/font.h"
 #include "toolkit/picture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/world.h"
-#include "tools/scripted-host/host_framing.h"
 
 #include <gtest/gtest.h>
 
@@ -241,8 +241,8 @@ TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
 // the new area's second terrain draws nothing over it, the shore pieces
 // edge the pond, and the player shows.
 TEST_F(DemoFolder, TownSession_ThroughTheMapShowsItsGround) {
-    // Beside the folder, not in it: the folder is compared with a fresh one.
-    const fs::path out = folder.string() + "-town.ppm";
+    // In the test's own folder: the demo folder stays as the tool wrote it.
+    const fs::path out = fs::absolute("town.ppm");
     const std::string command = std::string(MAP_RENDER_FILE) + " --names --archive " +
                                 (folder / "data" / "morvane").string() + " " +
                                 (folder / "demo" / "town.session").string() + " " + out.string();

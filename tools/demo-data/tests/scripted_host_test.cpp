@@ -2,10 +2,10 @@
 // client of raw bytes whose sent bytes the host's log records; and the demo
 // town's session through the client's own host stream parser.
 #include "core/host_packet.h"
+#include "support/host_framing.h"
+#include "support/spawned_host.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/session.h"
-#include "tools/scripted-host/host_framing.h"
-#include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
 

@@ -35,12 +35,12 @@
 #include "platform/registry.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "support/headless_screen.h"
+#include "support/spawned_host.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
-#include "tools/common/headless_screen.h"
-#include "tools/scripted-host/spawned_host.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

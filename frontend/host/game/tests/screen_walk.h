@@ -6,9 +6,9 @@
 #include "character/choice_dialog.h"
 #include "map/map_view.h"
 #include "panels/main_panel.h"
+#include "support/spawned_host.h"
 #include "toolkit/ptr_list.h"
 #include "toolkit/vx_widget.h"
-#include "tools/scripted-host/spawned_host.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -52,14 +52,16 @@ inline Point cellPoint(int32_t row, int32_t column) {
 // stopped, the run's folder removed.
 inline void leaveRun(scripted_host::SpawnedHost& host, const std::filesystem::path& previous,
                      const std::filesystem::path& root) {
-    std::filesystem::current_path(previous);
+    if (!previous.empty())
+        std::filesystem::current_path(previous);
     if (host.pid > 0) {
         ::kill(host.pid, SIGTERM);
         ::waitpid(host.pid, nullptr, 0);
         host.pid = 0;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    if (!root.empty())
+        std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace game_test

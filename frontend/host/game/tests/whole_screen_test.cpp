@@ -37,7 +37,7 @@
 #include "toolkit/region.h"
 #include "toolkit/screen.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
-#include "tools/scripted-host/spawned_host.h"
+#include "support/spawned_host.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // WM_DELETE_WINDOW through Xlib.
-#include "x_window_close.h"
+#include "support/x_window_close.h"
 
 #include <X11/Xlib.h>
 

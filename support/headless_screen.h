@@ -1,5 +1,6 @@
-// What the picture tools share: the kernel started on an 800 by 600 screen
-// of 24 bits that presents nowhere, and the screen written as a PPM picture.
+// The picture tools' and the demo run's screen: the kernel started on an 800
+// by 600 screen of 24 bits that presents nowhere, and the screen written as a
+// PPM picture.
 #pragma once
 
 #include "frontend/services/client_size.h"

@@ -1,5 +1,6 @@
-// Asks an X window to close as a window manager does, for tests under Xvfb
-// (no window manager runs there). Kept apart: Xlib's macros clash with gtest.
+// Asks an X window to close as a window manager does, for the tests and tools
+// under Xvfb (no window manager runs there). Kept apart: Xlib's macros clash
+// with gtest.
 #pragma once
 
 #include <string>

@@ -2,10 +2,10 @@
 // the client's commands. Kept small on purpose: one player, one view, items
 // as two-character codes, and the keepers found by the kind byte of their
 // creature letters.
-#include "tools/scripted-host/town.h"
+#include "support/town.h"
 
-#include "tools/scripted-host/host_framing.h"
-#include "tools/scripted-host/host_letter.h"
+#include "support/host_framing.h"
+#include "support/host_letter.h"
 
 #include <algorithm>
 #include <cstdlib>

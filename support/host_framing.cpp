@@ -1,6 +1,6 @@
 // Framing and scrambling written from the packet form, apart from the client's
 // reader, so that a mistake on one side is not mirrored on the other.
-#include "tools/scripted-host/host_framing.h"
+#include "support/host_framing.h"
 
 #include "core/host_packet.h"
 

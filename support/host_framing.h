@@ -2,7 +2,7 @@
 // and their packets, framed and scrambled as a game host does it.
 #pragma once
 
-#include "tools/scripted-host/town.h"
+#include "support/town.h"
 
 #include <cstdint>
 #include <string>
