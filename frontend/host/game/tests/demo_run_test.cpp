@@ -806,6 +806,9 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
         steps.push_back(logGrew(walked, "\x02M 5 4\r"));
         steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
     }
+    // The view's creatures follow its terrain, maybe in a later packet: the
+    // banker shows one cell west of where he stood, and not there any more.
+    steps.push_back([&] { return !map->cellHasNoCritter(3 * 9 + 0) && map->cellHasNoCritter(3 * 9 + 1); });
     steps.push_back([&] {
         walked = readFile(log);
         walkedTerrain = viewTerrain(*map);
