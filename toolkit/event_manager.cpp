@@ -390,7 +390,9 @@ void EventManager::waitForNextTask(const Pass& pass, bool walkedAll) {
     // A pass that ends its loop, or a walk cut short, comes back at once or
     // at the next tick; otherwise nothing is due before the earliest task.
     const bool loopEnds = (pass.app && pass.app->quitCode() != 0) || (pass.modal && pass.modal->done);
-    if (loopEnds) {
+    // A record behind one the hook took has had its wake-up already.
+    eventRecord waiting{};
+    if (loopEnds || PeekEvent(1, &waiting) == 1) {
         lastWaitTicks = 0;
         return;
     }

@@ -119,6 +119,21 @@ TEST_F(IdleDue, TheTooltipCheckIsDueWhenThePointerHasRestedLongEnough) {
     EXPECT_EQ(eventManager->lastIdleWaitTicks(), idleNotDue) << "a shown tip waits for the pointer";
 }
 
+TEST_F(IdleDue, ARecordLeftInTheRingIsTakenWithoutWaiting) {
+    // The hook takes the first key; the second has had its wake-up with it.
+    eventManager->setEventHook([](const InputEvent& event) { return event.key() == 'a' ? 1 : 0; });
+    DueAt soon(1001);
+    eventManager->addIdleTask(&soon);
+    screen.keyDown(toolkit_test::scan::a, 'a');
+    screen.keyDown(toolkit_test::scan::c, 'c');
+    platform::idleWaitUntilNextTick(); // a wait that took both wake-ups
+    EXPECT_FALSE(eventManager->mainPass(&screen.app()));
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 0) << "no sleep with a record waiting";
+    EXPECT_TRUE(eventManager->mainPass(&screen.app()));
+    eventManager->setEventHook(nullptr);
+    eventManager->removeIdleTask(&soon);
+}
+
 TEST(IdleWake, PointerMotionWakesTheWaitAndAPointerThatStaysDoesNot) {
     toolkit_test::ToolkitScreen screen;
     screen.movePointer(10, 10);
