@@ -167,7 +167,7 @@ void AdView::ImageRelease::operator()(gifImage* decoded) const {
 }
 
 AdView::AdView(AdWindow& window, const char* fileName, const char* host, const char* path)
-    : VXPlainShell(0, 0), owner(window), idleTask(&AdView::idle, this) {
+    : VXPlainShell(0, 0), owner(window), idleTask(&AdView::idle, this, &AdView::idleDue) {
     setLayer(dialogLayer);
     adCursorNormal = 1;
     pcxHeader header{};
@@ -358,6 +358,36 @@ void AdView::tick() {
         return;
     }
     stepClick();
+}
+
+int32_t AdView::idleDue(int32_t now) const {
+    if (!loaded)
+        return idleNotDue;
+    if (skipCount != 0)
+        return idleDueNow;
+    int32_t due = idleNotDue;
+    switch (clickState) {
+    case clickPressed:
+    case clickResolving:
+    case clickResolved:
+        return idleDueNow;
+    case clickDone:
+        if (!adCursorNormal)
+            return idleDueNow;
+        due = clickTime + clickRestDelay - now;
+        break;
+    default:
+        // Keeping the window on the screen waits for the area to change,
+        // which wakes the loop.
+        break;
+    }
+    const gifImage* shown = image.get();
+    if (!shown)
+        return due;
+    const uint32_t frameTime = std::max(static_cast<uint32_t>(now), shown->nextFrameTime);
+    if (gifFrameDue(shown, frameTime))
+        due = std::min(due, ticksUntil(frameTime, now));
+    return due;
 }
 
 void AdView::idle() {

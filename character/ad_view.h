@@ -90,6 +90,9 @@ class AdView final : public VXPlainShell {
     void tick();
     // Every idle pass: the tick and the animation.
     void idle();
+    // The click's steps and the skipped passes run at every tick; at rest the
+    // view waits for the picture's next frame or the end of a click's rest.
+    int32_t idleDue(int32_t now) const;
     // Remembers where the window stood in the preferences.
     void destroyWindow() override;
 

@@ -41,7 +41,8 @@ bool splitAddress(const char* address, char (&host)[adAddressTextSize], char (&p
 
 } // namespace
 
-AdWindow::AdWindow() : VXApplicationShell(0, 0), idleTask(&AdWindow::startAdvertisement, this) {
+AdWindow::AdWindow()
+    : VXApplicationShell(0, 0), idleTask(&AdWindow::startAdvertisement, this, &AdWindow::advertisementDue) {
     if (eventManager)
         eventManager->addIdleTask(&idleTask);
 }
@@ -118,6 +119,19 @@ void AdWindow::finish() {
         return;
     dropRequest();
     state = adFinished;
+}
+
+int32_t AdWindow::advertisementDue(int32_t now) const {
+    switch (state) {
+    case adRequesting:
+    case adDownloading:
+    case adDownloaded:
+        return idleDueNow;
+    case adFinished:
+        return shownTime + refetchDelay - now;
+    default:
+        return idleNotDue;
+    }
 }
 
 void AdWindow::startAdvertisement() {

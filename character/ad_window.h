@@ -52,6 +52,9 @@ class AdWindow final : public VXApplicationShell, public AdvertisementControls {
     void finish();
     // The idle step: request, poll, show or wait, by the state.
     void startAdvertisement();
+    // Requesting, polling and showing run at every tick; a finished one
+    // waits for its refetch, a closed one for the host.
+    int32_t advertisementDue(int32_t now) const;
 
     AdView* adView() const { return view; }
     const char* pictureHostText() const { return pictureHost; }

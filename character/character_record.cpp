@@ -71,7 +71,8 @@ CharacterRecord::CharacterRecord()
         slot = new EffectSlot;
     makeSheetTextView(*this);
     reminderTime = clockNow();
-    classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this);
+    classReminder = new MemberCallback<CharacterRecord>(&CharacterRecord::classReminderTick, this,
+                                                        &CharacterRecord::classReminderDue);
     if (eventManager)
         eventManager->addIdleTask(classReminder);
 }
@@ -97,6 +98,10 @@ void CharacterRecord::removeReminder() {
         eventManager->removeIdleTask(classReminder);
     delete classReminder;
     classReminder = nullptr;
+}
+
+int32_t CharacterRecord::classReminderDue(int32_t now) const {
+    return reminderPlayed ? idleDueNow : ticksUntil(reminderTime + reminderPeriod, now);
 }
 
 void CharacterRecord::classReminderTick() {

@@ -108,6 +108,8 @@ class CharacterRecord final : public CharacterMessageSink, public PlayerFigureSo
     void setState(uint8_t value);
     // The class reminder's idle step.
     void classReminderTick();
+    // Due when the period has run out, or at once to clear a played flag.
+    int32_t classReminderDue(int32_t now) const;
     // Does nothing; the start-up calls it when a preference word is set.
     void startupHook() {}
     bool reminderActive() const { return classReminder != nullptr; }

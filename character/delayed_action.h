@@ -15,6 +15,8 @@ class DelayedAction : public Callback {
     ~DelayedAction() override = default;
 
     void invoke(VXWidget*, const InputEvent*) override { poll(); }
+    // Nothing to do before the deadline.
+    int32_t ticksUntilDue(int32_t now) const override { return ticksUntil(deadline, now); }
     void rearm(int32_t delay);
     virtual void poll();
     // Leaves the idle list and destroys the task: nothing of it may be

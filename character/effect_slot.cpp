@@ -93,7 +93,7 @@ void EffectSlot::set(uint16_t newIcon, int32_t newAnimate) {
         currentFrame = 0;
         step = 1;
         lastTick = clockNow();
-        animation = new MemberCallback<EffectSlot>(&EffectSlot::tick, this);
+        animation = new MemberCallback<EffectSlot>(&EffectSlot::tick, this, &EffectSlot::frameDue);
         if (eventManager)
             eventManager->addIdleTask(animation);
     }

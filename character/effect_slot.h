@@ -2,6 +2,7 @@
 // effect's "DISC" icon, with a running overlay while the effect is strong.
 #pragma once
 
+#include "toolkit/callback.h"
 #include "toolkit/vx_widget.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ class EffectSlot final : public VXWidget {
     void set(uint16_t icon, int32_t animate);
     void draw(const Rect& area) override;
     void tick();
+    // The next frame of the overlay.
+    int32_t frameDue(int32_t now) const { return ticksUntil(lastTick + ticksPerFrame, now); }
 
     uint16_t icon() const { return currentIcon; }
     int32_t frame() const { return currentFrame; }

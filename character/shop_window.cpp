@@ -328,7 +328,8 @@ void ShopWindow::paintUnder(const Rect& bounds) {
         paintPictureUnder(*background, bounds);
 }
 
-ShopWindow::ShopWindow(ShopStock& owner) : stock(owner), idleTask(&ShopWindow::idleCheck, this) {
+ShopWindow::ShopWindow(ShopStock& owner)
+    : stock(owner), idleTask(&ShopWindow::idleCheck, this, &ShopWindow::idleCheckDue) {
     ResourceFile* archive = gameArchive.get();
     const int32_t dobs = archiveTagHandle(ArchiveTag::dobs);
     shell = new VXPlainShell(0, 0);

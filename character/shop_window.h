@@ -115,6 +115,7 @@ class ShopWindow final : public CellBackdrop {
 
   private:
     void idleCheck();
+    int32_t idleCheckDue(int32_t) const { return dismissRequested ? idleDueNow : idleNotDue; }
 
     ShopStock& stock;
     VXPlainShell* shell = nullptr;

@@ -109,7 +109,7 @@ StatusPanel::StatusPanel(CharacterRecord& record)
       leftHand(new HandSlotView(Hand::left, record)), counters(new CountersPanel(&face)),
       readyLight(new ReadyLight(2204, 2205)), firstSideLight(new ReadyLight(2206, 2207)),
       secondSideLight(new ReadyLight(2206, 2207)), character(record),
-      idleTask(new MemberCallback<StatusPanel>(&StatusPanel::tick, this)) {
+      idleTask(new MemberCallback<StatusPanel>(&StatusPanel::tick, this, &StatusPanel::tickDue)) {
     delete setPictureFile(texturePictureFile);
     rightHand->moveTo(7, 17);
     figureView->moveTo(84, 9);

@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "panels/choice_menu.h"
 #include "panels/panel_links.h"
+#include "toolkit/callback.h"
 #include "toolkit/picture.h"
 #include "toolkit/vx_constraint.h"
 #include "toolkit/vx_widget.h"
@@ -66,6 +67,9 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
 
     void draw(const Rect& area) override;
     void tick();
+    // What a pass drew is presented when its own bracket closes: the tick
+    // has nothing to wait for.
+    int32_t tickDue(int32_t) const { return idleNotDue; }
     void showHostReady(int32_t ready);
 
     // StatusControls

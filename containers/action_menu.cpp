@@ -28,7 +28,8 @@ ActionMenuContext* retiring = nullptr;
 
 } // namespace
 
-ActionMenuContext::ActionMenuContext() : watch(&ActionMenuContext::checkClosed, this) {
+ActionMenuContext::ActionMenuContext()
+    : watch(&ActionMenuContext::checkClosed, this, &ActionMenuContext::closedDue) {
     if (eventManager)
         eventManager->addIdleTask(&watch);
 }
@@ -41,6 +42,10 @@ ActionMenuContext::~ActionMenuContext() {
     if (retiring == this)
         retiring = nullptr;
     delete menu;
+}
+
+int32_t ActionMenuContext::closedDue(int32_t) const {
+    return retiring == this || !menu || !menu->isOpen() ? idleDueNow : idleNotDue;
 }
 
 void ActionMenuContext::checkClosed() {

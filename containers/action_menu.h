@@ -23,6 +23,8 @@ struct ActionMenuContext {
     ActionMenuContext& operator=(const ActionMenuContext&) = delete;
     // Frees the context once its pop-up has closed without a choice.
     void checkClosed();
+    // The pop-up closes only in a pass, so the watch is due only once it has.
+    int32_t closedDue(int32_t now) const;
 
     uint16_t code = 0;
     const ActionMask* actionMask = nullptr;

@@ -58,7 +58,8 @@ Picture* lazyPicture(uint16_t id) {
 }
 
 ContainerWindow::ContainerWindow(WindowPlacement& placementBlock, ContainerWindow** slot)
-    : VXPlainShell(0, 0), block(placementBlock), holder(slot), idleTask(&ContainerWindow::idleHook, this) {
+    : VXPlainShell(0, 0), block(placementBlock), holder(slot),
+      idleTask(&ContainerWindow::idleHook, this, &ContainerWindow::idleHookDue) {
     if (holder)
         *holder = this;
     if (eventManager)
@@ -94,6 +95,10 @@ void ContainerWindow::releaseCells() {
         cell->setBackdrop(nullptr);
     }
     cells.clear();
+}
+
+int32_t ContainerWindow::idleHookDue(int32_t) const {
+    return closeRequested ? idleDueNow : idleNotDue;
 }
 
 void ContainerWindow::idleHook() {
@@ -327,6 +332,10 @@ void SackWindow::placeControls() {
     columnButtons[1]->setPictures(gameArchive.get(), dobsTag(), layout.secondPicture);
     columnButtons[1]->moveTo(layout.second.x, layout.second.y);
     coins->moveTo(layout.coins.x, layout.coins.y);
+}
+
+int32_t SackWindow::idleHookDue(int32_t now) const {
+    return switchRequested ? idleDueNow : ContainerWindow::idleHookDue(now);
 }
 
 void SackWindow::idleHook() {

@@ -32,6 +32,8 @@ class ContainerWindow : public VXPlainShell, public CellBackdrop {
     // Every idle pass: a requested close or rebuild, after the button's
     // callback has returned.
     virtual void idleHook();
+    // Due only with a request waiting for the hook.
+    virtual int32_t idleHookDue(int32_t now) const;
     void requestClose() { closeRequested = true; }
     void paintUnder(const Rect& bounds) override;
     Picture* backgroundPicture() const { return background; }
@@ -111,6 +113,7 @@ class SackWindow : public ContainerWindow {
     void requestSwitch() { switchRequested = true; }
     void switchColumns();
     void idleHook() override;
+    int32_t idleHookDue(int32_t now) const override;
 
   private:
     void placeControls();

@@ -31,7 +31,8 @@ class CorpseSearchShell : public VXPlainShell {
 
 } // namespace
 
-CorpseSearchDialog::CorpseSearchDialog() : timer(&CorpseSearchDialog::tick, this) {
+CorpseSearchDialog::CorpseSearchDialog()
+    : timer(&CorpseSearchDialog::tick, this, &CorpseSearchDialog::tickDue) {
     ResourceFile* archive = gameArchive.get();
     const int32_t advs = archive ? archive->findType("ADVS") : -1;
     auto* picture = new SafePicture(archive, advs, backgroundPicture);

@@ -27,6 +27,7 @@ class CorpseSearchDialog : public DialogHolder {
     void cancel();
     // The timer between two searches of a line.
     void tick();
+    int32_t tickDue(int32_t now) const { return lineRunning ? ticksUntil(dueTick, now) : idleNotDue; }
 
     int16_t total() const { return corpseTotal; }
     int16_t next() const { return nextCorpse; }

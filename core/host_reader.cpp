@@ -2,6 +2,8 @@
 #include "core/host_reader.h"
 
 #include "core/host_connection.h"
+#include "platform/idle_wait.h"
+#include "toolkit/event_manager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +45,9 @@ void HostReader::invoke(VXWidget*, const InputEvent*) {
 }
 
 void HostReader::poll() {
-    if (!platform::isEventSet(HostConnection::arrivalEvent()))
+    // The idle wait polled the event: what it found quiet is not read.
+    const platform::EventHandle arrival = HostConnection::arrivalEvent();
+    if (!platform::idleWaitAnnounced(arrival) || !platform::isEventSet(arrival))
         return;
     uint8_t received[hostReadSize];
     const int32_t count = connection ? connection->read(received, hostReadSize) : 0;
@@ -95,5 +99,7 @@ void HostReader::frameBytes(const uint8_t* bytes, int32_t count) {
 }
 
 void HostReader::deliverPayload() {
+    // What the host says may change any window under the pointer.
+    pointerTargetsChanged();
     parser.feedBytes(payload, payloadLength);
 }

@@ -17,9 +17,12 @@ class HostReader : public Callback {
     HostReader(HostConnection* connection, HostByteSink& parser);
 
     void invoke(VXWidget* widget, const InputEvent* event) override;
+    // Bytes wake the loop through the arrival event: nothing is due before.
+    int32_t ticksUntilDue(int32_t) const override { return idleNotDue; }
 
     // One pass: when the arrival event is signalled, reads at most 400 bytes
-    // and frames them; otherwise returns at once.
+    // and frames them; otherwise returns at once. An event that the last idle
+    // wait found quiet is not read.
     void poll();
     // Advances the framing by one received byte.
     void frameByte(uint8_t byte);

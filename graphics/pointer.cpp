@@ -4,6 +4,7 @@
 
 #include "graphics/cursor.h"
 #include "graphics/grafport.h"
+#include "platform/idle_wait.h"
 
 #include <algorithm>
 
@@ -48,8 +49,12 @@ int32_t MovePointer(int16_t x, int16_t y, uint16_t buttons) {
     if (!pointer.tracking)
         return 0;
     int32_t queued = 0;
-    if (eventQueueTakes(pointerMotionEvent) && (x != pointer.lastPosition.x || y != pointer.lastPosition.y))
+    const bool moved = x != pointer.lastPosition.x || y != pointer.lastPosition.y;
+    if (eventQueueTakes(pointerMotionEvent) && moved)
         queued = storeEventLocked(pointerRecord(pointerMotionEvent, buttons, point{x, y}));
+    // Motion that is not queued still wakes the game loop, for hover and tips.
+    if (moved && !queued)
+        platform::wakeIdleWait();
     pointer.lastPosition = point{x, y};
     pointer.buttons = buttons;
     eventRecord& state = eventStateLocked();

@@ -35,7 +35,8 @@ const std::string& CursorRecord::resourceName() {
 
 CursorManager::CursorManager() {
     if (eventManager) {
-        animationTask = new MemberCallback<CursorManager>(&CursorManager::animateCurrent, this);
+        animationTask = new MemberCallback<CursorManager>(&CursorManager::animateCurrent, this,
+                                                          &CursorManager::animationDue);
         eventManager->addIdleTask(animationTask);
     }
     add("default", false);
@@ -145,6 +146,12 @@ void CursorManager::setXVariant(const char* name, uint32_t on) {
     record->xVariant = on;
     if (record == current && record != defaultRecord)
         apply(*record);
+}
+
+int32_t CursorManager::animationDue(int32_t now) const {
+    if (!current || !current->animated || !current->running)
+        return idleNotDue;
+    return ticksUntil(current->lastTick + frameTicks + 1, now);
 }
 
 void CursorManager::animateCurrent() {

@@ -60,6 +60,8 @@ class CursorManager {
     CursorRecord* currentRecord() const { return current; }
     // The animation task's step.
     void animateCurrent();
+    // When the step next has work: only an animated, running cursor has.
+    int32_t animationDue(int32_t now) const;
     // The game's named cursors, in the order the application adds them.
     void addGameCursors();
 

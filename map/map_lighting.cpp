@@ -56,7 +56,8 @@ void MapLightingDriver::startLightTimer() {
     if (relightTask || !eventManager)
         return;
     lastRelight = static_cast<uint32_t>(platform::tickCount());
-    relightTask = std::make_unique<MemberCallback<MapLightingDriver>>(&MapLightingDriver::relight, this);
+    relightTask = std::make_unique<MemberCallback<MapLightingDriver>>(&MapLightingDriver::relight, this,
+                                                                      &MapLightingDriver::relightDue);
     eventManager->addIdleTask(relightTask.get());
 }
 
@@ -65,6 +66,12 @@ void MapLightingDriver::setRadiusLimit(bool on) {
         lights.setRadiusLimit();
     else
         lights.clearRadiusLimit();
+}
+
+int32_t MapLightingDriver::relightDue(int32_t now) const {
+    if (!lightingOn || prefs.lightingMode != dynamicLighting || !lightBufferFilled)
+        return idleNotDue;
+    return ticksUntil(lastRelight + relightInterval, now);
 }
 
 void MapLightingDriver::relight() {

@@ -30,6 +30,9 @@ class MapLightingDriver : public MapLighting {
     void setRadiusLimit(bool on) override;
     // The relighting task's step, run on every idle pass once armed.
     void relight();
+    // When relight next has work: every relightInterval ticks while the
+    // dynamic lighting has data.
+    int32_t relightDue(int32_t now) const;
 
     LightEngine& engine() { return lights; }
     bool relightArmed() const { return relightTask != nullptr; }

@@ -9,6 +9,8 @@
 #include "toolkit/port_wrappers.h"
 #include "toolkit/vx_shell.h"
 
+#include <algorithm>
+
 namespace {
 
 // The hostile flash's frames are drawn keyed on the port's back colour.
@@ -116,6 +118,19 @@ void MapView::updateButtons() {
         panel->setCounterButton(counter);
     if (locker != panel->lockerButtonEnabled())
         panel->setLockerButton(locker);
+}
+
+int32_t MapView::ticksUntilNextAnimation(int32_t now) const {
+    int32_t earliest = idleNotDue;
+    for (const MapCell& cell : cells) {
+        for (const ObjectAnimation* animation :
+             {&cell.terrainAnimation, &cell.secondTerrainAnimation, &cell.adornmentAnimation,
+              &cell.secondAdornmentAnimation, &cell.effectAnimation})
+            earliest = std::min(earliest, animation->ticksUntilBeat(now));
+        if (cell.marker == 1)
+            earliest = std::min(earliest, cell.markerAnimation.ticksUntilBeat(now));
+    }
+    return earliest;
 }
 
 void MapView::tickAnimations() {

@@ -10,6 +10,9 @@
 #include "toolkit/event_manager.h"
 #include "toolkit/picture.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 constexpr int32_t standing = 3;
@@ -17,6 +20,17 @@ constexpr int32_t firstIdlePose = 10;
 
 uint32_t now() {
     return static_cast<uint32_t>(platform::tickCount());
+}
+
+// The ticks of waiting that reach past the calendar's next second.
+int32_t ticksToNextSecond() {
+    using namespace std::chrono;
+    const auto left = seconds(1) - system_clock::now().time_since_epoch() % seconds(1);
+    const auto toNextTick = platform::timeToNextTick();
+    if (left <= toNextTick)
+        return 1;
+    constexpr nanoseconds tick = platform::tickLength;
+    return 1 + static_cast<int32_t>((left - toNextTick + tick - nanoseconds(1)) / tick);
 }
 
 } // namespace
@@ -49,6 +63,17 @@ MapTickTimer::MapTickTimer(PendingCellDraw& drawOwner, ResourceFile* archive)
 }
 
 MapTickTimer::~MapTickTimer() = default;
+
+int32_t MapTickTimer::ticksUntilDue(int32_t time) const {
+    if (!mainPanelBuilt || !mapView)
+        return idleNotDue;
+    int32_t due = prefs.animationLevel != 0 ? mapView->ticksUntilNextAnimation(time) : idleNotDue;
+    if (owner.pending)
+        due = std::min(due, ticksUntil(nextTime, time));
+    if (mapView->characterLink())
+        due = std::min(due, ticksToNextSecond());
+    return due;
+}
 
 void MapTickTimer::tick() {
     if (!mainPanelBuilt || !mapView)

@@ -33,6 +33,9 @@ class MapTickTimer : public Callback {
     ~MapTickTimer() override;
 
     void invoke(VXWidget*, const InputEvent*) override { tick(); }
+    // The next animation beat, the next flash while the player's cell is
+    // armed, and the calendar's next second while there is a figure to pose.
+    int32_t ticksUntilDue(int32_t now) const override;
     void tick();
     // The player's cell drawn afresh and copied to the screen, with the
     // frame over it while a hostile creature stands there.

@@ -78,7 +78,8 @@ MapView::MapView(ResourceFile* source)
         moveHexCells[n] = widget;
         add(widget);
     }
-    highlightTask = std::make_unique<MemberCallback<MapView>>(&MapView::highlightTick, this);
+    highlightTask =
+        std::make_unique<MemberCallback<MapView>>(&MapView::highlightTick, this, &MapView::highlightDue);
     if (eventManager)
         eventManager->addIdleTask(highlightTask.get());
     selectPort(screenPort);

@@ -12,6 +12,7 @@
 #include "map/map_cell.h"
 #include "map/map_links.h"
 #include "map/picture_cache.h"
+#include "toolkit/callback.h"
 #include "toolkit/vx_constraint.h"
 
 #include <cstdint>
@@ -96,6 +97,9 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     int32_t isFacingLocker(int32_t n) const;
     void setDoorHighlight(int32_t n, bool on);
     void highlightTick();
+    // The highlight follows the pointer, whose motion wakes the loop, and the
+    // cells, which change only in passes: it is never due by the clock.
+    int32_t highlightDue(int32_t) const { return idleNotDue; }
     // Markers and the direction path reset after a command.
     void clearMarks();
     // The training, bank or choice window keeps the map from taking clicks.
@@ -165,6 +169,8 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     void drawCell(MapCell& cell);
     void drawWall(MapCell& cell);
     void tickAnimations();
+    // The ticks until tickAnimations has a beat to make (idleNotDue: none).
+    int32_t ticksUntilNextAnimation(int32_t now) const;
     void restartAnimations();
     void redrawCritterCells();
     int32_t hasCounterAt(int32_t n) const;

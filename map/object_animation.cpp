@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "platform/tick_clock.h"
 #include "resources/resource_file.h"
+#include "toolkit/callback.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +115,12 @@ int32_t ObjectAnimation::tick(uint32_t now) {
     advance();
     selectFrame();
     return 1;
+}
+
+int32_t ObjectAnimation::ticksUntilBeat(int32_t now) const {
+    if (!animates())
+        return idleNotDue;
+    return ticksUntil(beatTime + static_cast<uint32_t>(platform::ticksPerSecond / rate), now);
 }
 
 void ObjectAnimation::advance() {

@@ -36,6 +36,9 @@ class ObjectAnimation {
     void init(uint16_t objectType);
     // 1 when a beat happened.
     int32_t tick(uint32_t now);
+    // The ticks from now until tick has a beat to make; idleNotDue while the
+    // object does not animate.
+    int32_t ticksUntilBeat(int32_t now) const;
     void copyPhase(const ObjectAnimation& other);
 
     uint16_t objectType() const { return type; }

@@ -310,6 +310,21 @@ void AdvisorManager::tick() {
         animateStep();
 }
 
+int32_t AdvisorManager::ticksUntilDue(int32_t clock) const {
+    if (!retiredShells.empty())
+        return idleDueNow;
+    if (!shell)
+        return idleNotDue;
+    int32_t due = idleNotDue;
+    if ((current->flags & Advisor::timed) && text->overflowIndex() == 0)
+        due = ticksUntil(deadline, clock);
+    if (frame == -1)
+        return idleDueNow;
+    if (nextFrameTime != 0)
+        due = std::min(due, ticksUntil(nextFrameTime + 1, clock));
+    return due;
+}
+
 void AdvisorManager::checkTimeout() {
     if ((current->flags & Advisor::timed) && text->overflowIndex() == 0 &&
         static_cast<int32_t>(now() - deadline) >= 0)

@@ -134,6 +134,9 @@ class AdvisorManager : public Callback {
     // and the deletion of a pop-up closed since the last call.
     void invoke(VXWidget*, const InputEvent*) override { tick(); }
     void tick();
+    // Due with a closed pop-up to delete, the open one's time-out or its
+    // next picture frame.
+    int32_t ticksUntilDue(int32_t now) const override;
 
     int32_t addAdvisor(int16_t id);
     Advisor* find(int16_t id) const;

@@ -314,6 +314,10 @@ void GamePulldownMenu::unpost() {
 GameMenuAutoHide::GameMenuAutoHide(GameMenuWindow* menuWindow)
     : window(menuWindow), due(now() + autoHideTicks) {}
 
+int32_t GameMenuAutoHide::ticksUntilDue(int32_t clock) const {
+    return window->slidDown() ? ticksUntil(due, clock) : idleNotDue;
+}
+
 void GameMenuAutoHide::invoke(VXWidget*, const InputEvent*) {
     const uint32_t clock = now();
     if (static_cast<int32_t>(clock - due) < 0)
@@ -350,6 +354,10 @@ void GameMenuWindow::open() {
 
 void GameMenuWindow::close() {
     shell->destroyWindow();
+}
+
+bool GameMenuWindow::slidDown() const {
+    return shell->frame() && shell->windowY() != visibleRows - shell->bounds().height();
 }
 
 void GameMenuWindow::draw(const Rect& area) {

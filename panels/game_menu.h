@@ -121,6 +121,8 @@ class GameMenuAutoHide final : public Callback {
   public:
     explicit GameMenuAutoHide(GameMenuWindow* menuWindow);
     void invoke(VXWidget*, const InputEvent*) override;
+    // Only menus slid down have to be put away again.
+    int32_t ticksUntilDue(int32_t now) const override;
 
   private:
     GameMenuWindow* window;
@@ -141,6 +143,8 @@ class GameMenuWindow : public VXComposite {
     // Shown at the top-left corner of the screen.
     void open();
     void close();
+    // Open and not slid up to its hidden place.
+    bool slidDown() const;
     GameMenuBar* menuBar() const { return bar; }
     VXPlainShell* menuShell() const { return shell; }
 

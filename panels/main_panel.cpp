@@ -251,6 +251,8 @@ void MainPanel::placeStatusWidgets() {
 
 void MainPanel::installMapTick() {
     ticker = MapTickTimer::install(pendingDraw, mapTickCell, gameArchive.get());
+    // The application installs the tick once the main panel is built.
+    ticker->mainPanelBuilt = true;
 }
 
 void MainPanel::openMenuWindow() {

@@ -19,6 +19,7 @@ class RepeatTimer final : public Callback {
     static constexpr int32_t repeatTicks = 25;
     explicit RepeatTimer(VXWidget* button);
     void invoke(VXWidget* widget, const InputEvent* event) override;
+    int32_t ticksUntilDue(int32_t now) const override { return ticksUntil(time + repeatTicks, now); }
 
   private:
     VXWidget* button; // not owned: fires its callback

@@ -22,7 +22,7 @@ uint32_t now() {
 
 ScrollingText::ScrollingText(int32_t width, int32_t height, Font* font)
     : VXWidget(width, height), shown(FontText::makeDefault()), areaFont(font),
-      stepTask(new MemberCallback<ScrollingText>(&ScrollingText::step, this)) {
+      stepTask(new MemberCallback<ScrollingText>(&ScrollingText::step, this, &ScrollingText::stepDue)) {
     eventManager->addIdleTask(stepTask);
 }
 
@@ -48,6 +48,13 @@ void ScrollingText::setText(const char* text, int32_t restart) {
     }
     if (isShowing())
         redrawOwner();
+}
+
+int32_t ScrollingText::stepDue(int32_t clock) const {
+    // The widget's query changes nothing, though it is not marked so.
+    if (overflow == 0 || !const_cast<ScrollingText*>(this)->isShowing())
+        return idleNotDue;
+    return ticksUntil(lastStepTime + static_cast<uint32_t>(stepTicks) + 1, clock);
 }
 
 void ScrollingText::step() {

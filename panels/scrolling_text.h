@@ -27,6 +27,8 @@ class ScrollingText : public VXWidget {
     void setText(const char* text, int32_t restart);
     void draw(const Rect& area) override;
     void step();
+    // The next step of text that overflows and shows.
+    int32_t stepDue(int32_t now) const;
 
     const FontText& text() const { return shown; }
     int32_t overflowIndex() const { return overflow; }

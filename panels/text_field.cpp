@@ -37,7 +37,7 @@ struct SavedPort {
 } // namespace
 
 TextField::TextField(int32_t maximumLength, int32_t width, Picture* backdropPicture)
-    : blinkTask(new MemberCallback<TextField>(&TextField::blinkCaret, this)),
+    : blinkTask(new MemberCallback<TextField>(&TextField::blinkCaret, this, &TextField::blinkDue)),
       lastBlinkTime(static_cast<uint32_t>(platform::tickCount())),
       caretPicture(new SafePicture(gameArchive.get(), fontTag(), caretPictureBase)),
       backdrop(backdropPicture), font(usableFont(systemFont)), lineHeight(font->lineHeight()),
@@ -294,6 +294,14 @@ void TextField::focusIn() {
 void TextField::focusOut() {
     eraseCaret();
     VXWidget::focusOut();
+}
+
+int32_t TextField::blinkDue(int32_t now) const {
+    // The widget's queries change nothing, though they are not marked so.
+    auto* self = const_cast<TextField*>(this);
+    if (!self->isShowing() || !self->hasFocus())
+        return idleNotDue;
+    return ticksUntil(lastBlinkTime + blinkTicks, now);
 }
 
 void TextField::blinkCaret() {

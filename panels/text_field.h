@@ -62,6 +62,8 @@ class TextField : public VXWidget {
     Point caretPoint(int32_t index) const;
     // The blink task's step.
     void blinkCaret();
+    // The next blink of a caret that shows; an unseen caret is not waited for.
+    int32_t blinkDue(int32_t now) const;
 
   protected:
     // Width for text: the bounds less margins and border.

@@ -8,6 +8,7 @@
 namespace platform {
 
 constexpr int32_t ticksPerSecond = 100;
+constexpr std::chrono::nanoseconds tickLength{1000000000 / ticksPerSecond};
 
 // Ticks since the clock's first use (or the value a test set).
 int32_t tickCount();

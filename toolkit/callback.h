@@ -7,9 +7,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 class VXWidget;
 struct InputEvent;
+
+// An idle task's answer to when it next has work, in ticks of the tick clock
+// from now: 0 (or less) is the clock's next tick; idleNotDue means that only
+// input, host bytes or a change made by other code can give it work.
+constexpr int32_t idleDueNow = 0;
+constexpr int32_t idleNotDue = std::numeric_limits<int32_t>::max();
+
+// The ticks from now until due, for tasks that keep their times as unsigned
+// tick counts; the difference stays right across the counter's wrap.
+inline int32_t ticksUntil(uint32_t due, int32_t now) {
+    return static_cast<int32_t>(due - static_cast<uint32_t>(now));
+}
 
 class Callback : public GameHeapObject {
   public:
@@ -22,6 +35,13 @@ class Callback : public GameHeapObject {
     // The action; widgets pass the input event that fired them, idle tasks
     // are invoked with neither.
     virtual void invoke(VXWidget* widget, const InputEvent* event) = 0;
+
+    // As an idle task: when it next has work (above). The loop sleeps until
+    // the earliest task is due; a task that does not say runs at every tick.
+    virtual int32_t ticksUntilDue(int32_t now) const {
+        (void)now;
+        return idleDueNow;
+    }
 
     // Ends the holder's modal run with the firing widget as its result
     // (holder->endModal(widget)).
@@ -87,25 +107,35 @@ template <typename Object> Callback* Callback::makeAlt(Object* object) {
     return new DeleteCallback(object, &callback_detail::destroy<Object>);
 }
 
-// Calls one member function without arguments on one object (not owned).
+// Calls one member function without arguments on one object (not owned); as
+// an idle task, a second member answers when it is due.
 template <typename Target> class MemberCallback final : public Callback {
   public:
     using Member = void (Target::*)();
-    MemberCallback(Member boundMember, Target* target) : member(boundMember), object(target) {}
+    using DueMember = int32_t (Target::*)(int32_t now) const;
+    MemberCallback(Member boundMember, Target* target, DueMember dueMember = nullptr)
+        : member(boundMember), due(dueMember), object(target) {}
     void invoke(VXWidget*, const InputEvent*) override { (object->*member)(); }
+    int32_t ticksUntilDue(int32_t now) const override { return due ? (object->*due)(now) : idleDueNow; }
 
   private:
     Member member;
+    DueMember due;
     Target* object;
 };
 
-// Calls one plain function; the tooltip check and other idle tasks run through one.
+// Calls one plain function; the tooltip check and other idle tasks run
+// through one, with a second function that answers when it is due.
 class IdleFunction final : public Callback {
   public:
     using Function = void (*)();
-    explicit IdleFunction(Function boundFunction) : function(boundFunction) {}
+    using DueFunction = int32_t (*)(int32_t now);
+    explicit IdleFunction(Function boundFunction, DueFunction dueFunction = nullptr)
+        : function(boundFunction), due(dueFunction) {}
     void invoke(VXWidget*, const InputEvent*) override { function(); }
+    int32_t ticksUntilDue(int32_t now) const override { return due ? due(now) : idleDueNow; }
 
   private:
     Function function;
+    DueFunction due;
 };

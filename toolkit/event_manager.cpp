@@ -1,12 +1,13 @@
 // The event manager: one event taken per pass, dispatched by kind; idle
-// tasks in passes without one, followed by a wait until the clock's next tick
-// that input and host bytes end at once.
+// tasks in passes without one, followed by a wait until the earliest task is
+// due that input, pointer motion and host bytes end at once.
 #include "toolkit/event_manager.h"
 
 #include "core/services/game_memory.h"
 #include "graphics/grafport.h"
 #include "platform/dos_path.h"
 #include "platform/idle_wait.h"
+#include "platform/tick_clock.h"
 #include "resources/pcx_codec.h"
 #include "toolkit/callback.h"
 #include "toolkit/dialog_holder.h"
@@ -20,12 +21,21 @@
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_widget.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 EventManager* eventManager = nullptr;
 int32_t hotKeysDisabled = 0;
 int32_t captureCounter = 0;
+
+namespace {
+uint32_t pointerTargetChanges = 0;
+} // namespace
+
+void pointerTargetsChanged() {
+    ++pointerTargetChanges;
+}
 
 // clang-format off
 const uint8_t keyCodeTable[169] = {
@@ -130,7 +140,7 @@ EventManager::EventManager() {
     currentEventButtons = previousEventButtons = 0;
     // A new start has no tip pending or shown.
     tooltips = TooltipState{};
-    tooltipTask = new IdleFunction(tipIdleCheck);
+    tooltipTask = new IdleFunction(tipIdleCheck, tipCheckDue);
     addIdleTask(tooltipTask);
 }
 
@@ -156,6 +166,7 @@ void EventManager::applyMask() {
 }
 
 void EventManager::grabPointer(VXWidget* widget) {
+    pointerTargetsChanged();
     if (grabStack.isEmpty())
         SetEventMask(maskWithGrab);
     grabStack.prepend(widget);
@@ -165,17 +176,20 @@ void EventManager::grabPointer(VXWidget* widget) {
 
 void EventManager::grabComposite(VXWidget* widget) {
     grabPointer(widget);
+    pointerTargetsChanged();
     if (isKindOf(widget, &VXComposite::descriptor))
         static_cast<VXComposite*>(widget)->grabFlag = 1;
 }
 
 void EventManager::releasePointer(VXWidget* widget) {
+    pointerTargetsChanged();
     if (widget && grabStack.remove(widget) && isKindOf(widget, &VXComposite::descriptor))
         static_cast<VXComposite*>(widget)->grabFlag = 0;
     applyMask();
 }
 
 void EventManager::dropGrabsWithin(const VXWidget* root) {
+    pointerTargetsChanged();
     bool removed = true;
     while (removed) {
         removed = false;
@@ -191,6 +205,7 @@ void EventManager::dropGrabsWithin(const VXWidget* root) {
 }
 
 void EventManager::forgetWidget(VXWidget* widget) {
+    pointerTargetsChanged();
     if (previousUnderPointer == widget)
         previousUnderPointer = nullptr;
     if (underPointer == widget) {
@@ -217,6 +232,7 @@ bool EventManager::eventPending() {
     advanceButtons(record.buttons);
     if (eventHook(translateEvent(record))) {
         KeyEvent(0, &record);
+        pointerTargetsChanged();
         return false;
     }
     previousEventButtons = savedPrevious;
@@ -240,14 +256,24 @@ bool EventManager::takeEvent(InputEvent& event) {
 
 void EventManager::trackUnderPointer(const Pass& pass) {
     const Point position = pointerPosition();
-    VXShell* shell = windowManager ? windowManager->shellAt(position) : nullptr;
-    underPointer = nullptr;
-    if (shell && pass.admits(shell)) {
-        shell->refresh();
-        Point local = position;
-        local.globalToLocal();
-        underPointer = shell->hitTest(local);
-        selectPort(toolkitScreenPort);
+    // A pointer at rest over an unchanged screen is over the same widget.
+    const bool known =
+        hitKnown && position == hitPosition && hitChanges == pointerTargetChanges && hitModal == pass.modal;
+    if (!known) {
+        ++hitTests;
+        VXShell* shell = windowManager ? windowManager->shellAt(position) : nullptr;
+        underPointer = nullptr;
+        if (shell && pass.admits(shell)) {
+            shell->refresh();
+            Point local = position;
+            local.globalToLocal();
+            underPointer = shell->hitTest(local);
+            selectPort(toolkitScreenPort);
+        }
+        hitKnown = true;
+        hitPosition = position;
+        hitChanges = pointerTargetChanges;
+        hitModal = pass.modal;
     }
     if (underPointer == previousUnderPointer)
         return;
@@ -338,17 +364,41 @@ void EventManager::dispatchKey(const Pass& pass, const InputEvent& event) {
     }
 }
 
-void EventManager::idleWalk() {
+bool EventManager::idleWalk() {
     if (idleTasks.isEmpty())
-        return;
+        return true;
     idleListChanged = 0;
     PtrQueueIter<Callback> walk(idleTasks);
     for (Callback* task = walk.currentItem(); task; task = walk.nextItem()) {
         task->invoke(nullptr, nullptr);
         // The task changed the list (perhaps removing itself): the walk ends.
         if (idleListChanged)
-            break;
+            return false;
     }
+    return true;
+}
+
+int32_t EventManager::ticksUntilNextTask(int32_t now) const {
+    int32_t earliest = idleNotDue;
+    PtrQueueIter<Callback> walk(idleTasks);
+    for (Callback* task = walk.currentItem(); task && earliest > idleDueNow; task = walk.nextItem())
+        earliest = std::min(earliest, task->ticksUntilDue(now));
+    return earliest;
+}
+
+void EventManager::waitForNextTask(const Pass& pass, bool walkedAll) {
+    // A pass that ends its loop, or a walk cut short, comes back at once or
+    // at the next tick; otherwise nothing is due before the earliest task.
+    const bool loopEnds = (pass.app && pass.app->quitCode() != 0) || (pass.modal && pass.modal->done);
+    // A record behind one the hook took has had its wake-up already.
+    eventRecord waiting{};
+    if (loopEnds || PeekEvent(1, &waiting) == 1) {
+        lastWaitTicks = 0;
+        return;
+    }
+    const int32_t due = walkedAll ? ticksUntilNextTask(platform::tickCount()) : idleDueNow;
+    lastWaitTicks = due == idleNotDue ? idleNotDue : std::max(due, 1);
+    platform::idleWaitTicks(due == idleNotDue ? platform::idleWaitWithoutEnd : lastWaitTicks);
 }
 
 bool EventManager::runPass(const Pass& pass) {
@@ -361,6 +411,8 @@ bool EventManager::runPass(const Pass& pass) {
     InputEvent event;
     const bool taken = takeEvent(event);
     if (taken) {
+        // A handler may change anything under the pointer.
+        pointerTargetsChanged();
         if (event.isMotion()) {
             if (grab && grab->isShowing())
                 grab->handleEvent(event);
@@ -375,10 +427,10 @@ bool EventManager::runPass(const Pass& pass) {
                 app->msghandler(event.dataWord());
         }
     } else {
-        idleWalk();
-        // Nothing runs finer than the clock: sleep to its next tick unless
-        // input or host bytes come first.
-        platform::idleWaitUntilNextTick();
+        const bool walkedAll = idleWalk();
+        // Sleep until the earliest task is due (nothing runs finer than the
+        // clock) unless input or host bytes come first.
+        waitForNextTask(pass, walkedAll);
     }
     previousUnderPointer = underPointer;
     return taken;

@@ -8,6 +8,7 @@
 #include "graphics/event_queue.h"
 #include "toolkit/input_event.h"
 #include "toolkit/ptr_list.h"
+#include "toolkit/rect.h"
 
 #include <cstdint>
 
@@ -22,6 +23,12 @@ constexpr uint16_t maskWithoutGrab = 62;
 constexpr uint16_t maskWithGrab = 63;
 // The ring the event manager sets up in place of the kernel's default one.
 constexpr int32_t toolkitEventRingSize = 200;
+
+// Anything that can change which widget lies under a resting pointer (the
+// window stack, a widget moved, resized, made insensitive, added or taken
+// away, a grab, an event or host message handled) calls this, so that the
+// next pass tests the pointer again.
+void pointerTargetsChanged();
 
 // Answers non-zero when it consumed the event.
 using EventHook = int32_t (*)(const InputEvent& event);
@@ -52,8 +59,19 @@ class EventManager : public GameHeapObject {
     // A destroyed widget leaves the pointer fields and the grab stack.
     void forgetWidget(VXWidget* widget);
     void setEventHook(EventHook hook) { eventHook = hook; }
-    void setTrackPointer(int32_t on) { trackPointer = on; }
+    void setTrackPointer(int32_t on) {
+        trackPointer = on;
+        pointerTargetsChanged();
+    }
     int32_t trackPointerFlag() const { return trackPointer; }
+
+    // After an idle walk: the ticks until the earliest task is due (their
+    // ticksUntilDue; idleNotDue when none is).
+    int32_t ticksUntilNextTask(int32_t now) const;
+    // The length of the last idle wait in ticks (idleNotDue: it had no end),
+    // and how many pointer hit tests the passes have made.
+    int32_t lastIdleWaitTicks() const { return lastWaitTicks; }
+    uint32_t hitTestCount() const { return hitTests; }
 
     // Runs passes until app's quit code is set.
     void runMainLoop(vxapp* app);
@@ -75,7 +93,9 @@ class EventManager : public GameHeapObject {
     void trackUnderPointer(const Pass& pass);
     void dispatchButton(const Pass& pass, const InputEvent& event, VXWidget* grab);
     void dispatchKey(const Pass& pass, const InputEvent& event);
-    void idleWalk();
+    // False when a task changed the list and so ended the walk.
+    bool idleWalk();
+    void waitForNextTask(const Pass& pass, bool walkedAll);
     void popGrab(PtrQueueNode* node);
     void applyMask();
 
@@ -88,6 +108,14 @@ class EventManager : public GameHeapObject {
     vxapp* application = nullptr;
     int32_t trackPointer = 1;
     Callback* tooltipTask = nullptr;
+    int32_t lastWaitTicks = 0;
+    // What the widget under the pointer was found for: the pointer's place,
+    // the count of pointerTargetsChanged calls and the modal run of the pass.
+    bool hitKnown = false;
+    Point hitPosition;
+    uint32_t hitChanges = 0;
+    const DialogHolder* hitModal = nullptr;
+    uint32_t hitTests = 0;
 };
 
 extern EventManager* eventManager;

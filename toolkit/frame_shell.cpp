@@ -6,6 +6,7 @@
 #include "core/services/game_memory.h"
 #include "frontend/services/surface.h"
 #include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
@@ -82,6 +83,7 @@ Rect screenArea() {
 }
 
 void insertByLayer(FrameShell* frame) {
+    pointerTargetsChanged();
     const uint32_t layer = layerOf(frame);
     if (layer == topmostLayer) {
         windowStack.prepend(frame);
@@ -110,6 +112,7 @@ FrameShell::FrameShell(VXShell* client) : VXShell(0, 0), clientShell(client) {
 FrameShell::~FrameShell() {
     LockSurface();
     if (mapped) {
+        pointerTargetsChanged();
         FrameShell* below = itemAfter(windowStack, this);
         windowStack.remove(this);
         if (below) {
@@ -147,6 +150,7 @@ void FrameShell::bodyBounds(Rect& out) const {
 }
 
 void FrameShell::updateVisibleRegion() {
+    pointerTargetsChanged();
     selectPort(&port);
     const Rect own = boundsRect;
     visible.clear();

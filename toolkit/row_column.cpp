@@ -1,6 +1,7 @@
 // Row-column placement and the radio and check boxes.
 #include "toolkit/row_column.h"
 
+#include "toolkit/event_manager.h"
 #include "toolkit/vx_label.h"
 
 #include <vector>
@@ -156,6 +157,7 @@ void VXRowColumn::placeCells() {
 // Mode 0 resizes the box alone: its children stay where they are and the
 // box does not move by its margins.
 void VXRowColumn::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     if (layoutMode == 0)
         VXWidget::setSize(width, height);
     else if (layoutMode == 1)

@@ -389,6 +389,10 @@ int32_t ScrollArrow::handleEvent(const InputEvent& event) {
 ArrowRepeatTask::ArrowRepeatTask(ScrollArrow* heldArrow)
     : arrow(heldArrow), reference(platform::tickCount()) {}
 
+int32_t ArrowRepeatTask::ticksUntilDue(int32_t now) const {
+    return reference + arrowRepeatDelay - now;
+}
+
 void ArrowRepeatTask::invoke(VXWidget*, const InputEvent*) {
     const int32_t now = platform::tickCount();
     // A signed difference: the reference lies ahead of the clock after a step.

@@ -135,6 +135,7 @@ class ArrowRepeatTask final : public Callback {
   public:
     explicit ArrowRepeatTask(ScrollArrow* arrow);
     void invoke(VXWidget* widget, const InputEvent* event) override;
+    int32_t ticksUntilDue(int32_t now) const override;
 
   private:
     ScrollArrow* arrow;

@@ -5,6 +5,7 @@
 #include "resources/resource_file.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
 #include "toolkit/row_column.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_frame.h"
@@ -93,6 +94,7 @@ void ResizeBorder::layout() {
 }
 
 void ResizeBorder::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     boundsRect = Rect::fromOriginSize(0, 0, width, height);
 }
 
@@ -154,6 +156,7 @@ void TitleBar::addButton(VXWidget* widget, int32_t spacing) {
 }
 
 void TitleBar::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     const int32_t old = boundsRect.width();
     VXWidget::setSize(width, height);
     const int32_t d = boundsRect.width() - old;

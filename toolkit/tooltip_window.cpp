@@ -84,8 +84,17 @@ void syncTooltipWindow() {
         hideTipWindow();
 }
 
+namespace {
+
+// Due while the window does not show what the tooltips decided.
+int32_t tooltipWindowDue(int32_t) {
+    return tooltips.shownFor == tip.owner ? idleNotDue : idleDueNow;
+}
+
+} // namespace
+
 Callback* installTooltipWindow() {
-    auto* task = new IdleFunction(syncTooltipWindow);
+    auto* task = new IdleFunction(syncTooltipWindow, tooltipWindowDue);
     if (eventManager)
         eventManager->addIdleTask(task);
     return task;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/services/game_heap_object.h"
+#include "platform/idle_wait.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +24,11 @@ class vxapp : public GameHeapObject {
     // Runs the main loop until the quit code is set.
     void run();
     // 0 is stored as 1, so every call ends the main loop.
-    void setQuitCode(int32_t code) { quit.store(code == 0 ? 1 : code); }
+    // Any thread; a loop asleep in its idle wait comes round to see the code.
+    void setQuitCode(int32_t code) {
+        quit.store(code == 0 ? 1 : code);
+        platform::wakeIdleWait();
+    }
     int32_t quitCode() const { return quit.load(); }
     // At most 15 characters are kept.
     void setHelpFile(const char* name);

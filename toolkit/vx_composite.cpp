@@ -4,6 +4,7 @@
 
 #include "graphics/grafport.h"
 #include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
 #include "toolkit/font.h"
 #include "toolkit/font_text.h"
 #include "toolkit/input_event.h"
@@ -139,6 +140,7 @@ void VXComposite::layout() {
 }
 
 void VXComposite::moveBy(int32_t dx, int32_t dy) {
+    pointerTargetsChanged();
     PtrListIter<VXWidget> walk(childList);
     for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
         child->moveBy(dx, dy);
@@ -146,6 +148,7 @@ void VXComposite::moveBy(int32_t dx, int32_t dy) {
 }
 
 void VXComposite::moveTo(int32_t x, int32_t y) {
+    pointerTargetsChanged();
     const auto dx = static_cast<int16_t>(x - boundsRect.left);
     const auto dy = static_cast<int16_t>(y - boundsRect.top);
     PtrListIter<VXWidget> walk(childList);
@@ -196,6 +199,7 @@ bool VXComposite::contains(const VXWidget* widget) const {
 }
 
 void VXComposite::addChild(VXWidget* child) {
+    pointerTargetsChanged();
     childList.append(child);
     child->setParent(this);
     child->setShell(getShell());
@@ -212,6 +216,7 @@ void VXComposite::addChild(VXWidget* child) {
 }
 
 void VXComposite::removeChild(VXWidget* child) {
+    pointerTargetsChanged();
     if (!childList.remove(child))
         return;
     const Rect covered = child->bounds();
@@ -225,6 +230,7 @@ void VXComposite::removeChild(VXWidget* child) {
 }
 
 void VXComposite::removeAllChildren(bool destroy) {
+    pointerTargetsChanged();
     while (VXWidget* child = childList.takeFirst()) {
         child->setParent(nullptr);
         child->setShell(nullptr);

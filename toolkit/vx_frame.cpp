@@ -2,6 +2,7 @@
 #include "toolkit/vx_frame.h"
 
 #include "toolkit/drawing.h"
+#include "toolkit/event_manager.h"
 #include "toolkit/widget_support.h"
 
 ClassDescriptor VXFrame::descriptor{"VXFrame", sizeof(VXFrame), 0xffff, &VXComposite::descriptor};
@@ -50,6 +51,7 @@ void VXFrame::layout() {
 }
 
 void VXFrame::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     const int32_t dw = maxInt(width - boundsRect.width(), 0);
     const int32_t dh = maxInt(height - boundsRect.height(), 0);
     boundsRect.right = static_cast<int16_t>(boundsRect.right + dw);
@@ -122,6 +124,7 @@ void VXPane::layout() {
 }
 
 void VXPane::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     stack(width - 2 * (borderWidth + horizontalMargin) - leftInset - rightInset);
     boundsRect = Rect::fromOriginSize(boundsRect.left, boundsRect.top, width, height);
 }
@@ -138,6 +141,7 @@ BorderBox::BorderBox(int32_t width, int32_t height, uint8_t border) {
 }
 
 void BorderBox::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     boundsRect = Rect::fromOriginSize(0, 0, width, height);
 }
 
@@ -193,6 +197,7 @@ void CenteringBox::layout() {
 }
 
 void CenteringBox::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     const int32_t w = maxInt(width == 0 ? boundsRect.width() : width, boundsRect.width());
     const int32_t h = maxInt(height == 0 ? boundsRect.height() : height, boundsRect.height());
     VXWidget::setSize(w, h);

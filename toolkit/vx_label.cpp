@@ -72,6 +72,7 @@ void VXLabel::layout() {
 }
 
 void VXLabel::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     if (width == 0 || height == 0) {
         boundsRect = emptyRect;
         return;
@@ -122,11 +123,13 @@ void LabelledWidget::focusOut() {
 }
 
 void LabelledWidget::moveBy(int32_t dx, int32_t dy) {
+    pointerTargetsChanged();
     VXWidget::moveBy(dx, dy);
     caption.moveBy(dx, dy);
 }
 
 void LabelledWidget::moveTo(int32_t x, int32_t y) {
+    pointerTargetsChanged();
     moveBy(x - boundsRect.left, y - boundsRect.top);
 }
 
@@ -183,6 +186,7 @@ void PushButton::layout() {
 }
 
 void PushButton::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     VXWidget::setSize(width, height);
     const int32_t edge = 2 * (borderWidth + static_cast<int32_t>(bevelWidth) + 1);
     caption.setSize(width - 2 * horizontalMargin - leftInset - rightInset - edge,
@@ -249,6 +253,7 @@ LabelledToggle::LabelledToggle(const char* text, uint32_t boxSide) : LabelledWid
 }
 
 void LabelledToggle::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     const int32_t dw = width - boundsRect.width();
     if (dw > 0) {
         boundsRect = grownBy(boundsRect, dw / 2, 0, dw / 2 + dw % 2, 0);

@@ -119,6 +119,7 @@ void VXWidget::loadTipText(ResourceFile* archive, int32_t id, int32_t) {
 }
 
 void VXWidget::setSensitive(uint8_t flag) {
+    pointerTargetsChanged();
     sensitive = flag;
     // Drawn through its own window's port, wherever the current port is.
     redrawIfShowing(*this);
@@ -165,14 +166,17 @@ int32_t VXWidget::handleEvent(const InputEvent& event) {
 }
 
 void VXWidget::setSize(int32_t width, int32_t height) {
+    pointerTargetsChanged();
     boundsRect = Rect::fromOriginSize(boundsRect.left, boundsRect.top, width, height);
 }
 
 void VXWidget::moveBy(int32_t dx, int32_t dy) {
+    pointerTargetsChanged();
     boundsRect.offset(dx, dy);
 }
 
 void VXWidget::moveTo(int32_t x, int32_t y) {
+    pointerTargetsChanged();
     boundsRect.moveTo(x, y);
 }
 
@@ -261,16 +265,36 @@ VXShell* VXWidget::rootShell() {
     return shell;
 }
 
-void tipIdleCheck() {
+namespace {
+
+// The widget whose tip is waiting to show, or null.
+VXWidget* pendingTipWidget() {
     if (!eventManager)
-        return;
+        return nullptr;
     VXWidget* widget = eventManager->widgetUnderPointer();
     if (!widget || !tooltips.enabled || widget->helpId() == 0 || tooltips.shownFor ||
         tooltips.pointerEnterTime == 0 || eventManager->grabbedWidget() || !widget->tipText())
+        return nullptr;
+    return widget;
+}
+
+} // namespace
+
+void tipIdleCheck() {
+    VXWidget* widget = pendingTipWidget();
+    if (!widget)
         return;
     const int32_t now = platform::tickCount();
     if (now - tooltips.pointerEnterTime > tipRestTicks || now - tooltips.lastTooltipTime < tipFollowTicks)
         showTip(widget);
+}
+
+int32_t tipCheckDue(int32_t now) {
+    // A quick follow-up shows in the check that finds it; after that only the
+    // rest counts, and nothing without a pending tip.
+    if (!pendingTipWidget())
+        return idleNotDue;
+    return tooltips.pointerEnterTime + tipRestTicks + 1 - now;
 }
 
 void showTip(VXWidget* widget) {

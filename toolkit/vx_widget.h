@@ -151,6 +151,8 @@ extern TooltipState tooltips;
 // Idle task: shows the tip of the widget under the pointer once it has rested
 // more than 100 ticks, at once when the last tip came and went within 50.
 void tipIdleCheck();
+// When the check next has work (an idle task's ticksUntilDue).
+int32_t tipCheckDue(int32_t now);
 void showTip(VXWidget* widget);
 void hideTip(VXWidget* widget);
 void setTooltipsEnabled(uint16_t flag);

@@ -2,6 +2,7 @@
 #include "frontend/services/client_size.h"
 
 #include "frontend/services/process_exit.h"
+#include "platform/idle_wait.h"
 
 #include <atomic>
 
@@ -15,8 +16,10 @@ constexpr int32_t doubleClickMilliseconds = 500;
 } // namespace
 
 void setClientAreaSize(int32_t width, int32_t height) {
-    clientWidth.store(width);
-    clientHeight.store(height);
+    const bool changed = clientWidth.exchange(width) != width;
+    if (clientHeight.exchange(height) != height || changed)
+        // The game loop keeps its windows inside the area: it looks again now.
+        platform::wakeIdleWait();
 }
 
 int32_t BXIGetClientWidth() {

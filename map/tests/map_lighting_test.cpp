@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "map/map_lighting.h"
 #include "map/tests/map_fixture.h"
+#include "toolkit/event_manager.h"
 
 #include <vector>
 
@@ -66,9 +67,12 @@ TEST_F(MapLightingScene, DynamicModeRelightsEvery25TicksAfterTheFirstRedraw) {
     map->startLightTimer();
     map->redrawDirty(false);
     ASSERT_TRUE(driver().relightArmed());
+    screen.runUntilIdle();
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 25) << "the loop sleeps until the relight";
     screen.advanceTicks(24);
     screen.runUntilIdle();
     EXPECT_EQ(redraws(), 0);
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 1);
     screen.advanceTicks(1);
     screen.runUntilIdle();
     EXPECT_EQ(redraws(), 81);
@@ -88,6 +92,7 @@ TEST_F(MapLightingScene, StaticModeNeverRelights) {
     screen.advanceTicks(100);
     screen.runUntilIdle();
     EXPECT_EQ(redraws(), 0);
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), idleNotDue) << "nothing to relight: no wake";
     EXPECT_EQ(driver().engine().intensity(40, 36), before);
 }
 

@@ -125,6 +125,19 @@ TEST_F(Animation, TerrainOfOneGroupTakesOverTheLowestOtherCellsPhase) {
     EXPECT_EQ(map->cells[3].terrainAnimation.lastBeat(), map->cells[5].terrainAnimation.lastBeat());
 }
 
+TEST_F(Animation, TheMapIsDueAtTheEarliestBeatOfItsCells) {
+    EXPECT_EQ(map->ticksUntilNextAnimation(1000), idleNotDue) << "nothing animates";
+    map->setTerrain(10, 150);
+    map->setTerrain(11, 101);
+    const uint32_t beat = map->cells[10].terrainAnimation.lastBeat() + 50;
+    EXPECT_EQ(map->ticksUntilNextAnimation(1000), static_cast<int32_t>(beat) - 1000);
+    platform::setTickCount(static_cast<int32_t>(beat));
+    map->tickAnimations();
+    EXPECT_EQ(map->ticksUntilNextAnimation(static_cast<int32_t>(beat)), 50);
+    prefs.animationLevel = 0;
+    EXPECT_EQ(map->ticksUntilNextAnimation(static_cast<int32_t>(beat)), idleNotDue) << "animation off";
+}
+
 TEST_F(Animation, MapTickMarksOnlyCellsWhoseAnimationBeat) {
     map->setTerrain(10, 150);
     map->setTerrain(11, 101);

@@ -36,6 +36,7 @@ TEST_F(RepeatButtonTest, FiresAtOnceThenAfter25TicksThenEvery50) {
     screen.press(wx + 5, wy + 5);
     screen.runUntilIdle();
     EXPECT_EQ(fired, 1);
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 25) << "the loop sleeps until the first repeat";
     wait(24);
     EXPECT_EQ(fired, 1);
     wait(1);

@@ -1,5 +1,6 @@
-// The idle wait: at most one tick of the clock, cut short by a wake-up from
-// another thread or by a watched event, which it leaves signalled.
+// The idle wait: a number of ticks of the clock (or no end), cut short by a
+// wake-up from another thread or by a watched event, which it leaves
+// signalled; what its poll found quiet is not worth a read.
 #include "platform/idle_wait.h"
 
 #include "platform/named_event.h"
@@ -50,6 +51,30 @@ TEST(IdleWait, AWatchedEventEndsEveryWaitUntilItsReaderResetsIt) {
     platform::unwatchInIdleWait(event);
     platform::setEvent(event);
     EXPECT_FALSE(platform::idleWaitUntilNextTick()) << "no longer watched";
+}
+
+TEST(IdleWait, AWaitWithoutEndEndsOnAWakeUp) {
+    platform::idleWaitUntilNextTick();
+    platform::wakeIdleWait();
+    EXPECT_TRUE(platform::idleWaitTicks(platform::idleWaitWithoutEnd));
+}
+
+TEST(IdleWait, AnEventThePollFoundQuietIsNotAnnouncedUntilAPollFindsItSignalled) {
+    const platform::EventHandle event = platform::createNamedEvent(nullptr);
+    EXPECT_TRUE(platform::idleWaitAnnounced(event)) << "an event no wait watches may always be read";
+    platform::watchInIdleWait(event);
+    EXPECT_TRUE(platform::idleWaitAnnounced(event)) << "not polled yet";
+    platform::wakeIdleWait();
+    platform::idleWaitUntilNextTick();
+    EXPECT_FALSE(platform::idleWaitAnnounced(event));
+    // Signalled after the poll: the next wait ends at once and announces it.
+    platform::setEvent(event);
+    EXPECT_FALSE(platform::idleWaitAnnounced(event));
+    EXPECT_TRUE(platform::idleWaitTicks(platform::idleWaitWithoutEnd));
+    EXPECT_TRUE(platform::idleWaitAnnounced(event));
+    EXPECT_EQ(platform::isEventSet(event), 1);
+    platform::unwatchInIdleWait(event);
+    platform::clearEvent(event);
 }
 
 } // namespace

@@ -92,8 +92,8 @@ int gameMain(int argumentCount, char** arguments) {
                          static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
             std::fflush(events);
         } else {
-            // As the game's loop waits: to the clock's next tick, or until input.
-            platform::idleWaitUntilNextTick();
+            // As the game's loop waits with nothing due: until input or a quit.
+            platform::idleWaitTicks(platform::idleWaitWithoutEnd);
         }
     }
     if (events)
