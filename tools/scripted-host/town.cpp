@@ -812,6 +812,14 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         known = train(words, letters);
     if (!known)
         letters.resize(before);
+    // Item letters only mark the map's cells; as a game host does, the
+    // redraw letter follows them so that the map shows the change at once.
+    const auto itemLetter = [](const std::string& letter) {
+        return !letter.empty() && (letter[0] == 'I' || letter[0] == 'i');
+    };
+    if (std::any_of(letters.begin() + static_cast<std::ptrdiff_t>(before), letters.end(), itemLetter) &&
+        std::find(letters.begin() + static_cast<std::ptrdiff_t>(before), letters.end(), "r") == letters.end())
+        letters.push_back("r");
     // Events without a catalogue message leave no letter.
     letters.erase(std::remove(letters.begin(), letters.end(), std::string()), letters.end());
     return known;

@@ -294,11 +294,12 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
         const char* command;
         const char* firstLetters;
     } moves[] = {
-        {"look g", "LOO"},      {"itL g 1 *28769", "ifLOO"}, // off the map and into the hand
-        {"LTS", "fO"},          {"STR 0", ""},               // no hands text is given, so no letter
-        {"STL 0", "fO"},        {"LTG", "IfLOO"},
-        {"swap", "ff"},         {"throw left #30", "If"}, // the sword onto the cell north-west
-        {"throw left #30", ""},                           // nothing left to throw
+        // What changes the map's items ends with the redraw letter.
+        {"look g", "LOO"},      {"itL g 1 *28769", "ifLOOr"}, // off the map and into the hand
+        {"LTS", "fO"},          {"STR 0", ""},                // no hands text is given, so no letter
+        {"STL 0", "fO"},        {"LTG", "IfLOOr"},
+        {"swap", "ff"},         {"throw left #30", "Ifr"}, // the sword onto the cell north-west
+        {"throw left #30", ""},                            // nothing left to throw
     };
     for (const auto& move : moves) {
         letters.clear();
