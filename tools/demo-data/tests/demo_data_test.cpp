@@ -508,3 +508,48 @@ TEST_F(DemoFolder, MacroIcons_AreButtonIconsWhosePressedPictureShowsTheirSymbol)
     }
     EXPECT_TRUE(symbol(2521).empty()) << "the empty slot shows nothing";
 }
+
+TEST_F(DemoFolder, DoorShapes_AreTheLeavesTheWallPicturesShow) {
+    // The map outlines a highlighted door by drawing its "DOOR" shape over
+    // it and tests the pointer against that shape: the shape is the leaf
+    // the wall picture shows, pixel for pixel. A double door's nub, drawn
+    // on its other half, is the other wing; the single door's east
+    // neighbour, a wall, shows none.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const auto picture = [&](const char* tag, uint16_t id) {
+        return Picture(&archive, archive.findType(tag), id);
+    };
+    // The non-key pixels of a cell picture.
+    const auto shape = [](const Picture& p) {
+        std::map<std::pair<int32_t, int32_t>, uint32_t> pixels;
+        for (int32_t y = 0; y < p.height(); ++y)
+            for (int32_t x = 0; x < p.width(); ++x)
+                if (pixelOf(p, x, y) != 0x010101)
+                    pixels[{x, y}] = pixelOf(p, x, y);
+        return pixels;
+    };
+    const struct {
+        uint16_t door, otherHalf;
+    } doors[] = {
+        {demo::singleDoor, 0},
+        {demo::doubleDoorNorth, demo::doubleDoorSouth},
+        {demo::doubleDoorSouth, demo::doubleDoorNorth},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        const auto leaf = shape(picture("DOOR", d.door));
+        const auto wall = shape(picture("MV64", d.door));
+        EXPECT_GE(leaf.size(), 30u * 30u);
+        for (const auto& [at, colour] : leaf) {
+            ASSERT_TRUE(wall.count(at)) << at.first << "," << at.second;
+            EXPECT_EQ(wall.at(at), colour) << at.first << "," << at.second;
+        }
+        const auto nub = shape(picture("DNUB", d.door));
+        if (d.otherHalf) {
+            EXPECT_EQ(nub, shape(picture("DOOR", d.otherHalf)));
+        } else {
+            EXPECT_TRUE(nub.empty());
+        }
+    }
+}
