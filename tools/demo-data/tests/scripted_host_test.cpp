@@ -313,6 +313,42 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@item 2x 5 5\n@coins 30 5 5\n@view\n", error);
+    ASSERT_EQ(error, "");
+    // The ground's coins (container 5) in the answer, or "" when none is given.
+    const auto groundCoins = [](const std::vector<std::string>& letters) {
+        for (const std::string& letter : letters)
+            if (letter.size() > 2 && letter[0] == 'O' && letter[1] == 5)
+                return letter.substr(2, letter.size() - 3);
+        return std::string();
+    };
+    const std::string pile("\x49x2\0", 4); // cell 40 and the code "2x"
+    const struct {
+        const char* command;
+        const char* firstLetters;
+        const char* coins;
+        char pileLetter; // 'i' the pile taken off the map, 'I' shown, 0 neither
+    } moves[] = {
+        {"itL g 1 *30770", "ifLOOr", "0", 'i'}, // all 30 into the free left hand
+        {"itL g 1 *30770", "LOO", "0", 0},      // none left, and the hand is full
+        {"LTG", "IfLOOr", "30", 'I'},           // back on the ground, a pile again
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.command);
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(move.command, letters));
+        EXPECT_EQ(firstLetters(letters), move.firstLetters);
+        EXPECT_EQ(groundCoins(letters), move.coins);
+        for (char letter : {'i', 'I'})
+            EXPECT_EQ(std::find(letters.begin(), letters.end(), letter + pile) != letters.end(),
+                      letter == move.pileLetter)
+                << letter;
+    }
+}
+
 TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
     const std::string town = "@town 12 12 5 5 0\n";
     const struct {
