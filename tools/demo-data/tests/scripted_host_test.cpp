@@ -432,9 +432,9 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"TRAIN 1 0 0",
          {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
         {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
-        {"TRAIN 1 2 1", {'d'}},             // too little for a lesson
-        {"STL 0", {'f', 'O'}},              // the sack's apple into the left hand
-        {"LTG", {'I', 'f', 'L', 'O', 'O'}}, // the apple on the map and the ground
+        {"TRAIN 1 2 1", {'d'}},                  // too little for a lesson
+        {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}}, // the apple on the map and the ground
         {"unknown", {}},
     };
     for (const auto& c : visit) {
