@@ -517,7 +517,9 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
         Cell& here = *cellAt(column, row);
         if (code == coinCode)
             here.coins += handCoins[hand];
-        else {
+        // Coins dropped where none lie show as a pile of their own.
+        if (code != coinCode ||
+            std::find(here.items.begin(), here.items.end(), coinCode) == here.items.end()) {
             here.items.push_back(code);
             shownItems.resize(side * side);
             shownItems[playerCell].push_back(code);
@@ -753,19 +755,20 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         const auto lying = std::find(here.items.begin(), here.items.end(), code);
         if (hands[hand] != emptyCode)
             letters.push_back(say("hands"));
-        else if (code == coinCode && here.coins > 0) {
-            hands[hand] = coinCode;
-            handCoins[hand] = here.coins;
-            here.coins = 0;
-            letters.push_back(handLetter(hand));
-        } else if (lying != here.items.end()) {
-            here.items.erase(lying);
+        else if ((code == coinCode && here.coins > 0) || (code != coinCode && lying != here.items.end())) {
+            // The item, or all the coins with their pile, off the map.
+            if (lying != here.items.end()) {
+                here.items.erase(lying);
+                shownItems.resize(side * side);
+                auto& shown = shownItems[playerCell];
+                if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
+                    shown.erase(at);
+                letters.push_back(Letter('i').index(playerCell).word(code).raw(0).bytes);
+            }
             hands[hand] = code;
-            shownItems.resize(side * side);
-            auto& shown = shownItems[playerCell];
-            if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
-                shown.erase(at);
-            letters.push_back(Letter('i').index(playerCell).word(code).raw(0).bytes);
+            handCoins[hand] = code == coinCode ? here.coins : 0;
+            if (code == coinCode)
+                here.coins = 0;
             letters.push_back(handLetter(hand));
         }
         for (std::string& letter : ground())
@@ -812,6 +815,14 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         known = train(words, letters);
     if (!known)
         letters.resize(before);
+    // Item letters only mark the map's cells; as a game host does, the
+    // redraw letter follows them so that the map shows the change at once.
+    const auto itemLetter = [](const std::string& letter) {
+        return !letter.empty() && (letter[0] == 'I' || letter[0] == 'i');
+    };
+    if (std::any_of(letters.begin() + static_cast<std::ptrdiff_t>(before), letters.end(), itemLetter) &&
+        std::find(letters.begin() + static_cast<std::ptrdiff_t>(before), letters.end(), "r") == letters.end())
+        letters.push_back("r");
     // Events without a catalogue message leave no letter.
     letters.erase(std::remove(letters.begin(), letters.end(), std::string()), letters.end());
     return known;

@@ -133,40 +133,42 @@ void glyphPictures(List& list) {
 
 // Default macros: name, command, key, ctrl, alt, shift, auto return, target
 // lock, needs a path, icon; '^' is a blank and '`' the end of the line. The
+// icons are the odd button icons, each with its pressed picture after it;
+// 2511 (the door tool) and 2521 (the empty slot) stay for what they mean. The
 // commands begin with '*', which the command line sends as the host's
 // command prefix, as the client's own commands have it.
 void macros(List& list) {
     static constexpr const char* defaults[24] = {
         "Attack *attack c 1 0 0 1 1 0 2501",
-        "Look *look^g` l 1 0 0 1 0 0 2502",
-        "Get *get^all` g 1 0 0 1 0 0 2503",
-        "Drop *drop^right` d 1 0 0 1 0 0 2504",
-        "Say *say^ s 1 0 0 0 0 0 2505",
-        "Rest *rest` r 1 0 0 1 0 0 2506",
-        "Search *search^corpse` f 1 0 0 1 0 0 2507",
-        "Trade *prices` t 1 0 0 1 1 0 2508",
-        "Discuss *DISCUSS` u 1 0 0 1 1 0 2509",
-        "Train *TRAIN` i 1 0 0 1 1 0 2510",
-        "Heal *form^heal` h 1 0 0 1 1 0 2511",
-        "Fire *form^fire^bolt` b 1 0 0 1 1 1 2512",
-        "Shield *form^shield` p 1 0 0 1 0 0 2513",
-        "Eat *eat^apple` e 1 0 0 1 0 0 2514",
-        "Drink *drink^potion` k 1 0 0 1 0 0 2515",
-        "Wield *wield^sword` w 1 0 0 1 0 0 2516",
-        "Who *who` o 1 0 0 1 0 0 2517",
-        "Time *time` m 1 0 0 1 0 0 2518",
-        "Party *party` y 1 0 0 1 0 0 2519",
-        "Follow *follow^ j 1 0 0 0 1 0 2520",
-        "Yell *yell^ n 1 0 0 0 0 0 2505",
-        "Pray *pray` a 1 0 0 1 0 0 2506",
-        "Flee *flee` q 1 0 0 1 0 0 2507",
-        "Quit *quit` x 1 0 0 1 0 0 2508",
+        "Look *look^g` l 1 0 0 1 0 0 2503",
+        "Get *get^all` g 1 0 0 1 0 0 2505",
+        "Drop *drop^right` d 1 0 0 1 0 0 2507",
+        "Say *say^ s 1 0 0 0 0 0 2509",
+        "Rest *rest` r 1 0 0 1 0 0 2513",
+        "Search *search^corpse` f 1 0 0 1 0 0 2515",
+        "Trade *prices` t 1 0 0 1 1 0 2517",
+        "Discuss *DISCUSS` u 1 0 0 1 1 0 2519",
+        "Train *TRAIN` i 1 0 0 1 1 0 2523",
+        "Heal *form^heal` h 1 0 0 1 1 0 2525",
+        "Fire *form^fire^bolt` b 1 0 0 1 1 1 2527",
+        "Shield *form^shield` p 1 0 0 1 0 0 2529",
+        "Eat *eat^apple` e 1 0 0 1 0 0 2531",
+        "Drink *drink^potion` k 1 0 0 1 0 0 2533",
+        "Wield *wield^sword` w 1 0 0 1 0 0 2535",
+        "Who *who` o 1 0 0 1 0 0 2537",
+        "Time *time` m 1 0 0 1 0 0 2539",
+        "Party *party` y 1 0 0 1 0 0 2541",
+        "Follow *follow^ j 1 0 0 0 1 0 2543",
+        "Yell *yell^ n 1 0 0 0 0 0 2545",
+        "Pray *pray` a 1 0 0 1 0 0 2547",
+        "Flee *flee` q 1 0 0 1 0 0 2549",
+        "Quit *quit` x 1 0 0 1 0 0 2551",
     };
     for (int32_t i = 0; i < 24; ++i)
         list.text("MACR", static_cast<uint16_t>(1000 + i), defaults[i]);
     // Group 0: its name and fifteen buttons' macros, then their icons.
     list.text("MACR", 2001, "Basics 0 1 2 3 4 5 6 7 8 9 10 11 12 13 0");
-    list.text("MACR", 2002, "2501 2502 2503 2504 2505 2506 2507 2508 2509 2510 2511 2512 2513 2514 2521");
+    list.text("MACR", 2002, "2501 2503 2505 2507 2509 2513 2515 2517 2519 2523 2525 2527 2529 2531 2521");
 }
 
 // The main panel, its gauges, status panel, message window, command bar,

@@ -188,32 +188,38 @@ void wallBands(Canvas& c, uint8_t sides, uint16_t seed) {
             }
 }
 
-} // namespace
-
-std::vector<uint8_t> wallRecord(uint16_t code) {
-    Canvas c(cell, cell);
+// The wooden leaf of a door as its wall picture shows it: the single door
+// across an east-west wall, a double door's wing in a north-south wall
+// meeting the other wing at the cell's south (north wing) or north side.
+void doorLeaf(Canvas& c, uint16_t code) {
     if (code == singleDoor) {
-        // An east-west wall with a wooden door across its middle.
-        wallBands(c, 2 | 8, code);
         c.box(14, 32 - wallHalf, 36, 2 * wallHalf, 0x6b4423);
         for (int32_t x = 18; x < 50; x += 8)
             c.box(x, 32 - wallHalf, 1, 2 * wallHalf, 0x4e2f16);
         c.box(14, 32 - wallHalf, 36, 3, 0x3a3a3a);
         c.box(14, 32 + wallHalf - 3, 36, 3, 0x3a3a3a);
         c.oval(42, 29, 5, 5, 0xd8b040);
-        return c.record();
+        return;
     }
-    if (code == doubleDoorNorth || code == doubleDoorSouth) {
-        // One wing of a double door in a north-south wall.
-        const bool north = code == doubleDoorNorth;
-        wallBands(c, 1 | 4, code);
-        const int32_t top = north ? 10 : 0, height = 54;
-        c.box(32 - wallHalf, top, 2 * wallHalf, height, 0x74492a);
-        for (int32_t y = top + 4; y < top + height; y += 8)
-            c.box(32 - wallHalf, y, 2 * wallHalf, 1, 0x4e2f16);
-        c.box(32 - wallHalf, top, 3, height, 0x3a3a3a);
-        c.box(32 + wallHalf - 3, top, 3, height, 0x3a3a3a);
-        c.oval(29, north ? 58 : 1, 6, 5, 0xd8b040);
+    const bool north = code == doubleDoorNorth;
+    const int32_t top = north ? 10 : 0, height = 54;
+    c.box(32 - wallHalf, top, 2 * wallHalf, height, 0x74492a);
+    for (int32_t y = top + 4; y < top + height; y += 8)
+        c.box(32 - wallHalf, y, 2 * wallHalf, 1, 0x4e2f16);
+    c.box(32 - wallHalf, top, 3, height, 0x3a3a3a);
+    c.box(32 + wallHalf - 3, top, 3, height, 0x3a3a3a);
+    c.oval(29, north ? 58 : 1, 6, 5, 0xd8b040);
+}
+
+} // namespace
+
+std::vector<uint8_t> wallRecord(uint16_t code) {
+    Canvas c(cell, cell);
+    if (code == singleDoor || code == doubleDoorNorth || code == doubleDoorSouth) {
+        // An east-west wall with a wooden door across its middle, or one
+        // wing of a double door in a north-south wall.
+        wallBands(c, code == singleDoor ? 2 | 8 : 1 | 4, code);
+        doorLeaf(c, code);
         return c.record();
     }
     const bool windowed = (code & 0xff) >= (windowWallBase & 0xff);
@@ -250,18 +256,21 @@ std::vector<uint8_t> maskRecord(int32_t side, uint16_t number) {
     return c.record();
 }
 
+// The map draws a highlighted door's shape over the door, outlined: the
+// shape is the leaf itself, so that only the outline shows.
 std::vector<uint8_t> doorOutlineRecord(uint16_t code) {
     Canvas c(cell, cell);
-    if (code == singleDoor)
-        c.box(14, 0, 36, cell, 0x6b4423);
-    else
-        c.box(0, code == doubleDoorNorth ? 8 : 0, cell, 56, 0x74492a);
+    doorLeaf(c, code);
     return c.record();
 }
 
+// Drawn on the other half of a highlighted door, open towards the door: a
+// double door's other wing, so that both read as one door. The single door
+// is paired with its east neighbour, a wall, where nothing is drawn.
 std::vector<uint8_t> doorNubRecord(uint16_t code) {
     Canvas c(cell, cell);
-    c.box(0, code == doubleDoorNorth ? 56 : 0, cell, 8, 0x74492a);
+    if (code == doubleDoorNorth || code == doubleDoorSouth)
+        doorLeaf(c, code == doubleDoorNorth ? doubleDoorSouth : doubleDoorNorth);
     return c.record();
 }
 

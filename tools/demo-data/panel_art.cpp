@@ -123,10 +123,22 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.speckle(entry.id, 6);
         c.frame(0, 0, w, h, 0x8a6a3a);
         break;
-    case disciplineIcon:
-        c.bevel(0, 0, w, h, 0x3a4250, false);
-        symbol(c, entry.id, 3);
+    case disciplineIcon: {
+        // A button icon and its pressed picture after it (odd ids from 2501,
+        // even ids from 2600) show one symbol, the pressed one sunk; 2521 is
+        // the empty slot.
+        const bool button = entry.tag == "DOBS";
+        const int32_t first = entry.id >= 2600 ? 2600 : 2501;
+        const bool pressed = button && (entry.id - first) % 2 == 1;
+        const int32_t pair = button ? (entry.id - first) / 2 + (first == 2600 ? 33 : 0) : entry.id;
+        c.bevel(0, 0, w, h, 0x3a4250, pressed);
+        // The coins (the first demo item) are too small to read at this
+        // size: the buttons show the other items.
+        const auto shown = static_cast<uint16_t>(button ? pair % (std::size(demoItems) - 1) + 1 : pair);
+        if (!button || pair != (2521 - 2501) / 2)
+            symbol(c, shown, 3);
         break;
+    }
     case healthBar: {
         // The map's bars: 2 a creature offering a service, 3 a neutral one,
         // 4 a hostile one; the gauges' bodies, health (sets 0 to 2) red and

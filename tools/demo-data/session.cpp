@@ -260,7 +260,9 @@ std::string things() {
     };
     for (const auto& [column, row, item] : lying)
         out += "@item " + code(item) + " " + std::to_string(column) + " " + std::to_string(row) + "\n";
+    // Every pile of coins on the map holds some.
     out += directive("@coins", {40, startColumn, startRow});
+    out += directive("@coins", {25, 14, 10});
     const struct {
         const char* name;
         int32_t column, row;

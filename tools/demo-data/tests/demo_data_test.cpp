@@ -466,3 +466,90 @@ TEST_F(DemoFolder, Boards_CarryTheTextsAndIconsTheClientLeavesToThem) {
         }
     }
 }
+
+TEST_F(DemoFolder, MacroIcons_AreButtonIconsWhosePressedPictureShowsTheirSymbol) {
+    // A macro button draws its icon's picture and, pressed, the one after
+    // it; the icon chooser steps through the odd ids from 2501. 2511 arms
+    // the door tool and 2521 is the empty slot: no macro of the demo's
+    // own may take them.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const auto text = [&](uint16_t id) {
+        const std::vector<uint8_t> bytes = recordBytes(archive, "MACR", id);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::set<int32_t> icons;
+    for (uint16_t id = 1000; id < 1024; ++id) {
+        const std::string macro = text(id);
+        icons.insert(std::stoi(macro.substr(macro.rfind(' ') + 1)));
+    }
+    std::istringstream group(text(2002));
+    for (int32_t icon = 0; group >> icon;)
+        if (icon != 2521)
+            icons.insert(icon);
+    // What the icon shows: the pixels of its face that differ from the
+    // face's colour, with their colours.
+    const auto symbol = [&](int32_t id) {
+        const Picture picture(&archive, archive.findType("DOBS"), static_cast<uint16_t>(id));
+        const uint32_t face = pixelOf(picture, 4, picture.height() / 2);
+        std::map<std::pair<int32_t, int32_t>, uint32_t> shown;
+        for (int32_t y = 3; y < picture.height() - 3; ++y)
+            for (int32_t x = 3; x < picture.width() - 3; ++x)
+                if (pixelOf(picture, x, y) != face)
+                    shown[{x, y}] = pixelOf(picture, x, y);
+        return shown;
+    };
+    for (int32_t icon : icons) {
+        SCOPED_TRACE(icon);
+        EXPECT_TRUE(icon >= 2501 && icon <= 2565 && icon % 2 == 1 && icon != 2511 && icon != 2521);
+        const auto up = symbol(icon);
+        EXPECT_GE(up.size(), 10u);
+        EXPECT_EQ(symbol(icon + 1), up);
+    }
+    EXPECT_TRUE(symbol(2521).empty()) << "the empty slot shows nothing";
+}
+
+TEST_F(DemoFolder, DoorShapes_AreTheLeavesTheWallPicturesShow) {
+    // The map outlines a highlighted door by drawing its "DOOR" shape over
+    // it and tests the pointer against that shape: the shape is the leaf
+    // the wall picture shows, pixel for pixel. A double door's nub, drawn
+    // on its other half, is the other wing; the single door's east
+    // neighbour, a wall, shows none.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const auto picture = [&](const char* tag, uint16_t id) {
+        return Picture(&archive, archive.findType(tag), id);
+    };
+    // The non-key pixels of a cell picture.
+    const auto shape = [](const Picture& p) {
+        std::map<std::pair<int32_t, int32_t>, uint32_t> pixels;
+        for (int32_t y = 0; y < p.height(); ++y)
+            for (int32_t x = 0; x < p.width(); ++x)
+                if (pixelOf(p, x, y) != 0x010101)
+                    pixels[{x, y}] = pixelOf(p, x, y);
+        return pixels;
+    };
+    const struct {
+        uint16_t door, otherHalf;
+    } doors[] = {
+        {demo::singleDoor, 0},
+        {demo::doubleDoorNorth, demo::doubleDoorSouth},
+        {demo::doubleDoorSouth, demo::doubleDoorNorth},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        const auto leaf = shape(picture("DOOR", d.door));
+        const auto wall = shape(picture("MV64", d.door));
+        EXPECT_GE(leaf.size(), 30u * 30u);
+        for (const auto& [at, colour] : leaf) {
+            ASSERT_TRUE(wall.count(at)) << at.first << "," << at.second;
+            EXPECT_EQ(wall.at(at), colour) << at.first << "," << at.second;
+        }
+        const auto nub = shape(picture("DNUB", d.door));
+        if (d.otherHalf) {
+            EXPECT_EQ(nub, shape(picture("DOOR", d.otherHalf)));
+        } else {
+            EXPECT_TRUE(nub.empty());
+        }
+    }
+}

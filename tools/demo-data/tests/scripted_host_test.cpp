@@ -294,11 +294,12 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
         const char* command;
         const char* firstLetters;
     } moves[] = {
-        {"look g", "LOO"},      {"itL g 1 *28769", "ifLOO"}, // off the map and into the hand
-        {"LTS", "fO"},          {"STR 0", ""},               // no hands text is given, so no letter
-        {"STL 0", "fO"},        {"LTG", "IfLOO"},
-        {"swap", "ff"},         {"throw left #30", "If"}, // the sword onto the cell north-west
-        {"throw left #30", ""},                           // nothing left to throw
+        // What changes the map's items ends with the redraw letter.
+        {"look g", "LOO"},      {"itL g 1 *28769", "ifLOOr"}, // off the map and into the hand
+        {"LTS", "fO"},          {"STR 0", ""},                // no hands text is given, so no letter
+        {"STL 0", "fO"},        {"LTG", "IfLOOr"},
+        {"swap", "ff"},         {"throw left #30", "Ifr"}, // the sword onto the cell north-west
+        {"throw left #30", ""},                            // nothing left to throw
     };
     for (const auto& move : moves) {
         letters.clear();
@@ -310,6 +311,42 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     EXPECT_FALSE(session.town.answer("look c", letters));
     EXPECT_FALSE(session.town.answer("prices 3", letters)); // no keeper
     EXPECT_TRUE(letters.empty());
+}
+
+TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@item 2x 5 5\n@coins 30 5 5\n@view\n", error);
+    ASSERT_EQ(error, "");
+    // The ground's coins (container 5) in the answer, or "" when none is given.
+    const auto groundCoins = [](const std::vector<std::string>& letters) {
+        for (const std::string& letter : letters)
+            if (letter.size() > 2 && letter[0] == 'O' && letter[1] == 5)
+                return letter.substr(2, letter.size() - 3);
+        return std::string();
+    };
+    const std::string pile("\x49x2\0", 4); // cell 40 and the code "2x"
+    const struct {
+        const char* command;
+        const char* firstLetters;
+        const char* coins;
+        char pileLetter; // 'i' the pile taken off the map, 'I' shown, 0 neither
+    } moves[] = {
+        {"itL g 1 *30770", "ifLOOr", "0", 'i'}, // all 30 into the free left hand
+        {"itL g 1 *30770", "LOO", "0", 0},      // none left, and the hand is full
+        {"LTG", "IfLOOr", "30", 'I'},           // back on the ground, a pile again
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.command);
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(move.command, letters));
+        EXPECT_EQ(firstLetters(letters), move.firstLetters);
+        EXPECT_EQ(groundCoins(letters), move.coins);
+        for (char letter : {'i', 'I'})
+            EXPECT_EQ(std::find(letters.begin(), letters.end(), letter + pile) != letters.end(),
+                      letter == move.pileLetter)
+                << letter;
+    }
 }
 
 TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
@@ -395,9 +432,9 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"TRAIN 1 0 0",
          {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
         {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
-        {"TRAIN 1 2 1", {'d'}},             // too little for a lesson
-        {"STL 0", {'f', 'O'}},              // the sack's apple into the left hand
-        {"LTG", {'I', 'f', 'L', 'O', 'O'}}, // the apple on the map and the ground
+        {"TRAIN 1 2 1", {'d'}},                  // too little for a lesson
+        {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}}, // the apple on the map and the ground
         {"unknown", {}},
     };
     for (const auto& c : visit) {
