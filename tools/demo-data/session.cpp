@@ -6,9 +6,9 @@
 // answers that stay fixed.
 #include "tools/demo-data/session.h"
 
+#include "support/host_letter.h"
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/world.h"
-#include "support/host_letter.h"
 
 #include <cstdio>
 #include <map>

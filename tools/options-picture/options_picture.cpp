@@ -8,10 +8,10 @@
 #include "graphics/event_queue.h"
 #include "graphics/pointer.h"
 #include "panels/option_dialogs.h"
+#include "support/headless_screen.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_app.h"
-#include "support/headless_screen.h"
 #include "tools/common/tool_archive.h"
 
 #include <cstdio>

@@ -29,6 +29,7 @@
 #include "panels/game_menu.h"
 #include "panels/main_panel.h"
 #include "platform/registry.h"
+#include "support/spawned_host.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_shell.h"
@@ -37,7 +38,6 @@
 #include "toolkit/region.h"
 #include "toolkit/screen.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
-#include "support/spawned_host.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
