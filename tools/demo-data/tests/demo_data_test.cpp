@@ -216,6 +216,30 @@ TEST(DemoChecklist, GivesEveryGlyphOfAFontOnePictureSize) {
         EXPECT_EQ(sizes.size(), 1u) << "glyph font " << font;
 }
 
+TEST_F(DemoFolder, Glyphs_InkTheirCharactersWholeWidthAndNoFurther) {
+    // A text view steps each character by its width in the font's width
+    // row: a glyph whose ink stops short of it or runs past it reads as a
+    // gap in the middle of a word or as letters run together.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("FONT");
+    for (const demo::GlyphFont& font : demo::glyphFonts())
+        for (int32_t code = 33; code < 127; ++code) {
+            SCOPED_TRACE("font " + std::to_string(font.number) + " code " + std::to_string(code));
+            const Picture glyph(&archive, handle, static_cast<uint16_t>(font.number * 128 + code));
+            int32_t first = glyph.width();
+            int32_t last = -1;
+            for (int32_t y = 0; y < glyph.height(); ++y)
+                for (int32_t x = 0; x < glyph.width(); ++x)
+                    if (pixelOf(glyph, x, y) == font.colour) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(last, demo::glyphWidth(font.widthRow, code) - 1);
+        }
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {
