@@ -174,9 +174,15 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.roundBox(26, 30, 28, 38, 8, 0x2a5aa8);
         c.oval(29, 8, 22, 24, 0xe8c098);
         c.oval(29, 6, 22, 10, 0xb07a3a);
+        // Empty hands: the panel's picture follows the figure variant and
+        // pose alone, never what the hands hold, which their own cells show.
+        // The right arm rises a little with the pose.
+        const int32_t pose = (entry.id - figureVariant(0)) % figurePoses;
+        const int32_t hand = 50 - 2 * pose;
         c.box(20, 34, 6, 20, 0x2a5aa8);
-        c.box(54, 34, 6, 20, 0x2a5aa8);
-        c.line(60, 26, 70, 8 + static_cast<int32_t>(entry.id % 11), 0xd8dce0, 2);
+        c.oval(19, 52, 8, 7, 0xe8c098);
+        c.line(57, 36, 62, hand, 0x2a5aa8, 5);
+        c.oval(58, hand - 2, 8, 7, 0xe8c098);
         break;
     }
     case statusFace:
