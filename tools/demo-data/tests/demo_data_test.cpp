@@ -240,6 +240,23 @@ TEST_F(DemoFolder, Glyphs_InkTheirCharactersWholeWidthAndNoFurther) {
         }
 }
 
+TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const std::pair<uint16_t, const char*> cases[] = {
+        {1030, "Command line"},
+        {1072, "Item for sale"},
+        {1073, "Gold in your sack"},
+        {1074, "Your sack: drop a purchase here"},
+        {1033, "Longsword"},
+        {1042, "Bow"},
+        {1048, "Healer"},
+    };
+    for (const auto& [id, text] : cases) {
+        const std::vector<uint8_t> bytes = recordBytes(archive, "TOOL", id);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << id;
+    }
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {
