@@ -52,6 +52,16 @@ void drawPip(Canvas& c, uint16_t id) {
     const bool progress = id > 1005 && id <= 1010;
     const uint32_t ring = progress ? 0x3060d0 : 0xb08020, body = progress ? 0x70a0f0 : 0xe8b830;
     const int32_t fifths = progress ? id - 1005 : std::clamp(id - 1000, 0, 5);
+    if (!progress && fifths >= 1 && fifths <= 4) {
+        // A part-filled statistic pip shares its place with up to three
+        // small pips across its upper rows: it is a bar along its bottom
+        // rows, filled from the left, so that both read.
+        const int32_t top = h - 5;
+        c.roundBox(0, top, w, 5, 2, ring);
+        c.box(1, top + 1, w - 2, 3, 0xf0e8d0);
+        c.box(1, top + 1, (w - 2) * fifths / 5, 3, body);
+        return;
+    }
     c.oval(0, 0, w, h, ring);
     Canvas inside(w, h);
     inside.oval(2, 2, w - 4, h - 4, body);

@@ -257,6 +257,28 @@ TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
     }
 }
 
+TEST_F(DemoFolder, PartFilledPips_LeaveTheSmallPipsTheirPlaces) {
+    // The sheets draw up to three small pips (8 by 8) over a part-filled
+    // pip, 3 rows down and 11 columns apart: the pip keeps those keyed and
+    // still shows ink of its own.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("SKLS");
+    for (uint16_t id = 1001; id <= 1003; ++id) {
+        SCOPED_TRACE(id);
+        const Picture pip(&archive, handle, id);
+        int32_t inked = 0;
+        for (int32_t y = 0; y < pip.height(); ++y)
+            for (int32_t x = 0; x < pip.width(); ++x) {
+                const bool key = pixelOf(pip, x, y) == 0x010101u;
+                inked += key ? 0 : 1;
+                const bool underSmallPip = y >= 3 && y < 11 && x % 11 < 8;
+                EXPECT_TRUE(key || !underSmallPip) << x << "," << y;
+            }
+        EXPECT_GT(inked, 20);
+    }
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {
