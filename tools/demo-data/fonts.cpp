@@ -3,6 +3,7 @@
 
 #include "tools/demo-data/canvas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -44,20 +45,35 @@ std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t widt
     for (const BdfGlyph& glyph : font.glyphs) {
         if (glyph.encoding != code)
             continue;
-        // The glyph's ink, centred on the advance at the picture's left.
-        const int32_t own = glyph.advance > 0 ? glyph.advance : glyph.width;
-        const int32_t left = (advance - own) / 2 + glyph.xOffset;
-        const int32_t top = font.ascent - glyph.yOffset - glyph.height;
         const int32_t rowBytes = (glyph.width + 7) / 8;
+        const auto inked = [&](int32_t x, int32_t y) {
+            return (glyph.bitmap[static_cast<size_t>(y * rowBytes + x / 8)] & (0x80 >> (x % 8))) != 0;
+        };
+        // The glyph's inked columns.
+        int32_t first = glyph.width;
+        int32_t last = -1;
+        for (int32_t y = 0; y < glyph.height; ++y)
+            for (int32_t x = 0; x < glyph.width; ++x)
+                if (inked(x, y)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        if (last < first)
+            break;
+        // The text views step each character by its own width, while the
+        // source font is monospaced: its ink is stretched or squeezed to
+        // fill the character's width exactly, from the picture's left.
+        const int32_t ink = last - first + 1;
+        const int32_t top = font.ascent - glyph.yOffset - glyph.height;
         // Light ink gets a dark shadow to the lower right, so that it reads
         // over light and dark backgrounds alike.
         const bool shadowed = ((colour >> 16 & 0xff) + (colour >> 8 & 0xff) + (colour & 0xff)) > 3 * 128;
         for (int32_t y = 0; y < glyph.height; ++y)
-            for (int32_t x = 0; x < glyph.width; ++x)
-                if (glyph.bitmap[static_cast<size_t>(y * rowBytes + x / 8)] & (0x80 >> (x % 8))) {
-                    if (shadowed && c.pixel(left + x + 1, top + y + 1) == keyColour)
-                        c.setPixel(left + x + 1, top + y + 1, 0x101010);
-                    c.setPixel(left + x, top + y, colour);
+            for (int32_t x = 0; x < advance; ++x)
+                if (inked(first + (2 * x + 1) * ink / (2 * advance), y)) {
+                    if (shadowed && c.pixel(x + 1, top + y + 1) == keyColour)
+                        c.setPixel(x + 1, top + y + 1, 0x101010);
+                    c.setPixel(x, top + y, colour);
                 }
         break;
     }

@@ -26,8 +26,8 @@ class FontSources {
 // The font file bytes ("FNT1") of a BDF font.
 std::vector<uint8_t> fontFile(const BdfFont& font);
 // A glyph picture: the character's ink in colour over the key colour (light
-// ink with a one-pixel dark shadow), centred in a cell width pixels wide and as high
-// as the font.
+// ink with a one-pixel dark shadow), its ink stretched to fill the advance
+// columns at the left of a cell width pixels wide and as high as the font.
 std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t width, int32_t advance,
                                  uint32_t colour);
 // The height of glyph pictures of the font.

@@ -357,10 +357,19 @@ void shopPictures(List& list) {
 // Tooltip texts by help number.
 void tips(List& list) {
     const std::pair<uint16_t, const char*> texts[] = {
-        {1017, "Messages"},    {1022, "Health"},    {1023, "Energy"},        {1024, "Gold and level"},
-        {1025, "Your figure"}, {1026, "Left hand"}, {1027, "Right hand"},    {1028, "Encumbrance"},
-        {1030, "Group bar"},   {1031, "Ready"},     {1072, "Item for sale"}, {1073, "Shop stock"},
-        {1074, "Shop keeper"},
+        {1017, "Messages"},
+        {1022, "Health"},
+        {1023, "Energy"},
+        {1024, "Gold and level"},
+        {1025, "Your figure"},
+        {1026, "Left hand"},
+        {1027, "Right hand"},
+        {1028, "Encumbrance"},
+        {1030, "Command line"},
+        {1031, "Ready"},
+        {1072, "Item for sale"},
+        {1073, "Gold in your sack"},
+        {1074, "Your sack: drop a purchase here"},
     };
     for (const auto& [id, text] : texts)
         list.text("TOOL", id, text);

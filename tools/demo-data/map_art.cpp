@@ -3,7 +3,9 @@
 
 #include "tools/demo-data/world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace demo {
 
@@ -309,11 +311,17 @@ void drawItem(Canvas& c, uint16_t code) {
         c.box(p(20), p(32), p(24), p(10), 0x9a9ea4);
         c.box(p(24), p(32), p(16), std::max(1, p(3)), 0x2a2a2a);
         break;
-    case itemCode('b', 'w'):
-        c.line(p(22), p(14), p(22), p(50), 0xe0e0e0);
-        c.line(p(22), p(14), p(38), p(32), 0x8a5a2a, std::max(1, p(3)));
-        c.line(p(38), p(32), p(22), p(50), 0x8a5a2a, std::max(1, p(3)));
+    case itemCode('b', 'w'): {
+        // Pale limbs edged in black, so the bow stands out on wood too.
+        const int32_t limb = std::max(1, p(4));
+        for (const auto& [colour, width] : {std::pair{0x101010u, limb + 2}, std::pair{0xf0c878u, limb}}) {
+            c.line(p(22), p(14), p(38), p(32), colour, width);
+            c.line(p(38), p(32), p(22), p(50), colour, width);
+        }
+        c.line(p(21), p(14), p(21), p(50), 0x101010, 3);
+        c.line(p(21), p(14), p(21), p(50), 0xffffff);
         break;
+    }
     case itemCode('p', 'o'):
         c.oval(p(22), p(28), p(20), p(20), 0xc82828);
         c.box(p(29), p(18), p(6), p(12), 0xd8e0e8);

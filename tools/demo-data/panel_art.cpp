@@ -52,6 +52,16 @@ void drawPip(Canvas& c, uint16_t id) {
     const bool progress = id > 1005 && id <= 1010;
     const uint32_t ring = progress ? 0x3060d0 : 0xb08020, body = progress ? 0x70a0f0 : 0xe8b830;
     const int32_t fifths = progress ? id - 1005 : std::clamp(id - 1000, 0, 5);
+    if (!progress && fifths >= 1 && fifths <= 4) {
+        // A part-filled statistic pip shares its place with up to three
+        // small pips across its upper rows: it is a bar along its bottom
+        // rows, filled from the left, so that both read.
+        const int32_t top = h - 5;
+        c.roundBox(0, top, w, 5, 2, ring);
+        c.box(1, top + 1, w - 2, 3, 0xf0e8d0);
+        c.box(1, top + 1, (w - 2) * fifths / 5, 3, body);
+        return;
+    }
     c.oval(0, 0, w, h, ring);
     Canvas inside(w, h);
     inside.oval(2, 2, w - 4, h - 4, body);
@@ -174,9 +184,15 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.roundBox(26, 30, 28, 38, 8, 0x2a5aa8);
         c.oval(29, 8, 22, 24, 0xe8c098);
         c.oval(29, 6, 22, 10, 0xb07a3a);
+        // Empty hands: the panel's picture follows the figure variant and
+        // pose alone, never what the hands hold, which their own cells show.
+        // The right arm rises a little with the pose.
+        const int32_t pose = (entry.id - figureVariant(0)) % figurePoses;
+        const int32_t hand = 50 - 2 * pose;
         c.box(20, 34, 6, 20, 0x2a5aa8);
-        c.box(54, 34, 6, 20, 0x2a5aa8);
-        c.line(60, 26, 70, 8 + static_cast<int32_t>(entry.id % 11), 0xd8dce0, 2);
+        c.oval(19, 52, 8, 7, 0xe8c098);
+        c.line(57, 36, 62, hand, 0x2a5aa8, 5);
+        c.oval(58, hand - 2, 8, 7, 0xe8c098);
         break;
     }
     case statusFace:

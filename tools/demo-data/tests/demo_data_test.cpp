@@ -216,6 +216,69 @@ TEST(DemoChecklist, GivesEveryGlyphOfAFontOnePictureSize) {
         EXPECT_EQ(sizes.size(), 1u) << "glyph font " << font;
 }
 
+TEST_F(DemoFolder, Glyphs_InkTheirCharactersWholeWidthAndNoFurther) {
+    // A text view steps each character by its width in the font's width
+    // row: a glyph whose ink stops short of it or runs past it reads as a
+    // gap in the middle of a word or as letters run together.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("FONT");
+    for (const demo::GlyphFont& font : demo::glyphFonts())
+        for (int32_t code = 33; code < 127; ++code) {
+            SCOPED_TRACE("font " + std::to_string(font.number) + " code " + std::to_string(code));
+            const Picture glyph(&archive, handle, static_cast<uint16_t>(font.number * 128 + code));
+            int32_t first = glyph.width();
+            int32_t last = -1;
+            for (int32_t y = 0; y < glyph.height(); ++y)
+                for (int32_t x = 0; x < glyph.width(); ++x)
+                    if (pixelOf(glyph, x, y) == font.colour) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(last, demo::glyphWidth(font.widthRow, code) - 1);
+        }
+}
+
+TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const std::pair<uint16_t, const char*> cases[] = {
+        {1030, "Command line"},
+        {1072, "Item for sale"},
+        {1073, "Gold in your sack"},
+        {1074, "Your sack: drop a purchase here"},
+        {1033, "Longsword"},
+        {1042, "Bow"},
+        {1048, "Healer"},
+    };
+    for (const auto& [id, text] : cases) {
+        const std::vector<uint8_t> bytes = recordBytes(archive, "TOOL", id);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << id;
+    }
+}
+
+TEST_F(DemoFolder, PartFilledPips_LeaveTheSmallPipsTheirPlaces) {
+    // The sheets draw up to three small pips (8 by 8) over a part-filled
+    // pip, 3 rows down and 11 columns apart: the pip keeps those keyed and
+    // still shows ink of its own.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("SKLS");
+    for (uint16_t id = 1001; id <= 1003; ++id) {
+        SCOPED_TRACE(id);
+        const Picture pip(&archive, handle, id);
+        int32_t inked = 0;
+        for (int32_t y = 0; y < pip.height(); ++y)
+            for (int32_t x = 0; x < pip.width(); ++x) {
+                const bool key = pixelOf(pip, x, y) == 0x010101u;
+                inked += key ? 0 : 1;
+                const bool underSmallPip = y >= 3 && y < 11 && x % 11 < 8;
+                EXPECT_TRUE(key || !underSmallPip) << x << "," << y;
+            }
+        EXPECT_GT(inked, 20);
+    }
+}
+
 TEST_F(DemoFolder, TerrainRecords_LeadWithTheirClassWhoseBasePictureExists) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const struct {
