@@ -33,6 +33,17 @@ constexpr char firstInventoryField = 0x20 + 15;
 
 using Letter = HostLetter;
 
+// One 'W' letter for each wall code with its grid positions.
+void wallLetters(const std::map<uint16_t, std::vector<int32_t>>& walls, std::vector<std::string>& letters) {
+    for (const auto& [code, list] : walls) {
+        Letter m('W');
+        m.word(code);
+        for (int32_t g : list)
+            m.index(g);
+        letters.push_back(m.raw(0).bytes);
+    }
+}
+
 std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
     size_t at = 0;
@@ -108,7 +119,79 @@ const Town::Creature* Town::creatureOfRecord(int32_t record) const {
 
 bool Town::isFree(int32_t c, int32_t r) const {
     const Cell* cell = cellAt(c, r);
-    return cell && !cell->blocked && !creatureAt(c, r);
+    return cell && !cell->blocked && (!cell->door || cell->open) && !creatureAt(c, r);
+}
+
+// The host's part code of an open door's cell: a door with its other half
+// south of it is the upper half of a pair (that half takes its picture from
+// it), the lower half has none of its own, a door alone stands by itself.
+int32_t Town::doorPart(int32_t c, int32_t r) const {
+    const Cell* south = cellAt(c, r + 1);
+    const Cell* north = cellAt(c, r - 1);
+    if (south && south->door)
+        return 0x10;
+    if (north && north->door)
+        return -1;
+    return 0x12;
+}
+
+// The part codes of the open doors in the view; empty when there are none.
+std::string Town::partsLetter() const {
+    Letter m('o');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const int32_t c = column - reach + n % side, r = row - reach + n / side;
+        const Cell* cell = cellAt(c, r);
+        if (cell && cell->door && cell->open && doorPart(c, r) >= 0)
+            m.small(n).raw(doorPart(c, r));
+    }
+    return m.bytes.size() > 1 ? m.raw(0).bytes : std::string();
+}
+
+// The cell flags of the view: the free neighbours of the player are move targets.
+std::string Town::flagsLetter() const {
+    Letter flags('h');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellAt(column - reach + n % side, row - reach + n / side);
+        const int32_t dc = n % side - reach, dr = n / side - reach;
+        const bool neighbour = n != playerCell && std::abs(dc) <= 1 && std::abs(dr) <= 1;
+        flags.raw((cell ? cell->flags : 0) | (neighbour && isFree(column + dc, row + dr) ? moveTarget : 0));
+    }
+    return flags.bytes;
+}
+
+// Opens or closes (wanted 1 or 0; -1 either) the door at (c, r) beside the
+// player with its other half: an opened door gets its part codes, a closed
+// one its wall code again, which takes the part codes off; the move targets
+// follow. A door out of reach is refused.
+bool Town::toggleDoor(int32_t c, int32_t r, int32_t wanted, std::vector<std::string>& letters) {
+    Cell* cell = cellAt(c, r);
+    if (!cell || !cell->door)
+        return false;
+    if (std::abs(c - column) > 1 || std::abs(r - row) > 1) {
+        letters.push_back(say("blocked"));
+        return true;
+    }
+    const bool open = wanted < 0 ? !cell->open : wanted == 1;
+    if (open == cell->open)
+        return true;
+    std::vector<std::array<int32_t, 2>> halves = {{c, r}};
+    for (const auto& [dc, dr] : {std::array<int32_t, 2>{0, -1}, {0, 1}, {-1, 0}, {1, 0}})
+        if (const Cell* other = cellAt(c + dc, r + dr); other && other->door)
+            halves.push_back({c + dc, r + dr});
+    for (const auto& [hc, hr] : halves)
+        cellAt(hc, hr)->open = open;
+    if (open)
+        letters.push_back(partsLetter());
+    else {
+        std::map<uint16_t, std::vector<int32_t>> walls;
+        for (const auto& [hc, hr] : halves)
+            walls[cellAt(hc, hr)->wall].push_back(hc - column + reach + 1 +
+                                                  (hr - row + reach + 1) * gridSide);
+        wallLetters(walls, letters);
+    }
+    letters.push_back(flagsLetter());
+    letters.push_back("r");
+    return true;
 }
 
 bool Town::directive(std::string_view line, std::string& error) {
@@ -200,6 +283,7 @@ bool Town::directive(std::string_view line, std::string& error) {
                     cell.second = static_cast<uint16_t>(values[0]);
                 else if (name == "@door") {
                     cell.wall = static_cast<uint16_t>(values[0]);
+                    cell.door = true;
                     cell.flags |= highlights;
                 } else if (name == "@coins")
                     cell.coins = values[0];
@@ -354,13 +438,10 @@ std::vector<std::string> Town::view() {
             clearWalls.index(g);
     }
     letters.push_back(clearWalls.raw(0).bytes);
-    for (const auto& [code, list] : walls) {
-        Letter m('W');
-        m.word(code);
-        for (int32_t g : list)
-            m.index(g);
-        letters.push_back(m.raw(0).bytes);
-    }
+    wallLetters(walls, letters);
+    // The open doors' part codes, after the walls, which take them off.
+    if (std::string parts = partsLetter(); !parts.empty())
+        letters.push_back(std::move(parts));
     Letter bare('a');
     for (int32_t n = 0; n < side * side; ++n) {
         const Cell* cell = cellOfView(n);
@@ -391,15 +472,7 @@ std::vector<std::string> Town::view() {
         letters.push_back(m.raw(0).bytes);
         shownItems[static_cast<size_t>(n)] = cell->items;
     }
-    // Cell flags: the free neighbours of the player are move targets.
-    Letter flags('h');
-    for (int32_t n = 0; n < side * side; ++n) {
-        const Cell* cell = cellOfView(n);
-        const int32_t dc = n % side - reach, dr = n / side - reach;
-        const bool neighbour = n != playerCell && std::abs(dc) <= 1 && std::abs(dr) <= 1;
-        flags.raw((cell ? cell->flags : 0) | (neighbour && isFree(column + dc, row + dr) ? moveTarget : 0));
-    }
-    letters.push_back(flags.bytes);
+    letters.push_back(flagsLetter());
     // Creatures in the view, and those the player left behind taken off it.
     std::set<uint8_t> shown;
     for (const Creature& creature : creatures) {
@@ -735,7 +808,14 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     bool known = false;
     if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
         known = walk(a, b, letters);
-    else if (command == "look g") {
+    else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
+        known = toggleDoor(column - reach + a, row - reach + b, -1, letters); // a click on a door
+    else if ((first == "open" || first == "close") && words.size() == 2 && words[1].size() == 1 &&
+             std::string_view("NESW").find(words[1][0]) != std::string_view::npos) {
+        const char d = words[1][0];
+        known = toggleDoor(column + (d == 'E') - (d == 'W'), row + (d == 'S') - (d == 'N'),
+                           first == "open" ? 1 : 0, letters);
+    } else if (command == "look g") {
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
         known = true;

@@ -45,6 +45,7 @@ class Town {
         uint8_t light = 190;
         uint8_t flags = 0x05;
         bool blocked = false;
+        bool door = false, open = false;
         std::vector<uint16_t> items;
         int32_t coins = 0;
     };
@@ -60,6 +61,10 @@ class Town {
     const Creature* creatureOfRecord(int32_t record) const;
     bool isFree(int32_t c, int32_t r) const;
     bool walk(int32_t viewColumn, int32_t viewRow, std::vector<std::string>& letters);
+    int32_t doorPart(int32_t c, int32_t r) const;
+    std::string partsLetter() const;
+    std::string flagsLetter() const;
+    bool toggleDoor(int32_t c, int32_t r, int32_t wanted, std::vector<std::string>& letters);
     std::string lights() const;
     std::vector<std::string> ground() const;
     std::string handLetter(Hand hand) const;

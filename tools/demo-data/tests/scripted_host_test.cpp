@@ -313,6 +313,54 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
+    // A door west of the player, a double door south of him (its north half
+    // beside him), and a door out of his reach.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@door 0x3d9f 4 5\n@door 0x3dab 5 6\n@door 0x3dac 5 7\n@door 0x3d9f 2 5\n@view\n", error);
+    ASSERT_EQ(error, "");
+    std::string view;
+    for (const scripted_host::SessionStep& step : session.steps)
+        view += step.message[0];
+    EXPECT_EQ(view, "TUwWWWWaIhC9LOOPr"); // all closed: no part codes
+    const std::string openWest("o\x47\x12\0", 4);
+    const struct {
+        const char* command;
+        const char* firstLetters;
+        int32_t column;
+        std::string exact; // one of the answer's letters, when given
+    } steps[] = {
+        {"M 3 4", "d", 5, ""},                                    // closed: refused
+        {"A 3 4 0", "ohr", 5, openWest},                          // opened: its part code
+        {"M 3 4", "TUwWWWWoaiIhC9LOOPr", 4, ""},                  // walked into the doorway
+        {"M 5 4", "TUwWWWWoaiIhC9LOOPr", 5, openWest},            // and back: still open
+        {"A 3 4 0", "Whr", 5, std::string("W\x3d\x9f\x5c\0", 5)}, // closed: its wall again
+        {"M 3 4", "d", 5, ""},
+        {"open W", "ohr", 5, openWest},
+        {"open W", "", 5, ""}, // already open
+        {"close W", "Whr", 5, ""},
+        // The double door opens as one: the part code of its north half,
+        // from which the south half takes its picture; it closes as one.
+        {"A 4 5 0", "ohr", 5, std::string("o\x51\x10\0", 4)},
+        {"close S", "WWhr", 5, std::string("W\x3d\xac\x73\0", 5)},
+        {"A 1 4 0", "d", 5, ""}, // out of reach
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        EXPECT_EQ(firstLetters(letters), step.firstLetters) << step.command;
+        EXPECT_EQ(session.town.playerColumn(), step.column) << step.command;
+        if (!step.exact.empty()) {
+            EXPECT_NE(std::find(letters.begin(), letters.end(), step.exact), letters.end()) << step.command;
+        }
+    }
+    // A click on a cell without a door is left to the session's blocks.
+    std::vector<std::string> letters;
+    EXPECT_FALSE(session.town.answer("A 4 3 0", letters));
+    EXPECT_TRUE(letters.empty());
+}
+
 TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
     std::string error;
     scripted_host::Session session =
