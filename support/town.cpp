@@ -304,6 +304,17 @@ bool Town::directive(std::string_view line, std::string& error) {
                          [&](Cell& cell) { cell.items.push_back(lying); });
         } else if (error.empty())
             error = "@item needs an item code, a column and a row";
+    } else if (name == "@counter") { // its cell, then the items lying on it
+        int32_t c = 0, r = 0;
+        bool good =
+            needTown() && words.size() >= 3 && number(words[1], c) && number(words[2], r) && cellAt(c, r);
+        for (size_t at = 3; good && at < words.size(); ++at)
+            if ((good = item(at)))
+                counterItems.push_back(code);
+        if (good)
+            counterCell = {c, r};
+        else if (error.empty())
+            error = "@counter needs a column and a row in the town, then item codes";
     } else if (name == "@lamp") {
         if (needTown() && numbers(1, 2))
             lamps.push_back({values[0], values[1]});
@@ -400,6 +411,60 @@ std::vector<std::string> Town::ground() const {
     }
     return {piles.raw(0).bytes, Letter('O').raw(5).text(std::to_string(here->coins)).bytes,
             Letter('O').raw(10).text(std::to_string(corpses)).bytes};
+}
+
+// The counter's piles: each kind of item with its count, in the order laid down.
+std::vector<std::pair<uint16_t, int32_t>> Town::counterPiles() const {
+    std::vector<std::pair<uint16_t, int32_t>> list;
+    for (uint16_t code : counterItems) {
+        const auto at =
+            std::find_if(list.begin(), list.end(), [code](const auto& p) { return p.first == code; });
+        if (at == list.end())
+            list.push_back({code, 1});
+        else
+            ++at->second;
+    }
+    return list;
+}
+
+bool Town::counterNear() const {
+    return counterCell[0] >= 0 && std::abs(counterCell[0] - column) <= 1 &&
+           std::abs(counterCell[1] - row) <= 1;
+}
+
+// The piles on the counter (one a pile) and its coins; away from the counter
+// it shows nothing.
+std::vector<std::string> Town::counterLetters() const {
+    Letter piles('L');
+    piles.raw(2);
+    if (counterNear()) {
+        const std::vector<std::pair<uint16_t, int32_t>> list = counterPiles();
+        for (size_t i = 0; i < list.size(); ++i)
+            piles.raw(static_cast<int32_t>(i) + 1).word(list[i].first).raw(list[i].second);
+    }
+    return {piles.raw(0).bytes,
+            Letter('O').raw(9).text(std::to_string(counterNear() ? counterCoins : 0)).bytes};
+}
+
+// An item of a pile, or all of its coins, into an empty hand; false when the
+// pile holds none of it.
+bool Town::takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
+                        std::vector<std::string>& letters) {
+    const auto lying = std::find(items.begin(), items.end(), code);
+    if (hands[hand] != emptyCode) {
+        letters.push_back(say("hands"));
+        return false;
+    }
+    if (code == coinCode ? coins <= 0 : lying == items.end())
+        return false;
+    if (lying != items.end())
+        items.erase(lying);
+    hands[hand] = code;
+    handCoins[hand] = code == coinCode ? coins : 0;
+    if (code == coinCode)
+        coins = 0;
+    letters.push_back(handLetter(hand));
+    return true;
 }
 
 std::vector<std::string> Town::view() {
@@ -601,6 +666,22 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
         emptyHand(hand);
         letters.push_back(handLetter(hand));
         for (std::string& letter : ground())
+            letters.push_back(std::move(letter));
+        return true;
+    }
+    if (target == 'C') {
+        if (!counterNear()) {
+            letters.push_back(say("blocked"));
+            return true;
+        }
+        if (code == coinCode)
+            counterCoins += handCoins[hand];
+        if (code != coinCode ||
+            std::find(counterItems.begin(), counterItems.end(), coinCode) == counterItems.end())
+            counterItems.push_back(code);
+        emptyHand(hand);
+        letters.push_back(handLetter(hand));
+        for (std::string& letter : counterLetters())
             letters.push_back(std::move(letter));
         return true;
     }
@@ -828,31 +909,45 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
                words[1] == "g" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a)) {
-        // An item of the ground under the player into a hand.
+        // An item of the ground under the player into a hand: the item, or
+        // all the coins with their pile, off the map.
         Cell& here = *cellAt(column, row);
-        const Hand hand = handOf(first[2]);
         const auto code = static_cast<uint16_t>(a);
-        const auto lying = std::find(here.items.begin(), here.items.end(), code);
-        if (hands[hand] != emptyCode)
-            letters.push_back(say("hands"));
-        else if ((code == coinCode && here.coins > 0) || (code != coinCode && lying != here.items.end())) {
-            // The item, or all the coins with their pile, off the map.
-            if (lying != here.items.end()) {
-                here.items.erase(lying);
-                shownItems.resize(side * side);
-                auto& shown = shownItems[playerCell];
-                if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
-                    shown.erase(at);
-                letters.push_back(Letter('i').index(playerCell).word(code).raw(0).bytes);
-            }
-            hands[hand] = code;
-            handCoins[hand] = code == coinCode ? here.coins : 0;
-            if (code == coinCode)
-                here.coins = 0;
-            letters.push_back(handLetter(hand));
+        const bool lying = std::find(here.items.begin(), here.items.end(), code) != here.items.end();
+        if (takeFromPile(handOf(first[2]), here.items, here.coins, code, letters) && lying) {
+            shownItems.resize(side * side);
+            auto& shown = shownItems[playerCell];
+            if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
+                shown.erase(at);
+            letters.insert(letters.end() - 1, Letter('i').index(playerCell).word(code).raw(0).bytes);
         }
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
+        known = true;
+    } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
+               words[1] == "c" && words[3].size() > 1 && words[3][0] == '*' &&
+               number(words[3].substr(1), a) && counterCell[0] >= 0) {
+        // An item of the counter into a hand.
+        if (counterNear())
+            takeFromPile(handOf(first[2]), counterItems, counterCoins, static_cast<uint16_t>(a), letters);
+        for (std::string& letter : counterLetters())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (command == "look c" && counterCell[0] >= 0) {
+        for (std::string& letter : counterLetters())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (first == "pile" && words.size() == 3 && words[1] == "c" && number(words[2], a) &&
+               counterCell[0] >= 0) {
+        const std::vector<std::pair<uint16_t, int32_t>> list = counterPiles();
+        if (counterNear() && a >= 1 && a <= static_cast<int32_t>(list.size()))
+            letters.push_back(Letter('l')
+                                  .raw(2)
+                                  .raw(a)
+                                  .word(list[static_cast<size_t>(a - 1)].first)
+                                  .raw(list[static_cast<size_t>(a - 1)].second)
+                                  .raw(0)
+                                  .bytes);
         known = true;
     } else if (words.size() == 1 && first.size() == 3 && first[1] == 'T' && isHand(first[0]))
         known = putFromHand(handOf(first[0]), first[2], letters);

@@ -67,6 +67,11 @@ class Town {
     bool toggleDoor(int32_t c, int32_t r, int32_t wanted, std::vector<std::string>& letters);
     std::string lights() const;
     std::vector<std::string> ground() const;
+    bool counterNear() const;
+    std::vector<std::pair<uint16_t, int32_t>> counterPiles() const;
+    std::vector<std::string> counterLetters() const;
+    bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
+                      std::vector<std::string>& letters);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(char type) const;
     std::string purseLetter() const;
@@ -103,6 +108,9 @@ class Town {
     int32_t purse = 0, deposit = 0;
     std::array<uint8_t, 50> attributes{};
     std::vector<std::pair<uint16_t, int32_t>> stock; // the shop's rows: item and price
+    std::array<int32_t, 2> counterCell{-1, -1};      // the shop's counter, reached from beside it
+    std::vector<uint16_t> counterItems;
+    int32_t counterCoins = 0;
 
     // What the client was last shown.
     std::vector<std::vector<uint16_t>> shownItems;

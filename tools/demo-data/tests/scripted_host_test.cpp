@@ -361,6 +361,54 @@ TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt) {
+    // The counter two cells north of the player, with two potions and a scroll.
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@counter 5 3 po po sc\n@view\n", error);
+    ASSERT_EQ(error, "");
+    const std::string bare("L\x02\0", 3), coins("O\x09"
+                                                "0\0",
+                                                4);
+    const std::string potion = "op", scroll = "cs", sword = "ws";
+    const struct {
+        const char* command;
+        std::vector<std::string> letters; // only those after the step north are compared
+    } steps[] = {
+        {"look c", {bare, coins}}, // out of reach: nothing shown on it
+        {"itL c 1 *28528", {bare, coins}},
+        {"M 4 3", {}},
+        {"look c", {"L\x02\x01" + potion + "\x02\x02" + scroll + std::string("\x01\0", 2), coins}},
+        {"pile c 1", {"l\x02\x01" + potion + std::string("\x02\0", 2)}},
+        {"itL c 1 *28528",
+         {"f\x22" + potion, "L\x02\x01" + potion + "\x01\x02" + scroll + std::string("\x01\0", 2), coins}},
+        {"RTC",
+         {std::string("f\x21  "),
+          "L\x02\x01" + potion + "\x01\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+        {"LTC",
+         {std::string("f\x22  "),
+          "L\x02\x01" + potion + "\x02\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        if (!step.letters.empty()) {
+            EXPECT_EQ(letters, step.letters) << step.command;
+        }
+    }
+    // Back out of reach, the counter keeps what lies on it and gives nothing.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 4 5", letters));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("itR c 3 *30579", letters));
+    EXPECT_EQ(letters, (std::vector<std::string>{bare, coins}));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 4 3", letters));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("itR c 3 *30579", letters));
+    EXPECT_EQ(letters.front(), "f\x21" + sword);
+}
+
 TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
     std::string error;
     scripted_host::Session session =
@@ -449,7 +497,6 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         const char* command;
         char firstLetter;
     } blocks[] = {
-        {"\x02look c", 'L'},
         {"\x02"
          "DISCUSS 5",
          'Q'},
@@ -468,6 +515,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         std::vector<char> letters;
     } visit[] = {
         {"look g", {'L', 'O', 'O'}},
+        {"look c", {'L', 'O'}},       // away from the counter: nothing on it
         {"M 7 7", {'d'}},             // no neighbour: refused
         {"M 3 5", {'d'}},             // the trainer stands there
         {"prices 0", {'d', 'p'}},     // the shopkeeper's greeting, then his list
