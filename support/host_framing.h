@@ -59,6 +59,7 @@ struct Session {
 //   @creature C R LETTER                   a 'C' letter (escaped, no blanks); its cell is set per view
 //   @hand R|L ITEM, @sack|@belt|@pouch|@inventory SLOT ITEM, @purse N, @deposit N
 //   @stock ITEM PRICE                      the shop's rows
+//   @counter C R [ITEM...]                 the shop's counter, reached from beside it, and what lies on it
 //   @attributes V0 ... V49                 the character's attribute bytes
 //   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
 //                                          of its name slots): blocked,

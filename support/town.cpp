@@ -33,6 +33,17 @@ constexpr char firstInventoryField = 0x20 + 15;
 
 using Letter = HostLetter;
 
+// One 'W' letter for each wall code with its grid positions.
+void wallLetters(const std::map<uint16_t, std::vector<int32_t>>& walls, std::vector<std::string>& letters) {
+    for (const auto& [code, list] : walls) {
+        Letter m('W');
+        m.word(code);
+        for (int32_t g : list)
+            m.index(g);
+        letters.push_back(m.raw(0).bytes);
+    }
+}
+
 std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
     size_t at = 0;
@@ -108,7 +119,79 @@ const Town::Creature* Town::creatureOfRecord(int32_t record) const {
 
 bool Town::isFree(int32_t c, int32_t r) const {
     const Cell* cell = cellAt(c, r);
-    return cell && !cell->blocked && !creatureAt(c, r);
+    return cell && !cell->blocked && (!cell->door || cell->open) && !creatureAt(c, r);
+}
+
+// The host's part code of an open door's cell: a door with its other half
+// south of it is the upper half of a pair (that half takes its picture from
+// it), the lower half has none of its own, a door alone stands by itself.
+int32_t Town::doorPart(int32_t c, int32_t r) const {
+    const Cell* south = cellAt(c, r + 1);
+    const Cell* north = cellAt(c, r - 1);
+    if (south && south->door)
+        return 0x10;
+    if (north && north->door)
+        return -1;
+    return 0x12;
+}
+
+// The part codes of the open doors in the view; empty when there are none.
+std::string Town::partsLetter() const {
+    Letter m('o');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const int32_t c = column - reach + n % side, r = row - reach + n / side;
+        const Cell* cell = cellAt(c, r);
+        if (cell && cell->door && cell->open && doorPart(c, r) >= 0)
+            m.small(n).raw(doorPart(c, r));
+    }
+    return m.bytes.size() > 1 ? m.raw(0).bytes : std::string();
+}
+
+// The cell flags of the view: the free neighbours of the player are move targets.
+std::string Town::flagsLetter() const {
+    Letter flags('h');
+    for (int32_t n = 0; n < side * side; ++n) {
+        const Cell* cell = cellAt(column - reach + n % side, row - reach + n / side);
+        const int32_t dc = n % side - reach, dr = n / side - reach;
+        const bool neighbour = n != playerCell && std::abs(dc) <= 1 && std::abs(dr) <= 1;
+        flags.raw((cell ? cell->flags : 0) | (neighbour && isFree(column + dc, row + dr) ? moveTarget : 0));
+    }
+    return flags.bytes;
+}
+
+// Opens or closes (wanted 1 or 0; -1 either) the door at (c, r) beside the
+// player with its other half: an opened door gets its part codes, a closed
+// one its wall code again, which takes the part codes off; the move targets
+// follow. A door out of reach is refused.
+bool Town::toggleDoor(int32_t c, int32_t r, int32_t wanted, std::vector<std::string>& letters) {
+    Cell* cell = cellAt(c, r);
+    if (!cell || !cell->door)
+        return false;
+    if (std::abs(c - column) > 1 || std::abs(r - row) > 1) {
+        letters.push_back(say("blocked"));
+        return true;
+    }
+    const bool open = wanted < 0 ? !cell->open : wanted == 1;
+    if (open == cell->open)
+        return true;
+    std::vector<std::array<int32_t, 2>> halves = {{c, r}};
+    for (const auto& [dc, dr] : {std::array<int32_t, 2>{0, -1}, {0, 1}, {-1, 0}, {1, 0}})
+        if (const Cell* other = cellAt(c + dc, r + dr); other && other->door)
+            halves.push_back({c + dc, r + dr});
+    for (const auto& [hc, hr] : halves)
+        cellAt(hc, hr)->open = open;
+    if (open)
+        letters.push_back(partsLetter());
+    else {
+        std::map<uint16_t, std::vector<int32_t>> walls;
+        for (const auto& [hc, hr] : halves)
+            walls[cellAt(hc, hr)->wall].push_back(hc - column + reach + 1 +
+                                                  (hr - row + reach + 1) * gridSide);
+        wallLetters(walls, letters);
+    }
+    letters.push_back(flagsLetter());
+    letters.push_back("r");
+    return true;
 }
 
 bool Town::directive(std::string_view line, std::string& error) {
@@ -200,6 +283,7 @@ bool Town::directive(std::string_view line, std::string& error) {
                     cell.second = static_cast<uint16_t>(values[0]);
                 else if (name == "@door") {
                     cell.wall = static_cast<uint16_t>(values[0]);
+                    cell.door = true;
                     cell.flags |= highlights;
                 } else if (name == "@coins")
                     cell.coins = values[0];
@@ -220,6 +304,17 @@ bool Town::directive(std::string_view line, std::string& error) {
                          [&](Cell& cell) { cell.items.push_back(lying); });
         } else if (error.empty())
             error = "@item needs an item code, a column and a row";
+    } else if (name == "@counter") { // its cell, then the items lying on it
+        int32_t c = 0, r = 0;
+        bool good =
+            needTown() && words.size() >= 3 && number(words[1], c) && number(words[2], r) && cellAt(c, r);
+        for (size_t at = 3; good && at < words.size(); ++at)
+            if ((good = item(at)))
+                counterItems.push_back(code);
+        if (good)
+            counterCell = {c, r};
+        else if (error.empty())
+            error = "@counter needs a column and a row in the town, then item codes";
     } else if (name == "@lamp") {
         if (needTown() && numbers(1, 2))
             lamps.push_back({values[0], values[1]});
@@ -318,6 +413,60 @@ std::vector<std::string> Town::ground() const {
             Letter('O').raw(10).text(std::to_string(corpses)).bytes};
 }
 
+// The counter's piles: each kind of item with its count, in the order laid down.
+std::vector<std::pair<uint16_t, int32_t>> Town::counterPiles() const {
+    std::vector<std::pair<uint16_t, int32_t>> list;
+    for (uint16_t code : counterItems) {
+        const auto at =
+            std::find_if(list.begin(), list.end(), [code](const auto& p) { return p.first == code; });
+        if (at == list.end())
+            list.push_back({code, 1});
+        else
+            ++at->second;
+    }
+    return list;
+}
+
+bool Town::counterNear() const {
+    return counterCell[0] >= 0 && std::abs(counterCell[0] - column) <= 1 &&
+           std::abs(counterCell[1] - row) <= 1;
+}
+
+// The piles on the counter (one a pile) and its coins; away from the counter
+// it shows nothing.
+std::vector<std::string> Town::counterLetters() const {
+    Letter piles('L');
+    piles.raw(2);
+    if (counterNear()) {
+        const std::vector<std::pair<uint16_t, int32_t>> list = counterPiles();
+        for (size_t i = 0; i < list.size(); ++i)
+            piles.raw(static_cast<int32_t>(i) + 1).word(list[i].first).raw(list[i].second);
+    }
+    return {piles.raw(0).bytes,
+            Letter('O').raw(9).text(std::to_string(counterNear() ? counterCoins : 0)).bytes};
+}
+
+// An item of a pile, or all of its coins, into an empty hand; false when the
+// pile holds none of it.
+bool Town::takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
+                        std::vector<std::string>& letters) {
+    const auto lying = std::find(items.begin(), items.end(), code);
+    if (hands[hand] != emptyCode) {
+        letters.push_back(say("hands"));
+        return false;
+    }
+    if (code == coinCode ? coins <= 0 : lying == items.end())
+        return false;
+    if (lying != items.end())
+        items.erase(lying);
+    hands[hand] = code;
+    handCoins[hand] = code == coinCode ? coins : 0;
+    if (code == coinCode)
+        coins = 0;
+    letters.push_back(handLetter(hand));
+    return true;
+}
+
 std::vector<std::string> Town::view() {
     std::vector<std::string> letters;
     const int32_t left = column - reach, top = row - reach;
@@ -354,13 +503,10 @@ std::vector<std::string> Town::view() {
             clearWalls.index(g);
     }
     letters.push_back(clearWalls.raw(0).bytes);
-    for (const auto& [code, list] : walls) {
-        Letter m('W');
-        m.word(code);
-        for (int32_t g : list)
-            m.index(g);
-        letters.push_back(m.raw(0).bytes);
-    }
+    wallLetters(walls, letters);
+    // The open doors' part codes, after the walls, which take them off.
+    if (std::string parts = partsLetter(); !parts.empty())
+        letters.push_back(std::move(parts));
     Letter bare('a');
     for (int32_t n = 0; n < side * side; ++n) {
         const Cell* cell = cellOfView(n);
@@ -391,15 +537,7 @@ std::vector<std::string> Town::view() {
         letters.push_back(m.raw(0).bytes);
         shownItems[static_cast<size_t>(n)] = cell->items;
     }
-    // Cell flags: the free neighbours of the player are move targets.
-    Letter flags('h');
-    for (int32_t n = 0; n < side * side; ++n) {
-        const Cell* cell = cellOfView(n);
-        const int32_t dc = n % side - reach, dr = n / side - reach;
-        const bool neighbour = n != playerCell && std::abs(dc) <= 1 && std::abs(dr) <= 1;
-        flags.raw((cell ? cell->flags : 0) | (neighbour && isFree(column + dc, row + dr) ? moveTarget : 0));
-    }
-    letters.push_back(flags.bytes);
+    letters.push_back(flagsLetter());
     // Creatures in the view, and those the player left behind taken off it.
     std::set<uint8_t> shown;
     for (const Creature& creature : creatures) {
@@ -528,6 +666,22 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
         emptyHand(hand);
         letters.push_back(handLetter(hand));
         for (std::string& letter : ground())
+            letters.push_back(std::move(letter));
+        return true;
+    }
+    if (target == 'C') {
+        if (!counterNear()) {
+            letters.push_back(say("blocked"));
+            return true;
+        }
+        if (code == coinCode)
+            counterCoins += handCoins[hand];
+        if (code != coinCode ||
+            std::find(counterItems.begin(), counterItems.end(), coinCode) == counterItems.end())
+            counterItems.push_back(code);
+        emptyHand(hand);
+        letters.push_back(handLetter(hand));
+        for (std::string& letter : counterLetters())
             letters.push_back(std::move(letter));
         return true;
     }
@@ -735,7 +889,14 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     bool known = false;
     if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
         known = walk(a, b, letters);
-    else if (command == "look g") {
+    else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
+        known = toggleDoor(column - reach + a, row - reach + b, -1, letters); // a click on a door
+    else if ((first == "open" || first == "close") && words.size() == 2 && words[1].size() == 1 &&
+             std::string_view("NESW").find(words[1][0]) != std::string_view::npos) {
+        const char d = words[1][0];
+        known = toggleDoor(column + (d == 'E') - (d == 'W'), row + (d == 'S') - (d == 'N'),
+                           first == "open" ? 1 : 0, letters);
+    } else if (command == "look g") {
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
         known = true;
@@ -748,31 +909,45 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
                words[1] == "g" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a)) {
-        // An item of the ground under the player into a hand.
+        // An item of the ground under the player into a hand: the item, or
+        // all the coins with their pile, off the map.
         Cell& here = *cellAt(column, row);
-        const Hand hand = handOf(first[2]);
         const auto code = static_cast<uint16_t>(a);
-        const auto lying = std::find(here.items.begin(), here.items.end(), code);
-        if (hands[hand] != emptyCode)
-            letters.push_back(say("hands"));
-        else if ((code == coinCode && here.coins > 0) || (code != coinCode && lying != here.items.end())) {
-            // The item, or all the coins with their pile, off the map.
-            if (lying != here.items.end()) {
-                here.items.erase(lying);
-                shownItems.resize(side * side);
-                auto& shown = shownItems[playerCell];
-                if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
-                    shown.erase(at);
-                letters.push_back(Letter('i').index(playerCell).word(code).raw(0).bytes);
-            }
-            hands[hand] = code;
-            handCoins[hand] = code == coinCode ? here.coins : 0;
-            if (code == coinCode)
-                here.coins = 0;
-            letters.push_back(handLetter(hand));
+        const bool lying = std::find(here.items.begin(), here.items.end(), code) != here.items.end();
+        if (takeFromPile(handOf(first[2]), here.items, here.coins, code, letters) && lying) {
+            shownItems.resize(side * side);
+            auto& shown = shownItems[playerCell];
+            if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
+                shown.erase(at);
+            letters.insert(letters.end() - 1, Letter('i').index(playerCell).word(code).raw(0).bytes);
         }
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
+        known = true;
+    } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
+               words[1] == "c" && words[3].size() > 1 && words[3][0] == '*' &&
+               number(words[3].substr(1), a) && counterCell[0] >= 0) {
+        // An item of the counter into a hand.
+        if (counterNear())
+            takeFromPile(handOf(first[2]), counterItems, counterCoins, static_cast<uint16_t>(a), letters);
+        for (std::string& letter : counterLetters())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (command == "look c" && counterCell[0] >= 0) {
+        for (std::string& letter : counterLetters())
+            letters.push_back(std::move(letter));
+        known = true;
+    } else if (first == "pile" && words.size() == 3 && words[1] == "c" && number(words[2], a) &&
+               counterCell[0] >= 0) {
+        const std::vector<std::pair<uint16_t, int32_t>> list = counterPiles();
+        if (counterNear() && a >= 1 && a <= static_cast<int32_t>(list.size()))
+            letters.push_back(Letter('l')
+                                  .raw(2)
+                                  .raw(a)
+                                  .word(list[static_cast<size_t>(a - 1)].first)
+                                  .raw(list[static_cast<size_t>(a - 1)].second)
+                                  .raw(0)
+                                  .bytes);
         known = true;
     } else if (words.size() == 1 && first.size() == 3 && first[1] == 'T' && isHand(first[0]))
         known = putFromHand(handOf(first[0]), first[2], letters);

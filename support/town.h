@@ -45,6 +45,7 @@ class Town {
         uint8_t light = 190;
         uint8_t flags = 0x05;
         bool blocked = false;
+        bool door = false, open = false;
         std::vector<uint16_t> items;
         int32_t coins = 0;
     };
@@ -60,8 +61,17 @@ class Town {
     const Creature* creatureOfRecord(int32_t record) const;
     bool isFree(int32_t c, int32_t r) const;
     bool walk(int32_t viewColumn, int32_t viewRow, std::vector<std::string>& letters);
+    int32_t doorPart(int32_t c, int32_t r) const;
+    std::string partsLetter() const;
+    std::string flagsLetter() const;
+    bool toggleDoor(int32_t c, int32_t r, int32_t wanted, std::vector<std::string>& letters);
     std::string lights() const;
     std::vector<std::string> ground() const;
+    bool counterNear() const;
+    std::vector<std::pair<uint16_t, int32_t>> counterPiles() const;
+    std::vector<std::string> counterLetters() const;
+    bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
+                      std::vector<std::string>& letters);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(char type) const;
     std::string purseLetter() const;
@@ -98,6 +108,9 @@ class Town {
     int32_t purse = 0, deposit = 0;
     std::array<uint8_t, 50> attributes{};
     std::vector<std::pair<uint16_t, int32_t>> stock; // the shop's rows: item and price
+    std::array<int32_t, 2> counterCell{-1, -1};      // the shop's counter, reached from beside it
+    std::vector<uint16_t> counterItems;
+    int32_t counterCoins = 0;
 
     // What the client was last shown.
     std::vector<std::vector<uint16_t>> shownItems;

@@ -61,6 +61,12 @@ void mapPictures(List& list) {
         list.cellPicture("MV64", door, RecordKind::wall);
         list.cellPicture("DOOR", door, RecordKind::doorShape);
     }
+    // The open doors' pictures; the map outlines each with the open leaf.
+    for (uint16_t open :
+         {openSingleDoor, openSingleLeaf, openDoubleNorth, openDoubleNorthLeaf, openDoubleSouth}) {
+        list.cellPicture("MV64", open, RecordKind::wall);
+        list.cellPicture("DOOR", open, RecordKind::doorShape);
+    }
     // The map draws a door's nub on the cell beside it while the door is
     // highlighted, single doors included.
     for (uint16_t door : {singleDoor, doubleDoorNorth, doubleDoorSouth})

@@ -213,10 +213,47 @@ void doorLeaf(Canvas& c, uint16_t code) {
     c.oval(29, north ? 58 : 1, 6, 5, 0xd8b040);
 }
 
+// The door of an open door's picture, and whether the picture is its doorway
+// (the wall with the opening) or its leaf.
+uint16_t doorOfOpenPicture(uint16_t code, bool& doorway) {
+    doorway = code == openSingleDoor || code == openDoubleNorth || code == openDoubleSouth;
+    if (code == openSingleDoor || code == openSingleLeaf)
+        return singleDoor;
+    if (code == openDoubleNorth || code == openDoubleNorthLeaf)
+        return doubleDoorNorth;
+    return code == openDoubleSouth ? doubleDoorSouth : 0;
+}
+
+// An open door's leaf, swung round its hinge across the doorway's side: the
+// single door's at its west jamb, each wing of the double door at its end.
+void openLeaf(Canvas& c, uint16_t door) {
+    const int32_t x = door == singleDoor ? 14 : 32 - wallHalf, y = door == singleDoor        ? 0
+                                                                   : door == doubleDoorNorth ? 10
+                                                                                             : 54;
+    const int32_t w = door == singleDoor ? 8 : 40, h = door == singleDoor ? 40 : 8;
+    c.box(x, y, w, h, 0x6b4423);
+    c.frame(x, y, w, h, 0x3a3a3a);
+}
+
 } // namespace
 
 std::vector<uint8_t> wallRecord(uint16_t code) {
     Canvas c(cell, cell);
+    bool doorway = false;
+    if (const uint16_t door = doorOfOpenPicture(code, doorway)) {
+        // The wall with the doorway cleared, the leaf drawn on its own picture,
+        // except for the double door's south wing, which shares its doorway's.
+        if (doorway) {
+            wallBands(c, door == singleDoor ? 2 | 8 : 1 | 4, door);
+            if (door == singleDoor)
+                c.box(14, 32 - wallHalf, 36, 2 * wallHalf + 4, keyColour);
+            else
+                c.box(32 - wallHalf, door == doubleDoorNorth ? 10 : 0, 2 * wallHalf, 54, keyColour);
+        }
+        if (!doorway || door == doubleDoorSouth)
+            openLeaf(c, door);
+        return c.record();
+    }
     if (code == singleDoor || code == doubleDoorNorth || code == doubleDoorSouth) {
         // An east-west wall with a wooden door across its middle, or one
         // wing of a double door in a north-south wall.
@@ -262,7 +299,11 @@ std::vector<uint8_t> maskRecord(int32_t side, uint16_t number) {
 // shape is the leaf itself, so that only the outline shows.
 std::vector<uint8_t> doorOutlineRecord(uint16_t code) {
     Canvas c(cell, cell);
-    doorLeaf(c, code);
+    bool doorway = false;
+    if (const uint16_t door = doorOfOpenPicture(code, doorway))
+        openLeaf(c, door);
+    else
+        doorLeaf(c, code);
     return c.record();
 }
 

@@ -356,12 +356,13 @@ std::string status() {
     return out;
 }
 
-std::string counterListing() {
-    Message piles('L');
-    piles.raw(2);
-    piles.raw(1).word(itemCode('p', 'o')).raw(3);
-    piles.raw(2).word(itemCode('s', 'c')).raw(1);
-    return line(piles.raw(0)) + line(Message('O').raw(9).text("0"));
+// The shop's counter, beside the shopkeeper, with three potions and a scroll.
+std::string counter() {
+    std::string out = directive("@counter", {14, 8});
+    out.pop_back();
+    for (uint16_t item : {itemCode('p', 'o'), itemCode('p', 'o'), itemCode('p', 'o'), itemCode('s', 'c')})
+        out += " " + code(item);
+    return out + "\n";
 }
 
 // The innkeeper's question: three answers and the leave line.
@@ -400,6 +401,7 @@ std::string townSession() {
         s += creature(c);
     s += "# The player's belongings and the texts of the host's answers.\n";
     s += belongings();
+    s += counter();
     const std::pair<const char*, DemoMessage> texts[] = {
         {"blocked", blockedMessage},   {"bought", boughtMessage},      {"sold", soldMessage},
         {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"trained", trainedMessage},
@@ -427,7 +429,6 @@ std::string townSession() {
     s += "@wait 3000\n";
     s += catalogueMessage(growlMessage, {wolfRecord + 1});
     s += "# Answers the town does not keep.\n";
-    s += "@on look c\n" + counterListing() + "@end\n";
     // The innkeeper discusses: her question opens the choice dialog, whose
     // answers come back as 01, the option and a carriage return.
     s += "@on DISCUSS 5\n" + innkeeperQuestion() + "@end\n";

@@ -35,6 +35,14 @@ constexpr int32_t wallPieces = 16;
 constexpr uint16_t singleDoor = 0x3d9f;
 constexpr uint16_t doubleDoorNorth = 0x3dab;
 constexpr uint16_t doubleDoorSouth = 0x3dac;
+// An open door's pictures follow its code as the map derives them: the single
+// door's doorway and its leaf swung open; the double door's north doorway,
+// its north wing swung open, and the south doorway with its wing open.
+constexpr uint16_t openSingleDoor = singleDoor + 1;
+constexpr uint16_t openSingleLeaf = singleDoor + 2;
+constexpr uint16_t openDoubleNorth = doubleDoorNorth + 2;
+constexpr uint16_t openDoubleNorthLeaf = doubleDoorNorth + 3;
+constexpr uint16_t openDoubleSouth = doubleDoorSouth + 3;
 
 // Adornments and creatures.
 constexpr uint16_t treeAdornment = 3001;

@@ -313,6 +313,102 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
+    // A door west of the player, a double door south of him (its north half
+    // beside him), and a door out of his reach.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@door 0x3d9f 4 5\n@door 0x3dab 5 6\n@door 0x3dac 5 7\n@door 0x3d9f 2 5\n@view\n", error);
+    ASSERT_EQ(error, "");
+    std::string view;
+    for (const scripted_host::SessionStep& step : session.steps)
+        view += step.message[0];
+    EXPECT_EQ(view, "TUwWWWWaIhC9LOOPr"); // all closed: no part codes
+    const std::string openWest("o\x47\x12\0", 4);
+    const struct {
+        const char* command;
+        const char* firstLetters;
+        int32_t column;
+        std::string exact; // one of the answer's letters, when given
+    } steps[] = {
+        {"M 3 4", "d", 5, ""},                                    // closed: refused
+        {"A 3 4 0", "ohr", 5, openWest},                          // opened: its part code
+        {"M 3 4", "TUwWWWWoaiIhC9LOOPr", 4, ""},                  // walked into the doorway
+        {"M 5 4", "TUwWWWWoaiIhC9LOOPr", 5, openWest},            // and back: still open
+        {"A 3 4 0", "Whr", 5, std::string("W\x3d\x9f\x5c\0", 5)}, // closed: its wall again
+        {"M 3 4", "d", 5, ""},
+        {"open W", "ohr", 5, openWest},
+        {"open W", "", 5, ""}, // already open
+        {"close W", "Whr", 5, ""},
+        // The double door opens as one: the part code of its north half,
+        // from which the south half takes its picture; it closes as one.
+        {"A 4 5 0", "ohr", 5, std::string("o\x51\x10\0", 4)},
+        {"close S", "WWhr", 5, std::string("W\x3d\xac\x73\0", 5)},
+        {"A 1 4 0", "d", 5, ""}, // out of reach
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        EXPECT_EQ(firstLetters(letters), step.firstLetters) << step.command;
+        EXPECT_EQ(session.town.playerColumn(), step.column) << step.command;
+        if (!step.exact.empty()) {
+            EXPECT_NE(std::find(letters.begin(), letters.end(), step.exact), letters.end()) << step.command;
+        }
+    }
+    // A click on a cell without a door is left to the session's blocks.
+    std::vector<std::string> letters;
+    EXPECT_FALSE(session.town.answer("A 4 3 0", letters));
+    EXPECT_TRUE(letters.empty());
+}
+
+TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt) {
+    // The counter two cells north of the player, with two potions and a scroll.
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@counter 5 3 po po sc\n@view\n", error);
+    ASSERT_EQ(error, "");
+    const std::string bare("L\x02\0", 3), coins("O\x09"
+                                                "0\0",
+                                                4);
+    const std::string potion = "op", scroll = "cs", sword = "ws";
+    const struct {
+        const char* command;
+        std::vector<std::string> letters; // only those after the step north are compared
+    } steps[] = {
+        {"look c", {bare, coins}}, // out of reach: nothing shown on it
+        {"itL c 1 *28528", {bare, coins}},
+        {"M 4 3", {}},
+        {"look c", {"L\x02\x01" + potion + "\x02\x02" + scroll + std::string("\x01\0", 2), coins}},
+        {"pile c 1", {"l\x02\x01" + potion + std::string("\x02\0", 2)}},
+        {"itL c 1 *28528",
+         {"f\x22" + potion, "L\x02\x01" + potion + "\x01\x02" + scroll + std::string("\x01\0", 2), coins}},
+        {"RTC",
+         {std::string("f\x21  "),
+          "L\x02\x01" + potion + "\x01\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+        {"LTC",
+         {std::string("f\x22  "),
+          "L\x02\x01" + potion + "\x02\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        if (!step.letters.empty()) {
+            EXPECT_EQ(letters, step.letters) << step.command;
+        }
+    }
+    // Back out of reach, the counter keeps what lies on it and gives nothing.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 4 5", letters));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("itR c 3 *30579", letters));
+    EXPECT_EQ(letters, (std::vector<std::string>{bare, coins}));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 4 3", letters));
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("itR c 3 *30579", letters));
+    EXPECT_EQ(letters.front(), "f\x21" + sword);
+}
+
 TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
     std::string error;
     scripted_host::Session session =
@@ -401,7 +497,6 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         const char* command;
         char firstLetter;
     } blocks[] = {
-        {"\x02look c", 'L'},
         {"\x02"
          "DISCUSS 5",
          'Q'},
@@ -420,6 +515,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         std::vector<char> letters;
     } visit[] = {
         {"look g", {'L', 'O', 'O'}},
+        {"look c", {'L', 'O'}},       // away from the counter: nothing on it
         {"M 7 7", {'d'}},             // no neighbour: refused
         {"M 3 5", {'d'}},             // the trainer stands there
         {"prices 0", {'d', 'p'}},     // the shopkeeper's greeting, then his list

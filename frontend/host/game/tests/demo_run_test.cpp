@@ -990,4 +990,73 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     EXPECT_EQ(readFile(log), trained + "quit\r");
 }
 
+TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksIn) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    MapView* map = nullptr;
+    std::string atStart, beside, opened, walkedIn;
+    std::vector<uint32_t> doorClosed, doorOpen;
+    auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
+    const auto logGrew = [&](const std::string& before, const std::string& added) {
+        return [&, added] { return readFile(log) == before + added && commandLine->isHostReady(); };
+    };
+    // The door's cell on the screen, north of the player.
+    const auto doorPixels = [&] {
+        const Point middle = cellPoint(3, 4);
+        std::vector<uint32_t> pixels;
+        for (int32_t y = middle.y - 30; y < middle.y + 30; ++y)
+            for (int32_t x = middle.x - 30; x < middle.x + 30; ++x)
+                pixels.push_back(screenPixel(x, y));
+        return pixels;
+    };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    // One step north, to the shop's door.
+    steps.push_back([&] {
+        map = screen.panel.mapWidget();
+        *shownTerrain = viewTerrain(*map);
+        atStart = readFile(log);
+        return true;
+    });
+    addClick(steps, [] { return cellPoint(3, 4); });
+    steps.push_back(logGrew(atStart, "\x02M 4 3\r"));
+    steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
+    // The door opened with a click on its leaf.
+    steps.push_back([&] {
+        beside = readFile(log);
+        doorClosed = doorPixels();
+        return true;
+    });
+    addClick(steps, [] { return cellPoint(3, 4); });
+    steps.push_back(logGrew(beside, "\x02"
+                                    "A 4 3 0\r"));
+    steps.push_back([&] { return doorPixels() != doorClosed; });
+    // Into the doorway.
+    steps.push_back([&, shownTerrain] {
+        opened = readFile(log);
+        doorOpen = doorPixels();
+        *shownTerrain = viewTerrain(*map);
+        return true;
+    });
+    addClick(steps, [] { return cellPoint(3, 4); });
+    steps.push_back(logGrew(opened, "\x02M 4 3\r"));
+    steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
+    steps.push_back([&] {
+        walkedIn = readFile(log);
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    });
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+    EXPECT_EQ(opened, atStart + "\x02M 4 3\r\x02"
+                                "A 4 3 0\r");
+    EXPECT_EQ(walkedIn, opened + "\x02M 4 3\r");
+    EXPECT_EQ(readFile(log), walkedIn + "quit\r");
+    ASSERT_EQ(doorClosed.size(), 60u * 60u);
+    EXPECT_NE(doorOpen, doorClosed);
+}
+
 } // namespace
