@@ -20,7 +20,7 @@ CommandSender& LineKeepingSender::sendString(const char* text) {
 
 CommandSender& LineKeepingSender::beginLine() {
     open = true;
-    return own;
+    return out;
 }
 
 void LineKeepingSender::endLine() {

@@ -10,11 +10,12 @@
 class LineKeepingSender : public CommandSender {
   public:
     // The sender the bytes finally go to; not owned.
-    explicit LineKeepingSender(CommandSender& out) : out(out), own(out) {}
+    explicit LineKeepingSender(CommandSender& out) : out(out) {}
 
     CommandSender& sendByte(uint8_t byte) override;
     CommandSender& sendString(const char* text) override;
-    // Opens the line and answers the sender of its own pieces.
+    // Opens the line and answers the sender of its own pieces: the one the
+    // bytes finally go to, so they pass what waits.
     CommandSender& beginLine() override;
     // Closes the line and sends what waited meanwhile.
     void endLine() override;
@@ -22,25 +23,7 @@ class LineKeepingSender : public CommandSender {
     bool lineOpen() const { return open; }
 
   private:
-    // The open line's own pieces go straight out.
-    class Direct : public CommandSender {
-      public:
-        explicit Direct(CommandSender& out) : out(out) {}
-        CommandSender& sendByte(uint8_t byte) override {
-            out.sendByte(byte);
-            return *this;
-        }
-        CommandSender& sendString(const char* text) override {
-            out.sendString(text);
-            return *this;
-        }
-
-      private:
-        CommandSender& out;
-    };
-
     CommandSender& out;
-    Direct own;
     bool open = false;
     std::string waiting;
 };
