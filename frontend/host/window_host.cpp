@@ -58,9 +58,11 @@ std::atomic<uint32_t> hostEventBase{0}; // 0 until SDL is up
 std::atomic<bool> gameReached{false};   // the start has got as far as the game thread
 
 // Wakes the window thread where SDL's event wait cannot block (drivers
-// without input, whose wait polls every millisecond).
-std::mutex hostWakeLock;
-std::condition_variable hostWake;
+// without input, whose wait polls every millisecond). The signal thread may
+// still push while the process exits, so the two are never destroyed: no
+// exit-time destructor runs under its notify.
+std::mutex& hostWakeLock = *new std::mutex;
+std::condition_variable& hostWake = *new std::condition_variable;
 bool hostEventPushed = false; // guarded by hostWakeLock
 
 enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
