@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 class Display : public StartedKernel {
@@ -36,6 +39,31 @@ TEST_F(Display, WidgetDefaultsAndOtherEntries) {
     EXPECT_EQ(scheme.colour(29), 0x000088u);
     EXPECT_EQ(scheme.colour(0), 0u);
     EXPECT_EQ(scheme.colour(30), 0u);
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines
+// define it: 1 for the same colour, 21 for black on white.
+double contrast(uint32_t a, uint32_t b) {
+    const auto luminance = [](uint32_t c) {
+        const auto channel = [](uint32_t v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c >> 16 & 0xFF) + 0.7152 * channel(c >> 8 & 0xFF) +
+               0.0722 * channel(c & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Display, EveryTitleReadsOnItsBackground) {
+    ColorScheme scheme;
+    const struct {
+        int32_t text, background;
+    } titles[] = {{ColorScheme::activeTitleText, ColorScheme::activeTitleBackground},
+                  {ColorScheme::inactiveTitleText, ColorScheme::inactiveTitleBackground}};
+    for (const auto& title : titles)
+        EXPECT_GE(contrast(scheme.colour(title.text), scheme.colour(title.background)), 4.5) << title.text;
 }
 
 TEST_F(Display, ScreenCursorTracksThePointerOverTheScreen) {
