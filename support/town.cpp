@@ -749,8 +749,9 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
     std::vector<uint16_t>* list = target == 'L' ? &locker : container(target);
     if (!list)
         return false;
-    if (list == &locker && !lockerNear()) {
-        letters.push_back(say("blocked"));
+    // No locker at hand, or coins and corpses, which no locker keeps.
+    if (list == &locker && (!lockerNear() || code == coinCode || code == corpseCode)) {
+        letters.push_back(notice(lockerRefusal));
         return true;
     }
     if (code == coinCode && list == &sack) {
@@ -758,11 +759,6 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
         emptyHand(hand);
         letters.push_back(handLetter(hand));
         letters.push_back(purseLetter());
-        return true;
-    }
-    // Coins and corpses are kept in no locker.
-    if (list == &locker && (code == coinCode || code == corpseCode)) {
-        letters.push_back(notice(lockerRefusal));
         return true;
     }
     const auto free = std::find(list->begin(), list->end(), emptyCode);
@@ -806,10 +802,8 @@ bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::s
     std::vector<uint16_t>* list = source == 'I' ? &inventory : source == 'K' ? &locker : container(source);
     if (!list)
         return false;
-    if (list == &locker && !lockerNear()) {
-        letters.push_back(say("blocked"));
+    if (list == &locker && !lockerNear()) // out of reach: nothing to take
         return true;
-    }
     if (slot < 0 || slot >= static_cast<int32_t>(list->size()) ||
         (*list)[static_cast<size_t>(slot)] == emptyCode)
         return true;

@@ -430,23 +430,24 @@ TEST(ScriptedHost, Town_TheLockerListsItselfOnlyBesideItsFrontAndTakesAndGivesIt
     // Out of reach: the locker object on the map (view cell 38), no listing.
     EXPECT_EQ(firstLetters(view), "TUwWaGgIhC9LOOPr");
     EXPECT_NE(std::find(view.begin(), view.end(), std::string("G\x47\x71\x5f")), view.end());
-    const std::string blocked("d\x09\0", 3), emptyRight("f\x21  ");
+    const std::string refused("6\0\x22", 3), emptyRight("f\x21  ");
     const struct {
         const char* command;
         std::vector<std::string> letters; // empty: only the first letters are compared
         const char* firstLetters;
     } steps[] = {
-        {"LTOL 0", {blocked}, ""}, // away from the locker: refused
-        {"RTL", {blocked}, ""},
+        // Away from the locker: nothing taken, nothing put in.
+        {"LTOL 0", {}, ""},
+        {"RTL", {refused}, ""},
         // West, in front of it: the new view and the locker's listing.
         {"M 3 4", {}, "TUwWaGgiIhC9LOOOPr"},
         {"LTOL 0", {"f\x22xa", lockerListing({})}, ""},
         {"LTOL 0", {}, ""}, // an empty slot: nothing
         {"RTL", {emptyRight, lockerListing({"sw"})}, ""},
         {"LTL", {std::string("f\x22  "), lockerListing({"sw", "ax"})}, ""},
-        // Coins are kept in no locker: the host's own notice 34.
+        // Coins are kept in no locker.
         {"take 5 coins from sack", {}, "fO"},
-        {"RTL", {std::string("6\0\x22", 3)}, ""},
+        {"RTL", {refused}, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.command);
