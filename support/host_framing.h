@@ -60,6 +60,9 @@ struct Session {
 //   @hand R|L ITEM, @sack|@belt|@pouch|@inventory SLOT ITEM, @purse N, @deposit N
 //   @stock ITEM PRICE                      the shop's rows
 //   @counter C R [ITEM...]                 the shop's counter, reached from beside it, and what lies on it
+//   @locker C R CODE [ITEM...]             a locker, in the way: its object (0x708b, 0x7021, 0x70f5
+//                                          or 0x715f, reached from the south, west, north or
+//                                          east), and what it holds
 //   @attributes V0 ... V49                 the character's attribute bytes
 //   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
 //                                          of its name slots): blocked,

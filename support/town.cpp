@@ -30,8 +30,22 @@ constexpr int32_t skillCount = 16;
 constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1
 constexpr char attributesField = 0x20 + 14;
 constexpr char firstInventoryField = 0x20 + 15;
+constexpr char lockerType = 4; // of an 'O' listing
+// The client's own notices ('6' letters) of the locker's refusals and of a wall.
+constexpr int32_t lockerRefusal = 34, lockerFullNotice = 35, wallNotice = 40;
+// The locker objects, each facing one side, with the cell beside the locker
+// from which it is reached.
+struct LockerFace {
+    uint16_t code;
+    int32_t dc, dr;
+};
+constexpr LockerFace lockerFaces[] = {{0x708b, 0, 1}, {0x7021, -1, 0}, {0x70f5, 0, -1}, {0x715f, 1, 0}};
 
 using Letter = HostLetter;
+
+std::string notice(int32_t number) {
+    return Letter('6').word(number).bytes;
+}
 
 // One 'W' letter for each wall code with its grid positions.
 void wallLetters(const std::map<uint16_t, std::vector<int32_t>>& walls, std::vector<std::string>& letters) {
@@ -315,6 +329,26 @@ bool Town::directive(std::string_view line, std::string& error) {
             counterCell = {c, r};
         else if (error.empty())
             error = "@counter needs a column and a row in the town, then item codes";
+    } else if (name == "@locker") { // its cell, its object, then what it holds
+        int32_t c = 0, r = 0, object = 0;
+        const LockerFace* face = nullptr;
+        bool good = needTown() && words.size() >= 4 && words.size() <= 4 + locker.size() &&
+                    number(words[1], c) && number(words[2], r) && number(words[3], object) && cellAt(c, r);
+        for (const LockerFace& f : lockerFaces)
+            if (good && f.code == object && cellAt(c + f.dc, r + f.dr))
+                face = &f;
+        good = good && face;
+        for (size_t at = 4; good && at < words.size(); ++at)
+            if ((good = item(at)))
+                locker[at - 4] = code;
+        if (good) {
+            Cell& cell = *cellAt(c, r);
+            cell.secondAdornment = static_cast<uint16_t>(object);
+            cell.blocked = true;
+            lockerStand = {c + face->dc, r + face->dr};
+        } else if (error.empty())
+            error = "@locker needs a column and a row in the town, a locker object that faces a cell "
+                    "of the town, then at most 20 item codes";
     } else if (name == "@lamp") {
         if (needTown() && numbers(1, 2))
             lamps.push_back({values[0], values[1]});
@@ -427,6 +461,10 @@ std::vector<std::pair<uint16_t, int32_t>> Town::counterPiles() const {
     return list;
 }
 
+bool Town::lockerNear() const {
+    return column == lockerStand[0] && row == lockerStand[1];
+}
+
 bool Town::counterNear() const {
     return counterCell[0] >= 0 && std::abs(counterCell[0] - column) <= 1 &&
            std::abs(counterCell[1] - row) <= 1;
@@ -507,15 +545,20 @@ std::vector<std::string> Town::view() {
     // The open doors' part codes, after the walls, which take them off.
     if (std::string parts = partsLetter(); !parts.empty())
         letters.push_back(std::move(parts));
-    Letter bare('a');
-    for (int32_t n = 0; n < side * side; ++n) {
-        const Cell* cell = cellOfView(n);
-        if (cell && cell->adornment)
-            letters.push_back(Letter('A').index(n).word(cell->adornment).bytes);
-        else
-            bare.index(n);
-    }
-    letters.push_back(bare.raw(0).bytes);
+    // Adornments and second adornments: a letter for each, then the bare cells.
+    const auto adornments = [&](char set, char clear, uint16_t Cell::*layer) {
+        Letter bare(clear);
+        for (int32_t n = 0; n < side * side; ++n) {
+            const Cell* cell = cellOfView(n);
+            if (cell && cell->*layer)
+                letters.push_back(Letter(set).index(n).word(cell->*layer).bytes);
+            else
+                bare.index(n);
+        }
+        letters.push_back(bare.raw(0).bytes);
+    };
+    adornments('A', 'a', &Cell::adornment);
+    adornments('G', 'g', &Cell::secondAdornment);
     // Items: what the client holds taken away, then what lies in the view.
     shownItems.resize(side * side);
     Letter gone('i');
@@ -556,6 +599,10 @@ std::vector<std::string> Town::view() {
     letters.push_back(lights());
     for (std::string& letter : ground())
         letters.push_back(std::move(letter));
+    // Beside the locker its listing, which makes it available again after
+    // the terrain letter took it away.
+    if (lockerNear())
+        letters.push_back(containerLetter(locker));
     if (figure)
         letters.push_back(Letter('P').word(figure).bytes);
     letters.push_back("r");
@@ -567,10 +614,9 @@ std::string Town::handLetter(Hand hand) const {
     return Letter('f').small(hand == right ? 1 : 2).word(hands[hand]).bytes;
 }
 
-std::string Town::containerLetter(char type) const {
-    const std::vector<uint16_t>& list = type == 1 ? sack : type == 2 ? belt : pouch;
+std::string Town::containerLetter(const std::vector<uint16_t>& list) const {
     Letter m('O');
-    m.raw(type);
+    m.raw(&list == &sack ? 1 : &list == &belt ? 2 : &list == &pouch ? 3 : lockerType);
     for (size_t slot = 0; slot < list.size(); ++slot)
         m.raw(static_cast<int32_t>(slot) + 1).word(list[slot]);
     return m.raw(0).bytes;
@@ -594,8 +640,8 @@ std::string Town::lessonLetter(int32_t skill) const {
 }
 
 std::vector<std::string> Town::holdings() const {
-    std::vector<std::string> letters = {handLetter(right),  handLetter(left),   containerLetter(1),
-                                        containerLetter(2), containerLetter(3), purseLetter()};
+    std::vector<std::string> letters = {handLetter(right),     handLetter(left),       containerLetter(sack),
+                                        containerLetter(belt), containerLetter(pouch), purseLetter()};
     for (size_t slot = 0; slot < inventory.size(); ++slot)
         letters.push_back(
             Letter('F').raw(firstInventoryField + static_cast<int32_t>(slot)).word(inventory[slot]).bytes);
@@ -700,9 +746,14 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
                               .bytes);
         return true;
     }
-    std::vector<uint16_t>* list = container(target);
+    std::vector<uint16_t>* list = target == 'L' ? &locker : container(target);
     if (!list)
         return false;
+    // No locker at hand, or coins and corpses, which no locker keeps.
+    if (list == &locker && (!lockerNear() || code == coinCode || code == corpseCode)) {
+        letters.push_back(notice(lockerRefusal));
+        return true;
+    }
     if (code == coinCode && list == &sack) {
         purse += handCoins[hand];
         emptyHand(hand);
@@ -712,25 +763,32 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
     }
     const auto free = std::find(list->begin(), list->end(), emptyCode);
     if (code == coinCode || free == list->end()) {
-        letters.push_back(say("full"));
+        letters.push_back(list == &locker ? notice(lockerFullNotice) : say("full"));
         return true;
     }
     *free = code;
     emptyHand(hand);
     letters.push_back(handLetter(hand));
-    letters.push_back(containerLetter(list == &sack ? 1 : list == &belt ? 2 : 3));
+    letters.push_back(containerLetter(*list));
     return true;
 }
 
 // The item in the hand thrown onto a view cell, where it lies on the map;
-// coins and a throw out of the town stay in the hand.
+// coins and a throw out of the town stay in the hand, and so does a throw
+// into a wall or another cell in the way, which the host refuses.
 bool Town::throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters) {
     const uint16_t code = hands[hand];
-    Cell* target = cellAt(column - reach + viewCell % side, row - reach + viewCell / side);
+    const int32_t c = column - reach + viewCell % side, r = row - reach + viewCell / side;
+    Cell* target = cellAt(c, r);
     if (code == emptyCode || code == coinCode || !target)
         return true;
     if (viewCell == playerCell)
         return putFromHand(hand, 'G', letters);
+    if (!isFree(c, r)) {
+        const bool wall = target->wall && !target->door && counterCell != std::array<int32_t, 2>{c, r};
+        letters.push_back(wall ? notice(wallNotice) : say("blocked"));
+        return true;
+    }
     target->items.push_back(code);
     shownItems.resize(side * side);
     shownItems[static_cast<size_t>(viewCell)].push_back(code);
@@ -741,9 +799,11 @@ bool Town::throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letter
 }
 
 bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters) {
-    std::vector<uint16_t>* list = source == 'I' ? &inventory : container(source);
+    std::vector<uint16_t>* list = source == 'I' ? &inventory : source == 'K' ? &locker : container(source);
     if (!list)
         return false;
+    if (list == &locker && !lockerNear()) // out of reach: nothing to take
+        return true;
     if (slot < 0 || slot >= static_cast<int32_t>(list->size()) ||
         (*list)[static_cast<size_t>(slot)] == emptyCode)
         return true;
@@ -757,7 +817,7 @@ bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::s
     if (list == &inventory)
         letters.push_back(Letter('F').raw(firstInventoryField + slot).word(emptyCode).bytes);
     else
-        letters.push_back(containerLetter(list == &sack ? 1 : list == &belt ? 2 : 3));
+        letters.push_back(containerLetter(*list));
     return true;
 }
 
@@ -956,9 +1016,11 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     else if (words.size() == 2 && first.size() == 3 && first[1] == 'T' && isHand(first[2]) &&
              number(words[1], a))
         known = takeIntoHand(handOf(first[2]), first[0], a, letters);
-    else if (words.size() == 2 && first.size() == 4 && first.substr(0, 3) == "INV" && isHand(first[3]) &&
+    else if (words.size() == 2 && first.size() == 4 &&
+             (first.substr(0, 3) == "INV" || first.substr(0, 3) == "LTO") && isHand(first[3]) &&
              number(words[1], a))
-        known = takeIntoHand(handOf(first[3]), 'I', a, letters);
+        // An inventory slot, or the locker's (written LTO), into a hand.
+        known = takeIntoHand(handOf(first[3]), first[0] == 'I' ? 'I' : 'K', a, letters);
     else if (command == "swap") {
         std::swap(hands[right], hands[left]);
         std::swap(handCoins[right], handCoins[left]);

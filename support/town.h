@@ -42,6 +42,7 @@ class Town {
         uint16_t second = 9763;
         uint16_t wall = 0;
         uint16_t adornment = 0;
+        uint16_t secondAdornment = 0;
         uint8_t light = 190;
         uint8_t flags = 0x05;
         bool blocked = false;
@@ -70,10 +71,12 @@ class Town {
     bool counterNear() const;
     std::vector<std::pair<uint16_t, int32_t>> counterPiles() const;
     std::vector<std::string> counterLetters() const;
+    bool lockerNear() const;
+    std::string lockerLetter() const;
     bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
                       std::vector<std::string>& letters);
     std::string handLetter(Hand hand) const;
-    std::string containerLetter(char type) const;
+    std::string containerLetter(const std::vector<uint16_t>& list) const;
     std::string purseLetter() const;
     std::string attributesLetter() const;
     std::string lessonLetter(int32_t skill) const;
@@ -111,6 +114,8 @@ class Town {
     std::array<int32_t, 2> counterCell{-1, -1};      // the shop's counter, reached from beside it
     std::vector<uint16_t> counterItems;
     int32_t counterCoins = 0;
+    std::vector<uint16_t> locker = std::vector<uint16_t>(20, 0x2020);
+    std::array<int32_t, 2> lockerStand{-1, -1}; // the cell the locker is reached from
 
     // What the client was last shown.
     std::vector<std::vector<uint16_t>> shownItems;

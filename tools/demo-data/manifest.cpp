@@ -57,6 +57,7 @@ void mapPictures(List& list) {
     for (uint16_t base : {wallBase, windowWallBase})
         for (int32_t piece = 0; piece < wallPieces; ++piece)
             list.cellPicture("MV64", static_cast<uint16_t>(base + piece), RecordKind::wall);
+    list.cellPicture("MV64", counterWall, RecordKind::wall);
     for (uint16_t door : {singleDoor, doubleDoorNorth, doubleDoorSouth}) {
         list.cellPicture("MV64", door, RecordKind::wall);
         list.cellPicture("DOOR", door, RecordKind::doorShape);
@@ -68,8 +69,10 @@ void mapPictures(List& list) {
         list.cellPicture("DOOR", open, RecordKind::doorShape);
     }
     // The map draws a door's nub on the cell beside it while the door is
-    // highlighted, single doors included.
-    for (uint16_t door : {singleDoor, doubleDoorNorth, doubleDoorSouth})
+    // highlighted, single doors and open doors included (an open door's nub
+    // is empty).
+    for (uint16_t door : {singleDoor, doubleDoorNorth, doubleDoorSouth, openSingleDoor, openSingleLeaf,
+                          openDoubleNorth, openDoubleNorthLeaf, openDoubleSouth})
         list.cellPicture("DNUB", door, RecordKind::doorNub);
     // Edge masks and edge pieces of every wall piece (the door frames are
     // pieces 4 and 14), and the masks of the doors' own numbers: the single
@@ -93,8 +96,8 @@ void mapPictures(List& list) {
     for (uint16_t value : playerFigureValues)
         for (int32_t frame = 0; frame < playerFrames; ++frame)
             list.cellPicture("MV64", static_cast<uint16_t>(value + 1536 + 40 * frame), RecordKind::figure);
-    for (uint16_t adornment :
-         {treeAdornment, lampAdornment, wellAdornment, barrelAdornment, signAdornment, counterAdornment})
+    for (uint16_t adornment : {treeAdornment, lampAdornment, wellAdornment, barrelAdornment, signAdornment,
+                               lockerFacingSouth, lockerFacingWest, lockerFacingNorth, lockerFacingEast})
         list.cellPicture("MV64", adornment, RecordKind::adornment);
     list.cellPicture("OAN2", lampAdornment, RecordKind::adornment, 1);
     list.cellPicture("OAN3", lampAdornment, RecordKind::adornment, 2);

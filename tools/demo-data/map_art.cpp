@@ -235,10 +235,42 @@ void openLeaf(Canvas& c, uint16_t door) {
     c.frame(x, y, w, h, 0x3a3a3a);
 }
 
+// The shop's counter: a wooden board across the cell, lit along its top.
+void counterBoard(Canvas& c) {
+    c.box(0, 14, 64, 36, 0x7a5232);
+    c.box(0, 14, 64, 4, 0x9a7252);
+    c.box(0, 46, 64, 4, 0x4a3222);
+    for (int32_t x = 12; x < 64; x += 16)
+        c.box(x, 18, 1, 28, 0x5a3a22);
+}
+
+// A locker: an iron-bound wooden chest whose front, with its two doors and
+// the lock between them, faces the side the player reaches it from.
+void locker(Canvas& c, uint16_t code) {
+    c.box(8, 8, 48, 48, 0x5a3a22);
+    c.box(8, 22, 48, 3, 0x505050);
+    c.box(8, 39, 48, 3, 0x505050);
+    c.frame(8, 8, 48, 48, 0x2a1a10);
+    const bool across = code == lockerFacingSouth || code == lockerFacingNorth;
+    const int32_t x = code == lockerFacingEast ? 42 : 8, y = code == lockerFacingSouth ? 42 : 8;
+    const int32_t w = across ? 48 : 14, h = across ? 14 : 48;
+    c.box(x, y, w, h, 0x9a6a3a);
+    c.frame(x, y, w, h, 0x2a1a10);
+    if (across)
+        c.box(31, y, 2, h, 0x2a1a10);
+    else
+        c.box(x, 31, w, 2, 0x2a1a10);
+    c.oval(x + w / 2 - 4, y + h / 2 - 4, 8, 8, 0xd8b040);
+}
+
 } // namespace
 
 std::vector<uint8_t> wallRecord(uint16_t code) {
     Canvas c(cell, cell);
+    if (code == counterWall) {
+        counterBoard(c);
+        return c.record();
+    }
     bool doorway = false;
     if (const uint16_t door = doorOfOpenPicture(code, doorway)) {
         // The wall with the doorway cleared, the leaf drawn on its own picture,
@@ -496,10 +528,11 @@ std::vector<uint8_t> adornmentRecord(uint16_t number, int32_t frame) {
         c.line(18, 20, 44, 20, 0x3a2a1a);
         c.line(18, 25, 38, 25, 0x3a2a1a);
         break;
-    case counterAdornment:
-        c.box(0, 14, 64, 36, 0x7a5232);
-        c.box(0, 14, 64, 4, 0x9a7252);
-        c.box(0, 46, 64, 4, 0x4a3222);
+    case lockerFacingSouth:
+    case lockerFacingWest:
+    case lockerFacingNorth:
+    case lockerFacingEast:
+        locker(c, number);
         break;
     default:
         c.oval(24, 24, 16, 16, 0x808080);

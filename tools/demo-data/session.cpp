@@ -1,9 +1,9 @@
 // The demo town as a session: a walled town of 30 by 30 cells (grass, earth,
-// paving and water; a shop of stone walls with a door, an inner wall with a
-// double door, a house) described to the scripted host, which keeps it and
-// the player's state and answers the walk and the trades; the keepers, a
-// wolf and a goblin; the player's status; lights, texts, music and the
-// answers that stay fixed.
+// paving and water; a shop of stone walls with a door and a counter, an
+// inner wall with a double door, a house, the bank's locker) described to
+// the scripted host, which keeps it and the player's state and answers the
+// walk and the trades; the keepers, a wolf and a goblin; the player's
+// status; lights, texts, music and the answers that stay fixed.
 #include "tools/demo-data/session.h"
 
 #include "support/host_letter.h"
@@ -62,9 +62,9 @@ std::string code(uint16_t item) {
 
 // The town's plan, one character per cell: g grass, f flowers, e earth,
 // r ruts, p paving, m moss, w water; the wall plan over it: # wall,
-// = window wall, D a door, N and S the double door's halves. The town wall
-// keeps the player five cells from the edge, so the view and its wall ring
-// always lie inside the town.
+// = window wall, D a door, N and S the double door's halves, C the shop's
+// counter. The town wall keeps the player five cells from the edge, so the
+// view and its wall ring always lie inside the town.
 constexpr const char* terrainPlan[townSide] = {
     "gggfggfgfgfggggggggggfgggggggg", //
     "gggffgggggggggggggggggggggfggg", //
@@ -106,7 +106,7 @@ constexpr const char* wallPlan[townSide] = {
     "....#....................#....", //
     "....#..###...............#....", //
     "....#..#.#..##=##........#....", //
-    "....#..#D#..#...#........#....", //
+    "....#..#D#..#.C.#........#....", //
     "....#.......##D##........#....", //
     "....#....................#....", //
     "....#.....#..............#....", //
@@ -201,6 +201,9 @@ std::string ground() {
             case 'S':
                 out += directive("@door", {doubleDoorSouth, column, row});
                 break;
+            case 'C': // the counter, lit as the shop's floor
+                out += directive("@wall", {counterWall, column, row, column, row});
+                continue;
             default:
                 continue;
             }
@@ -272,11 +275,10 @@ std::string things() {
         {"@tree", 11, 15, treeAdornment},   {"@adorn", 12, 10, lampAdornment},
         {"@adorn", 16, 12, lampAdornment},  {"@tree", 16, 10, wellAdornment},
         {"@tree", 11, 13, barrelAdornment}, {"@adorn", 17, 11, signAdornment},
-        {"@tree", 14, 8, counterAdornment}, {"@tree", 7, 18, treeAdornment},
-        {"@tree", 21, 6, treeAdornment},    {"@tree", 8, 22, treeAdornment},
-        {"@tree", 18, 23, treeAdornment},   {"@tree", 23, 13, treeAdornment},
-        {"@adorn", 8, 10, lampAdornment},   {"@adorn", 21, 11, lampAdornment},
-        {"@tree", 23, 16, barrelAdornment},
+        {"@tree", 7, 18, treeAdornment},    {"@tree", 21, 6, treeAdornment},
+        {"@tree", 8, 22, treeAdornment},    {"@tree", 18, 23, treeAdornment},
+        {"@tree", 23, 13, treeAdornment},   {"@adorn", 8, 10, lampAdornment},
+        {"@adorn", 21, 11, lampAdornment},  {"@tree", 23, 16, barrelAdornment},
     };
     for (const auto& [name, column, row, code] : placed)
         out += directive(name, {code, column, row});
@@ -365,6 +367,13 @@ std::string counter() {
     return out + "\n";
 }
 
+// The bank's locker, beside the banker against the inner wall: its front
+// faces east, where the player stands to reach it; an axe and a potion in it.
+std::string locker() {
+    return "@locker 11 11 " + std::to_string(lockerFacingEast) + " " + code(itemCode('a', 'x')) + " " +
+           code(itemCode('p', 'o')) + "\n";
+}
+
 // The innkeeper's question: three answers and the leave line.
 std::string innkeeperQuestion() {
     Message q('Q');
@@ -402,6 +411,7 @@ std::string townSession() {
     s += "# The player's belongings and the texts of the host's answers.\n";
     s += belongings();
     s += counter();
+    s += locker();
     const std::pair<const char*, DemoMessage> texts[] = {
         {"blocked", blockedMessage},   {"bought", boughtMessage},      {"sold", soldMessage},
         {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"trained", trainedMessage},

@@ -43,6 +43,9 @@ constexpr uint16_t openSingleLeaf = singleDoor + 2;
 constexpr uint16_t openDoubleNorth = doubleDoorNorth + 2;
 constexpr uint16_t openDoubleNorthLeaf = doubleDoorNorth + 3;
 constexpr uint16_t openDoubleSouth = doubleDoorSouth + 3;
+// The shop's counter: a wall tile of the counters' range, which the map draws
+// without edge pieces and by which the counter's button lights.
+constexpr uint16_t counterWall = 0x3d5d;
 
 // Adornments and creatures.
 constexpr uint16_t treeAdornment = 3001;
@@ -50,7 +53,11 @@ constexpr uint16_t lampAdornment = 3002;
 constexpr uint16_t wellAdornment = 3003;
 constexpr uint16_t barrelAdornment = 3004;
 constexpr uint16_t signAdornment = 3005;
-constexpr uint16_t counterAdornment = 0x3d85; // drawn over the items lying on it
+// The locker objects, each facing the side from which the player reaches it.
+constexpr uint16_t lockerFacingSouth = 0x708b;
+constexpr uint16_t lockerFacingWest = 0x7021;
+constexpr uint16_t lockerFacingNorth = 0x70f5;
+constexpr uint16_t lockerFacingEast = 0x715f;
 constexpr uint16_t shopkeeperFigure = 5001;
 constexpr uint16_t trainerFigure = 5002;
 constexpr uint16_t wolfFigure = 5003;

@@ -256,7 +256,7 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
         view.push_back(step.message);
     // Terrain, second terrain, the wall grid cleared and set, bare cells,
     // the apple, the flags, the creature, lights, the ground, the figure, the redraw.
-    EXPECT_EQ(firstLetters(view), "TUwWaIhC9LOOPr");
+    EXPECT_EQ(firstLetters(view), "TUwWagIhC9LOOPr");
     std::string flags = flagsOf(view);
     ASSERT_EQ(flags.size(), 81u);
     EXPECT_EQ(flags[31] & 0x02, 0x02); // north: the apple's cell is free
@@ -277,7 +277,7 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     letters.clear();
     ASSERT_TRUE(session.town.answer("M 4 3", letters));
     EXPECT_EQ(session.town.playerRow(), 4);
-    EXPECT_EQ(firstLetters(letters), "TUwWaiIhC9LOOPr");
+    EXPECT_EQ(firstLetters(letters), "TUwWagiIhC9LOOPr");
     EXPECT_NE(std::find(letters.begin(), letters.end(), std::string("i\x40pa\0", 5)), letters.end());
     EXPECT_NE(std::find(letters.begin(), letters.end(), std::string("I\x49pa\0", 5)), letters.end());
     // North-east, past the wall's end: the creature falls behind the view's
@@ -323,7 +323,7 @@ TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
     std::string view;
     for (const scripted_host::SessionStep& step : session.steps)
         view += step.message[0];
-    EXPECT_EQ(view, "TUwWWWWaIhC9LOOPr"); // all closed: no part codes
+    EXPECT_EQ(view, "TUwWWWWagIhC9LOOPr"); // all closed: no part codes
     const std::string openWest("o\x47\x12\0", 4);
     const struct {
         const char* command;
@@ -333,8 +333,8 @@ TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
     } steps[] = {
         {"M 3 4", "d", 5, ""},                                    // closed: refused
         {"A 3 4 0", "ohr", 5, openWest},                          // opened: its part code
-        {"M 3 4", "TUwWWWWoaiIhC9LOOPr", 4, ""},                  // walked into the doorway
-        {"M 5 4", "TUwWWWWoaiIhC9LOOPr", 5, openWest},            // and back: still open
+        {"M 3 4", "TUwWWWWoagiIhC9LOOPr", 4, ""},                 // walked into the doorway
+        {"M 5 4", "TUwWWWWoagiIhC9LOOPr", 5, openWest},           // and back: still open
         {"A 3 4 0", "Whr", 5, std::string("W\x3d\x9f\x5c\0", 5)}, // closed: its wall again
         {"M 3 4", "d", 5, ""},
         {"open W", "ohr", 5, openWest},
@@ -409,6 +409,106 @@ TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt
     EXPECT_EQ(letters.front(), "f\x21" + sword);
 }
 
+// The locker's listing: its 20 slots, the items given first, the rest empty.
+std::string lockerListing(std::vector<std::string> items) {
+    std::string listing = "O\x04";
+    items.resize(20, "  ");
+    for (size_t slot = 0; slot < items.size(); ++slot)
+        listing += static_cast<char>(slot + 1) + std::string{items[slot][1], items[slot][0]};
+    return listing + std::string(1, '\0');
+}
+
+TEST(ScriptedHost, Town_TheLockerListsItselfOnlyBesideItsFrontAndTakesAndGivesItems) {
+    // A locker two cells west of the player, its front east, holding an axe.
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@purse 10\n@locker 3 5 0x715f ax\n@view\n", error);
+    ASSERT_EQ(error, "");
+    std::vector<std::string> view;
+    for (const scripted_host::SessionStep& step : session.steps)
+        view.push_back(step.message);
+    // Out of reach: the locker object on the map (view cell 38), no listing.
+    EXPECT_EQ(firstLetters(view), "TUwWaGgIhC9LOOPr");
+    EXPECT_NE(std::find(view.begin(), view.end(), std::string("G\x47\x71\x5f")), view.end());
+    const std::string refused("6\0\x22", 3), emptyRight("f\x21  ");
+    const struct {
+        const char* command;
+        std::vector<std::string> letters; // empty: only the first letters are compared
+        const char* firstLetters;
+    } steps[] = {
+        // Away from the locker: nothing taken, nothing put in.
+        {"LTOL 0", {}, ""},
+        {"RTL", {refused}, ""},
+        // West, in front of it: the new view and the locker's listing.
+        {"M 3 4", {}, "TUwWaGgiIhC9LOOOPr"},
+        {"LTOL 0", {"f\x22xa", lockerListing({})}, ""},
+        {"LTOL 0", {}, ""}, // an empty slot: nothing
+        {"RTL", {emptyRight, lockerListing({"sw"})}, ""},
+        {"LTL", {std::string("f\x22  "), lockerListing({"sw", "ax"})}, ""},
+        // Coins are kept in no locker.
+        {"take 5 coins from sack", {}, "fO"},
+        {"RTL", {refused}, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters));
+        if (step.letters.empty())
+            EXPECT_EQ(firstLetters(letters), step.firstLetters);
+        else
+            EXPECT_EQ(letters, step.letters);
+        if (std::string(step.command) == "M 3 4") {
+            EXPECT_NE(std::find(letters.begin(), letters.end(), lockerListing({"ax"})), letters.end());
+        }
+    }
+    // Back east: a new view without the listing, and the locker keeps its items.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 5 4", letters));
+    EXPECT_EQ(firstLetters(letters), "TUwWaGgiIhC9LOOPr");
+    letters.clear();
+    ASSERT_TRUE(session.town.answer("M 3 4", letters));
+    EXPECT_NE(std::find(letters.begin(), letters.end(), lockerListing({"sw", "ax"})), letters.end());
+
+    // A full locker refuses with the host's notice 35; the sword stays in the hand.
+    std::string full = "@locker 4 4 0x708b";
+    for (int32_t slot = 0; slot < 20; ++slot)
+        full += " ap";
+    scripted_host::Session fullSession = scripted_host::parseSessionFile(smallTown + full + "\n", error);
+    ASSERT_EQ(error, "");
+    letters.clear();
+    ASSERT_TRUE(fullSession.town.answer("M 3 4", letters)); // to (4, 5), south of it
+    letters.clear();
+    ASSERT_TRUE(fullSession.town.answer("RTL", letters));
+    EXPECT_EQ(letters, std::vector<std::string>{std::string("6\0\x23", 3)});
+    letters.clear();
+    ASSERT_TRUE(fullSession.town.answer("RTG", letters));
+    EXPECT_EQ(letters.front(), "I\x49ws" + std::string(1, '\0')); // the sword was still held
+}
+
+TEST(ScriptedHost, Town_AThrowIntoAWallOrACellInTheWayIsRefusedAndTheItemStaysInTheHand) {
+    // The wall east of the player, the creature at the view's west edge, a
+    // closed door south-west of him.
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + "@door 0x3d9f 4 6\n@view\n", error);
+    ASSERT_EQ(error, "");
+    const std::string blocked("d\x09\0", 3);
+    const struct {
+        const char* command;
+        std::vector<std::string> letters;
+    } throws[] = {
+        {"throw right #41", {std::string("6\0\x28", 3)}},                   // "There is a wall there"
+        {"throw right #36", {blocked}},                                     // the creature's cell
+        {"throw right #48", {blocked}},                                     // the closed door
+        {"throw right #39", {std::string("I\x48ws\0", 5), "f\x21  ", "r"}}, // a free cell: it lands
+    };
+    for (const auto& t : throws) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(t.command, letters)) << t.command;
+        EXPECT_EQ(letters, t.letters) << t.command;
+    }
+}
+
 TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
     std::string error;
     scripted_host::Session session =
@@ -461,6 +561,9 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@creature 1 1 Xabc\n", "line 2: @creature needs"},
         {town + "@attributes 1 2\n", "line 2: @attributes needs 50 values"},
         {town + "@sack 30 ap\n", "line 2: @sack needs a slot"},
+        {town + "@locker 3 3 0x1234\n", "line 2: @locker needs"},     // no locker object
+        {town + "@locker 11 3 0x715f\n", "line 2: @locker needs"},    // reached from outside the town
+        {town + "@locker 3 3 0x715f swx\n", "line 2: @locker needs"}, // no item code
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
@@ -623,7 +726,7 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
     // The argument that names a picture, by call.
     const std::map<std::string, size_t> pictureArgument = {
         {"setTerrain", 1},  {"setAdornment", 1}, {"addCellItem", 1},      {"setCritter", 2},
-        {"setHeldItem", 1}, {"setSackSlot", 1},  {"setInventorySlot", 1},
+        {"setHeldItem", 1}, {"setSackSlot", 1},  {"setInventorySlot", 1}, {"setSecondAdornment", 1},
     };
     int checked = 0;
     for (const std::string& call : parsedCalls()) {
@@ -632,7 +735,7 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
         const auto found = pictureArgument.find(name);
         // An adornment of 0 clears the cell, an item code of two blanks a slot.
         if (found != pictureArgument.end() && code(arguments[found->second]) != 0x2020 &&
-            !(name == "setAdornment" && code(arguments[1]) == 0)) {
+            !((name == "setAdornment" || name == "setSecondAdornment") && code(arguments[1]) == 0)) {
             EXPECT_TRUE(listed.count({"MV64", code(arguments[found->second])})) << call;
             ++checked;
         }
@@ -641,13 +744,13 @@ TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
                 if (code(arguments[i]) != 0x2020) {
                     EXPECT_TRUE(listed.count({"MV24", code(arguments[i])})) << call;
                 }
-        // A joining wall's sixteen pieces, or a fixed wall code with its outline.
-        // (A wall entry of 0 clears the position.)
+        // A joining wall's sixteen pieces, or a fixed wall code, a door with
+        // its outline. (A wall entry of 0 clears the position.)
         if (name == "setLayerEntry" && arguments[0] == "wall" && code(arguments[2]) != 0) {
             const uint16_t wall = code(arguments[2]);
             for (uint16_t piece = 0; piece < (arguments[3] == "true" ? 16 : 1); ++piece)
                 EXPECT_TRUE(listed.count({"MV64", static_cast<uint16_t>(wall + piece)})) << call;
-            if (arguments[3] == "false") {
+            if (arguments[3] == "false" && (wall & 0xff) >= 0x99 && (wall & 0xff) <= 0xbb) {
                 EXPECT_TRUE(listed.count({"DOOR", wall})) << call;
             }
         }

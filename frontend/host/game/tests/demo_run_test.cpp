@@ -12,6 +12,8 @@
 #include "character/trainer_window.h"
 #include "containers/container_windows.h"
 #include "containers/item_code.h"
+#include "containers/pile_object.h"
+#include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "core/host_stream_parser.h"
 #include "core/morvane_app.h"
@@ -133,11 +135,17 @@ void clickAt(int16_t x, int16_t y) {
     PostButtonEvent(buttonUpEvent, 0);
 }
 
-// The middle of a widget on the screen.
-Point middleOf(VXWidget* widget) {
+// A widget's bounds on the screen.
+Rect screenBounds(VXWidget* widget) {
     widget->refresh();
     Rect r = widget->bounds();
     rectLocalToGlobal(r);
+    return r;
+}
+
+// The middle of a widget on the screen.
+Point middleOf(VXWidget* widget) {
+    const Rect r = screenBounds(widget);
     return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
@@ -990,14 +998,16 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     EXPECT_EQ(readFile(log), trained + "quit\r");
 }
 
-TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksIn) {
+TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksInBesideTheCounterWhoseButtonLights) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
     ScriptedScreen screen(task);
     GameWiring wiring(screen.panel);
     MapView* map = nullptr;
-    std::string atStart, beside, opened, walkedIn;
+    std::string atStart, beside, opened, walkedIn, looked;
     std::vector<uint32_t> doorClosed, doorOpen;
+    bool counterLitBeside = true, counterLitInDoorway = false;
+    const auto counterButton = [&] { return screen.panel.button(ContainerButton::counter); };
     auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
     const auto logGrew = [&](const std::string& before, const std::string& added) {
         return [&, added] { return readFile(log) == before + added && commandLine->isHostReady(); };
@@ -1027,6 +1037,7 @@ TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksIn) {
     steps.push_back([&] {
         beside = readFile(log);
         doorClosed = doorPixels();
+        counterLitBeside = counterButton()->isEnabled();
         return true;
     });
     addClick(steps, [] { return cellPoint(3, 4); });
@@ -1043,8 +1054,23 @@ TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksIn) {
     addClick(steps, [] { return cellPoint(3, 4); });
     steps.push_back(logGrew(opened, "\x02M 4 3\r"));
     steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
+    // The counter north of the doorway, a counter tile of the wall layer,
+    // lights its button; the button opens its window with the host's piles.
+    steps.push_back([&] { return counterButton()->isEnabled(); });
     steps.push_back([&] {
         walkedIn = readFile(log);
+        counterLitInDoorway = counterButton()->isEnabled();
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(counterButton()); });
+    steps.push_back(logGrew(walkedIn, "\x02look c\r"));
+    steps.push_back([&] {
+        const PileWindow* counter = wiring.holdings()->openPile(PilePlace::counter);
+        // Three potions and a scroll, as the host lists them.
+        return counter && counterPile->pileCount(1) == 3 && counterPile->pileCount(2) == 1;
+    });
+    steps.push_back([&] {
+        looked = readFile(log);
         selectCommandMode();
         typeLine("quit");
         return true;
@@ -1054,9 +1080,172 @@ TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksIn) {
     EXPECT_EQ(opened, atStart + "\x02M 4 3\r\x02"
                                 "A 4 3 0\r");
     EXPECT_EQ(walkedIn, opened + "\x02M 4 3\r");
-    EXPECT_EQ(readFile(log), walkedIn + "quit\r");
+    EXPECT_EQ(looked, walkedIn + "\x02look c\r");
+    EXPECT_EQ(readFile(log), looked + "quit\r");
+    EXPECT_FALSE(counterLitBeside);
+    EXPECT_TRUE(counterLitInDoorway);
     ASSERT_EQ(doorClosed.size(), 60u * 60u);
     EXPECT_NE(doorOpen, doorClosed);
+}
+
+// The screen's pixels inside r (in screen coordinates), row by row.
+std::vector<uint32_t> pixelsIn(const Rect& r) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            pixels.push_back(screenPixel(x, y));
+    return pixels;
+}
+
+TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSword) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    MapView* map = nullptr;
+    std::string atStart, beside, moved, left;
+    bool litAtStart = true, litBeside = false, reachableBeside = false, litAway = true, reachableAway = true;
+    uint16_t firstItem = 0, secondItem = 0, movedItem = 0, heldAfter = 1;
+    size_t axePixels = 0, potionPixels = 0, emptyPixels = 1, swordPixels = 0;
+    Rect window{};
+    std::vector<uint32_t> beforeWindow, afterWindow;
+    auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
+    const auto lockerButton = [&] { return screen.panel.button(ContainerButton::locker); };
+    const auto holdings = [&] { return wiring.holdings(); };
+    const auto logGrew = [&](const std::string& before, const std::string& added) {
+        return [&, added] { return readFile(log) == before + added && commandLine->isHostReady(); };
+    };
+    // The pixels of a slot in colours that the empty last slot does not show:
+    // its item's picture over the window's wood.
+    const auto itemPixels = [&](ContainerSlotView& slot) {
+        const std::vector<uint32_t> empty = pixelsIn(screenBounds(&holdings()->lockerSlots[19]));
+        const std::set<uint32_t> wood(empty.begin(), empty.end());
+        size_t count = 0;
+        for (uint32_t pixel : pixelsIn(screenBounds(&slot)))
+            count += !wood.count(pixel);
+        return count;
+    };
+    // The locker's cell, west of the player once he stands in front of it.
+    const auto lockerCell = [] { return cellPoint(4, 3); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    steps.push_back([&] {
+        map = screen.panel.mapWidget();
+        // Still cells, so that the screen under the window can be compared.
+        prefs.animationLevel = 0;
+        atStart = readFile(log);
+        litAtStart = lockerButton()->isEnabled();
+        return true;
+    });
+    // Two steps west, to the cell in front of the locker beside the banker.
+    for (int32_t walk = 0; walk < 2; ++walk) {
+        steps.push_back([&, shownTerrain] {
+            *shownTerrain = viewTerrain(*map);
+            beside = readFile(log);
+            return true;
+        });
+        addClick(steps, [] { return cellPoint(4, 3); });
+        steps.push_back(logGrew(beside, "\x02M 3 4\r"));
+        steps.push_back([&, shownTerrain] { return viewTerrain(*map) != *shownTerrain; });
+    }
+    // The host's listing makes it available; the map's locker lights the button.
+    steps.push_back([&] { return holdings()->lockerReachable() && lockerButton()->isEnabled(); });
+    steps.push_back([&] {
+        beside = readFile(log);
+        litBeside = lockerButton()->isEnabled();
+        reachableBeside = holdings()->lockerReachable();
+        MovePointer(lockerCell().x, lockerCell().y, 0);
+        return true;
+    });
+    steps.push_back([&] {
+        beforeWindow = pixelsIn({0, 0, 800, 600});
+        return true;
+    });
+    // A click on the locker opens its window, which shows the axe and the potion.
+    addClick(steps, lockerCell);
+    steps.push_back([&] { return holdings()->lockerWindow && holdings()->lockerSlots[19].isShowing(); });
+    steps.push_back([&] {
+        window = screenBounds(holdings()->lockerDropWidget());
+        firstItem = holdings()->lockerSlots[0].itemCode();
+        secondItem = holdings()->lockerSlots[1].itemCode();
+        axePixels = itemPixels(holdings()->lockerSlots[0]);
+        potionPixels = itemPixels(holdings()->lockerSlots[1]);
+        emptyPixels = itemPixels(holdings()->lockerSlots[2]);
+        return true;
+    });
+    // The sword dragged from the right hand onto the window goes into it.
+    addDrag(
+        steps, [&] { return middleOf(wiring.character()->statusPanel->rightHand); },
+        [&] { return middleOf(&holdings()->lockerSlots[12]); });
+    steps.push_back([&] {
+        return holdings()->lockerSlots[2].itemCode() == makeItemCode('s', 'w') && commandLine->isHostReady();
+    });
+    steps.push_back([&] {
+        moved = readFile(log);
+        movedItem = holdings()->lockerSlots[2].itemCode();
+        heldAfter = wiring.character()->rightHandCode();
+        swordPixels = itemPixels(holdings()->lockerSlots[2]);
+        pressKey(63, KeyCode::f1 + 4); // F5 closes it
+        return true;
+    });
+    steps.push_back([&] { return holdings()->lockerWindow == nullptr; });
+    steps.push_back([&] {
+        MovePointer(lockerCell().x, lockerCell().y, 0);
+        return true;
+    });
+    steps.push_back([&] {
+        afterWindow = pixelsIn({0, 0, 800, 600});
+        return true;
+    });
+    // A step east: no locker beside the player, and the host's terrain
+    // letter took it away.
+    addClick(steps, [] { return cellPoint(4, 5); });
+    steps.push_back(logGrew(moved, "\x02M 5 4\r"));
+    steps.push_back([&] { return !lockerButton()->isEnabled() && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        left = readFile(log);
+        litAway = lockerButton()->isEnabled();
+        reachableAway = holdings()->lockerReachable();
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    });
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_FALSE(litAtStart);
+    EXPECT_EQ(beside, atStart + "\x02M 3 4\r\x02M 3 4\r");
+    EXPECT_TRUE(litBeside);
+    EXPECT_TRUE(reachableBeside);
+    // The window showed the locker's items over its empty cells.
+    EXPECT_EQ(firstItem, makeItemCode('a', 'x'));
+    EXPECT_EQ(secondItem, makeItemCode('p', 'o'));
+    EXPECT_GT(axePixels, 40u);
+    EXPECT_GT(potionPixels, 40u);
+    EXPECT_LT(emptyPixels, 10u);
+    EXPECT_GT(swordPixels, 40u);
+
+    // Opening it sent nothing; the sword's move is the hand's put into the locker.
+    EXPECT_EQ(moved, beside + "\x02RTL\r");
+    EXPECT_EQ(movedItem, makeItemCode('s', 'w'));
+    EXPECT_EQ(heldAfter, emptyItemCode);
+    // Closed, the window leaves the screen under it as it was, but for the
+    // right hand, now empty.
+    ASSERT_EQ(beforeWindow.size(), 800u * 600u);
+    ASSERT_EQ(afterWindow.size(), beforeWindow.size());
+    EXPECT_GT(window.right - window.left, 300);
+    const Rect hand = screenBounds(wiring.character()->statusPanel->rightHand);
+    size_t differing = 0;
+    for (int32_t y = window.top; y < window.bottom; ++y)
+        for (int32_t x = window.left; x < window.right; ++x) {
+            const size_t at = static_cast<size_t>(y * 800 + x);
+            const bool inHand = x >= hand.left && x < hand.right && y >= hand.top && y < hand.bottom;
+            differing += !inHand && beforeWindow[at] != afterWindow[at];
+        }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_FALSE(litAway);
+    EXPECT_FALSE(reachableAway);
+    EXPECT_EQ(readFile(log), left + "quit\r");
 }
 
 } // namespace
