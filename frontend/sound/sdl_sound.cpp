@@ -6,12 +6,14 @@
 
 #include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
+#include "frontend/sound/looped_track.h"
 #include "frontend/sound/sound_placement.h"
 #include "platform/dos_path.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <mpg123.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +67,58 @@ void quietAlsa() {
         return setHandler && setHandler(quietAlsaError) == 0;
     }();
     (void)quieted;
+}
+
+// A looped track is held decoded when that takes at most this much: about
+// 47 seconds in the device's format.
+constexpr uint64_t defaultLoopedTrackLimit = 4u << 20;
+uint64_t loopedTrackLimit = defaultLoopedTrackLimit;
+
+// The bytes of one frame in the open device's format; 0 when no device is
+// open or its samples are not the 16 bits that the looped track mixes.
+uint32_t deviceFrameBytes() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels <= 0)
+        return 0;
+    return static_cast<uint32_t>(channels) * 2;
+}
+
+// Whether the MP3 at path decodes to at most loopedTrackLimit bytes in the
+// device's format. The decoder's scan walks every frame header, so the length
+// is exact whatever the file's own header claims; anything it cannot read
+// answers false, and the track is streamed. A file larger than the limit is
+// streamed unscanned: at 22050 Hz stereo its samples would take more still.
+bool fitsInMemory(const std::string& path) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    const uint32_t frameBytes = deviceFrameBytes();
+    std::error_code unreadable;
+    const uintmax_t fileSize = std::filesystem::file_size(path, unreadable);
+    if (frameBytes == 0 || Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 ||
+        unreadable || fileSize > loopedTrackLimit)
+        return false;
+    mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+    if (!decoder)
+        return false;
+    bool fits = false;
+    long rate = 0;
+    int trackChannels = 0, encoding = 0;
+    // Its complaints (a missing file, no frames) would go to standard error.
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    if (mpg123_open(decoder, path.c_str()) == MPG123_OK &&
+        mpg123_getformat(decoder, &rate, &trackChannels, &encoding) == MPG123_OK && rate > 0 &&
+        mpg123_scan(decoder) == MPG123_OK) {
+        const off_t samples = mpg123_length(decoder);
+        if (samples > 0) {
+            // The device's frames, with room for the rate conversion's rounding.
+            const uint64_t frames = uint64_t(samples) * uint64_t(frequency) / uint64_t(rate) + 64;
+            fits = frames * frameBytes <= loopedTrackLimit;
+        }
+    }
+    mpg123_close(decoder);
+    mpg123_delete(decoder);
+    return fits;
 }
 
 class SdlSound final : public SoundServices {
@@ -246,7 +301,24 @@ class SdlSound final : public SoundServices {
         // Every call starts from the track's beginning, the same track too.
         stopMusic();
         const std::string path = platform::hostPath("Music\\" + std::string(name) + ".mp3");
+        // A short track is decoded once and looped from memory; a long one,
+        // or one whose length cannot be read beforehand, is streamed.
+        if (fitsInMemory(path)) {
+            SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+            loopedSamples = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+            if (loopedSamples && loopedSamples->alen > 0 && loopedSamples->alen <= loopedTrackLimit) {
+                loopedTrack = std::make_unique<LoopedTrack>(loopedSamples->abuf, loopedSamples->alen,
+                                                            deviceFrameBytes());
+                loopedTrack->setVolume(musicVolume);
+                Mix_HookMusic(LoopedTrack::mixHook, loopedTrack.get());
+                frontTrace("Success: Amp->Play!");
+                return 1;
+            }
+            freeChunk(loopedSamples);
+        }
         music = Mix_LoadMUS(path.c_str());
+        if (music)
+            Mix_VolumeMusic(musicVolume);
         if (!music || Mix_PlayMusic(music, -1) != 0) {
             frontTrace("%s", path.c_str());
             frontTrace("Failed: Amp->Play!");
@@ -263,12 +335,16 @@ class SdlSound final : public SoundServices {
             frontTrace("Failed: Amp not created!");
             return 0;
         }
-        if (!music) {
+        if (!music && !loopedTrack) {
             frontTrace("You need to Play first!");
             frontTrace("Failed: Amp->SetVolume!");
             return 0;
         }
-        Mix_VolumeMusic(mixerMusicVolume(volume));
+        musicVolume = mixerMusicVolume(volume);
+        if (loopedTrack)
+            loopedTrack->setVolume(musicVolume);
+        else
+            Mix_VolumeMusic(musicVolume);
         return 1;
     }
 
@@ -289,6 +365,13 @@ class SdlSound final : public SoundServices {
         chunk = nullptr;
     }
     void stopMusic() {
+        if (loopedTrack) {
+            // The hook is gone once the call returns: the audio thread holds
+            // the mixer's lock while it mixes.
+            Mix_HookMusic(nullptr, nullptr);
+            loopedTrack.reset();
+            freeChunk(loopedSamples);
+        }
         if (!music)
             return;
         Mix_HaltMusic();
@@ -309,10 +392,19 @@ class SdlSound final : public SoundServices {
     bool musicLoop = false;
     // Made by the first call that names a track, gone at the release.
     bool musicPlayer = false;
+    // One of the two at most: the streamed track or the decoded loop.
     Mix_Music* music = nullptr;
+    Mix_Chunk* loopedSamples = nullptr;
+    std::unique_ptr<LoopedTrack> loopedTrack;
+    // Kept for the next track, as the mixer keeps its music volume.
+    int musicVolume = MIX_MAX_VOLUME;
 };
 
 } // namespace
+
+void setLoopedTrackLimit(uint64_t bytes) {
+    loopedTrackLimit = bytes ? bytes : defaultLoopedTrackLimit;
+}
 
 SoundServices& sdlSoundServices() {
     static SdlSound sound;

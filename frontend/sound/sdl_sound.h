@@ -18,6 +18,10 @@ SoundServices& sdlSoundServices();
 // with Mix_FreeChunk.
 Mix_Chunk* decodeSoundImage(const void* image, uint32_t size);
 
+// Tests: the most that an area track may take decoded to be looped from
+// memory (0: the default of 4 MiB); a longer one is streamed.
+void setLoopedTrackLimit(uint64_t bytes);
+
 // The settings that keep the device closed: MORVANE_SOUND=off in the
 // environment, or the value "sound" = "off" under "FRONTEND" (also "0").
 bool soundTurnedOff();

@@ -8,6 +8,8 @@
 #include "platform/tests/outside_programs.h"
 #include "sound_fixtures.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ class SdlSound : public ::testing::Test {
         ::unsetenv("MORVANE_SOUND");
     }
     void TearDown() override {
+        setLoopedTrackLimit(0);
         BXIAAPlayCleanupWait();
         BXISoundRelease();
         BXISoundShutdown();
@@ -55,6 +58,34 @@ class SdlSound : public ::testing::Test {
         if (!file.empty())
             ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         ASSERT_EQ(BXISoundStartup(), 1);
+    }
+    // Waits until the disk driver has written that much more audio (a slow
+    // machine only takes longer).
+    void waitForAudio(double seconds) {
+        const auto written = [&] {
+            std::error_code missing;
+            const uintmax_t size = fs::file_size(folder / "out.raw", missing);
+            return missing ? 0 : size;
+        };
+        const uintmax_t wanted = written() + uintmax_t(seconds * sampleRate) * 4;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (written() < wanted && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The left channel of the mixer's own decode of an MP3 image in the open
+    // device's format, mixed into silence at the mixer's volume.
+    static std::vector<int16_t> mixerLeft(const std::vector<uint8_t>& image, int volume) {
+        Mix_Chunk* chunk = decodeSoundImage(image.data(), static_cast<uint32_t>(image.size()));
+        if (!chunk)
+            return {};
+        std::vector<uint8_t> mixed(chunk->alen, 0);
+        SDL_MixAudioFormat(mixed.data(), chunk->abuf, AUDIO_S16SYS, chunk->alen, volume);
+        Mix_FreeChunk(chunk);
+        const std::vector<int16_t> frames = samplesOf(mixed.data(), mixed.size());
+        std::vector<int16_t> left;
+        for (size_t i = 0; i < frames.size(); i += 2)
+            left.push_back(frames[i]);
+        return left;
     }
     // The MP3 of a tone, or the test ends (skipped, or failed under CI).
     std::vector<uint8_t> toneMp3(const std::string& name, double seconds) {
@@ -190,39 +221,119 @@ TEST_P(DiskEffect, WritesTheIndependentDecodeAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(SdlSound, DiskEffect, ::testing::ValuesIn(effectCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SdlSound, AreaTrackLoopsWithoutAGapOnTheDisk) {
+// The area track as the player hears it: held decoded in memory (a short
+// track) or streamed (one over the limit), at full volume and at 50. Both
+// rounds follow mpg123's own decode without a gap at the seam, and the second
+// is the mixer's own decode of the file, sample for sample, at the volume's
+// scale.
+struct MusicCase {
+    const char* name;
+    uint64_t loopedLimit; // 0: the default, 1: every track is streamed
+    int32_t volume;
+    int mixerVolume;
+};
+
+void PrintTo(const MusicCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DiskMusic : public SdlSound, public ::testing::WithParamInterface<MusicCase> {};
+
+const MusicCase musicCases[] = {
+    {"HeldDecoded", 0, 127, MIX_MAX_VOLUME},
+    {"Streamed", 1, 127, MIX_MAX_VOLUME},
+    {"HeldDecodedAtFifty", 0, 50, 40},
+    {"StreamedAtFifty", 1, 50, 40},
+};
+
+TEST_P(DiskMusic, AreaTrackLoopsWithoutAGapAtItsVolume) {
     REQUIRE_LAME();
     REQUIRE_MPG123();
+    const MusicCase& row = GetParam();
     fs::create_directories("Music");
-    ASSERT_FALSE(toneMp3("Music/town.mp3", 0.5).empty());
+    const std::vector<uint8_t> image = toneMp3("Music/town.mp3", 0.5);
+    ASSERT_FALSE(image.empty());
     const std::vector<int16_t> once = mpg123Decode("Music/town.mp3");
     ASSERT_GT(once.size(), 10000u);
     std::vector<int16_t> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
 
+    setLoopedTrackLimit(row.loopedLimit);
     openOn("disk", (folder / "out.raw").string());
+    const std::vector<int16_t> mixerRound = mixerLeft(image, row.mixerVolume);
+    ASSERT_EQ(mixerRound.size(), once.size());
     ASSERT_EQ(BXIPlayMusic("town"), 1);
-    // The disk driver writes in real time: wait for both rounds and a little
-    // more (a slow machine only takes longer).
-    const uintmax_t wanted = (twice.size() + sampleRate / 4) * 4;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto written = [&] {
-        std::error_code missing;
-        const uintmax_t size = fs::file_size(folder / "out.raw", missing);
-        return missing ? 0 : size;
-    };
-    while (written() < wanted && std::chrono::steady_clock::now() < end)
-        waitFor(std::chrono::milliseconds(20));
+    ASSERT_EQ(BXISetMusicVolume(row.volume), 1);
+    // Both rounds and a little more.
+    waitForAudio(2.0 * once.size() / sampleRate + 0.25);
     BXISoundRelease();
 
     const Recording recording = readDiskAudio((folder / "out.raw").string());
     const long offset = bestOffset(recording.left, twice);
     ASSERT_GE(offset, 0) << "the recording holds " << recording.left.size() << " frames";
+    const double gain = double(row.mixerVolume) / MIX_MAX_VOLUME;
     for (const std::vector<int16_t>* channel : {&recording.left, &recording.right}) {
         const ChannelMatch match = matchAt(*channel, offset, twice);
         EXPECT_GT(match.correlation, 0.98);
-        EXPECT_NEAR(match.gain, 1.0, 0.05);
+        const std::vector<int16_t> first(channel->begin() + offset,
+                                         channel->begin() + offset + long(once.size()));
+        const std::vector<int16_t> second(channel->begin() + offset + long(once.size()),
+                                          channel->begin() + offset + long(twice.size()));
+        // The volume is set just after the start: the second round has it for sure.
+        EXPECT_NEAR(matchAt(second, 0, once).gain, gain, 0.05 * gain);
+        if (row.mixerVolume == MIX_MAX_VOLUME) {
+            EXPECT_TRUE(first == mixerRound) << "the first round differs from the mixer's decode";
+        }
+        // The streamed decoder, started again at the seam, may round a sample
+        // of a later round by one step the other way.
+        long roundedOtherwise = 0;
+        for (size_t i = 0; i < once.size(); ++i) {
+            ASSERT_LE(std::abs(second[i] - mixerRound[i]), 1) << "frame " << i << " of the second round";
+            roundedOtherwise += second[i] != mixerRound[i];
+        }
+        EXPECT_LT(roundedOtherwise, long(once.size()) / 100);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdlSound, DiskMusic, ::testing::ValuesIn(musicCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second call with the track that plays starts it again from its
+// beginning, and the stop leaves silence.
+TEST_F(SdlSound, AreaTrackRestartsFromItsBeginningAndStops) {
+    REQUIRE_LAME();
+    fs::create_directories("Music");
+    const std::vector<uint8_t> image = toneMp3("Music/town.mp3", 0.5);
+    ASSERT_FALSE(image.empty());
+    openOn("disk", (folder / "out.raw").string());
+    const std::vector<int16_t> round = mixerLeft(image, MIX_MAX_VOLUME);
+    ASSERT_GT(round.size(), 10000u);
+    const double seconds = double(round.size()) / sampleRate;
+    ASSERT_EQ(BXIPlayMusic("town"), 1);
+    waitForAudio(seconds / 2);
+    ASSERT_EQ(BXIPlayMusic("town"), 1);
+    waitForAudio(seconds * 1.4);
+    ASSERT_EQ(BXIPlayMusic(nullptr), 1);
+    waitForAudio(0.3);
+    BXISoundRelease();
+
+    const Recording recording = readDiskAudio((folder / "out.raw").string());
+    // The first start, then the whole round from the restart on: without the
+    // restart the whole round would begin at the first start.
+    const std::vector<int16_t> opening(round.begin(), round.begin() + sampleRate / 10);
+    const long first = bestOffset(recording.left, opening);
+    const long restarted = bestOffset(recording.left, round);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(restarted, 0);
+    EXPECT_GT(restarted - first, sampleRate / 10);
+    EXPECT_LT(restarted - first, long(round.size()));
+    EXPECT_GT(matchAt(recording.left, restarted, round).correlation, 0.999);
+    // The loop went on into its next round until the stop, then silence.
+    const long next = restarted + long(round.size());
+    ASSERT_GT(recording.left.size(), size_t(next + sampleRate / 5));
+    EXPECT_GT(matchAt(recording.left, next, opening).correlation, 0.999);
+    const std::vector<int16_t> tail(recording.left.end() - sampleRate / 5, recording.left.end());
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), 0), long(tail.size()));
 }
 
 // Ten slots on the dummy driver: an effect that ended gives up its slot, the
@@ -261,6 +372,11 @@ TEST_F(SdlSound, MusicPlaysFromTheGameFolderAndAMissingTrackLeavesItSilent) {
     EXPECT_EQ(BXIPlayMusic("forest"), 0); // no such file
     EXPECT_EQ(BXISetMusicVolume(127), 0);
     fs::create_directories("music");
+    std::FILE* noise = std::fopen("music/dungeon.mp3", "wb");
+    ASSERT_NE(noise, nullptr);
+    std::fputs("ID3 not a track at all", noise);
+    std::fclose(noise);
+    EXPECT_EQ(BXIPlayMusic("dungeon"), 0); // no MP3 in it: neither held nor streamed
     ASSERT_FALSE(toneMp3("music/Forest.mp3", 0.3).empty());
     EXPECT_EQ(BXIPlayMusic("forest"), 1); // the name is matched without regard to case
     EXPECT_EQ(BXIPlayMusic("forest"), 1); // again from its start
