@@ -63,14 +63,25 @@ std::vector<uint8_t> glyphRecord(const BdfFont& font, int32_t code, int32_t widt
         // The text views step each character by its own width, while the
         // source font is monospaced: its ink is stretched or squeezed to
         // fill the character's width exactly, from the picture's left.
+        // Stretched, each column shows the source column under its middle;
+        // squeezed, each shows every source column it takes in, so that no
+        // stroke (the stem of a "1") falls between two samples.
         const int32_t ink = last - first + 1;
+        const auto inkedAt = [&](int32_t x, int32_t y) {
+            if (advance >= ink)
+                return inked(first + (2 * x + 1) * ink / (2 * advance), y);
+            for (int32_t column = x * ink / advance; column < (x + 1) * ink / advance; ++column)
+                if (inked(first + column, y))
+                    return true;
+            return false;
+        };
         const int32_t top = font.ascent - glyph.yOffset - glyph.height;
         // Light ink gets a dark shadow to the lower right, so that it reads
         // over light and dark backgrounds alike.
         const bool shadowed = ((colour >> 16 & 0xff) + (colour >> 8 & 0xff) + (colour & 0xff)) > 3 * 128;
         for (int32_t y = 0; y < glyph.height; ++y)
             for (int32_t x = 0; x < advance; ++x)
-                if (inked(first + (2 * x + 1) * ink / (2 * advance), y)) {
+                if (inkedAt(x, y)) {
                     if (shadowed && c.pixel(x + 1, top + y + 1) == keyColour)
                         c.setPixel(x + 1, top + y + 1, 0x101010);
                     c.setPixel(x, top + y, colour);

@@ -8,6 +8,7 @@
 #include "toolkit/picture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/demo-data/catalog.h"
+#include "tools/demo-data/fonts.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/world.h"
 
@@ -238,6 +239,38 @@ TEST_F(DemoFolder, Glyphs_InkTheirCharactersWholeWidthAndNoFurther) {
             EXPECT_EQ(first, 0);
             EXPECT_EQ(last, demo::glyphWidth(font.widthRow, code) - 1);
         }
+}
+
+TEST_F(DemoFolder, Glyphs_KeepEveryInkedRowOfTheirSourceCharacter) {
+    // A glyph squeezed into fewer columns than its source character's ink
+    // must not lose a stroke between two samples: the stem of a "1" at 6
+    // columns from 7 left only its flag and its foot, so prices read ":20".
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const int32_t handle = archive.findType("FONT");
+    demo::FontSources sources(DEMO_FONT_FOLDER);
+    for (const demo::GlyphFont& font : demo::glyphFonts()) {
+        const BdfFont& source = sources.font(font.source);
+        for (const BdfGlyph& character : source.glyphs) {
+            if (character.encoding < 33 || character.encoding > 126)
+                continue;
+            SCOPED_TRACE("font " + std::to_string(font.number) + " code " +
+                         std::to_string(character.encoding));
+            const Picture glyph(&archive, handle,
+                                static_cast<uint16_t>(font.number * 128 + character.encoding));
+            const int32_t rowBytes = (character.width + 7) / 8;
+            const int32_t top = source.ascent - character.yOffset - character.height;
+            for (int32_t y = 0; y < character.height; ++y) {
+                bool sourceInk = false, pictureInk = false;
+                for (int32_t x = 0; x < character.width; ++x)
+                    sourceInk |= (character.bitmap[static_cast<size_t>(y * rowBytes + x / 8)] &
+                                  (0x80 >> (x % 8))) != 0;
+                for (int32_t x = 0; x < glyph.width(); ++x)
+                    pictureInk |= pixelOf(glyph, x, top + y) == font.colour;
+                EXPECT_EQ(pictureInk, sourceInk) << "row " << y;
+            }
+        }
+    }
 }
 
 TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
