@@ -69,6 +69,16 @@ std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
     case RecordKind::face: {
         Canvas c(entry.width, entry.height);
         drawFace(c, entry.id);
+        if (entry.tag == "SHOP") {
+            // The shop window lays a keeper's portrait at (132, 265) of its
+            // board, over the right ends of the rows left of it (73 to 136)
+            // and the feet of the price labels above it (to 267): those
+            // pixels stay keyed, so that the portrait drawn again on its own
+            // leaves the rows and labels that lie there as they are.
+            constexpr int32_t underRows = 137 - 132, underLabels = 268 - 265;
+            c.box(0, 0, underRows, entry.height, keyColour);
+            c.box(0, 0, entry.width, underLabels, keyColour);
+        }
         return c.record();
     }
     case RecordKind::panel: {

@@ -592,6 +592,15 @@ TEST_F(WholeScreen, EveryWindowMenuDialogHoverAndLineLeavesTheScreenAsAFullRepai
         addClick(
             steps, "the shop open", [] { return cellPoint(1, 4); },
             [this] { return settled() && commerce().shopWindowOpen(); });
+        // A purchase into the free hand, whose thanks lie over the keeper's
+        // portrait and the rows beside it until a click closes them.
+        addDrag(
+            steps, "a sword bought", [this] { return middleOf(&commerce().shopStock().row(0)); },
+            [this] { return middleOf(status().leftHand); },
+            [] { return settled() && advisorManager->queued() > 0; });
+        addClick(
+            steps, "the thanks closed", [] { return middleOf(advisorManager->panelWidget()); },
+            [] { return settled() && advisorManager->queued() == 0; });
         addClick(
             steps, "the shop closed",
             [this] { return middleOf(firstOf<GameButton>(commerce().shopStock().window()->shellWidget())); },
