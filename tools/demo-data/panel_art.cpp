@@ -247,9 +247,14 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.fill(stone);
         break;
     }
-    if (!entry.text.empty() && !fonts.label.empty())
-        c.label(fonts.label, entry.text.c_str(), w / 2, h / 2 + 4,
-                entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
+    if (!entry.text.empty() && !fonts.label.empty()) {
+        // A label too wide for its face in the label font ("Pouch" on the
+        // 32-pixel container buttons) is set in the narrow one.
+        const char* text = entry.text.c_str();
+        const std::vector<uint8_t>& font =
+            c.textWidth(fonts.label, text) <= w - 4 ? fonts.label : fonts.narrow;
+        c.label(font, text, w / 2, h / 2 + 4, entry.frame == buttonOff ? 0x909090 : 0xf8f0d8);
+    }
     return c.record();
 }
 

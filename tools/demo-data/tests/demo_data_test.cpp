@@ -273,6 +273,26 @@ TEST_F(DemoFolder, Glyphs_KeepEveryInkedRowOfTheirSourceCharacter) {
     }
 }
 
+TEST_F(DemoFolder, ButtonLabels_StayInsideTheirFace) {
+    // A label wider than its button ran over the bevel at both edges and
+    // was cut there ("ouc" of "Pouch" on the main panel's container button).
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    for (const demo::ManifestEntry& entry : demo::gameManifest()) {
+        if (entry.kind != demo::RecordKind::panel || entry.text.empty())
+            continue;
+        SCOPED_TRACE(entry.tag + " " + std::to_string(entry.id) + " \"" + entry.text + "\"");
+        const Picture picture(&archive, archive.findType(entry.tag.c_str()), entry.id);
+        int32_t edgeInk = 0;
+        for (int32_t y = 0; y < picture.height(); ++y)
+            for (int32_t x : {0, picture.width() - 1}) {
+                const uint32_t pixel = pixelOf(picture, x, y);
+                edgeInk += pixel == 0xf8f0d8 || pixel == 0x909090;
+            }
+        EXPECT_EQ(edgeInk, 0);
+    }
+}
+
 TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const std::pair<uint16_t, const char*> cases[] = {
