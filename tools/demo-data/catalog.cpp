@@ -50,13 +50,13 @@ const std::vector<CatalogFile>& catalogFiles() {
              "\"Wolves on the west road, they say.\"\n" + "The ale is dark and sweet.\n" +
              "Farewell, traveller.\n",
          true},
-        // Colour and class per message: 0xRRGGBB values, light enough for
-        // the message window's dark background; the low byte is the class,
-        // so the combat line's 0x50E001 is class 1, the combat class.
+        // Colour and class per message: 0xRRGGBB values, dark enough for
+        // the message window's light background; the low byte is the class,
+        // so the combat line's 0x006A01 is class 1, the combat class.
         {"moo.col",
-         "15782000\n13684944\n9498256\n5300225\n16777184\n15781952\n16740464\n16777215\n16748640\n"
-         "16772744\n9498256\n9498256\n12639487\n12639487\n16748640\n16748640\n16748640\n"
-         "16748640\n15782000\n15782000\n15782000\n15782000\n",
+         "8016384\n4210752\n1730074\n27137\n2105376\n6965760\n11538448\n0\n10107392\n"
+         "6969856\n1730074\n1730074\n1718922\n1718922\n10107392\n10107392\n10107392\n"
+         "10107392\n8016384\n8016384\n8016384\n8016384\n",
          false},
         {"ooo.enc", objectNames(), true},
         {"coo.enc", "the shopkeeper\nthe trainer\nthe town guard\na villager\n", true},

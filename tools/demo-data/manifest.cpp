@@ -219,7 +219,9 @@ void interfacePictures(List& list) {
         list.panel("DOBS", id, 226, 20, arrowUp);
     for (uint16_t id = 2309; id <= 2316; ++id)
         list.panel("DOBS", id, 226, 20, arrowDown);
-    list.panel("DOBS", 2317, 226, 191, darkPanel);
+    // Light, as the client's own lines there are black and its echo of a
+    // chat or yell line 0x0000FF.
+    list.panel("DOBS", 2317, 226, 191, parchment);
     list.panel("DOBS", 2318, 792, 30, stonePanel);  // the group bar's tile
     list.panel("DOBS", 2319, 120, 18, woodPanel);   // a choice menu's entry
     list.panel("DOBS", 2320, 605, 50, parchment);   // the command bar, under its line

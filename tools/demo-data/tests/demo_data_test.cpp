@@ -583,6 +583,26 @@ TEST_F(DemoFolder, Boards_CarryTheTextsAndIconsTheClientLeavesToThem) {
     }
 }
 
+TEST_F(DemoFolder, MessageWindow_ReadsInTheCataloguesColoursAndTheClientsOwn) {
+    // The message window shows the catalogue's messages in the colours of
+    // moo.col, and the client's own lines in black (its notices) and in
+    // 0x0000FF (the echo of a chat or yell line): each must read on the
+    // window's face, which the echo's blue did not on a dark one.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const Picture window(&archive, archive.findType("DOBS"), 2317);
+    const uint32_t face = pixelOf(window, window.width() / 2, window.height() / 2);
+    std::vector<uint32_t> colours = {0x000000, 0x0000ff};
+    std::istringstream file(fileText(folder / "data" / "moo.col"));
+    for (std::string line; std::getline(file, line);) {
+        const uint32_t value = static_cast<uint32_t>(std::stoul(line));
+        const uint32_t fixed[5] = {0x000000, 0x008800, 0xff0000, 0xc03f92, 0xc03f92};
+        colours.push_back(value < 5 ? fixed[value] : value);
+    }
+    for (uint32_t colour : colours)
+        EXPECT_GE(contrast(colour, face), 4.5) << std::hex << colour << " on " << face;
+}
+
 TEST_F(DemoFolder, MacroIcons_AreButtonIconsWhosePressedPictureShowsTheirSymbol) {
     // A macro button draws its icon's picture and, pressed, the one after
     // it; the icon chooser steps through the odd ids from 2501. 2511 arms
