@@ -8,6 +8,7 @@
 #include "support/host_letter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -952,8 +953,9 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
     else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
         known = toggleDoor(column - reach + a, row - reach + b, -1, letters); // a click on a door
     else if ((first == "open" || first == "close") && words.size() == 2 && words[1].size() == 1 &&
-             std::string_view("NESW").find(words[1][0]) != std::string_view::npos) {
-        const char d = words[1][0];
+             std::string_view("NESWnesw").find(words[1][0]) != std::string_view::npos) {
+        // The direction as a player types it, in either case.
+        const char d = static_cast<char>(std::toupper(static_cast<unsigned char>(words[1][0])));
         known = toggleDoor(column + (d == 'E') - (d == 'W'), row + (d == 'S') - (d == 'N'),
                            first == "open" ? 1 : 0, letters);
     } else if (command == "look g") {

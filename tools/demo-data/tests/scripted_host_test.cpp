@@ -337,8 +337,8 @@ TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
         {"M 5 4", "TUwWWWWoagiIhC9LOOPr", 5, openWest},           // and back: still open
         {"A 3 4 0", "Whr", 5, std::string("W\x3d\x9f\x5c\0", 5)}, // closed: its wall again
         {"M 3 4", "d", 5, ""},
-        {"open W", "ohr", 5, openWest},
-        {"open W", "", 5, ""}, // already open
+        {"open w", "ohr", 5, openWest}, // as typed, the direction in either case
+        {"open W", "", 5, ""},          // already open
         {"close W", "Whr", 5, ""},
         // The double door opens as one: the part code of its north half,
         // from which the south half takes its picture; it closes as one.
