@@ -831,8 +831,16 @@ bool Town::trade(std::string_view verb, const std::vector<std::string_view>& wor
     if (!keeper)
         return false;
     const auto kind = static_cast<uint8_t>(keeper->letter[kindByte]);
-    if (kind != shopKind && kind != bankKind)
+    if (kind != shopKind && kind != bankKind) {
+        // An item held out to a townsperson who keeps no shop: refused, and
+        // it stays in the hand.
+        if (verb == "SELLR" || verb == "SELLL") {
+            if (hands[verb.back() == 'R' ? right : left] != emptyCode)
+                letters.push_back(say("refused"));
+            return true;
+        }
         return false;
+    }
     const auto longPrice = [](Letter& m, uint16_t code, int32_t price) {
         m.word(code).raw(price >> 24).raw((price >> 16) & 0xff).raw((price >> 8) & 0xff).raw(price & 0xff);
     };
@@ -1052,6 +1060,11 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         known = trade(first, words, letters);
     else if (first == "TRAIN" || first == "ASSESS")
         known = train(words, letters);
+    else if (first == "search" && words.size() == 3 && words[2] == "corpse" && number(words[1], a)) {
+        // The town's corpses hold nothing: each search says so.
+        letters.push_back(say("searched"));
+        known = true;
+    }
     if (!known)
         letters.resize(before);
     // Item letters only mark the map's cells; as a game host does, the

@@ -48,7 +48,7 @@ const std::vector<CatalogFile>& catalogFiles() {
              "There is no room for that.\n" + "Your hands are full.\n" +
              "Marta shows you to a small room under the eaves.\n" +
              "\"Wolves on the west road, they say.\"\n" + "The ale is dark and sweet.\n" +
-             "Farewell, traveller.\n",
+             "Farewell, traveller.\n" + "They have no use for that.\n" + "You find nothing of use.\n",
          true},
         // Colour and class per message: 0xRRGGBB values, dark enough for
         // the message window's light background; the low byte is the class,
@@ -56,7 +56,7 @@ const std::vector<CatalogFile>& catalogFiles() {
         {"moo.col",
          "8016384\n4210752\n1730074\n27137\n2105376\n6965760\n11538448\n0\n10107392\n"
          "6969856\n1730074\n1730074\n1718922\n1718922\n10107392\n10107392\n10107392\n"
-         "10107392\n8016384\n8016384\n8016384\n8016384\n",
+         "10107392\n8016384\n8016384\n8016384\n8016384\n4210752\n4210752\n",
          false},
         {"ooo.enc", objectNames(), true},
         {"coo.enc", "the shopkeeper\nthe trainer\nthe town guard\na villager\n", true},

@@ -34,6 +34,8 @@ enum DemoMessage : uint8_t {
     newsMessage,
     aleMessage,
     farewellMessage,
+    refusedMessage,  // an item held out to a townsperson who keeps no shop
+    searchedMessage, // a corpse searched
 };
 
 // The character of the demo session and its files in ".\crts".

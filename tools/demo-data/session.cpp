@@ -416,7 +416,7 @@ std::string townSession() {
         {"blocked", blockedMessage},   {"bought", boughtMessage},      {"sold", soldMessage},
         {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"trained", trainedMessage},
         {"poor", poorMessage},         {"short", shortMessage},        {"full", fullMessage},
-        {"hands", handsMessage},
+        {"hands", handsMessage},       {"refused", refusedMessage},    {"searched", searchedMessage},
     };
     for (const auto& [event, number] : texts)
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";

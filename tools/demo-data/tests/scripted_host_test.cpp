@@ -632,6 +632,8 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
          {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
         {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
         {"TRAIN 1 2 1", {'d'}},                  // too little for a lesson
+        {"SELLR 5", {'d'}},                      // the innkeeper wants no sword
+        {"search 1 corpse", {'d'}},              // nothing found
         {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand
         {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}}, // the apple on the map and the ground
         {"unknown", {}},
