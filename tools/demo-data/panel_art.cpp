@@ -132,6 +132,12 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.fill(0xe8dcb8);
         c.speckle(entry.id, 6);
         c.frame(0, 0, w, h, 0x8a6a3a);
+        // The quantity prompt's entry field (408 by 29 at (61, 211)) shows
+        // the sheet under its text: a pale box marks where to type.
+        if (entry.tag == "ADVS" && entry.id == 2004) {
+            c.box(61, 211, 408, 29, 0xfaf4e4);
+            c.frame(61, 211, 408, 29, 0x8a6a3a);
+        }
         break;
     case disciplineIcon: {
         // A button icon and its pressed picture after it (odd ids from 2501,
