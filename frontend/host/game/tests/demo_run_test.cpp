@@ -195,6 +195,16 @@ void addClick(std::vector<Step>& steps, std::function<Point()> at) {
     });
 }
 
+// The run's last step: "quit" typed in Command mode, which the host answers
+// with its exit letter.
+Step quitStep() {
+    return [] {
+        selectCommandMode();
+        typeLine("quit");
+        return true;
+    };
+}
+
 // The host's message board, which opens over the town and the panel's
 // buttons, closed by its top left corner button once it shows.
 void addBoardClose(std::vector<Step>& steps) {
@@ -361,6 +371,13 @@ class DemoRun : public ::testing::Test {
         return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
     }
     bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
+    // A step that waits until the host has logged added after before (read
+    // when the step runs) and is ready for the next command.
+    Step logGrew(const std::string& before, std::string added) const {
+        return [this, &before, added] {
+            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
+        };
+    }
     // A step that keeps what the host has logged so far.
     Step logMark(std::string& into) const {
         return [this, &into] {
@@ -611,12 +628,8 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     });
     addClick(steps, [&] { return allButton; });
     steps.push_back([&] { return readFile(log).size() >= afterCoins.size() + drop(100).size(); });
-    steps.push_back([&] {
-        afterAll = readFile(log);
-        selectCommandMode();
-        typeLine("quit");
-        return true;
-    });
+    steps.push_back(logMark(afterAll));
+    steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -640,11 +653,6 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     CommerceWindows* commerce = nullptr;
     std::string atShop, afterSale, afterPurchase, purchaseThanks, atBank, afterDeposit, afterAnswer,
         afterAssess;
-    const auto logGrew = [&](const std::string& before, const std::string& added) {
-        return [&, added] {
-            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
-        };
-    };
     const auto shopWindow = [&] { return commerce->shopStock().window(); };
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
@@ -722,11 +730,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     steps.push_back(logMark(afterAssess));
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
-    steps.push_back([&] {
-        selectCommandMode();
-        typeLine("quit");
-        return true;
-    });
+    steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -775,11 +779,6 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     int32_t coinsBought = 0, coinsSold = 0, coinsDeposited = 0, depositShown = 0, coinsWithdrawn = 0,
             depositAfterWithdrawal = 0, coinsTrained = 0, skillTrained = 0;
     std::string lessonShown;
-    const auto logGrew = [&](const std::string& before, const std::string& added) {
-        return [&, added] {
-            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
-        };
-    };
     const auto coins = [&] { return wiring.holdings()->sackCoinCount(); };
     const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
     // The left hand's cell on the screen, a few pixels inside its edges.
@@ -940,12 +939,8 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     });
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
-    steps.push_back([&] {
-        trained = readFile(log);
-        selectCommandMode();
-        typeLine("quit");
-        return true;
-    });
+    steps.push_back(logMark(trained));
+    steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -1009,9 +1004,6 @@ TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksInBesideTheCounterWhos
     bool counterLitBeside = true, counterLitInDoorway = false;
     const auto counterButton = [&] { return screen.panel.button(ContainerButton::counter); };
     auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
-    const auto logGrew = [&](const std::string& before, const std::string& added) {
-        return [&, added] { return readFile(log) == before + added && commandLine->isHostReady(); };
-    };
     // The door's cell on the screen, north of the player.
     const auto doorPixels = [&] {
         const Point middle = cellPoint(3, 4);
@@ -1069,12 +1061,8 @@ TEST_F(DemoRun, TheShopsDoorOpensOnAClickAndThePlayerWalksInBesideTheCounterWhos
         // Three potions and a scroll, as the host lists them.
         return counter && counterPile->pileCount(1) == 3 && counterPile->pileCount(2) == 1;
     });
-    steps.push_back([&] {
-        looked = readFile(log);
-        selectCommandMode();
-        typeLine("quit");
-        return true;
-    });
+    steps.push_back(logMark(looked));
+    steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
     EXPECT_EQ(opened, atStart + "\x02M 4 3\r\x02"
@@ -1112,9 +1100,6 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
     auto shownTerrain = std::make_shared<std::vector<uint16_t>>();
     const auto lockerButton = [&] { return screen.panel.button(ContainerButton::locker); };
     const auto holdings = [&] { return wiring.holdings(); };
-    const auto logGrew = [&](const std::string& before, const std::string& added) {
-        return [&, added] { return readFile(log) == before + added && commandLine->isHostReady(); };
-    };
     // The pixels of a slot in colours that the empty last slot does not show:
     // its item's picture over the window's wood.
     const auto itemPixels = [&](ContainerSlotView& slot) {
@@ -1206,10 +1191,9 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
         left = readFile(log);
         litAway = lockerButton()->isEnabled();
         reachableAway = holdings()->lockerReachable();
-        selectCommandMode();
-        typeLine("quit");
         return true;
     });
+    steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
