@@ -487,6 +487,20 @@ std::vector<std::string> Town::counterLetters() const {
 
 // An item of a pile, or all of its coins, into an empty hand; false when the
 // pile holds none of it.
+// The item in the hand laid on a place's piles, the hand emptied. Coins join
+// the coins there, and show as a pile of their own only where none lay;
+// true when a new pile was laid down.
+bool Town::putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins) {
+    const uint16_t code = hands[hand];
+    if (code == coinCode)
+        coins += handCoins[hand];
+    const bool newPile = code != coinCode || std::find(items.begin(), items.end(), coinCode) == items.end();
+    if (newPile)
+        items.push_back(code);
+    emptyHand(hand);
+    return newPile;
+}
+
 bool Town::takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
                         std::vector<std::string>& letters) {
     const auto lying = std::find(items.begin(), items.end(), code);
@@ -700,17 +714,11 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
         return true;
     if (target == 'G') {
         Cell& here = *cellAt(column, row);
-        if (code == coinCode)
-            here.coins += handCoins[hand];
-        // Coins dropped where none lie show as a pile of their own.
-        if (code != coinCode ||
-            std::find(here.items.begin(), here.items.end(), coinCode) == here.items.end()) {
-            here.items.push_back(code);
+        if (putOnPile(hand, here.items, here.coins)) {
             shownItems.resize(side * side);
             shownItems[playerCell].push_back(code);
             letters.push_back(Letter('I').index(playerCell).word(code).raw(0).bytes);
         }
-        emptyHand(hand);
         letters.push_back(handLetter(hand));
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
@@ -721,12 +729,7 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
             letters.push_back(say("blocked"));
             return true;
         }
-        if (code == coinCode)
-            counterCoins += handCoins[hand];
-        if (code != coinCode ||
-            std::find(counterItems.begin(), counterItems.end(), coinCode) == counterItems.end())
-            counterItems.push_back(code);
-        emptyHand(hand);
+        putOnPile(hand, counterItems, counterCoins);
         letters.push_back(handLetter(hand));
         for (std::string& letter : counterLetters())
             letters.push_back(std::move(letter));

@@ -75,6 +75,7 @@ class Town {
     std::string lockerLetter() const;
     bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
                       std::vector<std::string>& letters);
+    bool putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(const std::vector<uint16_t>& list) const;
     std::string purseLetter() const;
