@@ -9,6 +9,7 @@
 #include "platform/presenter.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 namespace tools_common {
@@ -29,6 +30,15 @@ inline bool startHeadlessScreen(platform::Presenter& presenter) {
     setSurfacePresenter(&presenter);
     setApplicationActive(true);
     return StartGraphics(screenH, screenW, 24, nullptr) == 1 && InitGraphics() == 0;
+}
+
+// The same for a picture tool: when the kernel did not start, says so on
+// standard error as "TOOL: the graphics kernel did not start".
+inline bool startToolScreen(const char* toolName, platform::Presenter& presenter) {
+    if (startHeadlessScreen(presenter))
+        return true;
+    std::fprintf(stderr, "%s: the graphics kernel did not start\n", toolName);
+    return false;
 }
 
 inline bool writeScreenPpm(const char* fileName) {

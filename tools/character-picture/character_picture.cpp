@@ -31,10 +31,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "character-picture: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("character-picture", presenter))
         return 1;
-    }
     if (!tools_common::openToolArchive("character-picture", argv[1]))
         return 1;
     auto* app = new vxapp;

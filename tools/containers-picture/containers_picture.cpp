@@ -52,10 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "containers-picture: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("containers-picture", presenter))
         return 1;
-    }
     if (!tools_common::openToolArchive("containers-picture", argv[1]))
         return 1;
     // The animations stand still at one moment: the same picture every run.

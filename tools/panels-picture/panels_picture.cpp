@@ -124,10 +124,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "panels-picture: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("panels-picture", presenter))
         return 1;
-    }
     auto* app = new vxapp;
     int32_t status = 0;
     {

@@ -12,11 +12,10 @@
 #include "map/critter_table.h"
 #include "map/picture_cache.h"
 #include "map/run_time_random.h"
-#include "resources/record_types.h"
-#include "resources/resource_file.h"
 #include "support/headless_screen.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
+#include "tools/common/tool_archive.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,16 +60,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "shop-picture: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("shop-picture", presenter))
         return 1;
-    }
+    if (!tools_common::openToolArchive("shop-picture", argv[1]))
+        return 1;
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        gameArchive = std::make_unique<ResourceFile>(argv[1], ArchiveAccess::readOnly);
-        for (int32_t tag = 0; tag < archiveTagCount; ++tag)
-            archiveTagHandles[tag] = gameArchive->findType(archiveTagNames[tag]);
         auto pictures = std::make_unique<PictureCache>(gameArchive.get());
         itemPictureCache = pictures.get();
         auto critters = std::make_unique<CritterTable>();

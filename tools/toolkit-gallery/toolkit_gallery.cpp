@@ -297,10 +297,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch, error);
 
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "toolkit-gallery: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("toolkit-gallery", presenter))
         return 1;
-    }
     auto* app = new vxapp;
     int32_t status = 0;
     {

@@ -30,10 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     tools_common::DiscardingPresenter presenter;
-    if (!tools_common::startHeadlessScreen(presenter)) {
-        std::fprintf(stderr, "trainer-picture: the graphics kernel did not start\n");
+    if (!tools_common::startToolScreen("trainer-picture", presenter))
         return 1;
-    }
     if (!tools_common::openToolArchive("trainer-picture", argv[1]))
         return 1;
     auto* app = new vxapp;
