@@ -74,14 +74,20 @@ void quietAlsa() {
 constexpr uint64_t defaultLoopedTrackLimit = 4u << 20;
 uint64_t loopedTrackLimit = defaultLoopedTrackLimit;
 
-// The bytes of one frame in the open device's format; 0 when no device is
-// open or its samples are not the 16 bits that the looped track mixes.
-uint32_t deviceFrameBytes() {
+// The open device's rate and the bytes of one of its frames; a frame of 0
+// bytes when no device is open or its samples are not the 16 bits that the
+// looped track mixes.
+struct DeviceFormat {
+    int frequency = 0;
+    uint32_t frameBytes = 0;
+};
+DeviceFormat deviceFormat() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels <= 0)
-        return 0;
-    return static_cast<uint32_t>(channels) * 2;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS || channels <= 0 ||
+        frequency <= 0)
+        return {};
+    return {frequency, static_cast<uint32_t>(channels) * 2};
 }
 
 // Whether the MP3 at path decodes to at most loopedTrackLimit bytes in the
@@ -90,13 +96,10 @@ uint32_t deviceFrameBytes() {
 // answers false, and the track is streamed. A file larger than the limit is
 // streamed unscanned: at 22050 Hz stereo its samples would take more still.
 bool fitsInMemory(const std::string& path) {
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    const uint32_t frameBytes = deviceFrameBytes();
+    const DeviceFormat device = deviceFormat();
     std::error_code unreadable;
     const uintmax_t fileSize = std::filesystem::file_size(path, unreadable);
-    if (frameBytes == 0 || Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 ||
-        unreadable || fileSize > loopedTrackLimit)
+    if (device.frameBytes == 0 || unreadable || fileSize > loopedTrackLimit)
         return false;
     mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
     if (!decoder)
@@ -112,8 +115,8 @@ bool fitsInMemory(const std::string& path) {
         const off_t samples = mpg123_length(decoder);
         if (samples > 0) {
             // The device's frames, with room for the rate conversion's rounding.
-            const uint64_t frames = uint64_t(samples) * uint64_t(frequency) / uint64_t(rate) + 64;
-            fits = frames * frameBytes <= loopedTrackLimit;
+            const uint64_t frames = uint64_t(samples) * uint64_t(device.frequency) / uint64_t(rate) + 64;
+            fits = frames * device.frameBytes <= loopedTrackLimit;
         }
     }
     mpg123_close(decoder);
@@ -308,7 +311,7 @@ class SdlSound final : public SoundServices {
             loopedSamples = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
             if (loopedSamples && loopedSamples->alen > 0 && loopedSamples->alen <= loopedTrackLimit) {
                 loopedTrack = std::make_unique<LoopedTrack>(loopedSamples->abuf, loopedSamples->alen,
-                                                            deviceFrameBytes());
+                                                            deviceFormat().frameBytes);
                 loopedTrack->setVolume(musicVolume);
                 Mix_HookMusic(LoopedTrack::mixHook, loopedTrack.get());
                 frontTrace("Success: Amp->Play!");
