@@ -151,29 +151,28 @@ class ReplyReader {
         if (!headerDone) {
             pending.append(bytes);
             bytes = {};
-            size_t lineStart = 0;
+            size_t pieceStart = 0;
             for (;;) {
-                const size_t end = pending.find('\n', lineStart);
-                if (end == std::string::npos) {
-                    if (pending.size() - lineStart > headerLineLimit + 1)
-                        return HttpReply::End::refused;
-                    pending.erase(0, lineStart);
+                size_t pieceEnd = 0;
+                bool lineEnds = false;
+                if (!nextPiece(pieceStart, pieceEnd, lineEnds)) {
+                    pending.erase(0, pieceStart);
                     return std::nullopt;
                 }
-                std::string_view line(pending.data() + lineStart, end - lineStart);
-                lineStart = end + 1;
-                reply.header.append(line).append("\n");
+                std::string_view piece(pending.data() + pieceStart, pieceEnd - pieceStart);
+                pieceStart = pieceEnd;
+                reply.header.append(piece);
                 if (reply.header.size() > replyHeaderLimit)
                     return HttpReply::End::refused;
-                const size_t cut = line.find('\r');
-                if (cut != std::string_view::npos)
-                    line = line.substr(0, cut);
-                if (line.size() > headerLineLimit)
-                    return HttpReply::End::refused;
-                if (auto end = headerLine(line))
+                piece = piece.substr(0, piece.find_first_of("\r\n"));
+                const bool continued = insideLongLine;
+                insideLongLine = !lineEnds;
+                const bool first = !continued && lines++ == 0;
+                const bool wholeLine = lineEnds && !continued;
+                if (auto end = wholeLine ? headerLine(piece, first) : longLinePiece(piece, first))
                     return end;
                 if (headerDone) {
-                    bytes = std::string_view(pending).substr(lineStart);
+                    bytes = std::string_view(pending).substr(pieceStart);
                     break;
                 }
             }
@@ -184,8 +183,42 @@ class ReplyReader {
         return end;
     }
 
-    std::optional<HttpReply::End> headerLine(std::string_view line) {
-        const bool first = lines++ == 0;
+    // The next piece of the header from start: a whole line with its break
+    // when it holds at most headerLineLimit characters, else the next
+    // headerLineLimit characters of it; false until enough bytes are in.
+    bool nextPiece(size_t start, size_t& end, bool& lineEnds) const {
+        const size_t lineBreak = pending.find('\n', start);
+        if (lineBreak != std::string::npos) {
+            size_t length = lineBreak - start;
+            if (length > 0 && pending[lineBreak - 1] == '\r')
+                --length;
+            if (length <= headerLineLimit) {
+                end = lineBreak + 1;
+                lineEnds = true;
+                return true;
+            }
+        } else if (pending.size() - start <= headerLineLimit + 1) {
+            return false; // the line may still end within the limit
+        }
+        end = start + headerLineLimit;
+        lineEnds = false;
+        return true;
+    }
+
+    // A piece of a line longer than headerLineLimit: only a "Location:" at
+    // its start counts; the rest of the line is skipped, and its end is no
+    // empty line.
+    std::optional<HttpReply::End> longLinePiece(std::string_view piece, bool first) {
+        if (first) {
+            reply.statusCode = statusCodeOf(piece);
+        } else if (startsWithNoCase(piece, "Location:")) {
+            reply.location = piece;
+            return HttpReply::End::redirect;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<HttpReply::End> headerLine(std::string_view line, bool first) {
         if (line.empty()) {
             headerDone = true;
             if (reply.statusCode < 200 || reply.statusCode > 299)
@@ -257,6 +290,7 @@ class ReplyReader {
     HttpReply reply;
     std::string pending; // header bytes not yet read as lines
     bool headerDone = false;
+    bool insideLongLine = false; // the last piece did not end its line
     int lines = 0;
     BodyKind kind = BodyKind::untilClose;
     uint64_t expected = 0;

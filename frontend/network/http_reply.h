@@ -1,6 +1,7 @@
-// Reading the reply to an advertisement's GET: the status line, bounded
-// header lines, a redirect, and a body by its length, chunked, or up to the
-// close.
+// Reading the reply to an advertisement's GET: the status line, header
+// lines within the header's bound (a line over headerLineLimit characters is
+// read in pieces, of which only a "Location:" counts), a redirect, and a body
+// by its length, chunked, or up to the close.
 #pragma once
 
 #include "frontend/network/tcp_socket.h"

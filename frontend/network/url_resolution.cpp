@@ -25,18 +25,21 @@ int32_t readHeader(AdRequest* request, BXISocket socket, NetworkClock::time_poin
     // The header as a whole has the download's bound too: a peer that sends
     // lines without end is refused once they pass it.
     size_t headerBytes = 0;
+    // A longer line comes as its first headerLineLimit characters and its
+    // rest as further lines, of which none ends the header.
+    bool insideLongLine = false;
     for (;;) {
-        char line[headerLineLimit + 2];
-        const int32_t got = BXIRecvLine(socket, line, headerLineLimit + 1, deadline);
+        char line[headerLineLimit + 1];
+        const int32_t got = BXIRecvLine(socket, line, headerLineLimit, deadline);
         if (got == 0)
             return errno == ETIMEDOUT ? adStatusTimedOut : adStatusConnectFailed;
         headerBytes += static_cast<size_t>(got);
         if (headerBytes > replyHeaderLimit)
             return adStatusRefused;
         line[got] = 0;
-        if (line[got - 1] != '\n' && got == static_cast<int32_t>(headerLineLimit + 1))
-            return adStatusRefused;
-        if (line[0] == '\n' || line[0] == '\r')
+        const bool continued = insideLongLine;
+        insideLongLine = line[got - 1] != '\n';
+        if (!continued && (line[0] == '\n' || line[0] == '\r'))
             return adStatusDone;
         line[std::strcspn(line, "\r\n")] = 0;
         const std::string_view text(line);

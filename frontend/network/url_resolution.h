@@ -22,8 +22,8 @@ constexpr int urlAttemptLimit = 2;
 // started. userAgent (may be null) replaces the whole User-Agent line.
 AdRequest* BXIRequestURLResolution(const char* userAgent, const char* host, const char* path);
 // As BXICheckAdvertisement: 0 while running; a negative status (-1 the host
-// cannot be reached or the header broke off, -7 a line or the address over its
-// limit, -8 timed out), or 1 with the address in buffer; either frees it.
+// cannot be reached or the header broke off, -7 the header or the address
+// over its limit, -8 timed out), or 1 with the address in buffer; either frees it.
 int32_t BXICheckURLResolution(AdRequest* request, char* buffer, int32_t size);
 // Lets go of a resolution that will not be polled again (its view is gone):
 // a running one ends at once and its worker frees it; one that has ended is

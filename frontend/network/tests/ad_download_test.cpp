@@ -174,9 +174,6 @@ std::vector<HostileCase> hostileCases() {
         {"a 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", Ending::close,
          adStatusNotSuccess, 1, 600},
         {"no status line", "GIF89a\r\n\r\n", Ending::close, adStatusNotSuccess, 1, 600},
-        {"a header line of 2000 characters",
-         "HTTP/1.1 200 OK\r\nX-Long: " + std::string(2000, 'h') + "\r\n\r\n", Ending::stall, adStatusRefused,
-         1, 600},
         {"20 MB with its length", "HTTP/1.1 200 OK\r\nContent-Length: 20971520\r\n\r\n" + body20MB,
          Ending::close, adStatusRefused, 1, 600},
         {"20 MB up to the close", "HTTP/1.1 200 OK\r\n\r\n" + body20MB, Ending::close, adStatusRefused, 1,
@@ -215,6 +212,10 @@ TEST_F(AdDownload, RepliesWithoutEndEndByTheHeaderBoundOrTheDeadline) {
     const BoundedReply cases[] = {
         {"header lines without end, fast", HttpTestServer::endlessHeaderLines(0), adStatusRefused, 600},
         {"header lines without end, slowly", HttpTestServer::endlessHeaderLines(10), adStatusTimedOut, 2500},
+        {"one header line without end: the header's size bound",
+         {"HTTP/1.1 200 OK\r\nX-Pad: ", Ending::endless, std::string(100, 'p'), 0},
+         adStatusRefused,
+         600},
         {"chunk trailers without end, fast",
          {chunkedStart + "1\r\nG\r\n0\r\n", Ending::endless, "X-Trailer: 0123456789\r\n", 0},
          adStatusRefused,
@@ -235,6 +236,28 @@ TEST_F(AdDownload, RepliesWithoutEndEndByTheHeaderBoundOrTheDeadline) {
         EXPECT_EQ(download("/case", adUseCache | adHandOutCacheFile, result), sample.status);
         EXPECT_LT(elapsed, std::chrono::milliseconds(sample.boundMilliseconds + 1500));
         EXPECT_TRUE(namesIn(home / "temp").empty());
+    }
+}
+
+// Servers send "Set-Cookie" lines past the line length: they are skipped,
+// a "Location:" after one is followed, and the picture's header is kept.
+TEST_F(AdDownload, LongHeaderLinesAreReadInPiecesAndDeliverThePicture) {
+    const std::string gif = animatedGif();
+    for (size_t length : longHeaderLineLengths) {
+        SCOPED_TRACE(length);
+        const std::string cookie = longCookieLine(length);
+        const std::string picture = "HTTP/1.1 200 OK\r\n" + cookie +
+                                    "Content-Length: " + std::to_string(gif.size()) + "\r\n\r\n" + gif;
+        server.route("/hop", {"HTTP/1.1 302 Found\r\n" + cookie + "Location: http://" + server.host() +
+                              "/long.gif\r\nContent-Length: 0\r\n\r\n"});
+        server.route("/long.gif", {picture});
+        const size_t before = server.requests().size();
+        std::string result;
+        ASSERT_EQ(download("/hop", 0, result), 1);
+        const std::vector<std::string> requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 2);
+        EXPECT_EQ(requests[before + 1], server.expectedRequest("/long.gif", testUserAgentLine));
+        EXPECT_EQ(fileContents(result), picture);
     }
 }
 

@@ -97,6 +97,17 @@ class BrowserStandIn {
     std::string oldPath;
 };
 
+// A "Set-Cookie" header line of length characters without its line break,
+// as servers send them past the header's line length.
+inline std::string longCookieLine(size_t length) {
+    const std::string name = "Set-Cookie: ";
+    return name + std::string(length - name.size(), 'c') + "\r\n";
+}
+
+// The lengths of long header lines the tests read: at the line length, one
+// past it on either side of its carriage return, and well past it.
+constexpr size_t longHeaderLineLengths[] = {1022, 1023, 1024, 1500};
+
 // A reply of the test server that must end a request with status within
 // its bound (of NetworkTest::shortTimeouts).
 struct BoundedReply {

@@ -127,8 +127,8 @@ TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
          {"HTTP/1.1 200 OK\r\nVA-QUILNPrefix: " + std::string(300, 'p') + "\r\n\r\n"},
          adStatusRefused,
          600},
-        {"a header line of 2000 characters",
-         {"HTTP/1.1 200 OK\r\nX: " + std::string(2000, 'x'), Ending::stall},
+        {"one header line without end: the header's size bound",
+         {"HTTP/1.1 200 OK\r\nX-Pad: ", Ending::endless, std::string(100, 'p'), 0},
          adStatusRefused,
          600},
         {"header lines without end, fast: the header's size bound", HttpTestServer::endlessHeaderLines(0),
@@ -144,6 +144,25 @@ TEST_F(UrlResolution, HostileRepliesEndWithinTheirBound) {
         EXPECT_EQ(resolve("/case", address), sample.status);
         EXPECT_LT(elapsed, std::chrono::milliseconds(sample.boundMilliseconds + 1500));
         EXPECT_EQ(server.requests().size(), before + 1);
+    }
+}
+
+// Servers send "Set-Cookie" lines past the line length: the rest of one is
+// read as further lines, and the prefix and the redirect after it count.
+TEST_F(UrlResolution, LongHeaderLinesAreReadInPiecesAndTheLinesAfterThemCount) {
+    const std::string prefix = "http://click.example/go";
+    server.route("/final", {"HTTP/1.1 200 OK\r\n\r\n"});
+    for (size_t length : longHeaderLineLengths) {
+        SCOPED_TRACE(length);
+        server.route("/long", {"HTTP/1.1 302 Found\r\n" + longCookieLine(length) + "VA-QUILNPrefix: " +
+                               prefix + "\r\nLocation: http://" + server.host() + "/final\r\n\r\n"});
+        const size_t before = server.requests().size();
+        std::string address;
+        ASSERT_EQ(resolve("/long", address), 1);
+        EXPECT_EQ(address, prefix + "?" + server.host() + "/final");
+        const std::vector<std::string> paths = requestedPaths();
+        EXPECT_EQ(std::vector<std::string>(paths.begin() + long(before), paths.end()),
+                  (std::vector<std::string>{"/long", "/final"}));
     }
 }
 
