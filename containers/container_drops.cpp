@@ -429,7 +429,11 @@ DropOutcome dropContainerItems(HeldSlotView& cell, ItemSlotView* source, Point r
         switch (target) {
         case DropTarget::hand:
             item->unhighlight();
-            return outcome;
+            // The inventory puts every selected item into the hand, the
+            // other containers only the first.
+            if (!fromInventory)
+                return outcome;
+            break;
         case DropTarget::figure:
         case DropTarget::inventory:
             sendMoveCommand('U', hand, -1);

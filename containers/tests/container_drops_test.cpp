@@ -185,6 +185,18 @@ const DropRow dropRows[] = {
      [](DropTableTest& t) { return DropTableTest::centre(*t.leftHand); },
      0,
      {prefix, "swap\r", prefix, "INVL 2\r"}},
+    {"TwoSelectedInventoryItemsOntoTheRightHandAreBothTaken",
+     [](DropTableTest& t) {
+         t.holdings->setInventorySlot(2, redItem, ActionMask{});
+         t.holdings->setInventorySlot(5, greenItem, ActionMask{});
+         t.holdings->openInventoryWindow();
+         t.screen.runUntilIdle();
+         t.clickWith(t.holdings->inventorySlots[5], shiftKeys);
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->inventorySlots[2]; },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHand); },
+     shiftKeys,
+     {prefix, "INVR 2\r", prefix, "INVR 5\r"}},
     {"TwoSackItemsIntoAPouchWithOneFreeSlot",
      [](DropTableTest& t) {
          t.holdings->setSackSlot(4, redItem, ActionMask{});
