@@ -2,7 +2,6 @@
 
 #include "containers/container_windows.h"
 #include "containers/pile_object.h"
-#include "containers/player_holdings.h"
 #include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "panels/text_view.h"
@@ -72,16 +71,8 @@ void PileCellView::draw(const Rect& area) {
         return;
     drawCountText(*countLabel,
                   Rect::fromOriginSize(boundsRect.left, boundsRect.top, cellSide, countLabelHeight),
-                  shownCount(), area);
+                  shownEntry->count, area);
     drawItemPicture();
-}
-
-int32_t PileCellView::shownCount() const {
-    if (!shownEntry)
-        return 0;
-    // The corpse pile counts the host's corpses, whole.
-    return shownEntry->code == corpseItemCode && playerHoldings ? playerHoldings->corpses()
-                                                                : shownEntry->count;
 }
 
 void PileSlotView::drawBackground() {

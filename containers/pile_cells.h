@@ -19,7 +19,9 @@ struct PileEntry {
     // In the list of piles the host's pile number minus one; in the list of
     // an opened pile's items the host's number of that pile.
     uint8_t number = 0;
-    uint8_t count = 0;
+    // The listing's count; the ground's corpse pile takes the host's corpse
+    // count, which may pass 255.
+    int32_t count = 0;
     uint16_t code = 0;
     ActionMask mask;
 };
@@ -37,12 +39,12 @@ class PileCellView : public ContainerSlotView {
     void setEntry(const PileEntry* shown);
     const PileEntry* entry() const { return shownEntry; }
     uint16_t pileNumber() const { return shownPile; }
-    // The entry's count; 0 without one.
+    // The entry's count, the one drawn; 0 without one.
     int32_t count() const { return shownEntry ? shownEntry->count : 0; }
+    // The label as last drawn.
+    const TextView& label() const { return *countLabel; }
     void drawBackground() override;
     void draw(const Rect& area) override;
-    // The count drawn: the corpse pile shows the host's corpse count, whole.
-    int32_t shownCount() const;
     char pileKind() const { return kind; }
 
   protected:

@@ -39,6 +39,18 @@ bool PileList::append(uint8_t number, uint16_t code, uint8_t count, const Action
     return true;
 }
 
+void PileList::storeCorpseCount(int32_t corpses) {
+    for (int i = 0; i < used; ++i) {
+        PileEntry& entry = entries[static_cast<std::size_t>(i)];
+        if (entry.code == 0)
+            return;
+        if (entry.code == corpseItemCode) {
+            entry.count = corpses;
+            return;
+        }
+    }
+}
+
 void PileList::draw(const Rect& area) {
     if (drawEnabled)
         VXComposite::draw(area);

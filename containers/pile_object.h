@@ -24,6 +24,9 @@ class PileList : public VXComposite {
     bool append(uint8_t number, uint16_t code, uint8_t count, const ActionMask& mask);
     int count() const { return used; }
     const PileEntry& entry(int index) const { return entries[static_cast<std::size_t>(index)]; }
+    // The corpse pile's entry takes the host's count; the walk stops at the
+    // first entry without a code.
+    void storeCorpseCount(int32_t corpses);
     void hide() { drawEnabled = false; }
     void show() { drawEnabled = true; }
     // The five cells, only while drawing is enabled.

@@ -128,18 +128,22 @@ void PileWindow::showCoinCount() {
                                                        : playerHoldings->counterCoinCount());
 }
 
-// The cells that show the corpse pile are drawn again with the new count.
+// The corpse pile's entry takes the host's count, kept whole; the first
+// entry cell and every item cell that show it are drawn again.
 void PileWindow::showCorpseCount() {
     PortKeeper keep;
     PileObject& shown = pile();
-    for (PileList* list : {static_cast<PileList*>(&shown.entryList), static_cast<PileList*>(&shown.slotList)})
-        for (int i = 0; i < PileList::visibleCells; ++i) {
-            PileCellView& cell = list->cell(i);
-            if (!cell.entry())
-                break;
-            if (cell.itemCode() == corpseItemCode && cell.isShowing()) {
-                cell.refresh();
-                cell.draw(emptyRect);
-            }
-        }
+    shown.entryList.storeCorpseCount(playerHoldings ? playerHoldings->corpses() : 0);
+    const auto redraw = [](PileCellView& cell) {
+        if (cell.itemCode() != corpseItemCode || !cell.isShowing())
+            return false;
+        cell.refresh();
+        cell.draw(emptyRect);
+        return true;
+    };
+    for (int i = 0; i < PileList::visibleCells && shown.entryList.cell(i).entry(); ++i)
+        if (redraw(shown.entryList.cell(i)))
+            break;
+    for (int i = 0; i < PileList::visibleCells && shown.slotList.cell(i).entry(); ++i)
+        redraw(shown.slotList.cell(i));
 }

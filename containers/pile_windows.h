@@ -25,7 +25,7 @@ class PileWindow : public ContainerWindow {
     void refreshEntries();
     void refreshItems();
     void showCoins();
-    // The ground's corpse pile shows the host's corpse count, whole.
+    // The ground's corpse pile takes the host's corpse count, whole.
     void showCorpseCount();
 
     PileEntryView& entryCell(int i);

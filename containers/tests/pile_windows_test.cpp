@@ -7,6 +7,7 @@
 #include "core/host_message_sinks.h"
 #include "core/host_stream_parser.h"
 #include "panels/game_button.h"
+#include "panels/text_view.h"
 #include "toolkit/drawing.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
@@ -38,17 +39,55 @@ TEST_F(PileWindowTest, AListingOpensTheWindowOnlyAfterALook) {
     ASSERT_TRUE(holdings->pileWindowOpen(PilePlace::ground));
     PileWindow* window = holdings->openPile(PilePlace::ground);
     EXPECT_EQ(window->entryCell(0).itemCode(), redItem);
-    EXPECT_EQ(window->entryCell(0).shownCount(), 3);
+    EXPECT_EQ(window->entryCell(0).count(), 3);
     EXPECT_EQ(window->entryCell(1).itemCode(), corpseItemCode);
     EXPECT_TRUE(window->entryCell(2).isEmpty());
     EXPECT_FALSE(holdings->lookPending(PilePlace::ground));
 }
 
-TEST_F(PileWindowTest, TheCorpsePileShowsTheWholeCorpseCount) {
+TEST_F(PileWindowTest, TheCorpsePileShowsItsListedCountUntilTheHostReportsCorpses) {
+    holdings->setGroundLookPending();
+    feed({'L', 1, 1, 'B', 'A', 4, 2, 'x', '=', 2, 0});
+    PileEntryView& corpses = holdings->openPile(PilePlace::ground)->entryCell(1);
+    EXPECT_EQ(corpses.count(), 2);
+    EXPECT_EQ(corpses.label().text(), "2");
+    EXPECT_EQ(ground.pileCount(2), 2);
+    feed({'O', 10, '3', 0});
+    EXPECT_EQ(corpses.count(), 3);
+    EXPECT_EQ(corpses.label().text(), "3");
+    EXPECT_EQ(ground.pileCount(2), 3);
+    // The other pile keeps the listing's count.
+    EXPECT_EQ(holdings->openPile(PilePlace::ground)->entryCell(0).label().text(), "4");
+    EXPECT_EQ(ground.pileCount(1), 4);
+}
+
+TEST_F(PileWindowTest, TheCorpsePileTakesTheWholeCorpseCount) {
     holdings->setGroundLookPending();
     feed({'L', 1, 1, 'x', '=', 1, 0});
     feed({'O', 10, '3', '0', '0', 0});
-    EXPECT_EQ(holdings->openPile(PilePlace::ground)->entryCell(0).shownCount(), 300);
+    PileEntryView& corpses = holdings->openPile(PilePlace::ground)->entryCell(0);
+    EXPECT_EQ(corpses.count(), 300);
+    EXPECT_EQ(corpses.label().text(), "300");
+}
+
+TEST_F(PileWindowTest, AnOpenedPilesCorpseItemKeepsItsOwnCount) {
+    holdings->setGroundLookPending();
+    feed({'L', 1, 1, 'x', '=', 1, 0});
+    feed({'l', 1, 1, 'x', '=', 2, 0});
+    PileWindow& window = *holdings->openPile(PilePlace::ground);
+    ASSERT_EQ(window.itemCell(0).itemCode(), corpseItemCode);
+    feed({'O', 10, '5', 0});
+    EXPECT_EQ(window.entryCell(0).label().text(), "5");
+    EXPECT_EQ(window.itemCell(0).count(), 2);
+    EXPECT_EQ(window.itemCell(0).label().text(), "2");
+}
+
+TEST_F(PileWindowTest, AnEntryWithoutACodeEndsTheSearchForTheCorpsePile) {
+    holdings->setGroundLookPending();
+    feed({'L', 1, 1, 0, 0, 1, 2, 'x', '=', 2, 0});
+    feed({'O', 10, '7', 0});
+    EXPECT_EQ(holdings->openPile(PilePlace::ground)->entryCell(1).count(), 2);
+    EXPECT_EQ(ground.pileCount(2), 2);
 }
 
 TEST_F(PileWindowTest, CoinsLyingThereAreShown) {
@@ -140,12 +179,12 @@ TEST_F(PileStripTest, TheArrowsScrollOneEntryAtATimeWithinTheListing) {
     for (const Step& step : steps) {
         clickOn(step.down ? *strip.downArrow() : *strip.upArrow());
         EXPECT_EQ(strip.position(), step.position);
-        EXPECT_EQ(window.entryCell(0).shownCount(), step.firstShown);
+        EXPECT_EQ(window.entryCell(0).count(), step.firstShown);
     }
     // A new listing starts at the top again.
     groundWith(6);
     EXPECT_EQ(strip.position(), 0);
-    EXPECT_EQ(window.entryCell(0).shownCount(), 1);
+    EXPECT_EQ(window.entryCell(0).count(), 1);
 }
 
 TEST_F(PileStripTest, FiveEntriesFillTheTroughAndDoNotScroll) {
@@ -180,7 +219,7 @@ TEST_F(PileStripTest, ACellScrolledPastTheEndShowsNothing) {
     groundWith(7);
     ground.entryList.scrollForward(4);
     PileWindow& window = *holdings->openPile(PilePlace::ground);
-    EXPECT_EQ(window.entryCell(2).shownCount(), 7);
+    EXPECT_EQ(window.entryCell(2).count(), 7);
     EXPECT_TRUE(window.entryCell(3).isEmpty());
     EXPECT_EQ(window.entryCell(3).pileNumber(), PileCellView::noPile);
     EXPECT_EQ(window.entryCell(4).entry(), nullptr);
