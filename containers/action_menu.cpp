@@ -81,10 +81,7 @@ void ActionMenu::perform(ActionMenuContext* context, int32_t action) {
     if (context->owner) {
         context->owner->performAction(column, row, action, context->itemNumber, context->code);
     } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "A %d %d %d %d %d\r", column, row, action, context->itemNumber,
-                      context->code);
-        sendPrefixedCommand(text);
+        sendCommand(column, row, action, context->itemNumber, context->code);
     }
     // The entry that chose is still running: the menu goes at the next idle pass.
     if (actionMenuContext == context)
@@ -94,6 +91,12 @@ void ActionMenu::perform(ActionMenuContext* context, int32_t action) {
     if (retiring && retiring != context)
         delete retiring;
     retiring = context;
+}
+
+void ActionMenu::sendCommand(int32_t column, int32_t row, int32_t action, int32_t n, uint16_t code) {
+    char text[64];
+    std::snprintf(text, sizeof text, "A %d %d %d %d %d\r", column, row, action, n, code);
+    sendPrefixedCommand(text);
 }
 
 void ActionMenu::openFor(Point point, uint16_t code, const ActionMask& mask, int32_t n) {

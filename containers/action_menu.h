@@ -47,6 +47,8 @@ class ActionMenu {
     // The choice: the owner performs it, else the action command goes out;
     // the context closes.
     static void perform(ActionMenuContext* context, int32_t action);
+    // "A" with the map column and row, the action, the item number and code.
+    static void sendCommand(int32_t column, int32_t row, int32_t action, int32_t n, uint16_t code);
     // The openers of the item cells: a new context (the open one is freed)
     // with the player's own map cell and no owner.
     static void openFor(Point point, uint16_t code, const ActionMask& mask, int32_t n);

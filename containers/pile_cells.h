@@ -61,6 +61,12 @@ class PileCellView : public ContainerSlotView {
     DropPlace place(Point release) const;
     void sendPileRequest(int32_t number) const;
     void setLookFlag() const;
+    // "look" and the cell's kind.
+    void sendLook() const;
+    // After a change to the opened pile: its queued takes dropped, its number
+    // kept for the next item listing while keepOpened, and its items asked
+    // for again.
+    void renewOpenedPile(bool keepOpened) const;
 
     const PileEntry* shownEntry = nullptr;
     uint16_t shownPile = noPile;
@@ -82,6 +88,11 @@ class PileSlotView : public PileCellView {
     int32_t handleMouse(const InputEvent& event) override;
     void drawBackground() override;
     void draw(const Rect& area) override;
+    // The item's actions at the event's point, for the player's own cell.
+    void openActionMenu(const InputEvent& event) override;
+    // A chosen action on the item: its command, then the pile's look and the
+    // opened pile asked for again.
+    void performAction(int32_t column, int32_t row, int32_t action, int32_t n, uint16_t itemCode) override;
 
   protected:
     void entryChanged() override { selected = false; }

@@ -1,6 +1,7 @@
 // The drop rules of the ground's and the counter's cells: the piles lying
 // there, the items of the opened pile and the coins. Every take goes into a
 // free hand, then the hand's move to where the cell was dropped.
+#include "containers/action_menu.h"
 #include "containers/container_drops.h"
 #include "containers/holdings_links.h"
 #include "containers/pile_object.h"
@@ -22,6 +23,25 @@ void PileCellView::sendPileRequest(int32_t number) const {
     char text[24];
     std::snprintf(text, sizeof text, "pile %c %d\r", kind, number);
     sendPrefixedCommand(text);
+}
+
+void PileCellView::sendLook() const {
+    const char look[] = {'l', 'o', 'o', 'k', ' ', kind, '\r', 0};
+    sendPrefixedCommand(look);
+}
+
+void PileCellView::renewOpenedPile(bool keepOpened) const {
+    PileObject* shown = pile();
+    if (!shown)
+        return;
+    shown->setPendingTakes(0);
+    shown->setLookPending(false);
+    if (keepOpened)
+        shown->entryList.publishCurrentNumber();
+    else
+        PileList::clearLastPileNumber();
+    if (shown->currentNumber() != PileEntry::noNumber)
+        sendPileRequest(shown->currentNumber());
 }
 
 void PileCellView::setLookFlag() const {
@@ -146,22 +166,27 @@ int32_t PileSlotView::handleMouse(const InputEvent& event) {
                         playerHoldings->setCounterLookPending();
                     else if (dropContainer == playerHoldings->groundDropWidget() || groundMove)
                         playerHoldings->setGroundLookPending();
-                    const char look[] = {'l', 'o', 'o', 'k', ' ', kind, '\r', 0};
-                    sendPrefixedCommand(look);
-                    PileObject* shown = pile();
-                    if (shown) {
-                        shown->setPendingTakes(0);
-                        shown->setLookPending(false);
-                        const int m = shown->pileCount(shownEntry->number);
-                        lastPileNumber = m > 1 && m != n ? static_cast<uint32_t>(shown->currentNumber()) : 0;
-                        if (shown->currentNumber() != PileEntry::noNumber)
-                            sendPileRequest(shown->currentNumber());
-                    }
+                    sendLook();
+                    const PileObject* shown = pile();
+                    const int m = shown ? shown->pileCount(shownEntry->number) : 0;
+                    renewOpenedPile(m > 1 && m != n);
                 }
             }
         }
     }
     return finishPileEvent(*this, released, source, refusal, answer);
+}
+
+void PileSlotView::openActionMenu(const InputEvent& event) {
+    ActionMenu::openFor(Point(event.x, event.y), code, mask, 0);
+}
+
+void PileSlotView::performAction(int32_t column, int32_t row, int32_t action, int32_t n, uint16_t itemCode) {
+    ActionMenu::sendCommand(column, row, action, n, itemCode);
+    setLookFlag();
+    sendLook();
+    const PileObject* shown = pile();
+    renewOpenedPile(shown && shown->pileCount(shownPile) > 1);
 }
 
 int32_t PileEntryView::handleMouse(const InputEvent& event) {

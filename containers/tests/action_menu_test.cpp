@@ -1,6 +1,7 @@
 // The item action menu through its openers: the entries a mask allows, the
 // action command of a choice, and the context freed however the menu ends.
 #include "containers/action_menu.h"
+#include "containers/pile_object.h"
 #include "containers/tests/item_cells_fixture.h"
 
 using containers_test::ItemCellsTest;
@@ -85,6 +86,66 @@ TEST_F(ActionMenuTest, ASecondOpenerAndACloseWithoutAChoiceFreeTheContext) {
     screen.runUntilIdle();
     EXPECT_EQ(actionMenuContext, nullptr);
     EXPECT_TRUE(sender.sends.empty());
+}
+
+// The opened pile's items: number is the host's pile number, count the
+// listed pile's count.
+struct PileItemCase {
+    const char* name;
+    char kind;
+    int32_t openedPile;
+    int pileItems;
+    std::vector<std::string> followUp;
+    uint32_t lastPile;
+};
+
+TEST_F(ActionMenuTest, APileItemsMenuOffersTheEntrysActionsForTheFirstItem) {
+    ground.slotList.append(2, redItem, 3, maskOf({{0, 0x05}}));
+    ground.slotList.assignCells();
+    InputEvent event;
+    event.x = 200;
+    event.y = 150;
+    ground.slotList.cell(0).openActionMenu(event);
+    screen.runUntilIdle();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Look At", "Drop"}));
+    ASSERT_NE(actionMenuContext, nullptr);
+    EXPECT_EQ(actionMenuContext->owner, nullptr);
+    entryFor(2)->choose();
+    EXPECT_EQ(sender.sends,
+              (std::vector<std::string>{"\x02", "A 4 4 2 1 " + std::to_string(redItem) + "\r"}));
+    EXPECT_EQ(actionMenuContext, nullptr);
+    screen.runUntilIdle();
+}
+
+TEST_F(ActionMenuTest, APileItemsActionLooksAgainAndAsksForTheOpenedPile) {
+    const PileItemCase cases[] = {
+        {"ground pile of three", 'g', 2, 3, {"\x02", "look g\r", "\x02", "pile g 2\r"}, 2},
+        {"counter pile of one", 'c', 4, 1, {"\x02", "look c\r", "\x02", "pile c 4\r"}, 0},
+        {"no opened pile", 'g', PileEntry::noNumber, 1, {"\x02", "look g\r"}, 0},
+    };
+    for (const PileItemCase& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        PileObject& pile = sample.kind == 'c' ? counter : ground;
+        const PilePlace place = sample.kind == 'c' ? PilePlace::counter : PilePlace::ground;
+        pile.clearEntries();
+        pile.clearItems();
+        pile.appendEntry(static_cast<uint8_t>(sample.openedPile - 1), redItem,
+                         static_cast<uint8_t>(sample.pileItems), ActionMask{});
+        pile.setCurrentNumber(sample.openedPile);
+        pile.addItem(redItem, 1);
+        pile.slotList.assignCells();
+        pile.setPendingTakes(2);
+        holdings->clearLookPending(place);
+        lastPileNumber = 9;
+        sender.sends.clear();
+        pile.slotList.cell(0).performAction(4, 4, 15, 1, redItem);
+        std::vector<std::string> sends{"\x02", "A 4 4 15 1 " + std::to_string(redItem) + "\r"};
+        sends.insert(sends.end(), sample.followUp.begin(), sample.followUp.end());
+        EXPECT_EQ(sender.sends, sends);
+        EXPECT_TRUE(holdings->lookPending(place));
+        EXPECT_EQ(pile.queuedTakes(), 0);
+        EXPECT_EQ(lastPileNumber, sample.lastPile);
+    }
 }
 
 } // namespace
