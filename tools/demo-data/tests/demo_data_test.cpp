@@ -745,6 +745,28 @@ TEST_F(DemoFolder, PlayerFigures_HoldNothingOutBesideTheirArms) {
         }
 }
 
+TEST_F(DemoFolder, QuantityPrompt_EntryBoxLeavesTheFieldsTextItsMargin) {
+    // The prompt's entry field, 408 by 29 at (61, 211) of its sheet, draws
+    // its text from its left edge over the sheet: the box painted there is
+    // one pale colour over the whole field and a few columns beyond it on
+    // either side, and its frame lies outside those.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const Picture sheet(&archive, archive.findType("ADVS"), 2004);
+    ASSERT_EQ(sheet.width(), 480);
+    constexpr int32_t left = 61, top = 211, width = 408, height = 29, margin = 3;
+    const uint32_t pale = pixelOf(sheet, left, top + height / 2);
+    std::set<uint32_t> inside;
+    for (int32_t y = top + 1; y < top + height - 1; ++y)
+        for (int32_t x = left - margin; x < left + width + margin; ++x)
+            inside.insert(pixelOf(sheet, x, y));
+    EXPECT_EQ(inside, std::set<uint32_t>{pale});
+    // The frame: a darker column left of the margin, in the field's rows.
+    const uint32_t frame = pixelOf(sheet, left - margin - 1, top + height / 2);
+    EXPECT_NE(frame, pale);
+    EXPECT_EQ(pixelOf(sheet, left - margin - 1, top + 2), frame);
+}
+
 TEST_F(DemoFolder, DoorShapes_AreTheLeavesTheWallPicturesShow) {
     // The map outlines a highlighted door by drawing its "DOOR" shape over
     // it and tests the pointer against that shape: the shape is the leaf
