@@ -163,8 +163,10 @@ void writeGameFolder(const std::string& outName, const FolderSources& sources) {
     writeArchive((out / "data" / "morvane").string(), gameManifest(), fonts, sources.soundFolder);
     writeArchive((out / "system").string(), systemManifest(), fonts, sources.soundFolder);
 
-    // The message fonts, and the toolkit's own two.
-    writeFile(out / "data" / "mtext.fon", fontFile(fonts.font("6x13B")));
+    // The message fonts, and the toolkit's own two. The first names the
+    // creatures on the map: 9 pixels high, so that a hovered creature's name
+    // box, health bar and icons fit in its 64-pixel cell.
+    writeFile(out / "data" / "mtext.fon", fontFile(fonts.font("6x9")));
     writeFile(out / "data" / "small.fon", fontFile(fonts.font("6x10")));
     writeFile(out / "data" / "medium.fon", fontFile(fonts.font("6x13")));
     writeFile(out / "data" / "large.fon", fontFile(fonts.font("8x13")));

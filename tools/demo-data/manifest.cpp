@@ -145,9 +145,13 @@ void glyphPictures(List& list) {
 // icons are the odd button icons, each with its pressed picture after it;
 // 2511 (the door tool) and 2521 (the empty slot) stay for what they mean. The
 // commands begin with '*', which the command line sends as the host's
-// command prefix, as the client's own commands have it.
+// command prefix, as the client's own commands have it. Macro 0 is the empty
+// macro (an empty button, and no macro waiting for a target); macro 1 is the
+// default target macro, Attack, whose command waits for the creature's
+// number that a click on it adds, so it does not end its own line.
 void macros(List& list) {
     static constexpr const char* defaults[24] = {
+        "<empty>",
         "Attack *attack c 1 0 0 1 1 0 2501",
         "Look *look^g` l 1 0 0 1 0 0 2503",
         "Get *get^all` g 1 0 0 1 0 0 2505",
@@ -168,7 +172,6 @@ void macros(List& list) {
         "Time *time` m 1 0 0 1 0 0 2539",
         "Party *party` y 1 0 0 1 0 0 2541",
         "Follow *follow^ j 1 0 0 0 1 0 2543",
-        "Yell *yell^ n 1 0 0 0 0 0 2545",
         "Pray *pray` a 1 0 0 1 0 0 2547",
         "Flee *flee` q 1 0 0 1 0 0 2549",
         "Quit *quit` x 1 0 0 1 0 0 2551",
@@ -176,7 +179,7 @@ void macros(List& list) {
     for (int32_t i = 0; i < 24; ++i)
         list.text("MACR", static_cast<uint16_t>(1000 + i), defaults[i]);
     // Group 0: its name and fifteen buttons' macros, then their icons.
-    list.text("MACR", 2001, "Basics 0 1 2 3 4 5 6 7 8 9 10 11 12 13 0");
+    list.text("MACR", 2001, "Basics 1 2 3 4 5 6 7 8 9 10 11 12 13 14 0");
     list.text("MACR", 2002, "2501 2503 2505 2507 2509 2513 2515 2517 2519 2523 2525 2527 2529 2531 2521");
 }
 
@@ -360,8 +363,8 @@ void sheetPictures(List& list) {
 // the pile windows' "DOBS" 40070 and the windows' 40005.
 void shopPictures(List& list) {
     list.panel("SHOP", 1001, 528, 528, woodPanel);
-    for (uint16_t keeper = 2001; keeper <= 2004; ++keeper)
-        list.picture("SHOP", keeper, 260, 160, RecordKind::face);
+    for (int32_t keeper = 0; keeper < keeperPictures; ++keeper)
+        list.picture("SHOP", static_cast<uint16_t>(firstKeeperPortrait + keeper), 260, 160, RecordKind::face);
     list.panel("SHOP", 4001, 64, 64, darkPanel);
 }
 
@@ -371,7 +374,7 @@ void tips(List& list) {
         {1017, "Messages"},
         {1022, "Health"},
         {1023, "Energy"},
-        {1024, "Gold and level"},
+        {1024, "Counter value or level: click to switch"},
         {1025, "Your figure"},
         {1026, "Left hand"},
         {1027, "Right hand"},

@@ -480,7 +480,8 @@ std::vector<uint8_t> figureRecord(uint16_t number) {
         c.polygon({{41, 14}, {50, 10}, {40, 20}}, 0x7ab04a);
         c.line(48, 24, 56, 46, 0xb8bcc0, 2);
     } else {
-        // The player's figures: adventurers in cloaks of their own colour;
+        // The player's figures: adventurers in cloaks of their own colour,
+        // empty-handed (what the hands hold shows in the status panel);
         // the frames, 40 numbers apart, shift the stride.
         const int32_t offset = number - playerFigure, frame = offset / 40, figure = offset % 40;
         static constexpr uint32_t cloaks[16] = {0x2a5aa8, 0x8a2a6a, 0x2a8a5a, 0xa86a2a, 0x5a5a6a, 0x6a3a2a,
@@ -490,7 +491,6 @@ std::vector<uint8_t> figureRecord(uint16_t number) {
                0xe0c040);
         c.box(frame % 2 ? 22 : 26, 54, 6, 6, 0x3a2a1a);
         c.box(frame % 2 ? 36 : 32, 54, 6, 6, 0x3a2a1a);
-        c.line(48, 22, 56, 10, 0xd8dce0, 2);
     }
     return c.record();
 }
@@ -542,17 +542,21 @@ std::vector<uint8_t> adornmentRecord(uint16_t number, int32_t frame) {
 }
 
 void drawFace(Canvas& c, uint32_t seed) {
-    const int32_t w = c.width(), h = c.height();
+    // The person stands in a centred square, so that a wide portrait and a
+    // square face of one seed show the same person.
+    const int32_t s = std::min(c.width(), c.height());
+    const int32_t x = (c.width() - s) / 2, y = (c.height() - s) / 2;
     const uint32_t skins[] = {0xe8c098, 0xd8a878, 0xb07a50, 0x7ab04a};
     const uint32_t hairs[] = {0x5a3a1a, 0x303030, 0xb07a3a, 0xd0d0d0, 0x8a2a1a};
     const uint32_t cloth[] = {0x7a3a8a, 0x8a2a2a, 0x2a5aa8, 0x4a6a2a, 0x6a6a6a};
     c.fill(shade(0x3a4a5a, 80 + static_cast<int32_t>(seed % 5) * 8));
-    c.oval(w / 8, h * 3 / 4, w * 3 / 4, h / 2, cloth[seed % 5]);
-    c.oval(w / 4, h / 6, w / 2, h * 5 / 8, skins[seed / 5 % 4]);
-    c.oval(w / 4, h / 8, w / 2, h / 4, hairs[seed / 3 % 5]);
-    c.oval(w * 3 / 8, h * 7 / 16, std::max(2, w / 12), std::max(2, h / 14), 0x202020);
-    c.oval(w * 9 / 16, h * 7 / 16, std::max(2, w / 12), std::max(2, h / 14), 0x202020);
-    c.line(w * 7 / 16, h * 5 / 8, w * 9 / 16, h * 5 / 8, 0x8a3a3a);
+    c.oval(x + s / 8, y + s * 3 / 4, s * 3 / 4, s / 2, cloth[seed % 5]);
+    c.oval(x + s / 4, y + s / 6, s / 2, s * 5 / 8, skins[seed / 5 % 4]);
+    c.oval(x + s / 4, y + s / 8, s / 2, s / 4, hairs[seed / 3 % 5]);
+    const int32_t eye = std::max(2, s / 12), eyeHeight = std::max(2, s / 14);
+    c.oval(x + s * 3 / 8, y + s * 7 / 16, eye, eyeHeight, 0x202020);
+    c.oval(x + s * 9 / 16, y + s * 7 / 16, eye, eyeHeight, 0x202020);
+    c.line(x + s * 7 / 16, y + s * 5 / 8, x + s * 9 / 16, y + s * 5 / 8, 0x8a3a3a);
 }
 
 } // namespace demo

@@ -133,10 +133,12 @@ std::vector<uint8_t> panelRecord(const ManifestEntry& entry, const BoardFonts& f
         c.speckle(entry.id, 6);
         c.frame(0, 0, w, h, 0x8a6a3a);
         // The quantity prompt's entry field (408 by 29 at (61, 211)) shows
-        // the sheet under its text: a pale box marks where to type.
+        // the sheet under its text, which starts at the field's left edge:
+        // a pale box a margin wider on each side marks where to type.
         if (entry.tag == "ADVS" && entry.id == 2004) {
-            c.box(61, 211, 408, 29, 0xfaf4e4);
-            c.frame(61, 211, 408, 29, 0x8a6a3a);
+            constexpr int32_t margin = 4;
+            c.box(61 - margin, 211, 408 + 2 * margin, 29, 0xfaf4e4);
+            c.frame(61 - margin, 211, 408 + 2 * margin, 29, 0x8a6a3a);
         }
         break;
     case disciplineIcon: {

@@ -5,6 +5,7 @@
 #include "tools/demo-data/canvas.h"
 #include "tools/demo-data/map_art.h"
 #include "tools/demo-data/panel_art.h"
+#include "tools/demo-data/world.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -68,7 +69,11 @@ std::vector<uint8_t> makeRecord(const ManifestEntry& entry, FontSources& fonts,
         return caretRecord(entry.width, entry.height, entry.frame);
     case RecordKind::face: {
         Canvas c(entry.width, entry.height);
-        drawFace(c, entry.id);
+        // A shop keeper's portrait 2001 + k goes with the face 10001 + k
+        // of his prompts: one person in both.
+        drawFace(c, entry.tag == "SHOP"
+                        ? static_cast<uint32_t>(entry.id - firstKeeperPortrait + firstKeeperFace)
+                        : entry.id);
         if (entry.tag == "SHOP") {
             // The shop window lays a keeper's portrait at (132, 265) of its
             // board, over the right ends of the rows left of it (73 to 136)

@@ -238,6 +238,20 @@ const Creature townsfolk[] = {
     {5, 16, 10, trainerFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
 };
 constexpr int32_t wolfRecord = 2;
+// The host's numbers of the townsfolk, which a command aimed at one of them
+// names ("attack #4104"): 4101 on in record order.
+constexpr int32_t firstCreatureNumber = 4101;
+
+// The creature numbers letter: each record's byte and its number, four
+// bytes low first, then 0xff.
+std::string creatureNumbers() {
+    Message m('m');
+    for (const Creature& c : townsfolk) {
+        const int32_t number = firstCreatureNumber + c.record;
+        m.raw(c.record).raw(number & 0xff).raw(number >> 8 & 0xff).raw(number >> 16 & 0xff).raw(number >> 24);
+    }
+    return line(m.raw(0xff));
+}
 
 // A creature letter; the host sets its cell for each view.
 std::string creature(const Creature& c) {
@@ -422,8 +436,9 @@ std::string townSession() {
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";
     // The shopkeeper's greeting names him from the other names' table.
     s += directive("@say greeting", {shopMessage, 1});
-    s += "# A new area, the player's status, the view and the belongings.\n";
+    s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
+    s += creatureNumbers();
     s += status();
     s += "@view\n@holdings\n";
     s += "# Music, welcome texts and an advisor notice.\n";

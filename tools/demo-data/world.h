@@ -62,6 +62,11 @@ constexpr uint16_t shopkeeperFigure = 5001;
 constexpr uint16_t trainerFigure = 5002;
 constexpr uint16_t wolfFigure = 5003;
 constexpr uint16_t goblinFigure = 5004;
+// The shop keepers' portraits ("SHOP") and their faces in the prompts
+// ("ADVS"), one person for each of the four.
+constexpr uint16_t firstKeeperPortrait = 2001;
+constexpr uint16_t firstKeeperFace = 10001;
+constexpr int32_t keeperPictures = 4;
 // The player's figure: the host's 'P' value 17581 plus 1536, and the figure
 // frames 40 apart.
 constexpr uint16_t playerFigureValue = 17581;

@@ -1,10 +1,12 @@
 // The demo folder as demo-data writes it: every record of its checklist in
 // the archives, readable through the client's own readers, and the same
 // bytes from every run.
+#include "core/key_set.h"
 #include "core/message_catalog.h"
 #include "resources/resource_file.h"
 #include "support/host_framing.h"
 #include "toolkit/font.h"
+#include "toolkit/font_text.h"
 #include "toolkit/picture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/demo-data/catalog.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -296,6 +299,7 @@ TEST_F(DemoFolder, ButtonLabels_StayInsideTheirFace) {
 TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const std::pair<uint16_t, const char*> cases[] = {
+        {1024, "Counter value or level: click to switch"},
         {1030, "Command line"},
         {1072, "Item for sale"},
         {1073, "Gold in your sack"},
@@ -456,13 +460,34 @@ TEST_F(DemoFolder, Runs_WriteTheSameBytes) {
 
 TEST_F(DemoFolder, Fonts_LoadAsClientFonts) {
     toolkit_test::ToolkitScreen screen;
-    for (const char* name : {"data/mtext.fon", "data/small.fon", "data/medium.fon", "data/large.fon",
-                             "system72.fon", "6x10.fon"}) {
-        Font font((folder / name).c_str());
-        EXPECT_TRUE(font.hasData()) << name;
-        EXPECT_GE(font.lineHeight(), 10) << name;
-        EXPECT_GT(font.charWidth('W'), 0) << name;
+    // The name font is small enough for the map's hovered creature; the
+    // others are text fonts.
+    const struct {
+        const char* name;
+        int32_t lowest, highest;
+    } cases[] = {{"data/mtext.fon", 8, 9},   {"data/small.fon", 10, 20}, {"data/medium.fon", 10, 20},
+                 {"data/large.fon", 10, 20}, {"system72.fon", 10, 20},   {"6x10.fon", 10, 20}};
+    for (const auto& c : cases) {
+        Font font((folder / c.name).c_str());
+        EXPECT_TRUE(font.hasData()) << c.name;
+        EXPECT_GE(font.lineHeight(), c.lowest) << c.name;
+        EXPECT_LE(font.lineHeight(), c.highest) << c.name;
+        EXPECT_GT(font.charWidth('W'), 0) << c.name;
     }
+}
+
+TEST_F(DemoFolder, NameFont_LeavesAHoveredCreaturesNameBarAndIconsInsideItsCell) {
+    // Over a hovered creature the map stacks, from the cell's top: the name
+    // box (the text's height and 4), the health bar's 10 rows, and 17 rows
+    // further down the equipment icons.
+    toolkit_test::ToolkitScreen screen;
+    Font font((folder / "data" / "mtext.fon").c_str());
+    ASSERT_TRUE(font.hasData());
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const Picture icon(&archive, archive.findType("MV24"), demo::itemCode('a', 'x'));
+    ASSERT_GT(icon.height(), 0);
+    const FontText name("Goblin raider", &font);
+    EXPECT_LE(name.height() + 4 + 10 + 17 + icon.height(), 64);
 }
 
 TEST_F(DemoFolder, PictureFiles_LoadThroughTheToolkit) {
@@ -495,11 +520,40 @@ TEST_F(DemoFolder, Catalogue_ReadsBackThroughTheClientsUnscrambling) {
     EXPECT_NE(demo::catalogFiles()[2].plain.find("gold coins\n"), std::string::npos);
 }
 
-TEST_F(DemoFolder, CharacterFiles_HaveTheKeySetSizes) {
+TEST_F(DemoFolder, CharacterFiles_HoldTheEmptyMacroThenAttackAsTheDefaultTargetMacro) {
     EXPECT_EQ(fs::file_size(folder / "crts" / "Aldric.ply"), 18396u);
     EXPECT_EQ(fs::file_size(folder / "crts" / "Aldric.key"), 24u * 112u);
-    const std::string key = fileText(folder / "crts" / "Aldric.key");
-    EXPECT_EQ(key.substr(0, 6), "Attack");
+    const std::string ply = fileText(folder / "crts" / "Aldric.ply");
+    ASSERT_EQ(ply.size(), keySetRecordSize);
+    auto keys = std::make_unique<KeySet>();
+    keys->fromBytes(reinterpret_cast<const uint8_t*>(ply.data()));
+    // Macro 0 is what an empty button and "no macro waits for a target"
+    // mean: no command, no key, no icon.
+    const Macro& empty = keys->macro(0);
+    EXPECT_STREQ(empty.name, "<empty>");
+    EXPECT_STREQ(empty.command, "");
+    EXPECT_EQ(empty.key, 0);
+    EXPECT_EQ(empty.icon, 0);
+    // The default target macro waits for the creature's number a click
+    // adds, so its command does not end its own line.
+    ASSERT_EQ(keys->lastMacro, 1);
+    const Macro& attack = keys->macro(keys->lastMacro);
+    EXPECT_STREQ(attack.name, "Attack");
+    EXPECT_STREQ(attack.command, "*attack");
+    EXPECT_EQ(attack.icon, keys->standingDisciplinePicture);
+    EXPECT_EQ(attack.targetLock, 1);
+    // "Basics" names the macros from 1 on, each button with its macro's
+    // icon, and ends with the empty button.
+    ASSERT_EQ(keys->groupCount, 1);
+    const Group& basics = keys->groups[0];
+    EXPECT_STREQ(basics.name, "Basics");
+    for (int32_t button = 0; button < groupButtons - 1; ++button) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(basics.buttonMacros[button], button + 1);
+        EXPECT_EQ(basics.buttonIconIds[button], keys->macro(button + 1).icon);
+    }
+    EXPECT_EQ(basics.buttonMacros[groupButtons - 1], 0);
+    EXPECT_EQ(basics.buttonIconIds[groupButtons - 1], emptyButtonIcon);
 }
 
 TEST_F(DemoFolder, MusicAndLibrary_AreInTheirFolders) {
@@ -615,7 +669,7 @@ TEST_F(DemoFolder, MacroIcons_AreButtonIconsWhosePressedPictureShowsTheirSymbol)
         return std::string(bytes.begin(), bytes.end());
     };
     std::set<int32_t> icons;
-    for (uint16_t id = 1000; id < 1024; ++id) {
+    for (uint16_t id = 1001; id < 1024; ++id) { // 1000 is the empty macro
         const std::string macro = text(id);
         icons.insert(std::stoi(macro.substr(macro.rfind(' ') + 1)));
     }
@@ -643,6 +697,74 @@ TEST_F(DemoFolder, MacroIcons_AreButtonIconsWhosePressedPictureShowsTheirSymbol)
         EXPECT_EQ(symbol(icon + 1), up);
     }
     EXPECT_TRUE(symbol(2521).empty()) << "the empty slot shows nothing";
+}
+
+TEST_F(DemoFolder, ShopKeepers_PortraitAndPromptFaceShowOnePerson) {
+    // The shop window shows keeper portrait 2001 + k and his prompts the
+    // face 10001 + k: the same background, clothes, skin and hair.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const auto colours = [&](const char* tag, int32_t id) {
+        const Picture p(&archive, archive.findType(tag), static_cast<uint16_t>(id));
+        std::set<uint32_t> seen;
+        for (int32_t y = 0; y < p.height(); ++y)
+            for (int32_t x = 0; x < p.width(); ++x)
+                if (pixelOf(p, x, y) != 0x010101)
+                    seen.insert(pixelOf(p, x, y));
+        return seen;
+    };
+    for (int32_t k = 0; k < demo::keeperPictures; ++k) {
+        SCOPED_TRACE(k);
+        const std::set<uint32_t> portrait = colours("SHOP", demo::firstKeeperPortrait + k);
+        EXPECT_GE(portrait.size(), 5u);
+        EXPECT_EQ(portrait, colours("ADVS", demo::firstKeeperFace + k));
+    }
+}
+
+TEST_F(DemoFolder, PlayerFigures_HoldNothingOutBesideTheirArms) {
+    // The host's figure letter does not say what the hands hold, so the
+    // player's figures are empty-handed: every drawn pixel of each figure
+    // and frame lies between the outer edges of its arms (columns 14 to 49).
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    for (uint16_t value : demo::playerFigureValues)
+        for (int32_t frame = 0; frame < demo::playerFrames; ++frame) {
+            const auto id = static_cast<uint16_t>(value + 1536 + 40 * frame);
+            SCOPED_TRACE(id);
+            const Picture figure(&archive, archive.findType("MV64"), id);
+            ASSERT_EQ(figure.width(), 64);
+            int32_t drawn = 0, outside = 0;
+            for (int32_t y = 0; y < figure.height(); ++y)
+                for (int32_t x = 0; x < figure.width(); ++x)
+                    if (pixelOf(figure, x, y) != 0x010101) {
+                        ++drawn;
+                        outside += x < 14 || x >= 50;
+                    }
+            EXPECT_GT(drawn, 500);
+            EXPECT_EQ(outside, 0);
+        }
+}
+
+TEST_F(DemoFolder, QuantityPrompt_EntryBoxLeavesTheFieldsTextItsMargin) {
+    // The prompt's entry field, 408 by 29 at (61, 211) of its sheet, draws
+    // its text from its left edge over the sheet: the box painted there is
+    // one pale colour over the whole field and a few columns beyond it on
+    // either side, and its frame lies outside those.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const Picture sheet(&archive, archive.findType("ADVS"), 2004);
+    ASSERT_EQ(sheet.width(), 480);
+    constexpr int32_t left = 61, top = 211, width = 408, height = 29, margin = 3;
+    const uint32_t pale = pixelOf(sheet, left, top + height / 2);
+    std::set<uint32_t> inside;
+    for (int32_t y = top + 1; y < top + height - 1; ++y)
+        for (int32_t x = left - margin; x < left + width + margin; ++x)
+            inside.insert(pixelOf(sheet, x, y));
+    EXPECT_EQ(inside, std::set<uint32_t>{pale});
+    // The frame: a darker column left of the margin, in the field's rows.
+    const uint32_t frame = pixelOf(sheet, left - margin - 1, top + height / 2);
+    EXPECT_NE(frame, pale);
+    EXPECT_EQ(pixelOf(sheet, left - margin - 1, top + 2), frame);
 }
 
 TEST_F(DemoFolder, DoorShapes_AreTheLeavesTheWallPicturesShow) {

@@ -1233,3 +1233,44 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoRun, AClickOnTheGoblinWithAnEmptyLineSendsTheDefaultTargetMacrosAttackAtItsNumber) {
+    // The host numbered the townsfolk; the goblin (record 3) is 4104. The
+    // default target macro's command waits for the number, so the click
+    // sends one line.
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    std::string before;
+    bool blankBefore = false, blankAfter = false;
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    steps.push_back([&] {
+        before = readFile(log);
+        blankBefore = commandLine->isBlank();
+        return true;
+    });
+    // The goblin stands four columns east and two rows south of the player.
+    addClick(steps, [] { return cellPoint(6, 8); });
+    steps.push_back(logGrew(before, "\x02"
+                                    "attack #4104\r"));
+    steps.push_back([&] {
+        blankAfter = commandLine->isBlank();
+        return true;
+    });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_TRUE(blankBefore);
+    EXPECT_EQ(readFile(log), before + "\x02"
+                                      "attack #4104\r"
+                                      "quit\r");
+    // The command went out whole: nothing of it is left on the line.
+    EXPECT_TRUE(blankAfter);
+}
+
+} // namespace
