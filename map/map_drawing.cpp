@@ -189,6 +189,14 @@ void MapView::drawCell(MapCell& cell) {
 }
 
 void MapView::drawAnnotations(MapCell& cell, const CritterData& data) {
+    // The annotations stack down from the cell's top. A name font taller than
+    // the layout allows pushes them past the cell's bottom, onto a cell that
+    // is not redrawn with this one: everything stays inside the cell's square.
+    grafport* port = currentPort();
+    Rect noted;
+    portBounds(port, noted);
+    const Rect square = cell.rect;
+    setPortClip(port, square);
     const int32_t x0 = cell.rect.left;
     int32_t y0 = cell.rect.top;
     const bool hovered = cell.hovered != 0;
@@ -201,7 +209,11 @@ void MapView::drawAnnotations(MapCell& cell, const CritterData& data) {
         box = shrunk(box);
         eraseRectWhite(box, yellow);
         box = shrunk(box);
-        drawTextInRectA(cell.nameText, box, alignLeft, 0, emptyRect);
+        // The text sets its own clip and clears it after.
+        Rect shown;
+        box.intersect(square, shown);
+        drawTextInRectA(cell.nameText, box, alignLeft, 0, shown);
+        setPortClip(port, square);
         y0 += h;
     }
     const bool bar = hovered || prefs.showHealthBars;
@@ -246,6 +258,7 @@ void MapView::drawAnnotations(MapCell& cell, const CritterData& data) {
                 sx += 6;
             }
     }
+    setPortClip(port, noted);
 }
 
 void MapView::setCursorForCell(MapCell& cell) {

@@ -164,13 +164,6 @@ void MapView::redrawCritterCells() {
     redrawDirty(false);
 }
 
-bool MapView::hasUndrawnChanges() const {
-    for (const MapCell& cell : cells)
-        if (cell.dirty)
-            return true;
-    return false;
-}
-
 void MapView::drawCellNow(int32_t n, Picture* overlay) {
     MapCell* cell = cellRecord(n);
     VXShell* shell = getShell();

@@ -1,6 +1,8 @@
 // The map's tick task.
 #include "map/map_tick.h"
 
+#include "core/host_stream_parser.h"
+#include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "map/map_view.h"
 #include "map/run_time_random.h"
@@ -33,6 +35,12 @@ int32_t ticksToNextSecond() {
     return 1 + static_cast<int32_t>((left - toNextTick + tick - nanoseconds(1)) / tick);
 }
 
+// The game's parser holds the host's terrain change until its redraw letter.
+bool gameHasUndrawnTerrain() {
+    const HostStreamParser* parser = morvaneApp ? morvaneApp->streamParser() : nullptr;
+    return parser && parser->mapDirtyFlags().terrain;
+}
+
 } // namespace
 
 MapTickTimer* MapTickTimer::install(PendingCellDraw& owner, int32_t cell, ResourceFile* archive) {
@@ -53,7 +61,8 @@ void MapTickTimer::remove(MapTickTimer* task) {
 }
 
 MapTickTimer::MapTickTimer(PendingCellDraw& drawOwner, ResourceFile* archive)
-    : seconds([] { return std::time(nullptr); }), nextTime(now() + interval), owner(drawOwner) {
+    : seconds([] { return std::time(nullptr); }), hostChangesPending(gameHasUndrawnTerrain),
+      nextTime(now() + interval), owner(drawOwner) {
     ResourceFile* source = archive ? archive : gameArchive.get();
     const int32_t tag = source ? source->findType("DOBS") : -1;
     for (int32_t i = 0; i < 3; ++i)
@@ -108,7 +117,9 @@ void MapTickTimer::tick() {
 }
 
 void MapTickTimer::flash() {
-    if (!owner.pending || !mapView || mapView->hasUndrawnChanges())
+    // Only the host's undrawn terrain holds the flash; cells that the map
+    // marked itself, as the idle pose marks the player's, do not.
+    if (!owner.pending || !mapView || (hostChangesPending && hostChangesPending()))
         return;
     MapView& map = *mapView;
     bool hostile = false;

@@ -22,6 +22,10 @@ class MapTickTimer : public Callback {
 
     // The seconds of the calendar clock (the idle pose's pace); tests set their own.
     using SecondsClock = std::function<std::time_t()>;
+    // Whether the host sent a new terrain that its redraw letter has not
+    // drawn yet; the flash waits for that redraw. By default the game's parser
+    // answers; tests set their own.
+    using HostChangesQuery = std::function<bool()>;
 
     // Loads the three "DOBS" flash pictures of archive (null: the game
     // archive), sets the owner's cell and adds the task to the idle tasks.
@@ -44,6 +48,7 @@ class MapTickTimer : public Callback {
     // Nothing runs until the main panel is built.
     bool mainPanelBuilt = false;
     SecondsClock seconds;
+    HostChangesQuery hostChangesPending;
     uint32_t nextTime = 0;
     int32_t frame = 0;
 

@@ -104,8 +104,6 @@ class MapView : public VXBulletinBoard, public MapMessageSink {
     void clearMarks();
     // The training, bank or choice window keeps the map from taking clicks.
     bool clicksHeld();
-    // Cells the host changed that no redraw has drawn yet.
-    bool hasUndrawnChanges() const;
     void attachReader(HostConnection* connection, HostByteSink& parser);
     void detachReader();
     void setLightRadiusLimit();

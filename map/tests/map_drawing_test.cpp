@@ -2,9 +2,13 @@
 // layer order: keyed, opaque, outlined and masked layers, then the
 // creature's annotations.
 #include "core/preferences.h"
+#include "graphics/font_record.h"
 #include "map/tests/map_fixture.h"
+#include "toolkit/font.h"
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,17 @@ const PixelRule nub = box(50, 50, 55, 55, 0xb00001);
 const PixelRule idPicture = box(2, 40, 12, 50, 0xc00001);
 const PixelRule voidTerrain = [](int32_t, int32_t) { return 0x0c0c0cu; };
 const PixelRule maskWest = box(0, 0, 31, 63, 0xffffff);
+
+// A font of solid glyphs, 3 pixels wide and height pixels high, for ' ' to '~'.
+std::unique_ptr<Font> solidFont(uint16_t height) {
+    constexpr uint16_t first = 0x20, last = 0x7e;
+    const std::vector<uint8_t> widths(last - first + 1, 3);
+    const std::vector<uint8_t> bitmaps(widths.size() * height, 0xe0);
+    const fontDescription font{3, height, static_cast<uint16_t>(height - 2), first, last, widths, bitmaps};
+    std::vector<uint8_t> record(fontRecordSize(font));
+    writeFontRecord(font, record.data());
+    return std::make_unique<Font>(record.data(), static_cast<uint32_t>(record.size()));
+}
 
 // Edge pieces of walls and door frames, each its own colour.
 struct EdgePiece {
@@ -324,6 +339,43 @@ TEST_F(CellDrawing, HoveredCreatureShowsNameBoxIconsBarAndMarks) {
     // Icons: the first below the bar's row, the third in it.
     EXPECT_EQ(bufferPixel(x0 + 8 + 5, by + 10 + 17 + 5), 0x00aaaau);
     EXPECT_EQ(bufferPixel(x0 + 20 + 5, by + 10 + 5), 0x00aaaau);
+}
+
+TEST_F(CellDrawing, ATallNameFontKeepsTheAnnotationsInsideTheirCell) {
+    // The name box alone takes 44 of the cell's 64 rows: the bar, the marks
+    // and the icons below it reach past the cell's bottom.
+    const std::unique_ptr<Font> tall = solidFont(40);
+    map->setNameFont(tall.get());
+    critterOn(2, 30, critterHostile | critterMark1, 3, "Ysolde");
+    map->redrawDirty(false);
+    // The pixels of cells 20 to 40, those of the creature's own cell 30 left
+    // out unless asked for, in the buffer or on the screen.
+    const Rect own = map->cells[30].rect;
+    const auto block = [&](bool onScreen, bool withOwn) {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = own.top - 64; y < own.top + 128; ++y)
+            for (int32_t x = own.left - 64; x < own.left + 128; ++x)
+                if (withOwn || !own.contains(Point(static_cast<int16_t>(x), static_cast<int16_t>(y))))
+                    pixels.push_back(onScreen ? screen.pixel(screenX(x), screenY(y)) : bufferPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> buffer = block(false, true), shown = block(true, true);
+    const std::vector<uint32_t> around = block(false, false);
+    map->setHovered(30, 1);
+    map->redrawDirty(false);
+    // Drawn in the cell: the name box, and the third icon (from row 54) down to the cell's last row.
+    EXPECT_EQ(bufferPixel(own.left + 32, own.top + 1), 0xffff00u);
+    EXPECT_EQ(bufferPixel(own.left + 25, own.top + 63), 0x00aaaau);
+    // Nothing outside it.
+    EXPECT_EQ(block(false, false), around);
+    // After the hover the block, in the buffer and on the screen, is what it was.
+    map->setHovered(30, 0);
+    map->markDirty(30);
+    map->redrawDirty(false);
+    map->draw(emptyRect);
+    EXPECT_EQ(block(false, true), buffer);
+    EXPECT_EQ(block(true, true), shown);
+    map->setNameFont(nullptr);
 }
 
 TEST_F(CellDrawing, OptionsShowTheAnnotationsWithoutHover) {

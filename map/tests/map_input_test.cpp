@@ -5,6 +5,8 @@
 // doors (both halves of a double door) and objects; the hostile flash of
 // the map tick and the player's idle poses.
 #include "core/command_sender.h"
+#include "core/host_call_recorder.h"
+#include "core/host_stream_parser.h"
 #include "core/key_set.h"
 #include "core/preferences.h"
 #include "frontend/services/cursors.h"
@@ -90,6 +92,15 @@ struct Links : MapPanelLink, MapHoldingsLink, MapCharacterLink {
     bool choosing = false;
     int32_t state = 3;
 };
+
+// A seed of the run-time generator whose numbers take the wanted road.
+uint32_t seedFor(const std::function<bool(RunTimeRandom&)>& wanted) {
+    for (uint32_t seed = 0;; ++seed) {
+        RunTimeRandom probe(seed);
+        if (wanted(probe))
+            return seed;
+    }
+}
 
 // The cursor the front end was last asked for.
 std::string shownCursor() {
@@ -576,20 +587,54 @@ TEST_F(MapInputScene, TheTickFlashesThePlayersCellWhileAHostileSharesIt) {
     MapTickTimer::remove(tick);
 }
 
+TEST_F(MapInputScene, TheFlashGoesOnAfterTheIdlePoseAndWaitsOnlyForTheHostsNewTerrain) {
+    const uint16_t savedLevel = prefs.animationLevel;
+    prefs.animationLevel = 0; // nothing else redraws the player's cell
+    HostCallRecorder others;
+    HostStreamParser parser(HostMessageSinks{*map, others, others, others, others, others});
+    const auto feed = [&](const std::vector<uint8_t>& bytes) {
+        for (uint8_t byte : bytes)
+            parser.feed(byte);
+    };
+    PendingCellDraw pending;
+    MapTickTimer* tick = MapTickTimer::install(pending, 40, map->archiveFile());
+    tick->mainPanelBuilt = true;
+    tick->seconds = [] { return std::time_t{100}; };
+    tick->hostChangesPending = [&] { return parser.mapDirtyFlags().terrain; };
+    placeCritter(5, 40, critterHostile, 0, 77);
+    pending.arm();
+    const auto step = [&] {
+        screen.advanceTicks(10);
+        screen.runUntilIdle();
+        return cellPixel(40, 32, 32);
+    };
+    // The first tick flashes, then poses the figure: the player's cell is left dirty.
+    links.state = 3;
+    runTimeRandom().seed(seedFor([](RunTimeRandom& r) { return r.next() % 4 == 2; }));
+    int32_t frame = 0;
+    EXPECT_EQ(step(), flashColours[frame++]);
+    EXPECT_NE(links.state, 3);
+    EXPECT_EQ(map->cells[40].dirty, 1);
+    for (; frame < 5; ++frame)
+        EXPECT_EQ(step(), flashColours[frame % 3]) << frame;
+    // A new terrain from the host holds the flash until the host's redraw letter.
+    feed({'T', 0x00, static_cast<uint8_t>(groundPicture), '!', 0x00});
+    const uint32_t held = cellPixel(40, 32, 32);
+    EXPECT_EQ(step(), held);
+    EXPECT_EQ(step(), held);
+    feed({'r'});
+    EXPECT_EQ(step(), flashColours[frame % 3]);
+    MapTickTimer::remove(tick);
+    prefs.animationLevel = savedLevel;
+}
+
 TEST_F(MapInputScene, TheIdlePoseChangesAtMostOncePerSecond) {
     PendingCellDraw pending;
     MapTickTimer tick(pending, nullptr);
     tick.mainPanelBuilt = true;
     std::time_t second = 100;
     tick.seconds = [&] { return second; };
-    // Find seeds that take each road of the pose: a number modulo 4 of 2 switches.
-    const auto seedFor = [](const std::function<bool(RunTimeRandom&)>& wanted) {
-        for (uint32_t seed = 0;; ++seed) {
-            RunTimeRandom probe(seed);
-            if (wanted(probe))
-                return seed;
-        }
-    };
+    // Seeds that take each road of the pose: a number modulo 4 of 2 switches.
     tick.tick();
     second = 101;
     links.state = 3;
