@@ -56,6 +56,10 @@ const ClassDescriptor* MoveHex::getClass() const {
     return &descriptor;
 }
 
+void offerMapClasses() {
+    offerLeadingClass(&MoveHex::descriptor);
+}
+
 void MoveHex::clampToMap(const Rect& visible) {
     boundsRect.left = std::max(boundsRect.left, visible.left);
     boundsRect.top = std::max(boundsRect.top, visible.top);

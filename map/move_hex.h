@@ -43,6 +43,10 @@ class MoveHex : public VXWidget {
     int32_t cell;
 };
 
+// Offers MoveHex to the toolkit's start-up, which registers it ahead of the
+// toolkit's own classes; called before the application is made.
+void offerMapClasses();
+
 // The 81 widgets, by cell number; null before the map builds them.
 extern MoveHex* moveHexCells[81];
 // The cell under the pointer, null while the pointer is not over the map.

@@ -1,6 +1,9 @@
 // The class registry: a chain of static descriptors built at start-up.
 #include "toolkit/class_registry.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const ClassDescriptor* registryHead = nullptr;
@@ -10,6 +13,11 @@ bool registered(const ClassDescriptor* descriptor) {
         if (walk == descriptor)
             return true;
     return false;
+}
+
+std::vector<ClassDescriptor*>& leadingClasses() {
+    static std::vector<ClassDescriptor*> offered;
+    return offered;
 }
 
 } // namespace
@@ -31,6 +39,17 @@ void registerClassesInOrder(std::initializer_list<ClassDescriptor*> descriptors)
     for (ClassDescriptor* descriptor : descriptors)
         if (!registered(descriptor))
             registerClass(&registrar, descriptor);
+}
+
+void offerLeadingClass(ClassDescriptor* descriptor) {
+    std::vector<ClassDescriptor*>& offered = leadingClasses();
+    if (std::find(offered.begin(), offered.end(), descriptor) == offered.end())
+        offered.push_back(descriptor);
+}
+
+void registerLeadingClasses() {
+    for (ClassDescriptor* descriptor : leadingClasses())
+        registerClassesInOrder({descriptor});
 }
 
 const ClassDescriptor* classRegistryHead() {

@@ -32,15 +32,22 @@ struct ClassRegistrar {
 // Links the descriptor at the head of the registry chain; answers the registrar.
 ClassRegistrar* registerClass(ClassRegistrar* registrar, ClassDescriptor* descriptor);
 // Registers the descriptors in the order given, each once (a descriptor
-// already in the chain is skipped). The application start-up calls it once,
-// before anything else runs, with the system's fixed order: MoveHex, VXLabel,
-// TObject, VXWidget, VXComposite, VXShell, VXPlainShell, VXDialogShell,
-// VXApplicationShell, VXTitleShell, VXConstraint, VXBulletinBoard,
-// VXRowColumn, VXRadioBox, VXCheckBox, VXFrame, VXPane, VXBorder,
-// VXShadowBorder, VXCascadeButton, VXMenu, VXMenuBar, VXPulldownMenu,
-// VXMenuShell. Descriptors are constant-initialised, so their names, sizes
-// and bases are set before any code runs, whatever the order of the files.
+// already in the chain is skipped). The toolkit's start-up registers, before
+// anything else runs, in the system's fixed order: MoveHex (offered by the
+// map), VXLabel, TObject, VXWidget, VXComposite, VXShell, VXPlainShell,
+// VXDialogShell (not built here), VXApplicationShell, VXTitleShell,
+// VXConstraint, VXBulletinBoard, VXRowColumn, VXRadioBox, VXCheckBox,
+// VXFrame, VXPane, VXBorder, VXShadowBorder, VXCascadeButton, VXMenu,
+// VXMenuBar, VXPulldownMenu, VXMenuShell. Descriptors are
+// constant-initialised, so their names, sizes and bases are set before any
+// code runs, whatever the order of the files.
 void registerClassesInOrder(std::initializer_list<ClassDescriptor*> descriptors);
+// A class of a higher layer that the toolkit's start-up registers ahead of
+// its own, as the system's order asks of the map view's MoveHex. Offered
+// before the application is made; a descriptor offered twice is kept once.
+void offerLeadingClass(ClassDescriptor* descriptor);
+// Registers the offered classes in the order offered.
+void registerLeadingClasses();
 // The descriptor registered last; null before any registration.
 const ClassDescriptor* classRegistryHead();
 // Tests: an empty registry (descriptors keep their next links until registered again).

@@ -396,6 +396,13 @@ void EventManager::waitForNextTask(const Pass& pass, bool walkedAll) {
         lastWaitTicks = 0;
         return;
     }
+    // A walk that changed the windows or a widget under the resting pointer
+    // (a host message opened a window there) has its hit test now, so the
+    // widget is entered before the sleep and its tooltip delay counts in it.
+    if (trackPointer && hitChanges != pointerTargetChanges) {
+        previousUnderPointer = underPointer;
+        trackUnderPointer(pass);
+    }
     const int32_t due = walkedAll ? ticksUntilNextTask(platform::tickCount()) : idleDueNow;
     lastWaitTicks = due == idleNotDue ? idleNotDue : std::max(due, 1);
     platform::idleWaitTicks(due == idleNotDue ? platform::idleWaitWithoutEnd : lastWaitTicks);

@@ -411,7 +411,7 @@ void MenuWindow::draw(const Rect& area) {
     else
         eraseRectWhite(boundsRect, colour[3]);
     drawBevel(boundsRect, 1, colour[0], colour[1]);
-    VXComposite::draw(area);
+    drawChildren(area);
 }
 
 void MenuWindow::pointerEnter() {

@@ -75,6 +75,16 @@ void hideTipWindow() {
     delete closing;
 }
 
+void tipTextChanged(VXWidget* widget) {
+    if (!tip.shell || tip.owner != widget)
+        return;
+    SurfaceLock lock;
+    grafport* previous = currentPort();
+    tip.label->setText(widget->tipText() ? widget->tipText()->chars() : "");
+    tip.shell->draw(emptyRect);
+    selectPort(previous);
+}
+
 void syncTooltipWindow() {
     if (tooltips.shownFor == tip.owner)
         return;

@@ -20,6 +20,9 @@ void uninstallTooltipWindow(Callback* task);
 
 void showTipWindow(VXWidget* widget);
 void hideTipWindow();
+// widget's tip text changed: when its tip shows, the label takes the new text
+// (at the label's size) and the window is drawn again.
+void tipTextChanged(VXWidget* widget);
 
 // The open window and its label; null while none shows.
 VXPlainShell* tooltipShell();

@@ -87,8 +87,10 @@ vxapp::~vxapp() {
 void startSystem() {
     if (colorScheme)
         return;
-    // The registry in the system's fixed order; the map's class and the
-    // dialog shell take their places in it when they come.
+    // The registry in the system's fixed order, behind the classes offered
+    // from above (the map's MoveHex); VXDialogShell is not built, as nothing
+    // opens a window in its border frame.
+    registerLeadingClasses();
     registerClassesInOrder({&VXLabel::descriptor,
                             &TObject::descriptor,
                             &VXWidget::descriptor,

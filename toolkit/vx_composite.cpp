@@ -87,6 +87,10 @@ void VXComposite::draw(const Rect& area) {
         VXWidget::draw(area);
         refresh();
     }
+    drawChildren(area);
+}
+
+void VXComposite::drawChildren(const Rect& area) {
     PtrListIter<VXWidget> walk(childList);
     for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem()) {
         if (area == emptyRect) {

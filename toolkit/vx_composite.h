@@ -20,6 +20,9 @@ class VXComposite : public VXWidget {
     // The background picture only where no opaque child paints, then the
     // children in list order.
     void draw(const Rect& area) override;
+    // The children that meet area (all of them for the empty Rect), without
+    // the composite's own background.
+    void drawChildren(const Rect& area);
     // The first sensitive child in list order; the composite itself while it
     // holds a composite grab.
     VXWidget* hitTest(Point p) override;

@@ -17,6 +17,7 @@
 #include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
+#include "toolkit/tooltip_window.h"
 #include "toolkit/vx_shell.h"
 #include "toolkit/widget_support.h"
 
@@ -99,6 +100,7 @@ void VXWidget::pointerLeave() {
 void VXWidget::setTipText(const FontText* text, int32_t) {
     delete tooltipText;
     tooltipText = text ? new FontText(*text) : nullptr;
+    tipTextChanged(this);
 }
 
 void VXWidget::loadTipText(ResourceFile* archive, int32_t id, int32_t) {

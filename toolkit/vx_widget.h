@@ -40,7 +40,7 @@ class VXWidget : public TObject, public GameHeapObject {
     virtual void pointerLeave();
     ~VXWidget() override;
     virtual void setHelpId(uint32_t number) { helpContext = number; }
-    // Keeps a copy of text.
+    // Keeps a copy of text; the tip that shows for this widget takes it at once.
     virtual void setTipText(const FontText* text, int32_t ignored = 0);
     // The text of record "TOOL"/id; a missing or empty record keeps the old text.
     virtual void loadTipText(ResourceFile* archive, int32_t id, int32_t ignored = 0);

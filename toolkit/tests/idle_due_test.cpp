@@ -187,4 +187,43 @@ TEST_F(IdleDue, ARestingPointerIsLookedUpAgainOnlyAfterAChange) {
     EXPECT_EQ(eventManager->hitTestCount(), before + 1);
 }
 
+// Host traffic in the game: a task the clock never makes due opens a window
+// under the pointer, which rests; on later walks it only touches that window.
+TEST_F(IdleDue, AWindowAnIdleTaskOpensUnderTheRestingPointer_IsEnteredBeforeTheWaitBegins) {
+    screen.movePointer(50, 50);
+    screen.runUntilIdle();
+    class OpensWindow final : public Callback {
+      public:
+        void invoke(VXWidget*, const InputEvent*) override {
+            if (opened) {
+                opened->setSensitive(1);
+                return;
+            }
+            const PatchWindow window = toolkit_test::openPatchWindow(0, 0, 100, 100, 0xff0000);
+            shell.reset(window.shell);
+            opened = window.patch;
+            opened->setTipText(&tip);
+            opened->setHelpId(7);
+        }
+        int32_t ticksUntilDue(int32_t) const override { return idleNotDue; }
+        const FontText tip{"Shop"};
+        std::unique_ptr<VXShell> shell;
+        toolkit_test::ColourPatch* opened = nullptr;
+    } task;
+    eventManager->addIdleTask(&task);
+    ASSERT_FALSE(screen.pass()) << "no input";
+    ASSERT_NE(task.opened, nullptr);
+    EXPECT_EQ(task.opened->enters, 1) << "entered in the pass whose walk opened it";
+    EXPECT_EQ(eventManager->widgetUnderPointer(), task.opened);
+    // The tip's delay, counted from the enter at 1000, ends the wait.
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 101);
+    // A walk that touches the window again looks again but enters nothing,
+    // and still waits for the tip.
+    screen.pass();
+    EXPECT_EQ(task.opened->enters, 1);
+    EXPECT_EQ(task.opened->leaves, 0);
+    EXPECT_EQ(eventManager->lastIdleWaitTicks(), 101);
+    eventManager->removeIdleTask(&task);
+}
+
 } // namespace

@@ -3,11 +3,15 @@
 #include "toolkit/menu_classes.h"
 
 #include "toolkit/event_manager.h"
+#include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -106,6 +110,40 @@ TEST_F(MenuBarOnScreen, EscapeClosesTheOpenMenus) {
     EXPECT_FALSE(game->menuShell().isMapped());
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(eventManager->noPointerGrab());
+}
+
+TEST(MenuWindowOnScreen, ARaisedBevelFramesTheBackgroundPictureOrColour) {
+    ToolkitScreen screen;
+    for (const bool withPicture : {true, false}) {
+        auto window = std::make_unique<MenuWindow>(200);
+        window->menuBar()->addMenu("~Game");
+        // A blank picture is black, which no colour of the scheme is.
+        if (withPicture)
+            delete window->setPicture(Picture::blank(8, 8));
+        window->open();
+        screen.runUntilIdle();
+        window->refresh();
+        Rect r = window->bounds();
+        rectLocalToGlobal(r);
+        selectPort(toolkitScreenPort);
+        const uint32_t light = window->colour[0], dark = window->colour[1];
+        const uint32_t inside = withPicture ? 0x000000 : window->colour[3];
+        ASSERT_NE(light, inside);
+        ASSERT_NE(dark, inside);
+        const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        const char* what = withPicture ? "with a picture" : "with colour 4";
+        EXPECT_EQ(screen.pixel(r.left, midY), light) << what;
+        EXPECT_EQ(screen.pixel(midX, r.top), light) << what;
+        EXPECT_EQ(screen.pixel(r.right, midY), dark) << what;
+        EXPECT_EQ(screen.pixel(midX, r.bottom), dark) << what;
+        // Inside the bevel, beside the menu bar, the background shows.
+        EXPECT_EQ(screen.pixel(r.left + 1, midY), inside) << what;
+        EXPECT_EQ(screen.pixel(r.right - 1, midY), inside) << what;
+        EXPECT_EQ(screen.pixel(midX, r.top + 1), inside) << what;
+        window->close();
+        screen.runUntilIdle();
+        EXPECT_EQ(screen.pixel(r.left, midY), toolkit_test::windowBackground) << what << ": closed";
+    }
 }
 
 } // namespace

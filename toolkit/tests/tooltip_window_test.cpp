@@ -69,6 +69,36 @@ TEST_F(TooltipWindow, ShowsAfterMoreThanAHundredTicksAndGoesWhenThePointerLeaves
     EXPECT_SCREEN(screen, expected);
 }
 
+TEST_F(TooltipWindow, ANewTextTakesTheTipThatShows_AndAnotherWidgetsTextLeavesItAlone) {
+    ColourPatch* patch = tipped(100, 100);
+    ColourPatch* other = tipped(300, 100);
+    restOn(120, 110, 101);
+    ASSERT_NE(tooltipShell(), nullptr);
+    const Rect label = tooltipLabel()->bounds();
+    const Rect window = Rect::fromOriginSize(105, 122, label.width() + 2, label.height() + 2);
+    const std::map<uint32_t, char> legend{{yellow, '.'}};
+    const auto tipPixels = [&] { return toolkit_test::screenMap(screen, window, legend); };
+    const toolkit_test::PixelMap sack = tipPixels();
+
+    const FontText belt("Belt");
+    patch->setTipText(&belt);
+    EXPECT_STREQ(tooltipLabel()->text().chars(), "Belt");
+    const toolkit_test::PixelMap changed = tipPixels();
+    EXPECT_NE(changed, sack) << "the old text is gone";
+    const FontText pouch("Pouch");
+    other->setTipText(&pouch);
+    EXPECT_STREQ(tooltipLabel()->text().chars(), "Belt");
+    EXPECT_EQ(tipPixels(), changed);
+
+    // What shows is what a tip opened with the new text shows.
+    screen.movePointer(400, 400);
+    screen.runUntilIdle();
+    ASSERT_EQ(tooltipShell(), nullptr);
+    restOn(120, 110, 101);
+    ASSERT_NE(tooltipShell(), nullptr);
+    EXPECT_EQ(tipPixels(), changed);
+}
+
 TEST_F(TooltipWindow, AtTheScreensEdgesItGoesAboveAndLeft) {
     tipped(735, 575); // right 794, bottom 594
     restOn(750, 580, 101);

@@ -5,9 +5,11 @@
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game_main.h"
 #include "frontend/host/window_host.h"
+#include "map/move_hex.h"
 #include "panels/main_panel.h"
 
 int gameMain(int, char**) {
+    offerMapClasses(); // the class registry begins with the map's MoveHex
     MainPanel screen;
     GameWiring wiring(screen);
     return gameMain(GameParts{screen, wiring, wiring});
