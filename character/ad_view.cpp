@@ -60,6 +60,11 @@ void setCursor(const char* name) {
 }
 
 // The window's corner as the preferences keep it.
+Point storedPosition() {
+    return {static_cast<int16_t>(prefs.advertisementWindow[0]),
+            static_cast<int16_t>(prefs.advertisementWindow[1])};
+}
+
 void storePosition(int32_t x, int32_t y) {
     prefs.advertisementWindow[0] = static_cast<uint16_t>(static_cast<int16_t>(x));
     prefs.advertisementWindow[1] = static_cast<uint16_t>(static_cast<int16_t>(y));
@@ -282,31 +287,41 @@ void AdView::refreshPicture() {
         draw(emptyRect);
 }
 
-void AdView::keepOnScreen() {
-    int32_t x = static_cast<int16_t>(prefs.advertisementWindow[0]);
-    int32_t y = static_cast<int16_t>(prefs.advertisementWindow[1]);
+Point AdView::placeOnScreen(Point wanted) const {
     const int32_t clientWidth = BXIGetClientWidth(), clientHeight = BXIGetClientHeight();
-    const int32_t wantedX = x, wantedY = y;
-    if (clientWidth < imageWidth || clientHeight < imageHeight) {
-        x = 0;
-        y = 0;
-    } else {
-        if (x < 0)
-            x = 0;
-        else if (x + imageWidth > clientWidth)
-            x = clientWidth - imageWidth - 10;
-        if (y < 0)
-            y = 0;
-        else if (y + imageHeight > clientHeight)
-            y = clientHeight - imageHeight - 10;
-    }
-    placeX = x;
-    placeY = y;
+    if (clientWidth < imageWidth || clientHeight < imageHeight)
+        return {0, 0};
+    Point place = wanted;
+    if (place.x < 0)
+        place.x = 0;
+    else if (place.x + imageWidth > clientWidth)
+        place.x = static_cast<int16_t>(clientWidth - imageWidth - 10);
+    if (place.y < 0)
+        place.y = 0;
+    else if (place.y + imageHeight > clientHeight)
+        place.y = static_cast<int16_t>(clientHeight - imageHeight - 10);
+    return place;
+}
+
+void AdView::keepOnScreen() {
+    const Point wanted = storedPosition();
+    const Point place = placeOnScreen(wanted);
+    placeX = place.x;
+    placeY = place.y;
     if (!isMapped())
         return;
-    if (x != wantedX || y != wantedY)
-        frame()->moveTo(x, y);
+    if (place != wanted)
+        frame()->moveTo(place.x, place.y);
     storePosition(windowX(), windowY());
+}
+
+bool AdView::placementPending() const {
+    if (!isMapped())
+        return false;
+    // A window that stands elsewhere than the preferences say has its place
+    // still to write; a written place off the screen is still to be pulled back.
+    const Point wanted = storedPosition();
+    return windowX() != wanted.x || windowY() != wanted.y || placeOnScreen(wanted) != wanted;
 }
 
 void AdView::stepClick() {
@@ -377,8 +392,11 @@ int32_t AdView::idleDue(int32_t now) const {
         due = clickTime + clickRestDelay - now;
         break;
     default:
-        // Keeping the window on the screen waits for the area to change,
-        // which wakes the loop.
+        // Keeping the window on the screen runs while a dropped window's place
+        // is still to be written or pulled back; then it waits for the area
+        // to change, which wakes the loop.
+        if (placementPending())
+            return idleDueNow;
         break;
     }
     const gifImage* shown = image.get();

@@ -7,6 +7,7 @@
 #include "toolkit/callback.h"
 #include "toolkit/drag_handle.h"
 #include "toolkit/picture_composites.h"
+#include "toolkit/rect.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
 
@@ -119,7 +120,11 @@ class AdView final : public VXPlainShell {
     // Builds the frame and picture area anew for the image's size and opens
     // the window.
     void rebuildWindow();
+    // The wanted place moved inside the client area.
+    Point placeOnScreen(Point wanted) const;
     void keepOnScreen();
+    // Whether keeping the window on the screen still has a step to take.
+    bool placementPending() const;
     void stepClick();
 
     AdWindow& owner;

@@ -58,13 +58,18 @@ int32_t AdWindow::handleEvent(const InputEvent& event) {
         return VXShell::handleEvent(event);
     grafport* previous = currentPort();
     if (event.key() == '*') {
-        // Repeats even while text is being typed: the key never reaches the line.
+        // Repeats even while text is being typed: the line leaves the key to
+        // this window, and it is never passed to the line.
         if (groupBar)
             groupBar->repeatLastDiscipline();
         ::selectPort(previous);
         return 0;
     }
-    int32_t answer = commandLine ? commandLine->handleEvent(event) : 1;
+    // The line is offered each key once: as the active window's focus widget
+    // it had the key first, and a key it left comes here on its way out.
+    const VXShell* active = windowManager ? windowManager->activeShell() : nullptr;
+    const bool lineHadTheKey = active && commandLine && active->focusWidget() == commandLine;
+    int32_t answer = commandLine && !lineHadTheKey ? commandLine->handleEvent(event) : 1;
     // A function key may have closed the window whose port was current.
     ::selectPort(isOpenWindowPort(previous) ? previous : toolkitScreenPort);
     // Control with a key while an item cell is held down selects every cell

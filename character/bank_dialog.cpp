@@ -77,10 +77,7 @@ void BankDialog::refreshWelcome() {
 }
 
 int32_t BankDialog::askAmount(const char* question) {
-    QuantityPrompt prompt(question, bankerFace, QuantityPrompt::confirmButtonId,
-                          QuantityPrompt::wholeButtonId, 1);
-    prompt.run(-1, -1);
-    const QuantityAnswer answer = prompt.answer();
+    const QuantityAnswer answer = QuantityPrompt::ask(question, bankerFace);
     if (answer.kind == QuantityAnswer::Kind::whole)
         return amountLimit;
     return std::min(answer.amount, amountLimit);

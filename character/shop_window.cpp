@@ -282,13 +282,15 @@ void ShopStock::buy(char destination, int row) {
         quantity = answer.kind == QuantityAnswer::Kind::whole ? free : std::min<int64_t>(answer.amount, free);
     }
 
-    // A price of 0 or less is free: only the room limits it.
+    // A price of 0 is free: only the room limits it. Any other price, a
+    // negative one too, caps the quantity at coins / price, so a negative
+    // price buys nothing.
     const int64_t price = rows[static_cast<size_t>(row)].price();
     const int64_t coins = playerHoldings ? playerHoldings->sackCoinCount() : 0;
-    if (price > 0) {
-        const int64_t affordable = std::max<int64_t>(coins / price, 0);
+    if (price != 0) {
+        const int64_t affordable = coins / price;
         if (price * quantity > coins) {
-            if (affordable == 0) {
+            if (affordable <= 0) {
                 keeperSays(quantity <= 1 ? "You do not have enough gold to purchase that item"
                                          : "You do not have enough gold to purchase those items");
                 return;

@@ -211,9 +211,7 @@ void StatusPanel::setEnergyGaugeDisplay(uint16_t value) {
 EncumbranceIndicator::EncumbranceIndicator(CharacterRecord& record)
     : PanelPictureButton(gameArchive.get(), pictureTag(), firstPicture,
                          new MemberCallback<EncumbranceIndicator>(&EncumbranceIndicator::showText, this)),
-      character(record) {
-    setSensitive(1);
-}
+      character(record) {}
 
 void EncumbranceIndicator::setLevel(int32_t level) {
     currentLevel = static_cast<uint8_t>(std::clamp<int32_t>(level, 0, heaviest));

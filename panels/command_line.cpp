@@ -311,6 +311,10 @@ void CommandLine::runMacro(int32_t index) {
 int32_t CommandLine::handleEvent(const InputEvent& event) {
     if (!event.isKeyDown())
         return TextField::handleEvent(event);
+    // '*' is never typed: the main window repeats the last macro with it,
+    // also while the line has the focus.
+    if (event.key() == '*')
+        return 1;
     if (checkMacroKeys(event))
         return 0;
     const bool focused = isShowing() && hasFocus();

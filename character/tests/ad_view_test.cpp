@@ -13,6 +13,7 @@
 #include "frontend/network/url_resolution.h"
 #include "frontend/services/front_trace.h"
 #include "resources/tests/gif_test_support.h"
+#include "toolkit/event_manager.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,13 +41,13 @@ using gif_test::Bytes;
 constexpr uint32_t red = 0xff0000;
 constexpr uint32_t blue = 0x0000ff;
 
-// Two frames of one colour each, red then blue, a tenth of a second apiece.
-std::string twoFrameGif(int32_t width, int32_t height) {
+// Frames of one colour each (0 red, 1 blue), a tenth of a second apiece.
+std::string gifOfFrames(int32_t width, int32_t height, std::initializer_list<uint8_t> colours) {
     gif_test::GifSpec spec;
     spec.width = width;
     spec.height = height;
     spec.globalTable = {0xff, 0, 0, 0, 0, 0xff, 0, 0xff, 0, 0xff, 0xff, 0xff};
-    for (uint8_t index : {0, 1}) {
+    for (uint8_t index : colours) {
         gif_test::FrameSpec frame =
             gif_test::frameOf(0, 0, width, height, Bytes(static_cast<size_t>(width * height), index));
         frame.control = true;
@@ -55,6 +57,11 @@ std::string twoFrameGif(int32_t width, int32_t height) {
     }
     const Bytes bytes = gif_test::buildGif(spec);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Red, then blue.
+std::string twoFrameGif(int32_t width, int32_t height) {
+    return gifOfFrames(width, height, {0, 1});
 }
 
 std::string okReply(const std::string& body) {
@@ -110,6 +117,19 @@ class AdPanelTest : public NetworkTest {
         window->setTexts(address(path).c_str(), address("/go").c_str());
         EXPECT_TRUE(runUntil([this] { return window->adView() && window->adState() == AdWindow::adClosed; }));
         return window->adView();
+    }
+
+    // The window's border pressed at its top-left corner and dropped at
+    // (x, y), a pass for each step; then the pointer rests on the bare screen.
+    void dropBorderAt(int32_t x, int32_t y) {
+        screen.press(101, 51);
+        screen.pass();
+        screen.movePointer(x, y);
+        screen.pass();
+        screen.release(x, y);
+        screen.pass();
+        screen.movePointer(400, 300);
+        screen.pass();
     }
 
     void passes(int32_t count) {
@@ -366,6 +386,31 @@ TEST_F(AdPanelTest, AWindowDroppedPartlyOffTheScreenStaysUntilTheSkipRunsOutThen
     EXPECT_EQ(view->windowY(), 60);
     EXPECT_EQ(prefs.advertisementWindow[0], 759);
     EXPECT_EQ(screen.pixel(763, 64), red);
+}
+
+// The game's loop sleeps while no idle task is due. A still picture's window
+// dropped partly off the screen must keep the loop awake through the skipped
+// ticks, the write of its place and the pull back, and then let it rest.
+TEST_F(AdPanelTest, ADroppedStillPictureComesBackWhileOnlyDuePassesRun) {
+    server.route("/still.gif", {okReply(gifOfFrames(32, 16, {0}))});
+    AdView* view = showPicture("/still.gif");
+    ASSERT_NE(view, nullptr);
+    dropBorderAt(781, 61);
+    ASSERT_EQ(view->windowX(), 780);
+
+    constexpr int32_t limit = 200;
+    int32_t duePasses = 0;
+    while (duePasses < limit && eventManager->ticksUntilNextTask(screen.ticks()) <= idleDueNow) {
+        screen.pass();
+        ++duePasses;
+    }
+    EXPECT_LT(duePasses, limit); // then the loop rests
+    EXPECT_EQ(view->windowX(), 759);
+    EXPECT_EQ(view->windowY(), 60);
+    EXPECT_EQ(prefs.advertisementWindow[0], 759);
+    EXPECT_EQ(prefs.advertisementWindow[1], 60);
+    EXPECT_EQ(screen.pixel(763, 64), red);
+    EXPECT_NE(screen.pixel(758, 64), red);
 }
 
 TEST_F(AdPanelTest, PlacesOffTheScreenAreBroughtBackAndAPictureLargerThanTheScreenStandsAtTheCorner) {

@@ -118,6 +118,21 @@ TEST_F(BankDialogTest, DepositsAndWithdrawalsSendTheTradingCommands) {
                                                               "You can't do that with your hands full!"}));
 }
 
+// Enter on an untouched entry takes the "1" that both prompts start with.
+TEST_F(BankDialogTest, BothAmountPromptsStartWithOne) {
+    openBank(120);
+    setSackCoins(35);
+    sent();
+    answer->accept();
+    choose(0);
+    EXPECT_EQ(sent(), "take 1 coins from sack\r\x02SELLR 4\r\x02prices 4\r");
+    answer->accept();
+    choose(1);
+    EXPECT_EQ(sent(), "\x02"
+                      "buy 4 1\r\x02prices 4\r");
+    EXPECT_EQ(answer->prompts, 2);
+}
+
 TEST_F(BankDialogTest, TheLeaveLineSendsNothingACornerButtonTheLeaveReply) {
     openBank(120);
     clickOn(bank()->option(2));

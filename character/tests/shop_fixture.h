@@ -76,16 +76,19 @@ class PromptAnswer final : public Callback {
         steps.emplace_back([this](PromptShell& shell) { pressButton(shell, 1, true); });
         steps.emplace_back([this](PromptShell& shell) { pressButton(shell, 1, false); });
     }
+    // Presses Enter on the entry as the prompt shows it.
+    void accept() {
+        steps.clear();
+        steps.emplace_back(
+            [this](PromptShell&) { screen.typeKey(toolkit_test::scan::enter, KeyCode::enter); });
+    }
     // Runs something (a host letter) while the prompt is up, then presses Enter,
     // or types the text and presses Enter when one is given.
     void meanwhile(std::function<void()> action, const std::string& text = {}) {
-        if (text.empty()) {
-            steps.clear();
-            steps.emplace_back(
-                [this](PromptShell&) { screen.typeKey(toolkit_test::scan::enter, KeyCode::enter); });
-        } else {
+        if (text.empty())
+            accept();
+        else
             type(text);
-        }
         steps.insert(steps.begin(), [action](PromptShell&) { action(); });
     }
 

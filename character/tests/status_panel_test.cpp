@@ -132,6 +132,14 @@ TEST_F(StatusPanelTest, TheThreeLightsFollowTheHostReadyFlag) {
 
 TEST_F(StatusPanelTest, EncumbranceIsHeldToItsFourLevelsAndAClickTellsIt) {
     openOnBoard(record->encumbranceIndicator, 0, 0, 30, 30, 700, 400);
+    // Until the host's first redraw enables it with the panel's buttons, the
+    // button shows its disabled picture and takes no click.
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(715, 415), encumbranceColour(1728));
+    screen.click(715, 415);
+    EXPECT_EQ(advisorText(advisor::notice), "");
+    EXPECT_EQ(screen.pixel(715, 415), encumbranceColour(1728));
+    record->encumbranceIndicator->setSensitive(1);
     const struct {
         int32_t level, shown;
         const char* text;
@@ -160,6 +168,7 @@ TEST_F(StatusPanelTest, EncumbranceIsHeldToItsFourLevelsAndAClickTellsIt) {
 
 TEST_F(StatusPanelTest, ALevelBringsAllFourPicturesOfTheButton) {
     openOnBoard(record->encumbranceIndicator, 0, 0, 30, 30, 700, 400);
+    record->encumbranceIndicator->setSensitive(1);
     record->setEncumbrance(2);
     screen.press(715, 415);
     screen.runUntilIdle();

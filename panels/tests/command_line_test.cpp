@@ -18,9 +18,9 @@ using panels_test::keys::escape;
 using panels_test::keys::f1;
 using panels_test::keys::tab;
 
-// One step of a script: "open" opens the bar with the line focused (the
-// main screen keeps '*' for itself); "type:TEXT" types the characters as keys;
-// "enter", "tab", "esc"; "B" is the host's ready letter; "busy" marks the
+// One step of a script: "open" opens the bar with the line focused;
+// "type:TEXT" types the characters as keys (the line leaves '*' to the main
+// screen); "enter", "tab", "esc"; "B" is the host's ready letter; "busy" marks the
 // host busy; "ticks:N" moves the clock on; "typeText:TEXT" is the map's or
 // a macro's typing; "searching" starts a corpse search.
 struct Row {
@@ -74,15 +74,16 @@ std::vector<std::string> sixteenLines() {
 TEST_F(CommandLineTable, WireFormsOfTypedLines) {
     std::vector<Row> rows = {
         {"command without star", {"type:look", "enter"}, "look\r"},
-        {"command with star", {"open", "type:*look", "enter"}, "\x02look\r"},
-        {"trailing blanks go", {"open", "type:*look  ", "enter"}, "\x02look\r"},
+        {"command with star", {"open", "typeText:*look", "enter"}, "\x02look\r"},
+        {"a typed star stays out", {"open", "type:*look", "enter"}, "look\r"},
+        {"trailing blanks go", {"open", "typeText:*look  ", "enter"}, "\x02look\r"},
         {"blank line: nothing sent, nothing emptied", {"type:   ", "enter"}, "", 0, "   "},
         {"chat", {"open", "tab", "type:hello there", "enter"}, "\"hello there\r"},
-        {"chat keeps a star", {"open", "tab", "type:*look", "enter"}, "\"*look\r"},
+        {"chat keeps a star", {"open", "tab", "typeText:*look", "enter"}, "\"*look\r"},
         {"yell", {"open", "tab", "tab", "type:help", "enter"}, "@help\r"},
-        {"twig while busy", {"open", "busy", "type:*Twig", "enter"}, "\x02Twig\r"},
+        {"twig while busy", {"open", "busy", "typeText:*Twig", "enter"}, "\x02Twig\r"},
         {"drink in chat, any case",
-         {"open", "tab", "busy", "type:*dRINK", "enter"},
+         {"open", "tab", "busy", "typeText:*dRINK", "enter"},
          "\x02"
          "dRINK\r"},
         {"twig typed with its return", {"busy", "typeText:*twig\r"}, "\x02twig\r\r"},
@@ -98,7 +99,7 @@ TEST_F(CommandLineTable, WireFormsOfTypedLines) {
         {"held chat keeps its mode",
          {"busy", "open", "tab", "type:hi", "enter", "open", "tab", "tab", "B"},
          "\"hi\r"},
-        {"held star line", {"busy", "open", "type:*look", "enter", "B"}, "\x02look\r"},
+        {"held star line", {"busy", "open", "typeText:*look", "enter", "B"}, "\x02look\r"},
         {"keep-alive not before 300 ticks", {"ticks:299", "B"}, ""},
         {"keep-alive after 300 ticks", {"ticks:300", "B", "B"}, "\x02\r"},
         {"keep-alive counts from the last queued send",
@@ -108,7 +109,7 @@ TEST_F(CommandLineTable, WireFormsOfTypedLines) {
         {"search all while searching", {"searching", "type:Search All", "enter"}, "Search All\r"},
         {"unfocused esc drops the queue", {"busy", "type:a", "enter", "type:b", "enter", "esc", "B"}, "", 0},
         {"typeText", {"typeText:look", "typeText:north\r"}, "look north\r\r"},
-        {"typeText after one character", {"open", "type:*", "typeText:look\r"}, "\x02look\r\r"},
+        {"typeText after one character", {"open", "typeText:*", "typeText:look\r"}, "\x02look\r\r"},
         {"typeText leaves the line open", {"typeText:cast at"}, "", 0, "cast at"},
     };
     for (const Row& row : rows) {
@@ -343,7 +344,7 @@ namespace {
 // Only a macro's look, with its return, marks the pile listing that answers it.
 TEST_F(CommandLineTable, OnlyALookWithItsReturnMarksThePileListing) {
     openBar();
-    typeCharacters("*look g");
+    commandLine->typeText("*look g");
     run("enter");
     EXPECT_EQ(wire.bytes, "\x02look g\r");
     EXPECT_TRUE(holdings.calls.empty());

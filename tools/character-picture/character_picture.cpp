@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         record->setMaxEnergy(90);
         record->setEnergy(27);
         record->setFigureVariant(7001);
+        // The host's first redraw enables the button; until then it shows disabled.
+        record->encumbranceIndicator->setSensitive(1);
         record->setEncumbrance(2);
         // A counter value sent twice: the readout shows the value, not a change.
         record->setCounterValue(1520);

@@ -696,7 +696,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     steps.push_back(logMark(atBank));
     addClick(steps, [] { return cellPoint(3, 1); });
     steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
-    // Its first line deposits: 20 coins typed into the amount prompt.
+    // Its first line deposits: the amount prompt's "1" becomes 20.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).front()); });
     // The amount prompt stands over the bank once its modal run has begun.
     steps.push_back([&] {
@@ -704,6 +704,8 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         return top && top != commerce->bankShell() && top != screen.panel.shell();
     });
     steps.push_back([] {
+        pressKey(79, KeyCode::end);
+        pressKey(14, KeyCode::backspace);
         pressKey(3, '2');
         pressKey(11, '0');
         pressKey(28, KeyCode::enter);
@@ -880,7 +882,10 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
             VXWidget* top = windowManager->shellAt(Point(400, 300));
             return top && top != commerce->bankShell() && top != screen.panel.shell();
         });
+        // The typed amount in place of the prompt's "1".
         steps.push_back([keys] {
+            pressKey(79, KeyCode::end);
+            pressKey(14, KeyCode::backspace);
             for (const auto& [scan, key] : keys)
                 pressKey(scan, key);
             pressKey(28, KeyCode::enter);
