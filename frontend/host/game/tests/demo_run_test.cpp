@@ -1233,3 +1233,94 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoRun, CoinsOfTheGroundDroppedOnItsSackButtonReachTheSackAndADoubleClickOnAnItemDescribesIt) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    std::string atStart, looked, taken, described;
+    int32_t sackBefore = 0, sackAfter = 0, groundBefore = 0, groundAfter = -1, shownOnGround = -1;
+    int32_t itemsBefore = 0, itemsAfter = 0;
+    std::string look;
+    int16_t lookFace = 0;
+    std::string lookFaceType;
+    const auto holdings = [&] { return wiring.holdings(); };
+    const auto groundWindow = [&] { return holdings()->openPile(PilePlace::ground); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    // F1 looks at the ground: the corpse and the 40 coins under the player.
+    steps.push_back([&] {
+        atStart = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    steps.push_back([&] {
+        return groundWindow() && groundWindow()->coinCell().isShowing() &&
+               holdings()->groundCoinCount() == 40 && commandLine->isHostReady();
+    });
+    steps.push_back([&] {
+        looked = readFile(log);
+        sackBefore = holdings()->sackCoinCount();
+        groundBefore = holdings()->groundCoinCount();
+        itemsBefore = screen.panel.mapWidget()->cellRecord(40)->itemCount();
+        return true;
+    });
+    // The coins dragged onto the window's sack button.
+    addDrag(
+        steps, [&] { return middleOf(&groundWindow()->coinCell()); },
+        [&] { return middleOf(groundWindow()->sackButton); });
+    steps.push_back([&] { return holdings()->sackCoinCount() != sackBefore && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        sackAfter = holdings()->sackCoinCount();
+        groundAfter = holdings()->groundCoinCount();
+        shownOnGround = groundWindow() ? groundWindow()->coinCell().shownCoins() : -1;
+        itemsAfter = screen.panel.mapWidget()->cellRecord(40)->itemCount();
+        taken = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    // The sack's apple (its first slot) double-clicked.
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back([&] { return holdings()->openSack() && holdings()->sackSlots[0].isShowing(); });
+    addClick(steps, [&] { return middleOf(&holdings()->sackSlots[0]); });
+    addClick(steps, [&] { return middleOf(&holdings()->sackSlots[0]); });
+    steps.push_back([&] {
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            if (m->advisor == advisor::look) {
+                look = m->text;
+                lookFace = advisorManager->find(advisor::look)->faceShown.number;
+                lookFaceType = advisorManager->find(advisor::look)->faceShown.type;
+            }
+        return !look.empty() && commandLine->isHostReady();
+    });
+    steps.push_back(logMark(described));
+    addNoticeClose(steps);
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(looked, atStart + "\x02look g\r");
+    // One line without the prefix: the take, then the put.
+    EXPECT_EQ(taken, looked + "take 40 coins from ground;put coins in sack\r");
+    EXPECT_EQ(sackBefore, 125);
+    EXPECT_EQ(groundBefore, 40);
+    EXPECT_EQ(sackAfter, 165);
+    EXPECT_EQ(groundAfter, 0);
+    EXPECT_EQ(shownOnGround, 0);
+    // The coins' pile left the player's cell; the corpse stays.
+    EXPECT_EQ(itemsBefore, 2);
+    EXPECT_EQ(itemsAfter, 1);
+    // The double click, and no move of the apple, describes it, with its
+    // picture as the look's face.
+    EXPECT_EQ(described, taken + "\x02"
+                                 "DESCRIBE SACK 0\r");
+    EXPECT_EQ(readFile(log), described + "quit\r");
+    EXPECT_EQ(look, "You are looking at a crisp red apple.");
+    EXPECT_EQ(lookFace, makeItemCode('a', 'p'));
+    EXPECT_EQ(lookFaceType, "MV64");
+}
+
+} // namespace
