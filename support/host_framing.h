@@ -67,7 +67,8 @@ struct Session {
 //   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
 //                                          of its name slots): blocked,
 //                                          bought, sold, deposited, withdrawn, trained, poor,
-//                                          short, full, hands, greeting
+//                                          short, full, hands, refused, searched, greeting
+//   @describe ITEM TEXT                    what a look at the item tells: the rest of the line
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

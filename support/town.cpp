@@ -25,7 +25,7 @@ constexpr uint16_t coinCode = '2' | 'x' << 8;
 constexpr uint16_t corpseCode = '=' | 'x' << 8;
 constexpr uint8_t moveTarget = 0x02;
 constexpr uint8_t highlights = 0x20;
-constexpr size_t kindByte = 14; // of a 'C' letter
+constexpr size_t kindByte = 14, classesByte = 16, nameByte = 18; // of a 'C' letter
 constexpr uint8_t shopKind = 10, bankKind = 15, trainerKind = 50;
 constexpr int32_t skillCount = 16;
 constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1
@@ -34,6 +34,10 @@ constexpr char firstInventoryField = 0x20 + 15;
 constexpr char lockerType = 4; // of an 'O' listing
 // The client's own notices ('6' letters) of the locker's refusals and of a wall.
 constexpr int32_t lockerRefusal = 34, lockerFullNotice = 35, wallNotice = 40;
+// The trainer's: the character is no student of his, or has new disciplines.
+constexpr int32_t notAStudentNotice = 22, dedicatedNotice = 24;
+constexpr char classMaskField = 0x20 + 35;
+constexpr int32_t lookKind = 1; // of a '7' letter: "You are looking at " and the text
 // The locker objects, each facing one side, with the cell beside the locker
 // from which it is reached.
 struct LockerFace {
@@ -374,6 +378,13 @@ bool Town::directive(std::string_view line, std::string& error) {
             texts[std::string(words[1])] = message;
         else if (error.empty())
             error = "@say needs an event, a catalogue message number and its name bytes (1 to 255)";
+    } else if (name == "@describe") {
+        // The item, then the rest of the line as its description.
+        const size_t text = words.size() > 2 ? static_cast<size_t>(words[2].data() - line.data()) : 0;
+        if (words.size() > 2 && item(1))
+            descriptions[code] = std::string(line.substr(text));
+        else if (error.empty())
+            error = "@describe needs an item code and its description";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
             hands[words[1] == "R" ? right : left] = code;
@@ -485,8 +496,6 @@ std::vector<std::string> Town::counterLetters() const {
             Letter('O').raw(9).text(std::to_string(counterNear() ? counterCoins : 0)).bytes};
 }
 
-// An item of a pile, or all of its coins, into an empty hand; false when the
-// pile holds none of it.
 // The item in the hand laid on a place's piles, the hand emptied. Coins join
 // the coins there, and show as a pile of their own only where none lay;
 // true when a new pile was laid down.
@@ -501,23 +510,42 @@ bool Town::putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins) {
     return newPile;
 }
 
+// An item of a pile, or amount of its coins (all when there are fewer),
+// into an empty hand; the coins' pile goes with the last of them. False when
+// the pile holds none of it.
 bool Town::takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
-                        std::vector<std::string>& letters) {
+                        std::vector<std::string>& letters, int32_t amount) {
     const auto lying = std::find(items.begin(), items.end(), code);
     if (hands[hand] != emptyCode) {
         letters.push_back(say("hands"));
         return false;
     }
-    if (code == coinCode ? coins <= 0 : lying == items.end())
+    if (code == coinCode ? coins <= 0 || amount <= 0 : lying == items.end())
         return false;
-    if (lying != items.end())
+    const int32_t taken = code == coinCode ? std::min(amount, coins) : 0;
+    coins -= taken;
+    if (lying != items.end() && (code != coinCode || coins == 0))
         items.erase(lying);
     hands[hand] = code;
-    handCoins[hand] = code == coinCode ? coins : 0;
-    if (code == coinCode)
-        coins = 0;
+    handCoins[hand] = taken;
     letters.push_back(handLetter(hand));
     return true;
+}
+
+// An item of the ground under the player, or amount of its coins, into a
+// hand; what leaves the ground leaves the map, and the ground's listing follows.
+void Town::takeFromGround(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters) {
+    Cell& here = *cellAt(column, row);
+    const size_t before = here.items.size();
+    if (takeFromPile(hand, here.items, here.coins, code, letters, amount) && here.items.size() < before) {
+        shownItems.resize(side * side);
+        auto& shown = shownItems[playerCell];
+        if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
+            shown.erase(at);
+        letters.insert(letters.end() - 1, Letter('i').index(playerCell).word(code).raw(0).bytes);
+    }
+    for (std::string& letter : ground())
+        letters.push_back(std::move(letter));
 }
 
 std::vector<std::string> Town::view() {
@@ -947,19 +975,114 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
     return true;
 }
 
-bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
+// The character dedicated to a trainer's classes, one at a time: the first
+// class he teaches that the character lacks, taken while the character
+// follows none or only classes of his; otherwise the trainer refuses.
+bool Town::dedicate(std::string_view name, std::vector<std::string>& letters) {
+    const auto nameOf = [](const Creature& c) {
+        const std::string_view letter(c.letter);
+        const std::string_view rest = letter.substr(std::min(nameByte, letter.size()));
+        return rest.substr(0, rest.find('\0'));
+    };
+    const auto trainer = std::find_if(creatures.begin(), creatures.end(), [&](const Creature& c) {
+        return static_cast<uint8_t>(c.letter[kindByte]) == trainerKind && nameOf(c) == name;
+    });
+    if (trainer == creatures.end())
+        return false;
+    const auto byte = [&](size_t at) {
+        return at < trainer->letter.size() ? static_cast<uint8_t>(trainer->letter[at]) : 0;
+    };
+    const auto taught = static_cast<uint16_t>(byte(classesByte) << 8 | byte(classesByte + 1));
+    const auto lacking = static_cast<uint16_t>(taught & ~classMask);
+    if (lacking == 0 || (classMask & ~taught) != 0) {
+        letters.push_back(notice(notAStudentNotice));
+        return true;
+    }
+    classMask = static_cast<uint16_t>(classMask | (lacking & -lacking));
+    letters.push_back(Letter('F').raw(classMaskField).word(classMask).bytes);
+    letters.push_back(notice(dedicatedNotice));
+    return true;
+}
+
+// A look at one item of the player's, of the ground or counter, or of the
+// shop's rows: its picture and its description. Nothing is told of an empty
+// place or of an item with no description.
+bool Town::describe(const std::vector<std::string_view>& words, std::vector<std::string>& letters) {
+    if (words.size() < 2)
+        return false;
+    const std::string_view place = words[1];
+    int32_t a = 0;
+    uint16_t code = emptyCode;
+    const auto slotOf = [&](const std::vector<uint16_t>& list) {
+        if (words.size() == 3 && number(words[2], a) && a >= 0 && a < static_cast<int32_t>(list.size()))
+            code = list[static_cast<size_t>(a)];
+    };
+    // The item code of a pile (coins only while some lie there).
+    const auto pileOf = [&](const std::vector<uint16_t>& items, int32_t coins) {
+        if (words.size() == 3 && number(words[2], a) &&
+            std::find(items.begin(), items.end(), static_cast<uint16_t>(a)) != items.end() &&
+            (a != coinCode || coins > 0))
+            code = static_cast<uint16_t>(a);
+    };
+    if ((place == "R" || place == "L") && words.size() == 2)
+        code = hands[place == "R" ? right : left];
+    else if (place == "INVENTORY")
+        slotOf(inventory);
+    else if (place == "SACK")
+        slotOf(sack);
+    else if (place == "BELT")
+        slotOf(belt);
+    else if (place == "POUCH")
+        slotOf(pouch);
+    else if (place == "LOCKER") {
+        if (lockerNear())
+            slotOf(locker);
+    } else if (place == "GROUND")
+        pileOf(cellAt(column, row)->items, cellAt(column, row)->coins);
+    else if (place == "COUNTER") {
+        if (counterNear())
+            pileOf(counterItems, counterCoins);
+    } else if (place == "SALE" && words.size() == 4 && number(words[3], a)) {
+        if (a >= 0 && a < static_cast<int32_t>(stock.size()))
+            code = stock[static_cast<size_t>(a)].first;
+    } else
+        return false;
+    const auto found = descriptions.find(code);
+    if (code != emptyCode && found != descriptions.end())
+        letters.push_back(Letter('7').raw(lookKind).word(code).text(found->second).bytes);
+    return true;
+}
+
+bool Town::answer(std::string_view line, std::vector<std::string>& letters) {
+    // The commands of a line apart by ';' each as if sent alone.
+    bool known = false;
+    for (size_t at = 0;;) {
+        const size_t end = std::min(line.find(';', at), line.size());
+        known = answerOne(line.substr(at, end - at), letters) || known;
+        if (end == line.size())
+            return known;
+        at = end + 1;
+    }
+}
+
+bool Town::answerOne(std::string_view command, std::vector<std::string>& letters) {
     if (!active())
         return false;
     const std::vector<std::string_view> words = wordsOf(command);
     if (words.empty())
         return false;
     const std::string_view first = words[0];
+    constexpr std::string_view dedication = ",dedicate";
     const auto handOf = [](char letter) { return letter == 'R' ? right : left; };
     const auto isHand = [](char letter) { return letter == 'R' || letter == 'L'; };
     int32_t a = 0, b = 0;
     const size_t before = letters.size();
     bool known = false;
-    if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
+    if (command.size() > dedication.size() &&
+        command.substr(command.size() - dedication.size()) == dedication)
+        // Said to a trainer, by the name the client shows.
+        known = dedicate(command.substr(0, command.size() - dedication.size()), letters);
+    else if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
         known = walk(a, b, letters);
     else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
         known = toggleDoor(column - reach + a, row - reach + b, -1, letters); // a click on a door
@@ -983,19 +1106,8 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
                words[1] == "g" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a)) {
         // An item of the ground under the player into a hand: the item, or
-        // all the coins with their pile, off the map.
-        Cell& here = *cellAt(column, row);
-        const auto code = static_cast<uint16_t>(a);
-        const bool lying = std::find(here.items.begin(), here.items.end(), code) != here.items.end();
-        if (takeFromPile(handOf(first[2]), here.items, here.coins, code, letters) && lying) {
-            shownItems.resize(side * side);
-            auto& shown = shownItems[playerCell];
-            if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
-                shown.erase(at);
-            letters.insert(letters.end() - 1, Letter('i').index(playerCell).word(code).raw(0).bytes);
-        }
-        for (std::string& letter : ground())
-            letters.push_back(std::move(letter));
+        // all the coins with their pile.
+        takeFromGround(handOf(first[2]), static_cast<uint16_t>(a), INT32_MAX, letters);
         known = true;
     } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
                words[1] == "c" && words[3].size() > 1 && words[3][0] == '*' &&
@@ -1041,6 +1153,27 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         letters.push_back(handLetter(left));
         known = true;
     } else if (first == "take" && words.size() == 5 && words[2] == "coins" && words[3] == "from" &&
+               (words[4] == "ground" || (words[4] == "counter" && counterCell[0] >= 0)) &&
+               number(words[1], a)) {
+        // Coins of the ground or the counter into the free hand; the pile
+        // shrinks, and goes with its last coin.
+        const Hand hand = hands[right] == emptyCode ? right : left;
+        if (words[4] == "ground")
+            takeFromGround(hand, coinCode, a, letters);
+        else {
+            if (counterNear())
+                takeFromPile(hand, counterItems, counterCoins, coinCode, letters, a);
+            for (std::string& letter : counterLetters())
+                letters.push_back(std::move(letter));
+        }
+        known = true;
+    } else if (command == "put coins in sack") {
+        // The coins in a hand (the right one first) into the sack.
+        const Hand hand = hands[right] == coinCode ? right : left;
+        if (hands[hand] == coinCode)
+            putFromHand(hand, 'S', letters);
+        known = true;
+    } else if (first == "take" && words.size() == 5 && words[2] == "coins" && words[3] == "from" &&
                words[4] == "sack" && number(words[1], a)) {
         // Coins from the sack into the free hand, for the move that follows.
         const Hand hand = hands[right] == emptyCode ? right : left;
@@ -1063,6 +1196,8 @@ bool Town::answer(std::string_view command, std::vector<std::string>& letters) {
         known = trade(first, words, letters);
     else if (first == "TRAIN" || first == "ASSESS")
         known = train(words, letters);
+    else if (first == "DESCRIBE")
+        known = describe(words, letters);
     else if (first == "search" && words.size() == 3 && words[2] == "corpse" && number(words[1], a)) {
         // The town's corpses hold nothing: each search says so.
         letters.push_back(say("searched"));

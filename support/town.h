@@ -29,9 +29,10 @@ class Town {
     // The letters of the player's hands, containers, coins and attributes.
     std::vector<std::string> holdings() const;
 
-    // Answers a command line (without its "\r", the prefix byte removed):
-    // false when the town does not know the command.
-    bool answer(std::string_view command, std::vector<std::string>& letters);
+    // Answers a command line (without its "\r", the prefix byte removed),
+    // each of its commands apart by ';' in turn: false when the town knows
+    // none of them.
+    bool answer(std::string_view line, std::vector<std::string>& letters);
 
     int32_t playerColumn() const { return column; }
     int32_t playerRow() const { return row; }
@@ -74,7 +75,9 @@ class Town {
     bool lockerNear() const;
     std::string lockerLetter() const;
     bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
-                      std::vector<std::string>& letters);
+                      std::vector<std::string>& letters, int32_t amount = INT32_MAX);
+    void takeFromGround(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters);
+    bool answerOne(std::string_view command, std::vector<std::string>& letters);
     bool putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(const std::vector<uint16_t>& list) const;
@@ -90,6 +93,8 @@ class Town {
     bool trade(std::string_view verb, const std::vector<std::string_view>& words,
                std::vector<std::string>& letters);
     bool train(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
+    bool dedicate(std::string_view name, std::vector<std::string>& letters);
+    bool describe(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
 
     // The world.
     int32_t width = 0, height = 0;
@@ -100,6 +105,7 @@ class Town {
     int32_t lampStrength = 9000;
     uint16_t figure = 0;
     std::map<std::string, std::vector<int32_t>> texts; // event -> catalogue message and its name bytes
+    std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
 
     // The player.
     int32_t column = 0, row = 0;
@@ -111,6 +117,7 @@ class Town {
     std::vector<uint16_t> inventory = std::vector<uint16_t>(15, 0x2020);
     int32_t purse = 0, deposit = 0;
     std::array<uint8_t, 50> attributes{};
+    uint16_t classMask = 0;                          // the classes the character is dedicated to
     std::vector<std::pair<uint16_t, int32_t>> stock; // the shop's rows: item and price
     std::array<int32_t, 2> counterCell{-1, -1};      // the shop's counter, reached from beside it
     std::vector<uint16_t> counterItems;

@@ -388,6 +388,30 @@ std::string locker() {
            code(itemCode('p', 'o')) + "\n";
 }
 
+// What a look at each of the demo's items tells, after "You are looking at ".
+std::string descriptions() {
+    const std::pair<uint16_t, const char*> told[] = {
+        {itemCode('2', 'x'), "gold coins, each stamped with the Greywater ferry."},
+        {itemCode('=', 'x'), "the corpse of a creature that fell here."},
+        {itemCode('c', 'x'), "a gem that glows with a cold blue light."},
+        {itemCode('s', 'w'), "a well balanced steel sword."},
+        {itemCode('a', 'x'), "a heavy woodsman's axe."},
+        {itemCode('s', 'h'), "a round wooden shield rimmed with iron."},
+        {itemCode('h', 'm'), "an iron helmet with a nose guard."},
+        {itemCode('b', 'w'), "a yew bow, strung and ready."},
+        {itemCode('p', 'o'), "a red potion that smells of cinnamon."},
+        {itemCode('k', 'e'), "an iron key, worn smooth by many hands."},
+        {itemCode('a', 'p'), "a crisp red apple."},
+        {itemCode('s', 'c'), "a scroll sealed with green wax."},
+        {itemCode('t', 'o'), "a pitch torch, ready to be lit."},
+        {itemCode('r', 'i'), "a plain silver ring."},
+    };
+    std::string out;
+    for (const auto& [item, text] : told)
+        out += "@describe " + code(item) + " " + text + "\n";
+    return out;
+}
+
 // The innkeeper's question: three answers and the leave line.
 std::string innkeeperQuestion() {
     Message q('Q');
@@ -436,6 +460,7 @@ std::string townSession() {
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";
     // The shopkeeper's greeting names him from the other names' table.
     s += directive("@say greeting", {shopMessage, 1});
+    s += descriptions();
     s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += creatureNumbers();

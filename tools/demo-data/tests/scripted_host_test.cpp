@@ -6,6 +6,7 @@
 #include "support/spawned_host.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/session.h"
+#include "tools/demo-data/world.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,137 @@ TEST(ScriptedHost, Town_CoinsOnTheGroundComeAndGoWithTheirPileOnTheMap) {
     }
 }
 
+// The coins of container kind in an answer ('O' letters: 5 the ground, 6
+// the sack, 9 the counter), or "-" when none is given.
+std::string coinsOf(const std::vector<std::string>& letters, char kind) {
+    for (const std::string& letter : letters)
+        if (letter.size() > 2 && letter[0] == 'O' && letter[1] == kind)
+            return letter.substr(2, letter.size() - 3);
+    return "-";
+}
+
+TEST(ScriptedHost, Town_CoinsTakenFromTheGroundOrTheCounterIntoTheSackLeaveTheirPileAsTheLastGoes) {
+    // 30 coins under the player, 10 in his sack, the counter two cells north.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@item 2x 5 5\n@coins 30 5 5\n@purse 10\n@counter 5 3\n@view\n", error);
+    ASSERT_EQ(error, "");
+    const std::string pile("i\x49x2\0", 5); // the ground's coins taken off the map
+    const struct {
+        const char* command;
+        const char* firstLetters; // null: not compared
+        const char* ground;
+        const char* sack;
+        const char* counter;
+        bool pileGone;
+    } moves[] = {
+        // Into the free left hand, and from it into the sack.
+        {"take 12 coins from ground;put coins in sack", "fLOOfO", "18", "22", "-", false},
+        {"take 50 coins from ground;put coins in sack", "ifLOOrfO", "0", "40", "-", true},
+        {"take 5 coins from ground;put coins in sack", "LOO", "0", "-", "-", false},
+        {"take 5 coins from counter", "LO", "-", "-", "0", false}, // out of reach
+        {"M 4 3", nullptr, "0", "-", "-", false},
+        {"take 15 coins from sack;LTC", "fOfLO", "-", "25", "15", false},
+        {"take 10 coins from counter;put coins in sack", "fLOfO", "-", "35", "5", false},
+        {"take 10 coins from counter;put coins in sack", "fLOfO", "-", "40", "0", false},
+        {"put coins in sack", "", "-", "-", "-", false}, // no coins in a hand
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.command);
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(move.command, letters));
+        if (move.firstLetters) {
+            EXPECT_EQ(firstLetters(letters), move.firstLetters);
+        }
+        EXPECT_EQ(coinsOf(letters, 5), move.ground);
+        EXPECT_EQ(coinsOf(letters, 6), move.sack);
+        EXPECT_EQ(coinsOf(letters, 9), move.counter);
+        EXPECT_EQ(std::find(letters.begin(), letters.end(), pile) != letters.end(), move.pileGone);
+    }
+    // The coins' pile is gone from the ground's listing too.
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("M 4 5;look g", letters));
+    EXPECT_EQ(letters[letters.size() - 3], std::string("L\x01\0", 3));
+}
+
+TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhereNoneIs) {
+    // A sword in the right hand and on the ground, apples in the sack, the
+    // inventory and the shop's second row; a potion without a description.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@describe sw a sword, notched.\n@describe ap an apple.\n@sack 2 ap\n@sack 3 po\n"
+                    "@inventory 1 ap\n@belt 4 sw\n@item sw 5 5\n@stock sw 9\n@stock ap 3\n@view\n",
+        error);
+    ASSERT_EQ(error, "");
+    const std::string sword = std::string("7\x01ws") + "a sword, notched." + '\0';
+    const std::string apple = std::string("7\x01pa") + "an apple." + '\0';
+    const struct {
+        const char* command;
+        std::string look; // empty: nothing told
+    } looks[] = {
+        {"DESCRIBE R", sword},           {"DESCRIBE L", ""}, // an empty hand
+        {"DESCRIBE SACK 2", apple},      {"DESCRIBE SACK 0", ""},
+        {"DESCRIBE SACK 30", ""}, // no such slot
+        {"DESCRIBE SACK 3", ""},  // the potion has no description
+        {"DESCRIBE INVENTORY 1", apple}, {"DESCRIBE BELT 4", sword},
+        {"DESCRIBE POUCH 0", ""},        {"DESCRIBE GROUND 30579", sword},
+        {"DESCRIBE GROUND 28769", ""}, // no apple lies there
+        {"DESCRIBE SALE 1 1", apple},    {"DESCRIBE SALE 1 2", ""},
+        {"DESCRIBE LOCKER 0", ""},      // no locker beside the player
+        {"DESCRIBE COUNTER 30579", ""}, // no counter
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.command);
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(look.command, letters));
+        EXPECT_EQ(letters,
+                  look.look.empty() ? std::vector<std::string>{} : std::vector<std::string>{look.look});
+    }
+    std::vector<std::string> letters;
+    EXPECT_FALSE(session.town.answer("DESCRIBE ATTIC 1", letters));
+    EXPECT_TRUE(letters.empty());
+}
+
+TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRefusesAStranger) {
+    // Master Ysolde teaches Warriors and Paladins (0x21), Brother Fen
+    // Mentalists (0x02).
+    const auto trainer = [](int record, const char* classes, const char* name) {
+        return "@creature " + std::to_string(record) + " 2 C\\x" + std::to_string(21 + record) +
+               "\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x32F" + classes + name +
+               "\\x00\n";
+    };
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(smallTown + trainer(4, "\\x00\\x21", "Master\\x20Ysolde") +
+                                            trainer(5, "\\x00\\x02", "Brother\\x20Fen") + "@view\n",
+                                        error);
+    ASSERT_EQ(error, "");
+    const auto classes = [](uint16_t mask) {
+        return std::string("F\x43") + static_cast<char>(mask >> 8) + static_cast<char>(mask & 0xff);
+    };
+    const std::string dedicated("6\x00\x18", 3), refused("6\x00\x16", 3);
+    const struct {
+        const char* command;
+        std::vector<std::string> letters;
+    } steps[] = {
+        {"Master Ysolde,dedicate", {classes(0x01), dedicated}},
+        {"Master Ysolde,dedicate", {classes(0x21), dedicated}},
+        {"Master Ysolde,dedicate", {refused}}, // nothing more to teach
+        {"Brother Fen,dedicate", {refused}},   // a Paladin is no student of his
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        EXPECT_EQ(letters, step.letters) << step.command;
+    }
+    // Bob trains nobody, and nobody is called Alys.
+    for (const char* stranger : {"Bob,dedicate", "Alys,dedicate"}) {
+        std::vector<std::string> letters;
+        EXPECT_FALSE(session.town.answer(stranger, letters)) << stranger;
+        EXPECT_TRUE(letters.empty());
+    }
+}
+
 TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
     const std::string town = "@town 12 12 5 5 0\n";
     const struct {
@@ -561,6 +693,8 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@creature 1 1 Xabc\n", "line 2: @creature needs"},
         {town + "@attributes 1 2\n", "line 2: @attributes needs 50 values"},
         {town + "@sack 30 ap\n", "line 2: @sack needs a slot"},
+        {town + "@describe ap\n", "line 2: @describe needs"},         // no description
+        {town + "@describe apx juicy\n", "line 2: @describe needs"},  // no item code
         {town + "@locker 3 3 0x1234\n", "line 2: @locker needs"},     // no locker object
         {town + "@locker 11 3 0x715f\n", "line 2: @locker needs"},    // reached from outside the town
         {town + "@locker 3 3 0x715f swx\n", "line 2: @locker needs"}, // no item code
@@ -595,6 +729,12 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
     ASSERT_EQ(error, "");
+    // A look at any of the demo's items tells something.
+    for (const demo::DemoItem& item : demo::demoItems)
+        EXPECT_NE(demo::townSession().find(std::string("\n@describe ") + static_cast<char>(item.code & 0xff) +
+                                           static_cast<char>(item.code >> 8) + " "),
+                  std::string::npos)
+            << item.name;
     // What the session's blocks answer.
     const struct {
         const char* command;
@@ -618,6 +758,11 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         std::vector<char> letters;
     } visit[] = {
         {"look g", {'L', 'O', 'O'}},
+        {"DESCRIBE GROUND 30770", {'7'}}, // the coins under the player
+        {"DESCRIBE R", {'7'}},            // the sword
+        // Some of the ground's coins into the sack.
+        {"take 10 coins from ground;put coins in sack", {'f', 'L', 'O', 'O', 'f', 'O'}},
+        {"Master Ysolde,dedicate", {'F', '6'}},
         {"look c", {'L', 'O'}},       // away from the counter: nothing on it
         {"M 7 7", {'d'}},             // no neighbour: refused
         {"M 3 5", {'d'}},             // the trainer stands there

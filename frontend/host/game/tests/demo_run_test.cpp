@@ -1279,3 +1279,239 @@ TEST_F(DemoRun, AClickOnTheGoblinWithAnEmptyLineSendsTheDefaultTargetMacrosAttac
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoRun, CoinsOfTheGroundDroppedOnItsSackButtonReachTheSackAndADoubleClickOnAnItemDescribesIt) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    std::string atStart, looked, taken, described;
+    int32_t sackBefore = 0, sackAfter = 0, groundBefore = 0, groundAfter = -1, shownOnGround = -1;
+    int32_t itemsBefore = 0, itemsAfter = 0;
+    std::string look;
+    int16_t lookFace = 0;
+    std::string lookFaceType;
+    const auto holdings = [&] { return wiring.holdings(); };
+    const auto groundWindow = [&] { return holdings()->openPile(PilePlace::ground); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    // F1 looks at the ground: the corpse and the 40 coins under the player.
+    steps.push_back([&] {
+        atStart = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    steps.push_back([&] {
+        return groundWindow() && groundWindow()->coinCell().isShowing() &&
+               holdings()->groundCoinCount() == 40 && commandLine->isHostReady();
+    });
+    steps.push_back([&] {
+        looked = readFile(log);
+        sackBefore = holdings()->sackCoinCount();
+        groundBefore = holdings()->groundCoinCount();
+        itemsBefore = screen.panel.mapWidget()->cellRecord(40)->itemCount();
+        return true;
+    });
+    // The coins dragged onto the window's sack button.
+    addDrag(
+        steps, [&] { return middleOf(&groundWindow()->coinCell()); },
+        [&] { return middleOf(groundWindow()->sackButton); });
+    steps.push_back([&] { return holdings()->sackCoinCount() != sackBefore && commandLine->isHostReady(); });
+    steps.push_back([&] {
+        sackAfter = holdings()->sackCoinCount();
+        groundAfter = holdings()->groundCoinCount();
+        shownOnGround = groundWindow() ? groundWindow()->coinCell().shownCoins() : -1;
+        itemsAfter = screen.panel.mapWidget()->cellRecord(40)->itemCount();
+        taken = readFile(log);
+        pressKey(59, KeyCode::f1);
+        return true;
+    });
+    // The sack's apple (its first slot) double-clicked.
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back([&] { return holdings()->openSack() && holdings()->sackSlots[0].isShowing(); });
+    addClick(steps, [&] { return middleOf(&holdings()->sackSlots[0]); });
+    addClick(steps, [&] { return middleOf(&holdings()->sackSlots[0]); });
+    steps.push_back([&] {
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            if (m->advisor == advisor::look) {
+                look = m->text;
+                lookFace = advisorManager->find(advisor::look)->faceShown.number;
+                lookFaceType = advisorManager->find(advisor::look)->faceShown.type;
+            }
+        return !look.empty() && commandLine->isHostReady();
+    });
+    steps.push_back(logMark(described));
+    addNoticeClose(steps);
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(looked, atStart + "\x02look g\r");
+    // One line without the prefix: the take, then the put.
+    EXPECT_EQ(taken, looked + "take 40 coins from ground;put coins in sack\r");
+    EXPECT_EQ(sackBefore, 125);
+    EXPECT_EQ(groundBefore, 40);
+    EXPECT_EQ(sackAfter, 165);
+    EXPECT_EQ(groundAfter, 0);
+    EXPECT_EQ(shownOnGround, 0);
+    // The coins' pile left the player's cell; the corpse stays.
+    EXPECT_EQ(itemsBefore, 2);
+    EXPECT_EQ(itemsAfter, 1);
+    // The double click, and no move of the apple, describes it, with its
+    // picture as the look's face.
+    EXPECT_EQ(described, taken + "\x02"
+                                 "DESCRIBE SACK 0\r");
+    EXPECT_EQ(readFile(log), described + "quit\r");
+    EXPECT_EQ(look, "You are looking at a crisp red apple.");
+    EXPECT_EQ(lookFace, makeItemCode('a', 'p'));
+    EXPECT_EQ(lookFaceType, "MV64");
+}
+
+} // namespace
+
+namespace {
+
+int runDemoFolder(const std::string& tool, const fs::path& demo, const std::string& option = "") {
+    const std::string command =
+        std::string(DEMO_FOLDER_SCRIPT) + " " + tool + " " + demo.string() + " " + option + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(DemoFolder, EachStartWritesTheWorldAnewAndKeepsWhatTheGameSavedUnlessAFreshStartIsAsked) {
+    const fs::path demo = fs::absolute("demo");
+    ASSERT_EQ(runDemoFolder(DEMO_DATA_TOOL, demo), 0);
+    const fs::path game = demo / "game";
+    const std::string font = readFile(game / "data" / "mtext.fon");
+    const std::string keys = readFile(game / "crts" / "Aldric.key");
+    ASSERT_FALSE(font.empty());
+    ASSERT_FALSE(keys.empty());
+    EXPECT_TRUE(fs::exists(demo / ".morvane-demo"));
+    // What a game wrote, and data spoilt or left over since.
+    const std::map<std::string, std::string> written = {
+        {"game/morvane.prm", "saved preferences"},
+        {"game/crts/Aldric.key", "renamed macros"},
+        {"game/crts/Brenna.ply", "another player"},
+        {"game/ads/banner.ad", "an advertisement"},
+        {"config/registry.ini", "the demo's settings"},
+        {"game/data/mtext.fon", "spoilt"},
+        {"game/data/left-over", "stale"},
+    };
+    for (const auto& [name, text] : written)
+        writeText(demo / name, text);
+    const struct {
+        const char* option;
+        std::map<std::string, std::string> files; // "" for a file that is gone
+    } starts[] = {
+        {"",
+         {{"game/morvane.prm", "saved preferences"},
+          {"game/crts/Aldric.key", "renamed macros"},
+          {"game/crts/Brenna.ply", "another player"},
+          {"game/ads/banner.ad", "an advertisement"},
+          {"config/registry.ini", "the demo's settings"},
+          {"game/data/mtext.fon", font},
+          {"game/data/left-over", ""}}},
+        {"--fresh",
+         {{"game/morvane.prm", ""},
+          {"game/crts/Aldric.key", keys},
+          {"game/crts/Brenna.ply", ""},
+          {"game/ads/banner.ad", ""},
+          {"config/registry.ini", ""},
+          {"game/data/mtext.fon", font}}},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.option);
+        ASSERT_EQ(runDemoFolder(DEMO_DATA_TOOL, demo, start.option), 0);
+        for (const auto& [name, text] : start.files) {
+            EXPECT_EQ(fs::exists(demo / name), !text.empty()) << name;
+            if (!text.empty()) {
+                EXPECT_EQ(readFile(demo / name), text) << name;
+            }
+        }
+        EXPECT_TRUE(fs::is_directory(demo / "config"));
+        EXPECT_FALSE(fs::exists(demo / "game.new"));
+    }
+    // A tool that fails leaves the last game folder as it was.
+    writeText(game / "morvane.prm", "saved preferences");
+    const auto before = snapshot(demo);
+    EXPECT_NE(runDemoFolder("/bin/false", demo), 0);
+    EXPECT_EQ(snapshot(demo), before);
+    // A folder without the marker is no demo folder and is left alone.
+    const fs::path other = fs::absolute("other");
+    writeText(other / "game" / "morvane.prm", "someone else's");
+    EXPECT_EQ(runDemoFolder(DEMO_DATA_TOOL, other), 1);
+    EXPECT_EQ(snapshot(other), (std::map<std::string, std::string>{{"game/morvane.prm", "someone else's"}}));
+}
+
+TEST_F(DemoRun, ASecondStartOfTheDemoOpensTheSackWhereTheFirstLeftIt) {
+    // The demo folder as scripts/demo makes it.
+    const fs::path demo = root / "demo";
+    ASSERT_EQ(runDemoFolder(DEMO_DATA_TOOL, demo), 0);
+    game = demo / "game";
+    fs::current_path(game);
+    platform::registryWrite("FRONTEND", "home", game.string());
+    const auto sackPlace = [](GameWiring& wiring) {
+        const Rect r = screenBounds(wiring.holdings()->sackDropWidget());
+        return Point(r.left, r.top);
+    };
+    Point opened{}, moved{}, reopened{};
+    // One start of the game against a host of its own: the sack opened,
+    // then the steps of more, then quit.
+    const auto playWithSack = [&](const std::function<void(std::vector<Step>&, GameWiring&)>& more) {
+        ASSERT_NO_FATAL_FAILURE(startHost());
+        ScriptTask task;
+        ScriptedScreen screen(task);
+        GameWiring wiring(screen.panel);
+        std::vector<Step> steps = {gameReady};
+        addBoardClose(steps);
+        addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+        steps.push_back(
+            [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
+        more(steps, wiring);
+        steps.push_back(quitStep());
+        task.steps = std::move(steps);
+        EXPECT_EQ(play(screen, wiring), 0);
+        ::kill(host.pid, SIGTERM);
+        ::waitpid(host.pid, nullptr, 0);
+        host.pid = 0;
+    };
+    // First start: the sack moved by its background.
+    playWithSack([&](std::vector<Step>& steps, GameWiring& wiring) {
+        steps.push_back([&] {
+            opened = sackPlace(wiring);
+            return true;
+        });
+        addDrag(
+            steps, [&] { return Point(opened.x + 250, opened.y + 10); },
+            [&] { return Point(opened.x + 250 + 60, opened.y + 10 + 40); });
+        steps.push_back([&] { return sackPlace(wiring).x != opened.x; });
+        steps.push_back([&] {
+            moved = sackPlace(wiring);
+            return true;
+        });
+    });
+    EXPECT_EQ(moved.x, opened.x + 60);
+    EXPECT_EQ(moved.y, opened.y + 40);
+    // The next start writes the world again and keeps the preferences.
+    fs::current_path(root);
+    ASSERT_EQ(runDemoFolder(DEMO_DATA_TOOL, demo), 0);
+    fs::current_path(game);
+    log = root / "second-host.log";
+    playWithSack([&](std::vector<Step>& steps, GameWiring& wiring) {
+        steps.push_back([&] {
+            reopened = sackPlace(wiring);
+            return true;
+        });
+    });
+    EXPECT_EQ(reopened.x, moved.x);
+    EXPECT_EQ(reopened.y, moved.y);
+}
+
+} // namespace
