@@ -53,10 +53,11 @@ class AdvisorLetters final : public PanelMessageSink {
         if (advisorManager)
             advisorManager->showMessage(static_cast<int16_t>(advisor), text);
     }
-    void closeAdvisor(int advisor) override {
-        Advisor* shown = advisorManager ? advisorManager->currentAdvisor() : nullptr;
-        if (shown && shown->id == advisor)
-            advisorManager->closeCurrent(AdvisorManager::always);
+    // The host names the kind of close, not an advisor: a look's 1 closes
+    // a timed message on display at once, as a second look does.
+    void closeAdvisor(int kind) override {
+        if (advisorManager)
+            advisorManager->closeCurrent(kind);
     }
     void sendQueuedCommands() override {}
     void enablePanelButtons() override { panel.enablePanelButtons(); }

@@ -1,7 +1,8 @@
 // The game's start and the hooks between its parts, the whole client on the
 // headless screen against the scripted host: the saved smooth-edges switch
 // on the map's lighting, the panel's texture behind its buttons, the status
-// panel's lights on the map's redraw.
+// panel's lights on the map's redraw, and a second host look that replaces
+// the first.
 #include "character/character_record.h"
 #include "character/counters_panel.h"
 #include "character/status_panel.h"
@@ -11,6 +12,7 @@
 #include "frontend/host/game/tests/screen_walk.h"
 #include "map/map_lighting.h"
 #include "map/map_view.h"
+#include "panels/advisor_manager.h"
 #include "panels/choice_menu.h"
 #include "panels/command_line.h"
 #include "panels/main_panel.h"
@@ -31,7 +33,8 @@
 
 namespace {
 
-// The player on grass, the first map and the host ready.
+// The player on grass, the first map and the host ready; two looks at
+// creatures, each answered with the host's second kind of look.
 constexpr const char sessionText[] = R"(N
 PD\xad
 FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
@@ -39,6 +42,14 @@ F 86\x00
 T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
 r
 B
+@on look goblin
+7\x01\x00\x00a goblin\x00
+B
+@end
+@on look troll
+7\x01\x00\x00a troll\x00
+B
+@end
 )";
 
 // The screen's pixels inside a rectangle, row by row.
@@ -160,6 +171,35 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         screen.runUntilIdle();
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
         EXPECT_EQ(pixelsOf(screen, light), readyLook);
+    });
+}
+
+// Two looks 400 ms apart: the second closes the first's timed message at
+// once and shows in its place; nothing waits behind it. The clock moves a
+// tick at a time and at most a second, far short of the first look's 8.
+TEST_F(GameStart, ASecondLookReplacesTheFirstAtOnce) {
+    game_test::playGame([&](MainPanel&, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        const auto shown = [] {
+            const AdvisorMessage* message = advisorManager->head();
+            return message && advisorManager->popup() && advisorManager->popup()->isMapped() ? message->text
+                                                                                             : "";
+        };
+        const auto showsWithin = [&](const std::string& text, int32_t ticks) {
+            for (int32_t tick = 0; tick < ticks && shown() != text; ++tick) {
+                screen.advanceTicks(1);
+                screen.runUntilIdle();
+            }
+            return shown() == text;
+        };
+        commandLine->typeText("*look goblin\r");
+        ASSERT_TRUE(runUntil(screen, [] { return ready() && advisorManager->queued() == 1; }));
+        ASSERT_TRUE(showsWithin("You are looking at a goblin", 10));
+        screen.advanceTicks(40);
+        commandLine->typeText("*look troll\r");
+        ASSERT_TRUE(runUntil(screen, ready));
+        EXPECT_TRUE(showsWithin("You are looking at a troll", 100)) << "shown: " << shown();
+        EXPECT_EQ(advisorManager->queued(), 1);
     });
 }
 
