@@ -1,8 +1,8 @@
 // The game's start and the hooks between its parts, the whole client on the
 // headless screen against the scripted host: the saved smooth-edges switch
 // on the map's lighting, the panel's texture behind its buttons, the status
-// panel's lights on the map's redraw, and a second host look that replaces
-// the first.
+// panel's lights on the map's redraw, the buttons' click through the sound
+// controller, and a second host look that replaces the first.
 #include "character/character_record.h"
 #include "character/counters_panel.h"
 #include "character/status_panel.h"
@@ -10,6 +10,7 @@
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
+#include "frontend/sound/sound_call_recorder.h"
 #include "map/map_lighting.h"
 #include "map/map_view.h"
 #include "panels/advisor_manager.h"
@@ -171,6 +172,33 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         screen.runUntilIdle();
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
         EXPECT_EQ(pixelsOf(screen, light), readyLook);
+    });
+}
+
+// A press on a panel button plays the click: "SNDS" record 201 of the game
+// archive, centred on the listener; nothing before the press.
+TEST_F(GameStart, AButtonPressPlaysTheClickThroughTheSoundController) {
+    SoundCallRecorder sound;
+    game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        const auto effects = [&sound] {
+            return std::count_if(sound.calls.begin(), sound.calls.end(), [](const std::string& call) {
+                return call.rfind("BXIPlayEffect(", 0) == 0;
+            });
+        };
+        EXPECT_EQ(effects(), 0);
+        const Rect area = game_test::screenRect(*panel.button(ContainerButton::sack));
+        screen.press((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        screen.runUntilIdle();
+        ASSERT_EQ(effects(), 1);
+        std::vector<uint8_t> click(gameArchive->locateByTag(201, "SNDS"));
+        ASSERT_FALSE(click.empty());
+        gameArchive->readRecordByTag(201, click.data(), static_cast<uint32_t>(click.size()), "SNDS");
+        EXPECT_EQ(sound.lastImage, click);
+        EXPECT_EQ(sound.calls.back(), "BXIPlayEffect(" + std::to_string(click.size()) + " bytes, 0, 0, 0)");
+        screen.release((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        screen.runUntilIdle();
+        EXPECT_EQ(effects(), 1) << "the release plays nothing";
     });
 }
 
