@@ -34,8 +34,9 @@
 
 namespace {
 
-// The player on grass, the first map and the host ready; two looks at
-// creatures, each answered with the host's second kind of look.
+// The player on grass and the first map; two looks at creatures, each
+// answered with the host's second kind of look (the host adds its ready
+// letter to every answer).
 constexpr const char sessionText[] = R"(N
 PD\xad
 FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
@@ -45,11 +46,9 @@ r
 B
 @on look goblin
 7\x01\x00\x00a goblin\x00
-B
 @end
 @on look troll
 7\x01\x00\x00a troll\x00
-B
 @end
 )";
 
@@ -162,14 +161,14 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
                                         status.firstSideLight->currentState(),
                                         status.secondSideLight->currentState()};
         };
+        // No pass between the change and the look: the host's ready
+        // letters may still come.
         hostReady = 0;
         panel.mapWidget()->redrawDirty(true);
-        screen.runUntilIdle();
         EXPECT_EQ(lights(), (std::vector<int32_t>{0, 0, 0}));
         EXPECT_NE(pixelsOf(screen, light), readyLook) << "the ready light still shows ready";
         hostReady = 1;
         panel.mapWidget()->redrawDirty(true);
-        screen.runUntilIdle();
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
         EXPECT_EQ(pixelsOf(screen, light), readyLook);
     });
@@ -220,12 +219,21 @@ TEST_F(GameStart, ASecondLookReplacesTheFirstAtOnce) {
             }
             return shown() == text;
         };
+        // The host's answers come while the clock stands still.
+        const auto received = [](const std::string& text) {
+            return [text] {
+                for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+                    if (text == m->text)
+                        return true;
+                return false;
+            };
+        };
         commandLine->typeText("*look goblin\r");
-        ASSERT_TRUE(runUntil(screen, [] { return ready() && advisorManager->queued() == 1; }));
+        ASSERT_TRUE(runUntil(screen, received("You are looking at a goblin")));
         ASSERT_TRUE(showsWithin("You are looking at a goblin", 10));
         screen.advanceTicks(40);
         commandLine->typeText("*look troll\r");
-        ASSERT_TRUE(runUntil(screen, ready));
+        ASSERT_TRUE(runUntil(screen, received("You are looking at a troll")));
         EXPECT_TRUE(showsWithin("You are looking at a troll", 100)) << "shown: " << shown();
         EXPECT_EQ(advisorManager->queued(), 1);
     });
