@@ -34,12 +34,13 @@ bool equalsIgnoringCase(const char* a, const char* b) {
     return strcasecmp(a, b) == 0;
 }
 
-// "*Twig" and "*Drink" go out at once whatever the host says: recognised
-// from the second character on, with or without a closing "\r".
+// "*Twig" and "*Drink" go out at once whatever the host says: the whole
+// line from the second character on; with a "\r" of its own it queues like
+// any other.
 bool isImmediate(const char* line) {
     if (line[0] != '*' && line[0] != static_cast<char>(commandPrefix))
         return false;
-    for (const char* word : {"Twig", "Twig\r", "Drink", "Drink\r"})
+    for (const char* word : {"Twig", "Drink"})
         if (equalsIgnoringCase(line + 1, word))
             return true;
     return false;

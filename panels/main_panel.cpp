@@ -28,6 +28,7 @@
 #include "toolkit/vx_constraint.h"
 #include "toolkit/widget_support.h"
 
+#include <iterator>
 #include <type_traits>
 
 namespace {
@@ -52,10 +53,11 @@ class AdvisorLetters final : public PanelMessageSink {
         if (advisorManager)
             advisorManager->showMessage(static_cast<int16_t>(advisor), text);
     }
-    void closeAdvisor(int advisor) override {
-        Advisor* shown = advisorManager ? advisorManager->currentAdvisor() : nullptr;
-        if (shown && shown->id == advisor)
-            advisorManager->closeCurrent(AdvisorManager::always);
+    // The host names the kind of close, not an advisor: a look's 1 closes
+    // a timed message on display at once, as a second look does.
+    void closeAdvisor(int kind) override {
+        if (advisorManager)
+            advisorManager->closeCurrent(kind);
     }
     void sendQueuedCommands() override {}
     void enablePanelButtons() override { panel.enablePanelButtons(); }
@@ -155,6 +157,7 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     messageWindow =
         new MessageWindow(gameArchive.get(), 226, 149, 150, chosenMessageFont(app, prefs.fontSize), 226, 21,
                           "DOBS", 2317, 2307, 2315, 13, 21);
+    applySmoothEdges(*this);
     messageWindow->moveTo(messageX, messageY);
     messageWindow->setHelpId(1017);
     messageWindow->redraw();
@@ -186,9 +189,12 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     menuWindow = std::make_unique<GameMenuWindow>();
     fillGameMenus(*menuWindow, gameArchive.get(), host, this);
 
-    // The panel's background, tiled; the buttons will share it once the
-    // shared-picture handover of the status widgets stands.
+    // The panel's background, tiled, is the background of the six buttons
+    // and the encumbrance indicator as well: one picture, the panel's, which
+    // deletePanel takes back from the seven before the panel goes.
     panel->setPictureFile("texture.bmp");
+    for (VXWidget* widget : texturedWidgets())
+        delete widget->setPicture(panel->picture());
 
     mainShell = givenShell ? std::move(givenShell) : std::make_unique<MainShell>();
     mainShell->add(panel);
@@ -207,6 +213,13 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     map->setCommandSender(&app.commands());
     map->setDrawBracket(&app);
     mapControls = this;
+}
+
+std::vector<VXWidget*> MainPanel::texturedWidgets() const {
+    std::vector<VXWidget*> widgets(std::begin(buttons), std::end(buttons));
+    widgets.push_back(status.encumbrance);
+    std::erase(widgets, nullptr);
+    return widgets;
 }
 
 void MainPanel::placeStatusWidgets() {
@@ -307,6 +320,10 @@ void MainPanel::deletePanel() {
     deleteAdvisors();
     if (mapControls == this)
         mapControls = nullptr;
+    if (panel)
+        for (VXWidget* widget : texturedWidgets())
+            if (widget->picture() == panel->picture())
+                widget->setPicture(nullptr);
     // The character's widgets stay with their owner.
     for (VXWidget* slot : status.effectSlots)
         if (slot && effectsColumn && slot->parent() == effectsColumn)
@@ -361,6 +378,11 @@ void setEnabled(PanelPictureButton* b, bool enabled) {
 }
 
 } // namespace
+
+void MainPanel::showHostReady() {
+    if (statusControls)
+        statusControls->setHostReady(statusControls->hostReady());
+}
 
 bool MainPanel::counterButtonEnabled() {
     return isEnabled(button(ContainerButton::counter));

@@ -19,6 +19,7 @@
 #include "toolkit/vx_composite.h"
 
 #include <memory>
+#include <vector>
 
 class CommandBar;
 class CommandLine;
@@ -123,7 +124,8 @@ class MainPanel final : public GameScreen,
     const char* critterName(int32_t index) const override;
 
     // MapPanelLink.
-    void showHostReady() override {}
+    // The status panel's lights again with the current host-ready flag.
+    void showHostReady() override;
     bool counterButtonEnabled() override;
     bool lockerButtonEnabled() override;
     void setCounterButton(bool enabled) override;
@@ -186,6 +188,9 @@ class MainPanel final : public GameScreen,
 
   private:
     void placeStatusWidgets();
+    // The widgets that share the panel's background: the six buttons and
+    // the encumbrance indicator, those that exist.
+    std::vector<VXWidget*> texturedWidgets() const;
 
     std::unique_ptr<VXApplicationShell> mainShell;
     std::unique_ptr<VXApplicationShell> givenShell;

@@ -100,6 +100,10 @@ int32_t firstOn(ToggleButton* const* members, int32_t count) {
 
 } // namespace
 
+void applySmoothEdges(MapOptionControls& map) {
+    map.setLightRadiusLimit(prefs.smoothEdges == 0);
+}
+
 void showClientOptions(const ClientOptionTargets& targets) {
     OptionsDialog dialog(2002);
     ToggleButton* abridged = dialog.toggle(68, 71, prefs.abridgedCombatMessages != 0);
@@ -146,7 +150,7 @@ void showClientOptions(const ClientOptionTargets& targets) {
     prefs.lightingMode = lighting[0]->isOn() ? 1 : 0;
     prefs.smoothEdges = smooth->isOn() ? 1 : 0;
     if (targets.map)
-        targets.map->setLightRadiusLimit(prefs.smoothEdges == 0);
+        applySmoothEdges(*targets.map);
     prefs.switchLeftRightButtons = switchButtons->isOn() ? 1 : 0;
     prefs.advertisementsOn = ads->isOn() ? 1 : 0;
     if (prefs.advertisementsOn == 0 && targets.hostAdFlags == 0 && targets.advertisements)

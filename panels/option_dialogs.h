@@ -20,6 +20,10 @@ class MapOptionControls {
     virtual void setLightRadiusLimit(bool on) = 0;
 };
 
+// The saved smooth-edges switch to the map's lighting: 0 sets the radius
+// limit, any other value clears it.
+void applySmoothEdges(MapOptionControls& map);
+
 // The player's holdings: the animations of their open windows, the windows
 // the record holds open, and the ground and counter pile lists.
 class HoldingsOptionControls {

@@ -86,7 +86,8 @@ TEST_F(CommandLineTable, WireFormsOfTypedLines) {
          {"open", "tab", "busy", "typeText:*dRINK", "enter"},
          "\x02"
          "dRINK\r"},
-        {"twig typed with its return", {"busy", "typeText:*twig\r"}, "\x02twig\r\r"},
+        {"twig typed with its return waits", {"busy", "typeText:*twig\r"}, "", 1},
+        {"twig typed with its return", {"busy", "typeText:*twig\r", "B"}, "\x02twig\r\r"},
         {"busy line waits", {"busy", "type:look", "enter"}, "", 1},
         {"fifteen held, the sixteenth stays", sixteenLines(), "", 15, "line16"},
         {"one line per B",
@@ -306,6 +307,37 @@ TEST_F(CommandLineTable, NoConnectionSendsNothingAndKeepsTheLine) {
     run("enter");
     EXPECT_FALSE(bar->shell->isMapped());
     EXPECT_STREQ(commandLine->text(), "look");
+}
+
+// Only the bare word goes out beside the queue and leaves the host's
+// readiness as it was; a line closed by its own return is an ordinary one.
+TEST_F(CommandLineTable, OnlyTheBareWordLeavesHostReadyAlone) {
+    const struct {
+        const char* typed;
+        const char* wire;
+        bool readyAfter;
+    } rows[] = {
+        {"*Twig", "\x02Twig\r", true},
+        {"*drink",
+         "\x02"
+         "drink\r",
+         true},
+        {"*twig\r", "\x02twig\r\r", false},
+        {"*Drink\r",
+         "\x02"
+         "Drink\r\r",
+         false},
+    };
+    for (const auto& row : rows) {
+        buildBar();
+        status.ready = true;
+        wire.bytes.clear();
+        commandLine->typeText(row.typed);
+        if (std::strchr(row.typed, '\r') == nullptr)
+            commandLine->execute(0);
+        EXPECT_EQ(wire.bytes, row.wire) << row.typed;
+        EXPECT_EQ(status.ready, row.readyAfter) << row.typed;
+    }
 }
 
 TEST_F(CommandLineTable, AFullLineTakesNoMoreTypedText) {

@@ -15,6 +15,7 @@
 #include "containers/player_holdings.h"
 #include "core/draw_bracket.h"
 #include "core/preferences.h"
+#include "core/sound_controller.h"
 #include "map/map_view.h"
 #include "panels/advisor_kinds.h"
 #include "panels/advisor_manager.h"
@@ -32,6 +33,8 @@ GameWiring::~GameWiring() {
         handDropTargets = nullptr;
     if (gameApplication == this)
         gameApplication = nullptr;
+    if (clickSoundPlayer == this)
+        clickSoundPlayer = nullptr;
     if (holdingsControls == this)
         holdingsControls = nullptr;
     if (characterPart && handSlots == characterPart.get())
@@ -67,6 +70,8 @@ void GameWiring::createHoldings() {
     playerHoldings = playerPart.get();
     holdingsControls = this;
     gameApplication = this;
+    // The game's buttons click through the sound controller from now on.
+    clickSoundPlayer = this;
     handDropTargets = this;
     // The draw bracket finds the running drag among the item cells.
     holdingsDragSource = &itemCellDrags();
@@ -159,6 +164,12 @@ void GameWiring::restartHandAnimations() {
         if (hand)
             hand->initAnimation();
     panel.draw(Rect{});
+}
+
+void GameWiring::playEffect(ResourceFile* archive, int32_t tagHandle, uint16_t sound, int32_t x, int32_t y,
+                            int32_t z) {
+    if (soundController)
+        soundController->playEffect(archive, sound, tagHandle, x, y, z);
 }
 
 void GameWiring::openAttributesSheet() {

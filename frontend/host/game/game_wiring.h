@@ -8,6 +8,7 @@
 #include "containers/holdings_links.h"
 #include "core/morvane_app.h"
 #include "map/map_links.h"
+#include "panels/click_sound.h"
 #include "panels/group_bar.h"
 #include "panels/option_dialogs.h"
 #include "panels/panel_links.h"
@@ -29,7 +30,8 @@ class GameWiring final : public GameHoldings,
                          public HoldingsOptionControls,
                          public StatusPanelOptionControls,
                          public MapHoldingsLink,
-                         public MapCharacterLink {
+                         public MapCharacterLink,
+                         public SoundEffectPlayer {
   public:
     explicit GameWiring(MainPanel& screen);
     ~GameWiring() override;
@@ -95,6 +97,10 @@ class GameWiring final : public GameHoldings,
     void reopenSavedWindows() override;
     void redrawPileLists() override;
     void restartHandAnimations() override;
+
+    // SoundEffectPlayer: the buttons' click through the game's sound controller.
+    void playEffect(ResourceFile* archive, int32_t tagHandle, uint16_t sound, int32_t x, int32_t y,
+                    int32_t z) override;
 
     // CharacterSheetControls, over the character record.
     void openAttributesSheet() override;

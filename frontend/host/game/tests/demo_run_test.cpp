@@ -366,10 +366,7 @@ class DemoRun : public ::testing::Test {
         EXPECT_FALSE(screen.task.timedOut) << "the script stopped at step " << screen.task.next;
         return status;
     }
-    // The first map drawn and the host ready for a command.
-    static bool gameReady() {
-        return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
-    }
+    static bool gameReady() { return game_test::gameReady(); }
     bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
     // A step that waits until the host has logged added after before (read
     // when the step runs) and is ready for the next command.

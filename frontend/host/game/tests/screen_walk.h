@@ -1,19 +1,33 @@
-// What the whole-client tests share to find their way on the game screen:
-// the widgets of a kind under a widget, a choice dialog's filled lines and
-// the middle of a map cell.
+// What the whole-client tests share: a run's folder, world and host, the
+// game played on the headless screen, and their way on the game screen: the
+// widgets of a kind under a widget, a choice dialog's filled lines and the
+// middle of a map cell.
 #pragma once
 
 #include "character/choice_dialog.h"
+#include "core/morvane_app.h"
+#include "core/preferences.h"
+#include "frontend/host/game/game_wiring.h"
 #include "map/map_view.h"
+#include "panels/command_line.h"
 #include "panels/main_panel.h"
+#include "platform/registry.h"
 #include "support/spawned_host.h"
+#include "toolkit/event_manager.h"
+#include "toolkit/port_wrappers.h"
 #include "toolkit/ptr_list.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_widget.h"
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -41,11 +55,81 @@ inline std::vector<ChoiceButton*> choiceLines(VXWidget* shell) {
     return filled;
 }
 
+// A widget's rectangle on the screen.
+inline Rect screenRect(VXWidget& widget) {
+    grafport* previous = currentPort();
+    widget.refresh();
+    Rect r = widget.bounds();
+    rectLocalToGlobal(r);
+    selectPort(previous);
+    return r;
+}
+
+// The first map drawn and the host ready for a command.
+inline bool gameReady() {
+    return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
+}
+
 // The middle of the map cell at row and column, on the screen.
 inline Point cellPoint(int32_t row, int32_t column) {
     return {
         static_cast<int16_t>(panelplaces::mapX + MapView::bevel + column * 64 - MapView::visibleOffset + 32),
         static_cast<int16_t>(panelplaces::mapY + MapView::bevel + row * 64 - MapView::visibleOffset + 32)};
+}
+
+// One run of the whole game: its own folder under /tmp with the demo world
+// in game/ (the current folder while it runs), the front end's registry and
+// the preferences in it, and the scripted host playing a session of the
+// test's own.
+struct GameRun {
+    std::filesystem::path root, game, previous;
+    scripted_host::SpawnedHost host;
+};
+
+// Makes the run's folder and world, writes session, starts the host and
+// points the client at it; false when a piece could not be made.
+inline bool enterRun(GameRun& run, const char* session, const std::string& demoTool,
+                     const std::string& hostTool) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/whole-game-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return false;
+    run.root = pattern;
+    fs::create_directories(run.root / "config");
+    ::setenv("XDG_CONFIG_HOME", (run.root / "config").c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    run.game = run.root / "game";
+    if (std::system((demoTool + " " + run.game.string() + " >/dev/null").c_str()) != 0)
+        return false;
+    std::ofstream(run.root / "run.session") << session;
+    platform::setRegistryFile((run.root / "config" / "registry.ini").string());
+    platform::registryWrite("FRONTEND", "home", run.game.string());
+    run.previous = fs::current_path();
+    fs::current_path(run.game);
+    run.host = scripted_host::spawnHost(hostTool, {"--session", (run.root / "run.session").string(), "--log",
+                                                   (run.root / "host.log").string(), "--timeout", "60"});
+    if (run.host.port == 0)
+        return false;
+    ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(run.host.port)).c_str(), 1);
+    return true;
+}
+
+// The whole game on the headless screen: started (without animation; the
+// clock stands still until the test moves it), body run, stopped again. The
+// panel and the wiring outlive the application, as in the game's main.
+inline void playGame(const std::function<void(MainPanel&, GameWiring&, toolkit_test::ToolkitScreen&)>& body) {
+    MainPanel panel;
+    GameWiring wiring(panel);
+    GameParts parts{panel, wiring, wiring};
+    toolkit_test::ToolkitScreen screen([&] {
+        hotKeysDisabled = 1;
+        return new MorvaneApp(parts);
+    });
+    prefs.animationLevel = 0;
+    startGame(*morvaneApp);
+    prefs.animationLevel = 0;
+    body(panel, wiring, screen);
+    stopGame(*morvaneApp);
 }
 
 // The end of a run: back to the folder the test started in, the host

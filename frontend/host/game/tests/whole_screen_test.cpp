@@ -28,8 +28,6 @@
 #include "panels/game_button.h"
 #include "panels/game_menu.h"
 #include "panels/main_panel.h"
-#include "platform/registry.h"
-#include "support/spawned_host.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_shell.h"
@@ -40,20 +38,14 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,11 +158,7 @@ F/mh
 
 // The middle of a widget on the screen.
 Point middleOf(VXWidget* widget) {
-    grafport* previous = currentPort();
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    selectPort(previous);
+    const Rect r = game_test::screenRect(*widget);
     return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
@@ -305,47 +293,18 @@ class Script final : public Callback {
 class WholeScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/whole-screen-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "config");
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        game = root / "game";
-        const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ofstream(root / "square.session") << sessionText;
-        platform::setRegistryFile((root / "config" / "registry.ini").string());
-        platform::registryWrite("FRONTEND", "home", game.string());
-        previous = fs::current_path();
-        fs::current_path(game);
-        host = scripted_host::spawnHost(SCRIPTED_HOST_TOOL,
-                                        {"--session", (root / "square.session").string(), "--log",
-                                         (root / "host.log").string(), "--timeout", "60"});
-        ASSERT_GT(host.port, 0);
-        ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+        ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
     }
-    void TearDown() override { game_test::leaveRun(host, previous, root); }
+    void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
 
     // The game started on the headless screen, the script run from its idle
     // walk to the end (or a deadline that only a stuck step reaches), the
     // game stopped again; every step's comparison is reported.
     void play(const std::function<void(std::vector<Step>&)>& script) {
-        MainPanel panel;
-        GameWiring wiring(panel);
-        this->panel = &panel;
-        this->wiring = &wiring;
-        GameParts parts{panel, wiring, wiring};
-        {
-            toolkit_test::ToolkitScreen screen([&] {
-                hotKeysDisabled = 1;
-                return new MorvaneApp(parts);
-            });
+        game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+            this->panel = &panel;
+            this->wiring = &wiring;
             this->screen = &screen;
-            // No animation, and a clock the steps move themselves.
-            prefs.animationLevel = 0;
-            startGame(*morvaneApp);
-            prefs.animationLevel = 0;
             Script steps(screen);
             steps.steps.push_back({"the square shown", [] { return ready(); }});
             script(steps.steps);
@@ -354,21 +313,18 @@ class WholeScreen : public ::testing::Test {
             while (!steps.finished() && std::chrono::steady_clock::now() < deadline)
                 screen.pass();
             eventManager->removeIdleTask(&steps);
-            std::ifstream log(root / "host.log", std::ios::binary);
+            std::ifstream log(run.root / "host.log", std::ios::binary);
             const std::string sent((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
             EXPECT_TRUE(steps.finished()) << "stopped before the step \"" << steps.currentStep()
                                           << "\"; the host got: " << testing::PrintToString(sent);
             for (const std::string& failure : steps.failures)
                 ADD_FAILURE() << failure;
-            stopGame(*morvaneApp);
-        }
-        this->screen = nullptr;
+        });
+        screen = nullptr;
     }
 
     // The first map drawn and the host ready for a command.
-    static bool ready() {
-        return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
-    }
+    static bool ready() { return game_test::gameReady(); }
     // The host ready again and nothing waiting in the queue.
     static bool settled() {
         eventRecord waiting{};
@@ -498,8 +454,7 @@ class WholeScreen : public ::testing::Test {
     CommerceWindows& commerce() const { return *wiring->commerce(); }
     StatusPanel& status() const { return *wiring->character()->statusPanel; }
 
-    fs::path root, game, previous;
-    scripted_host::SpawnedHost host;
+    game_test::GameRun run;
     toolkit_test::ToolkitScreen* screen = nullptr;
     MainPanel* panel = nullptr;
     GameWiring* wiring = nullptr;

@@ -1,0 +1,242 @@
+// The game's start and the hooks between its parts, the whole client on the
+// headless screen against the scripted host: the saved smooth-edges switch
+// on the map's lighting, the panel's texture behind its buttons, the status
+// panel's lights on the map's redraw, the buttons' click through the sound
+// controller, and a second host look that replaces the first.
+#include "character/character_record.h"
+#include "character/counters_panel.h"
+#include "character/status_panel.h"
+#include "core/morvane_app.h"
+#include "core/preferences.h"
+#include "frontend/host/game/game_wiring.h"
+#include "frontend/host/game/tests/screen_walk.h"
+#include "frontend/sound/sound_call_recorder.h"
+#include "map/map_lighting.h"
+#include "map/map_view.h"
+#include "panels/advisor_manager.h"
+#include "panels/choice_menu.h"
+#include "panels/command_line.h"
+#include "panels/main_panel.h"
+#include "resources/record_types.h"
+#include "resources/resource_file.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+#include "tools/common/picture_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The player on grass and the first map; two looks at creatures, each
+// answered with the host's second kind of look (the host adds its ready
+// letter to every answer).
+constexpr const char sessionText[] = R"(N
+PD\xad
+FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
+F 86\x00
+T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
+r
+B
+@on look goblin
+7\x01\x00\x00a goblin\x00
+@end
+@on look troll
+7\x01\x00\x00a troll\x00
+@end
+)";
+
+// The screen's pixels inside a rectangle, row by row.
+std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x)
+            pixels.push_back(screen.pixel(x, y));
+    return pixels;
+}
+
+// The key colour of the toolkit's ports: pictures drawn in mode 32 leave
+// out their pixels of this value.
+constexpr uint32_t keyColour = 0x010101;
+
+class GameStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+    }
+    void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
+
+    // Passes until done answers true, at most 20 seconds; whether it did.
+    static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            screen.pass();
+        }
+        return true;
+    }
+    static bool ready() { return game_test::gameReady(); }
+
+    game_test::GameRun run;
+};
+
+TEST_F(GameStart, TheSavedSmoothEdgesSwitchSetsTheLightingWhenThePanelIsBuilt) {
+    const struct {
+        uint16_t saved;
+        bool radiusLimited;
+    } rows[] = {{0, true}, {1, false}, {0x176, false}};
+    bool first = true;
+    for (const auto& row : rows) {
+        if (!first) {
+            game_test::leaveRun(run.host, run.previous, run.root);
+            ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+        }
+        first = false;
+        prefs.setDefaults();
+        prefs.smoothEdges = row.saved;
+        prefs.save();
+        game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen&) {
+            EXPECT_EQ(panel.mapWidget()->lightingDriver().engine().radiusLimited(), row.radiusLimited)
+                << "saved " << row.saved;
+        });
+    }
+}
+
+// The button's new pictures leave out their left half: a lone redraw must
+// show the panel's texture there, as a repaint of the whole panel does, and
+// not what the old picture left.
+TEST_F(GameStart, AButtonRedrawnAloneShowsThePanelTextureWhereItsPictureIsClear) {
+    const std::string base = (run.root / "clear").string();
+    {
+        ResourceFile writer(base, ArchiveAccess::writable);
+        writer.addType("DOBS");
+        for (uint16_t id = 1; id <= 4; ++id) {
+            // The left half is left out when drawn.
+            const std::vector<uint8_t> record = tools_common::pictureRecord(
+                32, 32, [](int32_t x, int32_t) { return x < 16 ? keyColour : 0x20c040u; });
+            writer.writeRecordByTag(id, record.data(), static_cast<uint32_t>(record.size()), "DOBS",
+                                    WriteMode::replaceExisting, 0);
+        }
+    }
+    ResourceFile clear(base, ArchiveAccess::readOnly);
+    game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        PanelPictureButton* encumbrance = wiring.character()->encumbranceIndicator;
+        for (PanelPictureButton* button : {panel.button(ContainerButton::pouch), encumbrance}) {
+            ASSERT_NE(button, nullptr);
+            const Rect area = game_test::screenRect(*button);
+            const Rect leftHalf{area.left, area.top, static_cast<int16_t>(area.left + 15), area.bottom};
+            const std::vector<uint32_t> oldPicture = pixelsOf(screen, leftHalf);
+            button->setAllPictures(&clear, clear.findType("DOBS"), 1);
+            screen.runUntilIdle();
+            const std::vector<uint32_t> alone = pixelsOf(screen, area);
+            panel.board()->refresh();
+            panel.board()->draw(Rect{});
+            screen.runUntilIdle();
+            EXPECT_EQ(alone, pixelsOf(screen, area)) << "the lone redraw differs from the panel's";
+            EXPECT_NE(pixelsOf(screen, leftHalf), oldPicture) << "the old picture stays";
+            const uint32_t right = screen.pixel(area.right - 1, area.bottom - 1);
+            EXPECT_EQ(right, 0x20c040u) << "the new picture's own half";
+        }
+    });
+}
+
+// The host-ready flag changed behind the lights' back: the map's next
+// redraw shows it on all three, and the lights come back with the flag.
+TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
+    game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        StatusPanel& status = *wiring.character()->statusPanel;
+        const Rect light = game_test::screenRect(*status.readyLight);
+        const std::vector<uint32_t> readyLook = pixelsOf(screen, light);
+        const auto lights = [&status] {
+            return std::vector<int32_t>{status.readyLight->currentState(),
+                                        status.firstSideLight->currentState(),
+                                        status.secondSideLight->currentState()};
+        };
+        // No pass between the change and the look: the host's ready
+        // letters may still come.
+        hostReady = 0;
+        panel.mapWidget()->redrawDirty(true);
+        EXPECT_EQ(lights(), (std::vector<int32_t>{0, 0, 0}));
+        EXPECT_NE(pixelsOf(screen, light), readyLook) << "the ready light still shows ready";
+        hostReady = 1;
+        panel.mapWidget()->redrawDirty(true);
+        EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
+        EXPECT_EQ(pixelsOf(screen, light), readyLook);
+    });
+}
+
+// A press on a panel button plays the click: "SNDS" record 201 of the game
+// archive, centred on the listener; nothing before the press.
+TEST_F(GameStart, AButtonPressPlaysTheClickThroughTheSoundController) {
+    SoundCallRecorder sound;
+    game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        const auto effects = [&sound] {
+            return std::count_if(sound.calls.begin(), sound.calls.end(), [](const std::string& call) {
+                return call.rfind("BXIPlayEffect(", 0) == 0;
+            });
+        };
+        EXPECT_EQ(effects(), 0);
+        const Rect area = game_test::screenRect(*panel.button(ContainerButton::sack));
+        screen.press((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        screen.runUntilIdle();
+        ASSERT_EQ(effects(), 1);
+        std::vector<uint8_t> click(gameArchive->locateByTag(201, "SNDS"));
+        ASSERT_FALSE(click.empty());
+        gameArchive->readRecordByTag(201, click.data(), static_cast<uint32_t>(click.size()), "SNDS");
+        EXPECT_EQ(sound.lastImage, click);
+        EXPECT_EQ(sound.calls.back(), "BXIPlayEffect(" + std::to_string(click.size()) + " bytes, 0, 0, 0)");
+        screen.release((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        screen.runUntilIdle();
+        EXPECT_EQ(effects(), 1) << "the release plays nothing";
+    });
+}
+
+// Two looks 400 ms apart: the second closes the first's timed message at
+// once and shows in its place; nothing waits behind it. The clock moves a
+// tick at a time and at most a second, far short of the first look's 8.
+TEST_F(GameStart, ASecondLookReplacesTheFirstAtOnce) {
+    game_test::playGame([&](MainPanel&, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        const auto shown = [] {
+            const AdvisorMessage* message = advisorManager->head();
+            return message && advisorManager->popup() && advisorManager->popup()->isMapped() ? message->text
+                                                                                             : "";
+        };
+        const auto showsWithin = [&](const std::string& text, int32_t ticks) {
+            for (int32_t tick = 0; tick < ticks && shown() != text; ++tick) {
+                screen.advanceTicks(1);
+                screen.runUntilIdle();
+            }
+            return shown() == text;
+        };
+        // The host's answers come while the clock stands still.
+        const auto received = [](const std::string& text) {
+            return [text] {
+                for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+                    if (text == m->text)
+                        return true;
+                return false;
+            };
+        };
+        commandLine->typeText("*look goblin\r");
+        ASSERT_TRUE(runUntil(screen, received("You are looking at a goblin")));
+        ASSERT_TRUE(showsWithin("You are looking at a goblin", 10));
+        screen.advanceTicks(40);
+        commandLine->typeText("*look troll\r");
+        ASSERT_TRUE(runUntil(screen, received("You are looking at a troll")));
+        EXPECT_TRUE(showsWithin("You are looking at a troll", 100)) << "shown: " << shown();
+        EXPECT_EQ(advisorManager->queued(), 1);
+    });
+}
+
+} // namespace
