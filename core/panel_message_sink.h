@@ -23,7 +23,9 @@ class PanelMessageSink {
     // type: the picture's record type, "ADVS" or "MV64".
     virtual void setAdvisorFace(int advisor, int32_t picture, const char* type) = 0;
     virtual void showAdvisorMessage(int advisor, const char* text) = 0;
-    virtual void closeAdvisor(int advisor) = 0;
+    // Closes the advisor message on display; kind is the kind of close (1:
+    // as by its time-out, so a timed message goes at once), not an advisor id.
+    virtual void closeAdvisor(int kind) = 0;
 
     // Releases the next command held while the host was busy.
     virtual void sendQueuedCommands() = 0;

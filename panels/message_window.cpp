@@ -208,9 +208,9 @@ void MessageWindowSink::showAdvisorMessage(int advisor, const char* text) {
     if (next)
         next->showAdvisorMessage(advisor, text);
 }
-void MessageWindowSink::closeAdvisor(int advisor) {
+void MessageWindowSink::closeAdvisor(int kind) {
     if (next)
-        next->closeAdvisor(advisor);
+        next->closeAdvisor(kind);
 }
 void MessageWindowSink::sendQueuedCommands() {
     if (line)

@@ -127,7 +127,7 @@ class MessageWindowSink final : public PanelMessageSink, public MessageTextSink 
     void setAdvisorTimeout(int advisor, int timeout) override;
     void setAdvisorFace(int advisor, int32_t picture, const char* type) override;
     void showAdvisorMessage(int advisor, const char* text) override;
-    void closeAdvisor(int advisor) override;
+    void closeAdvisor(int kind) override;
     void sendQueuedCommands() override;
     void enablePanelButtons() override;
 
