@@ -13,10 +13,16 @@ uint32_t lastPileNumber = 0;
 
 PileList::PileList() {
     setSize(4 + 64, cellGap * (visibleCells - 1) + 64);
-    reset();
+    emptyEntries();
 }
 
 void PileList::reset() {
+    emptyEntries();
+    for (int i = 0; i < visibleCells; ++i)
+        cell(i).setEntry(nullptr);
+}
+
+void PileList::emptyEntries() {
     currentNumber = PileEntry::noNumber;
     used = 0;
     firstVisible = 0;

@@ -19,6 +19,9 @@ class PileList : public VXComposite {
     static constexpr int32_t cellGap = 82;
 
     PileList();
+    // Empties the list, and its cells show nothing until they are assigned
+    // again: a cell left on a cleared entry would still draw and take its
+    // item.
     void reset();
     // Appends unless full; answers whether it did.
     bool append(uint8_t number, uint16_t code, uint8_t count, const ActionMask& mask);
@@ -61,6 +64,7 @@ class PileList : public VXComposite {
 
   private:
     void scrollTo(int first);
+    void emptyEntries();
 
     std::array<PileEntry, capacity> entries;
     int used = 0;

@@ -30,6 +30,7 @@ constexpr uint16_t missingItem = makeItemCode('Z', 'Z');
 constexpr uint32_t red = 0xc00000;
 constexpr uint32_t green = 0x00c000;
 constexpr uint32_t fallbackBlue = 0x0000c0;
+constexpr uint32_t corpseBrown = 0x806040;
 
 // A picture record of one colour at 24 bits.
 inline std::vector<uint8_t> solidPicture(uint32_t colour, int32_t width, int32_t height) {
@@ -72,8 +73,10 @@ class ItemCellsTest : public HoldingsTest {
         {
             ResourceFile written(base, ArchiveAccess::writable);
             written.addType("MV64");
-            const std::map<uint16_t, uint32_t> colours{
-                {redItem, red}, {greenItem, green}, {PictureCache::fallbackPicture, fallbackBlue}};
+            const std::map<uint16_t, uint32_t> colours{{redItem, red},
+                                                       {greenItem, green},
+                                                       {corpseItemCode, corpseBrown},
+                                                       {PictureCache::fallbackPicture, fallbackBlue}};
             for (const auto& [id, colour] : colours) {
                 const auto bytes = solidCell(colour);
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "MV64",

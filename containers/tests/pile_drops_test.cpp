@@ -105,6 +105,30 @@ TEST_F(PileDropTest, ADoubleClickDescribesTheItemByItsCode) {
     EXPECT_EQ(sender.sends, (std::vector<std::string>{"\x02", "DESCRIBE GROUND " + red + "\r"}));
 }
 
+TEST_F(PileDropTest, AReopenedWindowHoldsNoItemOfThePileOpenedBefore) {
+    // The corpse pile opened, the window closed, the ground looked at again:
+    // the host lists the piles and the corpses, not the opened pile's items.
+    PileWindow& first = openPiles(PilePlace::ground);
+    click(first.entryCell(1));
+    feed({'l', 1, 2, 'x', '=', 1, 0});
+    ASSERT_EQ(first.itemCell(0).itemCode(), corpseItemCode);
+    holdings->closeGroundWindow();
+    holdings->setGroundLookPending();
+    feed({'L', 1, 1, 'B', 'A', 4, 2, 'x', '=', 1, 0});
+    feed({'O', 10, '1', 0});
+    PileWindow& window = *holdings->openPile(PilePlace::ground);
+    EXPECT_EQ(window.itemCell(0).entry(), nullptr);
+    // The corpse pile is drawn; no corpse stands in the items' column.
+    const Point pile = centre(window.entryCell(1));
+    const Point item = centre(window.itemCell(0));
+    EXPECT_EQ(screen.pixel(pile.x, pile.y), containers_test::corpseBrown);
+    EXPECT_NE(screen.pixel(item.x, item.y), containers_test::corpseBrown);
+    // Nothing to take there.
+    sender.sends.clear();
+    drag(window.itemCell(0), centre(*hands.rightView));
+    EXPECT_EQ(sender.bytes(), "");
+}
+
 struct PileRow {
     const char* name;
     bool fromItems;
