@@ -3,12 +3,13 @@
 // request to close, at every stage:
 // the first ends a start that has not reached the game, or asks the game to
 // quit and gives it the close's 15 seconds; a second ends the process a
-// second later.
+// second later. A lost display asks the game to quit in the same way.
 #include "frontend/host/window_host.h"
 
 #include "frontend/host/cursor_pictures.h"
 
 #include "frontend/host/command_line.h"
+#include "frontend/host/display_loss.h"
 #include "frontend/host/game_folder.h"
 #include "frontend/host/game_main.h"
 #include "frontend/host/sdl_input.h"
@@ -43,6 +44,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +58,9 @@ std::atomic<int32_t> destroyState{0};
 std::atomic<bool> requestsQueued{false};
 std::atomic<uint32_t> hostEventBase{0}; // 0 until SDL is up
 std::atomic<bool> gameReached{false};   // the start has got as far as the game thread
+std::atomic<bool> displayLost{false};
+std::atomic<bool> gameThreadCaught{false}; // the game thread found the display lost and waits there
+thread_local bool onGameThread = false;
 
 // Wakes the window thread where SDL's event wait cannot block (drivers
 // without input, whose wait polls every millisecond). The signal thread may
@@ -68,8 +73,9 @@ bool hostEventPushed = false; // guarded by hostWakeLock
 enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
 
 void pushHostEvent(HostEvent which) {
+    // Without a display SDL's wake-up would reach the X library again.
     const uint32_t base = hostEventBase.load();
-    if (base == 0)
+    if (base == 0 || displayLost.load())
         return;
     SDL_Event event{};
     event.type = base + which;
@@ -116,6 +122,7 @@ bool waitForGameThread(std::chrono::milliseconds bound) {
 
 // The game thread's body: the arguments, the game's main, the hand-over.
 void runGameThread(std::string commandLine) {
+    onGameThread = true;
     auto arguments = std::make_unique<GameArguments>();
     splitCommandLine(commandLine.c_str(), *arguments);
     gameMain(arguments->count, arguments->pointers);
@@ -133,6 +140,48 @@ sigset_t closingSignals() {
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
     return set;
+}
+
+// Asks the game to quit, again at each step until an application exists to
+// take it, and waits within the close's bound until the game thread has
+// ended or step (one step's wait) answers true; a game thread still running
+// at the bound ends the process.
+template <typename Step> void quitGameWithinCloseBound(Step step) {
+    bool asked = requestApplicationQuit() != 0;
+    const auto until = Clock::now() + std::chrono::milliseconds(closeWaitMilliseconds);
+    while (gameThreadRunning.load()) {
+        if (step())
+            return;
+        if (!asked)
+            asked = requestApplicationQuit() != 0;
+        if (Clock::now() >= until && gameThreadRunning.load()) {
+            frontDiagnostic("** APP - game thread did not end");
+            std::_Exit(hostExitGameStuck);
+        }
+    }
+}
+
+// The display has gone, in whichever thread found it (inside the X library,
+// which must not be returned to). The first gives the game the close's bound to
+// quit, then ends the process without exit routines: they would destroy
+// what the threads still running use. A later one waits for that end.
+[[noreturn]] void endForLostDisplay() {
+    if (displayLost.exchange(true)) {
+        if (onGameThread)
+            gameThreadCaught.store(true);
+        for (;;)
+            ::pause();
+    }
+    frontDiagnostic("The connection to the display was lost");
+    if (!gameReached.load())
+        std::_Exit(hostExitStartFailed);
+    // A game thread caught inside the X library can end no more.
+    if (!onGameThread)
+        quitGameWithinCloseBound([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return gameThreadCaught.load();
+        });
+    std::_Exit(hostExitDisplayLost);
 }
 
 // The second closing signal ends the process, a second later when the game
@@ -153,22 +202,14 @@ void takeSignals(sigset_t set) {
         std::_Exit(hostExitStartFailed);
     }
     pushHostEvent(closeRequested);
-    // Asked again until an application exists to take it (it may still be
-    // starting), within the close's bound.
-    bool asked = requestApplicationQuit() != 0;
-    const auto until = Clock::now() + std::chrono::milliseconds(closeWaitMilliseconds);
-    while (gameThreadRunning.load()) {
+    // The application may still be starting.
+    quitGameWithinCloseBound([&set] {
         const timespec step{0, 100 * 1000 * 1000};
         const int second = sigtimedwait(&set, nullptr, &step);
         if (second > 0)
             endBySecondSignal(second);
-        if (!asked)
-            asked = requestApplicationQuit() != 0;
-        if (Clock::now() >= until && gameThreadRunning.load()) {
-            frontDiagnostic("** APP - game thread did not end");
-            std::_Exit(hostExitGameStuck);
-        }
-    }
+        return false;
+    });
     // The game has ended; the window thread is on its way out.
     while (sigwait(&set, &signalNumber) != 0) {
     }
@@ -300,6 +341,7 @@ int hostMain(int argc, char** argv) {
     const sigset_t signals = closingSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(takeSignals, signals).detach();
+    watchForLostDisplay(endForLostDisplay);
 
     if (!enterGameFolder())
         return hostExitStartFailed;

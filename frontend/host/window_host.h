@@ -9,6 +9,7 @@
 constexpr int hostExitNormal = 0;      // the game ended, by itself or when asked
 constexpr int hostExitStartFailed = 1; // no window, surface, game folder or game thread
 constexpr int hostExitGameStuck = 2;   // the game thread did not end within its bound
+constexpr int hostExitDisplayLost = 3; // the connection to the display was lost
 
 // Bounds of the waits for the game thread.
 constexpr int32_t closeWaitMilliseconds = 15000; // after the window is closed

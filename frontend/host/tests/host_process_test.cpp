@@ -322,6 +322,10 @@ class XvfbHost : public HostProcess {
         REQUIRE_PROGRAM("Xvfb");
         REQUIRE_PROGRAM("xdotool");
         REQUIRE_PROGRAM("import");
+        startServer();
+    }
+    // A new server on a display of its own, in place of one that has ended.
+    void startServer() {
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         posix_spawn_file_actions_t actions;
@@ -348,6 +352,12 @@ class XvfbHost : public HostProcess {
             waitForExit(server, 10s);
         }
     }
+    // Ends the server with signalNumber: the display is lost to its clients.
+    void endServer(int signalNumber) {
+        ::kill(server, signalNumber);
+        waitForExit(server, 10s);
+        server = -1;
+    }
     std::vector<std::string> onDisplay() const { return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}; }
     std::string run(std::vector<std::string> words) {
         words.insert(words.begin(), {"env", "DISPLAY=" + display});
@@ -361,8 +371,15 @@ class XvfbHost : public HostProcess {
     }
     // Starts the probe on the display; id becomes its window once the game is
     // ready (empty when it never gets there).
-    pid_t startOnDisplay(const std::string& mode, std::string& id) {
-        const pid_t pid = start(mode, onDisplay());
+    // Standard error goes to errors when given.
+    pid_t startOnDisplay(const std::string& mode, std::string& id, const fs::path& errors = {}) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = spawn({probe, mode}, environment(onDisplay()), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        started.push_back(pid);
         if (pid > 0 && waitForFile(game() / "ready", 20s))
             id = windowId();
         return pid;
@@ -499,16 +516,66 @@ TEST_F(XvfbHost, ClosingTheWindowEndsTheGameWithZero) {
     EXPECT_LT(Clock::now() - closed, 5s);
 }
 
+// Whether its window is closed or its display lost.
 TEST_F(XvfbHost, GameThatNeverEndsIsLeftAfterFifteenSecondsWithAFailure) {
-    std::string id;
-    const pid_t pid = startOnDisplay("stuck", id);
-    ASSERT_FALSE(id.empty());
-    const auto closed = Clock::now();
-    closeWindow(id);
-    EXPECT_EQ(waitForExit(pid, 30s), std::optional<int>(hostExitGameStuck));
-    const auto waited = Clock::now() - closed;
-    EXPECT_GE(waited, std::chrono::milliseconds(closeWaitMilliseconds));
-    EXPECT_LT(waited, std::chrono::milliseconds(closeWaitMilliseconds) + 5s);
+    for (const bool displayLost : {false, true}) {
+        SCOPED_TRACE(displayLost ? "display lost" : "window closed");
+        fs::remove_all(game());
+        std::string id;
+        const pid_t pid = startOnDisplay("stuck", id);
+        ASSERT_FALSE(id.empty());
+        const auto closed = Clock::now();
+        if (displayLost)
+            endServer(SIGKILL);
+        else
+            closeWindow(id);
+        EXPECT_EQ(waitForExit(pid, 30s), std::optional<int>(hostExitGameStuck));
+        const auto waited = Clock::now() - closed;
+        EXPECT_GE(waited, std::chrono::milliseconds(closeWaitMilliseconds));
+        EXPECT_LT(waited, std::chrono::milliseconds(closeWaitMilliseconds) + 5s);
+    }
+}
+
+// The display lost under a running game (its server killed or ended, perhaps
+// with the session's SIGTERM to the game at the same moment) asks the game
+// to quit; the process then ends soon with a status of its own, never by a
+// signal or the X library's exit.
+TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
+    const struct {
+        const char* name;
+        int serverSignal;
+        bool gameTerminated;
+        std::vector<int> statuses;
+    } cases[] = {
+        {"server killed", SIGKILL, false, {hostExitDisplayLost}},
+        {"server ended", SIGTERM, false, {hostExitDisplayLost}},
+        // Whichever the game notices first ends it.
+        {"server killed, game terminated", SIGKILL, true, {hostExitNormal, hostExitDisplayLost}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (server < 0)
+            startServer();
+        fs::remove_all(game());
+        const fs::path errors = folder / "errors.txt";
+        std::string id;
+        const pid_t pid = startOnDisplay("draw", id, errors);
+        ASSERT_FALSE(id.empty());
+        const auto lost = Clock::now();
+        endServer(row.serverSignal);
+        if (row.gameTerminated)
+            ::kill(pid, SIGTERM);
+        const std::optional<int> status = waitForExit(pid, 10s);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_LT(Clock::now() - lost, 5s);
+        EXPECT_TRUE(std::find(row.statuses.begin(), row.statuses.end(), *status) != row.statuses.end())
+            << "status " << *status;
+        const std::string shown = fileText(errors);
+        EXPECT_EQ(shown.find("X connection"), std::string::npos) << shown;
+        if (*status == hostExitDisplayLost) {
+            EXPECT_NE(shown.find("The connection to the display was lost\n"), std::string::npos) << shown;
+        }
+    }
 }
 
 } // namespace
