@@ -24,10 +24,13 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
     // False when any part cannot be made (SDL_GetError tells why). The
-    // renderer is the default one, else SDL's software renderer.
+    // renderer is the one SDL_RENDER_DRIVER names, else SDL's software
+    // renderer (also when the named one cannot be made).
     bool open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
     // Draws the texture over the whole window and shows it.
     void show();
+    // The renderer's name as SDL gives it ("software", "opengl", ...).
+    const char* rendererName() const;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
