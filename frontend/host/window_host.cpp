@@ -81,12 +81,14 @@ void pushHostEvent(HostEvent which) {
     hostWake.notify_one();
 }
 
-// The next SDL event. Where SDL's wait would poll, the window thread sleeps
-// until the game or the signal thread pushes one of the host's events.
-bool nextEvent(SDL_Event& event, bool sdlWaitBlocks) {
+// The next SDL event; input hears when the queue has been emptied. Where
+// SDL's wait would poll, the window thread sleeps until the game or the
+// signal thread pushes one of the host's events.
+bool nextEvent(SDL_Event& event, bool sdlWaitBlocks, SdlInput& input) {
     for (;;) {
         if (SDL_PollEvent(&event))
             return true;
+        input.eventsDrained();
         if (sdlWaitBlocks)
             return SDL_WaitEvent(&event) != 0;
         std::unique_lock<std::mutex> guard(hostWakeLock);
@@ -356,7 +358,7 @@ int hostMain(int argc, char** argv) {
     };
     while (!closing) {
         SDL_Event event;
-        if (!nextEvent(event, sdlWaitBlocks))
+        if (!nextEvent(event, sdlWaitBlocks, input))
             break;
         const uint32_t base = hostEventBase.load();
         if (event.type == base + presentWaiting) {
@@ -390,6 +392,7 @@ int hostMain(int argc, char** argv) {
             }
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 setApplicationActive(false);
+                input.deactivated();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 closeWindow();
