@@ -220,7 +220,7 @@ class MainWindow {
         hostEventBase.store(0); // before SDL ends with sdl
     }
 
-    void show() { sdl.show(); }
+    void show(const SDL_Rect* area = nullptr) { sdl.show(area); }
 
     void applyRequests() {
         requestsQueued.store(false);
@@ -362,8 +362,8 @@ int hostMain(int argc, char** argv) {
             break;
         const uint32_t base = hostEventBase.load();
         if (event.type == base + presentWaiting) {
-            if (screen.updateTexture(window->sdl.texture))
-                window->show();
+            if (SDL_Rect area; screen.updateTexture(window->sdl.texture, &area))
+                window->show(&area);
         } else if (event.type == base + requestsWaiting) {
             window->applyRequests();
         } else if (event.type == base + gameEnded) {

@@ -73,7 +73,7 @@ void WindowScreen::present(const platform::PresentedRect& requested) {
         wakeWindowThread();
 }
 
-bool WindowScreen::updateTexture(SDL_Texture* texture) {
+bool WindowScreen::updateTexture(SDL_Texture* texture, SDL_Rect* updated) {
     std::lock_guard<std::mutex> guard(stagingLock);
     if (emptyArea(waiting))
         return false;
@@ -82,6 +82,8 @@ bool WindowScreen::updateTexture(SDL_Texture* texture) {
     const uint32_t* first = &staging[static_cast<size_t>(area.y) * surfaceWidth + area.x];
     SDL_UpdateTexture(texture, &area, first, surfaceWidth * 4);
     waiting = {};
+    if (updated)
+        *updated = area;
     return true;
 }
 
@@ -127,7 +129,11 @@ bool SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t 
     if (!renderer)
         return false;
     frontTrace("Renderer = %s", rendererName());
+    SDL_RendererInfo info{};
+    keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth = width;
+    textureHeight = height;
     return texture != nullptr;
 }
 
@@ -138,8 +144,14 @@ const char* SdlWindow::rendererName() const {
     return info.name;
 }
 
-void SdlWindow::show() {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+void SdlWindow::show(const SDL_Rect* area) {
+    // An accelerated renderer's back buffer keeps nothing between presents,
+    // and a window of another size scales the whole picture.
+    int outputWidth = 0, outputHeight = 0;
+    const bool partial = area && keepsPicture &&
+                         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
+                         outputWidth == textureWidth && outputHeight == textureHeight;
+    SDL_RenderCopy(renderer, texture, partial ? area : nullptr, partial ? area : nullptr);
     SDL_RenderPresent(renderer);
 }
 
