@@ -1,8 +1,10 @@
 // Translation of SDL input events. Keys that type no character (arrows,
 // paging keys, Control, Shift, function keys) post their key-down at once with
 // character 0; keys that type one post it from SDL's text event, converted to
-// Windows-1252; control characters and alt+key, for which SDL sends no text,
-// are made from the key-down. Key-ups carry the virtual-key code.
+// Windows-1252; control characters, for which SDL sends no text, are made
+// from the key-down, and so is alt+key when no text follows it. Key-ups carry
+// the virtual-key code. Pointer moves are posted only while the application
+// is in the foreground.
 #include "frontend/host/sdl_input.h"
 
 #include "frontend/host/input_handoff.h"
@@ -41,7 +43,9 @@ uint16_t characterWithoutText(const SDL_Keysym& key) {
     const bool letter = symbol >= 'a' && symbol <= 'z';
     if (control && !alt && letter)
         return static_cast<uint16_t>(symbol - 'a' + 1);
-    // Alt with Control is AltGr, whose characters come as text.
+    // Alt with Control is AltGr, whose characters come as text. Alt alone
+    // may be AltGr too (the right Alt on Linux): its text, when one follows,
+    // posts instead.
     if (alt && !control && symbol >= ' ' && symbol < 0x7F)
         return static_cast<uint16_t>(letter && shift ? symbol - 'a' + 'A' : symbol);
     return 0;
@@ -70,9 +74,20 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& key) {
         return;
     }
     if (uint16_t character = characterWithoutText(key.keysym)) {
+        if ((lastModifiers & altModifier) && character >= ' ') {
+            waitingCharacter = character;
+            return;
+        }
         BXIPostKey(keyData(codes.scanCode), character, lastModifiers, 1);
         textAlreadyPosted = true;
     }
+}
+
+void SdlInput::postWaitingKey() {
+    if (waitingCharacter == 0)
+        return;
+    BXIPostKey(keyData(lastScanCode), waitingCharacter, lastModifiers, 1);
+    waitingCharacter = 0;
 }
 
 void SdlInput::keyUp(const SDL_KeyboardEvent& key) {
@@ -82,6 +97,7 @@ void SdlInput::keyUp(const SDL_KeyboardEvent& key) {
 }
 
 void SdlInput::text(const char* utf8) {
+    waitingCharacter = 0; // the text is what the key typed
     if (textAlreadyPosted) {
         textAlreadyPosted = false;
         return;
@@ -90,11 +106,22 @@ void SdlInput::text(const char* utf8) {
         BXIPostKey(keyData(lastScanCode), static_cast<uint8_t>(character), lastModifiers, 1);
 }
 
+void SdlInput::eventsDrained() {
+    postWaitingKey();
+}
+
 void SdlInput::activated(int32_t x, int32_t y) {
+    active = true;
     BXIPostMouseMove(x, y);
 }
 
+void SdlInput::deactivated() {
+    active = false;
+}
+
 void SdlInput::handle(const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT)
+        postWaitingKey();
     switch (event.type) {
     case SDL_KEYDOWN:
         keyDown(event.key);
@@ -106,7 +133,9 @@ void SdlInput::handle(const SDL_Event& event) {
         text(event.text.text);
         break;
     case SDL_MOUSEMOTION:
-        BXIPostMouseMove(event.motion.x, event.motion.y);
+        // X11 still sends motion to a window in the background.
+        if (active)
+            BXIPostMouseMove(event.motion.x, event.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

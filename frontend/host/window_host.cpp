@@ -87,12 +87,14 @@ void pushHostEvent(HostEvent which) {
     hostWake.notify_one();
 }
 
-// The next SDL event. Where SDL's wait would poll, the window thread sleeps
-// until the game or the signal thread pushes one of the host's events.
-bool nextEvent(SDL_Event& event, bool sdlWaitBlocks) {
+// The next SDL event; input hears when the queue has been emptied. Where
+// SDL's wait would poll, the window thread sleeps until the game or the
+// signal thread pushes one of the host's events.
+bool nextEvent(SDL_Event& event, bool sdlWaitBlocks, SdlInput& input) {
     for (;;) {
         if (SDL_PollEvent(&event))
             return true;
+        input.eventsDrained();
         if (sdlWaitBlocks)
             return SDL_WaitEvent(&event) != 0;
         std::unique_lock<std::mutex> guard(hostWakeLock);
@@ -259,7 +261,7 @@ class MainWindow {
         hostEventBase.store(0); // before SDL ends with sdl
     }
 
-    void show() { sdl.show(); }
+    void show(const SDL_Rect* area = nullptr) { sdl.show(area); }
 
     void applyRequests() {
         requestsQueued.store(false);
@@ -398,12 +400,12 @@ int hostMain(int argc, char** argv) {
     };
     while (!closing) {
         SDL_Event event;
-        if (!nextEvent(event, sdlWaitBlocks))
+        if (!nextEvent(event, sdlWaitBlocks, input))
             break;
         const uint32_t base = hostEventBase.load();
         if (event.type == base + presentWaiting) {
-            if (screen.updateTexture(window->sdl.texture))
-                window->show();
+            if (SDL_Rect area; screen.updateTexture(window->sdl.texture, &area))
+                window->show(&area);
         } else if (event.type == base + requestsWaiting) {
             window->applyRequests();
         } else if (event.type == base + gameEnded) {
@@ -432,6 +434,7 @@ int hostMain(int argc, char** argv) {
             }
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 setApplicationActive(false);
+                input.deactivated();
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 closeWindow();

@@ -1,6 +1,8 @@
 // Staged presentation of the surface to an SDL texture.
 #include "frontend/host/window_screen.h"
 
+#include "frontend/services/front_trace.h"
+
 #include <endian.h>
 
 #include <SDL2/SDL.h>
@@ -12,6 +14,18 @@ namespace {
 
 bool emptyArea(const platform::PresentedRect& area) {
     return area.left >= area.right || area.top >= area.bottom;
+}
+
+constexpr const char* softwareRenderer = "software";
+
+// The index of SDL's render driver of that name, or -1 when SDL has none.
+int renderDriverIndex(const char* name) {
+    for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(index, &info) == 0 && info.name && SDL_strcasecmp(info.name, name) == 0)
+            return index;
+    }
+    return -1;
 }
 
 } // namespace
@@ -59,7 +73,7 @@ void WindowScreen::present(const platform::PresentedRect& requested) {
         wakeWindowThread();
 }
 
-bool WindowScreen::updateTexture(SDL_Texture* texture) {
+bool WindowScreen::updateTexture(SDL_Texture* texture, SDL_Rect* updated) {
     std::lock_guard<std::mutex> guard(stagingLock);
     if (emptyArea(waiting))
         return false;
@@ -68,6 +82,8 @@ bool WindowScreen::updateTexture(SDL_Texture* texture) {
     const uint32_t* first = &staging[static_cast<size_t>(area.y) * surfaceWidth + area.x];
     SDL_UpdateTexture(texture, &area, first, surfaceWidth * 4);
     waiting = {};
+    if (updated)
+        *updated = area;
     return true;
 }
 
@@ -89,17 +105,53 @@ bool SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t 
         SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
     if (!window)
         return false;
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The client draws every pixel itself and shows one streaming texture,
+    // so an accelerated renderer gains it nothing; where it rasterises on the
+    // processor (Mesa's llvmpipe, Xvfb, no graphics card) it costs several
+    // times the software renderer's processor time and memory. A renderer
+    // the user names is honoured.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named && *named && SDL_strcasecmp(named, softwareRenderer) != 0) {
+        const int index = renderDriverIndex(named);
+        renderer = index >= 0 ? SDL_CreateRenderer(window, index, 0) : nullptr;
+        if (!renderer)
+            frontDiagnostic("The renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
+                            "window is drawn by SDL's software renderer",
+                            named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
+    }
+    if (!renderer) {
+        // The software renderer's window surface stays off OpenGL as well (SDL
+        // would stage it in a texture of an OpenGL renderer), unless the user
+        // says otherwise through SDL_FRAMEBUFFER_ACCELERATION.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, renderDriverIndex(softwareRenderer), 0);
+    }
     if (!renderer)
         return false;
+    frontTrace("Renderer = %s", rendererName());
+    SDL_RendererInfo info{};
+    keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth = width;
+    textureHeight = height;
     return texture != nullptr;
 }
 
-void SdlWindow::show() {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+const char* SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name)
+        return "";
+    return info.name;
+}
+
+void SdlWindow::show(const SDL_Rect* area) {
+    // An accelerated renderer's back buffer keeps nothing between presents,
+    // and a window of another size scales the whole picture.
+    int outputWidth = 0, outputHeight = 0;
+    const bool partial = area && keepsPicture &&
+                         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
+                         outputWidth == textureWidth && outputHeight == textureHeight;
+    SDL_RenderCopy(renderer, texture, partial ? area : nullptr, partial ? area : nullptr);
     SDL_RenderPresent(renderer);
 }
 

@@ -24,14 +24,23 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
     // False when any part cannot be made (SDL_GetError tells why). The
-    // renderer is the default one, else SDL's software renderer.
+    // renderer is the one SDL_RENDER_DRIVER names, else SDL's software
+    // renderer (also when the named one cannot be made).
     bool open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
-    // Draws the texture over the whole window and shows it.
-    void show();
+    // Draws the texture over the whole window and shows it; with an area,
+    // only that part of the texture where the renderer keeps the rest of
+    // the window's picture between presents (the software renderer).
+    void show(const SDL_Rect* area = nullptr);
+    // The renderer's name as SDL gives it ("software", "opengl", ...).
+    const char* rendererName() const;
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+
+  private:
+    int32_t textureWidth = 0, textureHeight = 0;
+    bool keepsPicture = false; // the renderer draws into the window's own surface
 };
 
 class WindowScreen final : public platform::Presenter {
@@ -52,7 +61,8 @@ class WindowScreen final : public platform::Presenter {
 
     // Window thread: moves what waits into texture (a streaming texture of
     // SDL_PIXELFORMAT_RGB888 and the surface's size); false when nothing waited.
-    bool updateTexture(SDL_Texture* texture);
+    // updated, when given, becomes the area moved.
+    bool updateTexture(SDL_Texture* texture, SDL_Rect* updated = nullptr);
     // Window thread: the whole staging buffer into texture (an exposed window).
     void updateWholeTexture(SDL_Texture* texture);
 

@@ -4,11 +4,13 @@
 //   ends   draws the pattern and ends by itself;
 //   stuck  draws the pattern and never ends, whatever it is asked.
 // It writes "ready" in the working folder (the game folder) once the pattern
-// is on the screen. Any other word is refused before the window opens.
+// is on the screen, and the front end's trace lines in "trace.txt" there.
+// Any other word is refused before the window opens.
 #include "frontend/host/window_host.h"
 
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/services/application_link.h"
+#include "frontend/services/front_trace.h"
 #include "frontend/services/window_title.h"
 #include "frontend/startup/graphics_startup.h"
 #include "frontend/startup/input_startup.h"
@@ -22,8 +24,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -57,6 +62,17 @@ void drawPattern() {
 void writeFile(const char* name, const char* text) {
     if (std::FILE* file = std::fopen(name, "w")) {
         std::fputs(text, file);
+        std::fclose(file);
+    }
+}
+
+// The game folder's trace file, named before the host makes the folder.
+std::string traceFile;
+std::mutex traceLock;
+void appendTrace(const char* line) {
+    std::lock_guard<std::mutex> guard(traceLock);
+    if (std::FILE* file = std::fopen(traceFile.c_str(), "a")) {
+        std::fprintf(file, "%s\n", line);
         std::fclose(file);
     }
 }
@@ -107,6 +123,10 @@ int main(int argc, char** argv) {
         std::strcmp(argv[1], "stuck") != 0) {
         std::fprintf(stderr, "morvane-host-probe: unknown mode %s (modes: draw, ends, stuck)\n", argv[1]);
         return 2;
+    }
+    if (const char* home = std::getenv("MORVANE_HOME")) {
+        traceFile = std::string(home) + "/trace.txt";
+        setFrontTraceSink(appendTrace);
     }
     return hostMain(argc, argv);
 }

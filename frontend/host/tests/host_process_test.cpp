@@ -136,15 +136,22 @@ class HostProcess : public ::testing::Test {
         probe = std::string(std::getenv("CLIENT_BIN_DIR") ? std::getenv("CLIENT_BIN_DIR") : ".") +
                 "/morvane-host-probe";
     }
-    std::vector<std::string> environment(const std::vector<std::string>& display) const {
+    // The probe's environment: the software renderer without OpenGL, or the
+    // path a user gets (no renderer named, unless extra names one).
+    std::vector<std::string> environment(const std::vector<std::string>& display,
+                                         bool defaultPath = false) const {
         std::vector<std::string> entries = {"MORVANE_HOME=" + (folder / "game").string(),
                                             "XDG_CONFIG_HOME=" + (folder / "config").string()};
-        entries.insert(entries.end(), std::begin(noOpenGl), std::end(noOpenGl));
+        // The first of two entries of a name is the one that counts.
         entries.insert(entries.end(), display.begin(), display.end());
+        if (defaultPath)
+            entries.push_back("SDL_RENDER_DRIVER="); // whatever the caller's environment names
+        else
+            entries.insert(entries.end(), std::begin(noOpenGl), std::end(noOpenGl));
         return entries;
     }
-    pid_t start(const std::string& mode, const std::vector<std::string>& display) {
-        const pid_t pid = spawn({probe, mode}, environment(display));
+    pid_t start(const std::string& mode, const std::vector<std::string>& display, bool defaultPath = false) {
+        const pid_t pid = spawn({probe, mode}, environment(display, defaultPath));
         started.push_back(pid);
         return pid;
     }
@@ -165,6 +172,30 @@ class HostProcess : public ::testing::Test {
 };
 
 const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen"};
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The renderer that the probe's trace names ("" when none is traced).
+std::string tracedRenderer(const fs::path& trace) {
+    std::istringstream lines(fileText(trace));
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("Renderer = ", 0) == 0)
+            return line.substr(std::strlen("Renderer = "));
+    return "";
+}
+
+// Whether a running process has an OpenGL or EGL driver loaded.
+bool loadsOpenGl(pid_t pid) {
+    const std::string maps = fileText("/proc/" + std::to_string(pid) + "/maps");
+    return maps.find("libGL") != std::string::npos || maps.find("libEGL") != std::string::npos ||
+           maps.find("_dri.so") != std::string::npos;
+}
 
 TEST_F(HostProcess, GameEndingByItselfEndsTheProcessWithZeroInItsFolder) {
     const pid_t pid = start("ends", offscreen);
@@ -217,13 +248,6 @@ std::optional<int> runWithErrors(const std::vector<std::string>& words,
     return waitForExit(pid, 20s);
 }
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStartWithOneLineOnStandardError) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "ends"},
@@ -253,6 +277,46 @@ TEST_F(HostProcess, OneSignalEndsAStuckGameWithinTheCloseBound) {
     const auto waited = Clock::now() - signalled;
     EXPECT_GE(waited, std::chrono::milliseconds(closeWaitMilliseconds));
     EXPECT_LT(waited, std::chrono::milliseconds(closeWaitMilliseconds) + 5s);
+}
+
+// SDL's offscreen driver offers OpenGL through EGL: by default the window is
+// drawn by the software renderer all the same, with no OpenGL library loaded.
+TEST_F(HostProcess, SoftwareRendererDrawsByDefaultAndANamedOneIsHonoured) {
+    struct Case {
+        const char* named; // SDL_RENDER_DRIVER; "" for none
+        const char* chosen;
+        bool openGl;
+    } const cases[] = {
+        {"", "software", false},
+        {"software", "software", false},
+        {"no-such-renderer", "software", false},
+        {"opengl", "opengl", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        fs::remove_all(game());
+        std::vector<std::string> display = offscreen;
+        display.push_back(std::string("SDL_RENDER_DRIVER=") + c.named);
+        // Mesa's drivers keep their allocations for the process.
+        if (c.openGl)
+            display.push_back("ASAN_OPTIONS=detect_leaks=0");
+        const pid_t pid = start("draw", display, true);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+        const std::string trace = fileText(game() / "trace.txt");
+        const bool unavailable = c.openGl && trace.find("cannot be made") != std::string::npos;
+        if (!unavailable) {
+            EXPECT_EQ(tracedRenderer(game() / "trace.txt"), c.chosen) << trace;
+            EXPECT_EQ(loadsOpenGl(pid), c.openGl);
+        }
+        EXPECT_EQ(trace.find("cannot be made") != std::string::npos,
+                  std::string(c.named) == "no-such-renderer" || unavailable)
+            << trace;
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+        if (unavailable)
+            GTEST_SKIP() << "SDL cannot make an OpenGL renderer here: " << trace;
+    }
 }
 
 // A signal at any moment of the start ends the process soon: the start's
@@ -372,12 +436,13 @@ class XvfbHost : public HostProcess {
     // Starts the probe on the display; id becomes its window once the game is
     // ready (empty when it never gets there).
     // Standard error goes to errors when given.
-    pid_t startOnDisplay(const std::string& mode, std::string& id, const fs::path& errors = {}) {
+    pid_t startOnDisplay(const std::string& mode, std::string& id, const fs::path& errors = {},
+                         bool defaultPath = false) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errors.empty())
             posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t pid = spawn({probe, mode}, environment(onDisplay()), &actions);
+        const pid_t pid = spawn({probe, mode}, environment(onDisplay(), defaultPath), &actions);
         posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         if (pid > 0 && waitForFile(game() / "ready", 20s))
@@ -406,10 +471,13 @@ std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& heigh
     return pixels;
 }
 
+// On the path a user gets: no renderer named, and Mesa's OpenGL at hand.
 TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
     std::string id;
-    const pid_t pid = startOnDisplay("draw", id);
+    const pid_t pid = startOnDisplay("draw", id, {}, true);
     ASSERT_FALSE(id.empty());
+    EXPECT_EQ(tracedRenderer(game() / "trace.txt"), "software");
+    EXPECT_FALSE(loadsOpenGl(pid));
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
     int mismatches = -1;

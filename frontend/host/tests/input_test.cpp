@@ -83,9 +83,11 @@ class HostInput : public ::testing::Test {
         drain();
         clearKeyQueue();
     }
+    // The events as one pass of SDL's queue, which the host then finds empty.
     std::vector<Posted> feed(const std::vector<SDL_Event>& events) {
         for (const SDL_Event& event : events)
             input.handle(event);
+        input.eventsDrained();
         return drain();
     }
     SdlInput input;
@@ -125,6 +127,15 @@ TEST_F(HostInput, KeyEventsBecomeTheRecordsTheGameReads) {
           {kd, 'x', 0x2D, 8, 0, 0, 0},
           {ku, 'X', 0x2D, 8, 0, 0, 0},
           {ku, 0x12, 0x38, 0, 0, 0, 0}}},
+        {"alt+x held while SDL's queue runs empty",
+         {down(SDL_SCANCODE_X, 'x', KMOD_LALT)},
+         {{kd, 'x', 0x2D, 8, 0, 0, 0}}},
+        {"right alt+x on a layout without AltGr",
+         {down(SDL_SCANCODE_X, 'x', KMOD_RALT), text("x"), up(SDL_SCANCODE_X, 'x', KMOD_RALT)},
+         {{kd, 'x', 0x2D, 8, 0, 0, 0}, {ku, 'X', 0x2D, 8, 0, 0, 0}}},
+        {"alt+shift+1 posts what it types",
+         {down(SDL_SCANCODE_1, '1', KMOD_LALT | KMOD_LSHIFT), text("!")},
+         {{kd, '!', 0x02, 11, 0, 0, 0}}},
         {"control+c", {down(SDL_SCANCODE_C, 'c', KMOD_LCTRL)}, {{kd, 3, 0x2E, 4, 0, 0, 0}}},
         {"shifted letter from its text",
          {down(SDL_SCANCODE_E, 'e', KMOD_LSHIFT), text("E")},
@@ -138,6 +149,52 @@ TEST_F(HostInput, KeyEventsBecomeTheRecordsTheGameReads) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(feed(c.events), c.posted) << c.what;
+    }
+}
+
+// SDL on Linux reports AltGr as the right Alt without Control, with the key's
+// plain symbol, and sends the character it types as text: the game gets that
+// character, never the plain key.
+TEST_F(HostInput, CharactersTypedWithAltGrReachTheGameAsTyped) {
+    struct Case {
+        const char* layout;
+        SDL_Scancode scancode;
+        SDL_Keycode plain; // the symbol SDL reports for the key
+        const char* typed; // SDL's text, UTF-8
+        uint8_t character; // Windows-1252
+        uint8_t scanCode;
+    } const cases[] = {
+        {"German", SDL_SCANCODE_Q, 'q', "@", '@', 0x10},
+        {"German", SDL_SCANCODE_7, '7', "{", '{', 0x08},
+        {"German", SDL_SCANCODE_8, '8', "[", '[', 0x09},
+        {"German", SDL_SCANCODE_9, '9', "]", ']', 0x0A},
+        {"German", SDL_SCANCODE_0, '0', "}", '}', 0x0B},
+        {"German", SDL_SCANCODE_MINUS, 0xDF, "\\", '\\', 0x0C},
+        {"German", SDL_SCANCODE_RIGHTBRACKET, '+', "~", '~', 0x1B},
+        {"German", SDL_SCANCODE_NONUSBACKSLASH, '<', "|", '|', 0x56},
+        {"German", SDL_SCANCODE_E, 'e', "\xE2\x82\xAC", 0x80, 0x12},
+        {"French", SDL_SCANCODE_0, 0xE0, "@", '@', 0x0B},
+        {"French", SDL_SCANCODE_3, '"', "#", '#', 0x04},
+        {"French", SDL_SCANCODE_X, 'x', "\xC2\xBB", 0xBB, 0x2D},
+        {"Polish", SDL_SCANCODE_C, 'c', "\xC4\x87", 0, 0x2E}, // not in the code page: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.typed);
+        std::vector<Posted> expected;
+        if (c.character != 0)
+            expected.push_back({kd, c.character, c.scanCode, 8, 0, 0, 0});
+        for (const uint16_t mod : {uint16_t{KMOD_RALT}, uint16_t{KMOD_RALT | KMOD_NUM}}) {
+            EXPECT_EQ(feed({down(c.scancode, c.plain, mod), text(c.typed)}), expected);
+            clearKeyQueue();
+        }
+        // The same key held: each repeat types the character again.
+        feed({down(c.scancode, c.plain, KMOD_RALT), text(c.typed), down(c.scancode, c.plain, KMOD_RALT, 1),
+              text(c.typed)});
+        if (c.character != 0) {
+            EXPECT_EQ(BXIGetKey(1), c.scanCode * 256 + c.character);
+            EXPECT_EQ(BXIGetKey(1), c.scanCode * 256 + c.character);
+        }
+        EXPECT_EQ(BXIGetKey(1), -1);
     }
 }
 
@@ -236,6 +293,22 @@ TEST_F(HostInput, PointerIsClampedToTheScreensPixelsAtEveryEdge) {
         if (held)
             input.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10, held));
     }
+}
+
+TEST_F(HostInput, PointerMovesInTheBackgroundAreNotPostedAndFocusPostsThePointersPlace) {
+    EXPECT_EQ(feed({mouse(SDL_MOUSEMOTION, 10, 20)}),
+              (std::vector<Posted>{{pointerMotionEvent, 0, 0, 0, 0, 10, 20}}));
+    input.deactivated();
+    EXPECT_TRUE(feed({mouse(SDL_MOUSEMOTION, 200, 150), mouse(SDL_MOUSEMOTION, 400, 300)}).empty());
+    int16_t x = -1, y = -1;
+    GetPointerState(&x, &y, nullptr, nullptr);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(inputRecord.x, 10);
+    input.activated(420, 310);
+    EXPECT_EQ(drain(), (std::vector<Posted>{{pointerMotionEvent, 0, 0, 0, 0, 420, 310}}));
+    EXPECT_EQ(feed({mouse(SDL_MOUSEMOTION, 421, 310)}),
+              (std::vector<Posted>{{pointerMotionEvent, 0, 0, 0, 0, 421, 310}}));
 }
 
 TEST_F(HostInput, ButtonsPostPositionThenButtonAndEveryReleaseInAnyOrder) {

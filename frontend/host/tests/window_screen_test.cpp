@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,11 +36,16 @@ class WindowScreenTest : public ::testing::Test {
     // The window's pixels as 0x00RRGGBB after the window thread's turn.
     std::vector<uint32_t> shown() {
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        std::vector<uint32_t> pixels = windowPixels();
+        SDL_RenderPresent(renderer);
+        return pixels;
+    }
+    // The window's pixels as they are, 0x00RRGGBB.
+    std::vector<uint32_t> windowPixels() {
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
         for (uint32_t& pixel : pixels)
             pixel &= 0xFFFFFF;
-        SDL_RenderPresent(renderer);
         return pixels;
     }
     static void paint(WindowScreen& screen, int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -96,6 +102,32 @@ TEST_F(WindowScreenTest, ExposedWindowIsShownWholeFromTheStagedCopy) {
     screen.updateWholeTexture(texture);
     EXPECT_FALSE(screen.updateTexture(texture)); // nothing waits any more
     EXPECT_EQ(shown()[47 * width + 63], 0x445566u);
+}
+
+// The software renderer keeps the window's picture between presents, so the
+// window thread copies only the presented area into it.
+TEST_F(WindowScreenTest, ShowingThePresentedAreaLeavesTheRestOfTheWindowAsShown) {
+    WindowScreen screen(width, height, nullptr);
+    paint(screen, 0, 0, width, height, 0x204060);
+    screen.present({0, 0, width, height});
+    SDL_Rect area{};
+    ASSERT_TRUE(screen.updateTexture(texture, &area));
+    sdl.show(&area);
+    paint(screen, 8, 8, 16, 20, 0xF0E0D0);
+    paint(screen, 30, 30, 40, 40, 0x0A0B0C); // drawn, never presented
+    screen.present({8, 8, 16, 20});
+    ASSERT_TRUE(screen.updateTexture(texture, &area));
+    EXPECT_EQ(area.x, 8);
+    EXPECT_EQ(area.y, 8);
+    EXPECT_EQ(area.w, 8);
+    EXPECT_EQ(area.h, 12);
+    sdl.show(&area);
+    const std::vector<uint32_t> pixels = windowPixels();
+    EXPECT_EQ(pixels[8 * width + 8], 0xF0E0D0u);
+    EXPECT_EQ(pixels[19 * width + 15], 0xF0E0D0u);
+    const std::pair<int, int> outside[] = {{7, 8}, {16, 19}, {8, 20}, {35, 35}, {0, 0}, {63, 47}};
+    for (const auto& [x, y] : outside)
+        EXPECT_EQ(pixels[y * width + x], 0x204060u) << x << "," << y;
 }
 
 } // namespace

@@ -429,7 +429,9 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             clickAt(4 + 4 * 64 - 23 + 32, 36 + 2 * 64 - 23 + 40);
             return true;
         },
-        [&] { return readFile(log).size() > afterChat.size() && commandLine->isHostReady(); },
+        // The prefix byte and the action's text are two writes: wait for both.
+        logGrew(afterChat, "\x02"
+                           "A 4 2 0\r"),
         [&] {
             afterClick = readFile(log);
             // The "Who" macro's key, Ctrl+O, in Command mode.
