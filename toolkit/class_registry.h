@@ -35,10 +35,10 @@ ClassRegistrar* registerClass(ClassRegistrar* registrar, ClassDescriptor* descri
 // already in the chain is skipped). The toolkit's start-up registers, before
 // anything else runs, in the system's fixed order: MoveHex (offered by the
 // map), VXLabel, TObject, VXWidget, VXComposite, VXShell, VXPlainShell,
-// VXDialogShell (not built here), VXApplicationShell, VXTitleShell,
-// VXConstraint, VXBulletinBoard, VXRowColumn, VXRadioBox, VXCheckBox,
-// VXFrame, VXPane, VXBorder, VXShadowBorder, VXCascadeButton, VXMenu,
-// VXMenuBar, VXPulldownMenu, VXMenuShell. Descriptors are
+// VXDialogShell, VXApplicationShell, VXTitleShell, VXConstraint,
+// VXBulletinBoard, VXRowColumn, VXRadioBox, VXCheckBox, VXFrame, VXPane,
+// VXBorder, VXShadowBorder, VXCascadeButton, VXMenu, VXMenuBar,
+// VXPulldownMenu, VXMenuShell: 24 in all. Descriptors are
 // constant-initialised, so their names, sizes and bases are set before any
 // code runs, whatever the order of the files.
 void registerClassesInOrder(std::initializer_list<ClassDescriptor*> descriptors);

@@ -5,6 +5,8 @@
 #include "toolkit/title_frame.h"
 
 ClassDescriptor VXPlainShell::descriptor{"VXPlainShell", sizeof(VXPlainShell), 0xffff, &VXShell::descriptor};
+ClassDescriptor VXDialogShell::descriptor{"VXDialogShell", sizeof(VXDialogShell), 0xffff,
+                                          &VXShell::descriptor};
 ClassDescriptor VXApplicationShell::descriptor{"VXApplicationShell", sizeof(VXApplicationShell), 0xffff,
                                                &VXShell::descriptor};
 ClassDescriptor VXTitleShell::descriptor{"VXTitleShell", sizeof(VXTitleShell), 0xffff, &VXShell::descriptor};
@@ -38,6 +40,18 @@ void VXPlainShell::destroyWindow() {
         savedY = frameWindow->placement()->position.y;
     }
     VXShell::destroyWindow();
+}
+
+VXDialogShell::VXDialogShell(int32_t width, int32_t height) : VXShell(width, height) {
+    boundsRect.moveTo(0, 0);
+}
+
+const ClassDescriptor* VXDialogShell::getClass() const {
+    return &descriptor;
+}
+
+void VXDialogShell::createFrame(int32_t x, int32_t y) {
+    openKind<BorderFrame>(x, y, frameNormal);
 }
 
 VXApplicationShell::VXApplicationShell(int32_t width, int32_t height) : VXShell(width, height) {

@@ -1,6 +1,6 @@
 // The shell kinds: the plain shell of ordinary windows that remembers where
-// its window stood, the main window's application shell, and the titled
-// shell of dialogs.
+// its window stood, the dialog shell in its bevelled border, the main
+// window's application shell, and the titled shell of dialogs.
 #pragma once
 
 #include "toolkit/vx_shell.h"
@@ -19,6 +19,16 @@ class VXPlainShell : public VXShell {
 
     int32_t savedX = 0;
     int32_t savedY = 0;
+};
+
+// Opens its window in a BorderFrame: a 3-pixel groove around the client.
+// Closing, and closing an open window on deletion, are VXShell's.
+class VXDialogShell : public VXShell {
+  public:
+    static ClassDescriptor descriptor;
+    VXDialogShell(int32_t width, int32_t height);
+    const ClassDescriptor* getClass() const override;
+    void createFrame(int32_t x, int32_t y) override;
 };
 
 class VXApplicationShell : public VXShell {

@@ -88,30 +88,19 @@ void startSystem() {
     if (colorScheme)
         return;
     // The registry in the system's fixed order, behind the classes offered
-    // from above (the map's MoveHex); VXDialogShell is not built, as nothing
-    // opens a window in its border frame.
+    // from above (the map's MoveHex).
     registerLeadingClasses();
-    registerClassesInOrder({&VXLabel::descriptor,
-                            &TObject::descriptor,
-                            &VXWidget::descriptor,
-                            &VXComposite::descriptor,
-                            &VXShell::descriptor,
-                            &VXPlainShell::descriptor,
-                            &VXApplicationShell::descriptor,
-                            &VXTitleShell::descriptor,
-                            &VXConstraint::descriptor,
-                            &VXBulletinBoard::descriptor,
-                            &VXRowColumn::descriptor,
-                            &VXRadioBox::descriptor,
-                            &VXCheckBox::descriptor,
-                            &VXFrame::descriptor,
-                            &VXPane::descriptor,
-                            &VXBorder::descriptor,
-                            &VXShadowBorder::descriptor,
-                            &VXCascadeButton::descriptor,
-                            &VXMenu::descriptor,
-                            &VXMenuBar::descriptor,
-                            &VXPulldownMenu::descriptor,
+    registerClassesInOrder({&VXLabel::descriptor,         &TObject::descriptor,
+                            &VXWidget::descriptor,        &VXComposite::descriptor,
+                            &VXShell::descriptor,         &VXPlainShell::descriptor,
+                            &VXDialogShell::descriptor,   &VXApplicationShell::descriptor,
+                            &VXTitleShell::descriptor,    &VXConstraint::descriptor,
+                            &VXBulletinBoard::descriptor, &VXRowColumn::descriptor,
+                            &VXRadioBox::descriptor,      &VXCheckBox::descriptor,
+                            &VXFrame::descriptor,         &VXPane::descriptor,
+                            &VXBorder::descriptor,        &VXShadowBorder::descriptor,
+                            &VXCascadeButton::descriptor, &VXMenu::descriptor,
+                            &VXMenuBar::descriptor,       &VXPulldownMenu::descriptor,
                             &VXMenuShell::descriptor});
     colorScheme = new ColorScheme;
     systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);

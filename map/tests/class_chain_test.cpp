@@ -20,14 +20,13 @@ TEST(MapClassChain, TheStartUpRegistersMoveHexFirstAndTheToolkitsClassesAfterIt)
         std::vector<std::string> chain;
         for (const ClassDescriptor* walk = classRegistryHead(); walk; walk = walk->next)
             chain.emplace_back(walk->name);
-        // Last registered first; the toolkit builds no VXDialogShell.
+        // Last registered first: all 24.
         const std::vector<std::string> expected{
-            "VXMenuShell",     "VXPulldownMenu", "VXMenuBar",    "VXMenu",
-            "VXCascadeButton", "VXShadowBorder", "VXBorder",     "VXPane",
-            "VXFrame",         "VXCheckBox",     "VXRadioBox",   "VXRowColumn",
-            "VXBulletinBoard", "VXConstraint",   "VXTitleShell", "VXApplicationShell",
-            "VXPlainShell",    "VXShell",        "VXComposite",  "VXWidget",
-            "TObject",         "VXLabel",        "MoveHex"};
+            "VXMenuShell",        "VXPulldownMenu", "VXMenuBar",       "VXMenu",       "VXCascadeButton",
+            "VXShadowBorder",     "VXBorder",       "VXPane",          "VXFrame",      "VXCheckBox",
+            "VXRadioBox",         "VXRowColumn",    "VXBulletinBoard", "VXConstraint", "VXTitleShell",
+            "VXApplicationShell", "VXDialogShell",  "VXPlainShell",    "VXShell",      "VXComposite",
+            "VXWidget",           "TObject",        "VXLabel",         "MoveHex"};
         EXPECT_EQ(chain, expected);
     }
     // Later tests start from an empty chain.

@@ -1,9 +1,11 @@
 // Shells and their kinds on the headless screen: reopening where a window
-// stood, the application shell, the context-help click, closing with a grab
-// held, and dragging a window by its decoration.
+// stood, the dialog shell's bordered window, the application shell, the
+// context-help click, closing with a grab held, and dragging a window by its
+// decoration.
 #include "toolkit/shell_kinds.h"
 
 #include "frontend/services/front_services.h"
+#include "toolkit/color_scheme.h"
 #include "toolkit/desktop.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/frame_kinds.h"
@@ -11,6 +13,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/title_frame.h"
+#include "toolkit/vx_constraint.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,106 @@ TEST_F(ShellKinds, AShellDeletedWhileItsPortIsCurrent_LeavesTheScreenPortCurrent
     selectPort(shell->placement());
     delete shell;
     EXPECT_EQ(currentPort(), toolkitScreenPort);
+}
+
+// A dialog shell of 200 by 100: a board holding a patch that takes no focus
+// and, beside it, one that does.
+struct DialogWindow {
+    std::unique_ptr<VXDialogShell> shell{new VXDialogShell(200, 100)};
+    ColourPatch* inert = new ColourPatch(100, 100, 0xff0000, false);
+    ColourPatch* focusable = new ColourPatch(100, 100, 0x00ff00);
+    DialogWindow() {
+        auto* board = new VXBulletinBoard(200, 100, 0);
+        focusable->moveTo(100, 0);
+        board->add(inert);
+        board->add(focusable);
+        shell->add(board);
+    }
+};
+
+// One-pixel bevel ring on r: first colour along the top and left (and the
+// two mitred corners), second along the right and bottom.
+void paintRing(ExpectedScreen& expected, const Rect& r, uint32_t first, uint32_t second) {
+    expected.fill(Rect(r.right, r.top, r.right, r.bottom), second);
+    expected.fill(Rect(r.left, r.bottom, r.right, r.bottom), second);
+    expected.fill(Rect(r.left, r.top, r.right, r.top), first);
+    expected.fill(Rect(r.left, r.top, r.left, r.bottom), first);
+}
+
+// The window at (x, y), 206 by 106: erased, the border's groove, the client
+// 3 pixels in.
+void paintDialog(ExpectedScreen& expected, int32_t x, int32_t y) {
+    const uint32_t light = colorScheme->colour(ColorScheme::lightEdge);
+    const uint32_t dark = colorScheme->colour(ColorScheme::darkEdge);
+    expected.fill(Rect::fromOriginSize(x, y, 206, 106), toolkit_test::windowBackground);
+    paintRing(expected, Rect::fromOriginSize(x, y, 206, 106), light, dark);
+    paintRing(expected, Rect::fromOriginSize(x + 2, y + 2, 202, 102), dark, light);
+    expected.fill(Rect::fromOriginSize(x + 3, y + 3, 100, 100), 0xff0000);
+    expected.fill(Rect::fromOriginSize(x + 103, y + 3, 100, 100), 0x00ff00);
+}
+
+TEST_F(ShellKinds, ADialogShell_OpensInABorderFrameAndFocusesItsFirstFocusableWidget) {
+    struct {
+        Point asked;
+        Point placed; // the window's top-left
+    } const cases[] = {
+        {{50, 40}, {50, 40}}, {{-1, -1}, {(800 - 206) / 2, (600 - 106) / 2}}, // centred
+    };
+    for (const auto& c : cases) {
+        DialogWindow dialog;
+        dialog.shell->createFrame(c.asked.x, c.asked.y);
+        ASSERT_NE(dynamic_cast<BorderFrame*>(dialog.shell->frame()), nullptr) << c.asked.x;
+        EXPECT_EQ(dialog.shell->frame()->screenRect(),
+                  Rect::fromOriginSize(c.placed.x, c.placed.y, 206, 106));
+        EXPECT_EQ(dialog.shell->placement()->position.x, c.placed.x + 3) << "the client 3 pixels in";
+        EXPECT_EQ(dialog.shell->placement()->position.y, c.placed.y + 3);
+        EXPECT_EQ(dialog.shell->focusWidget(), dialog.focusable) << c.asked.x;
+        EXPECT_EQ(dialog.focusable->focusIns, 1);
+        EXPECT_EQ(dialog.shell->frame()->state, frameNormal);
+        ExpectedScreen expected;
+        paintDialog(expected, c.placed.x, c.placed.y);
+        EXPECT_SCREEN(screen, expected) << c.asked.x;
+    }
+}
+
+TEST_F(ShellKinds, ADialogShellClosedOrDeleted_GivesBackTheScreenBelow) {
+    PatchWindow below = open(100, 80, 120, 90, 0x0000ff);
+    ExpectedScreen before;
+    before.fill(below.screenRect(), 0x0000ff);
+
+    DialogWindow dialog;
+    bool childAlive = true;
+    dialog.inert->alive = &childAlive;
+    dialog.shell->createFrame(150, 120);
+    ExpectedScreen covered = before;
+    paintDialog(covered, 150, 120);
+    EXPECT_SCREEN(screen, covered);
+
+    FrameShell* frame = dialog.shell->frame();
+    dialog.shell->destroyWindow();
+    EXPECT_EQ(dialog.shell->frame(), nullptr);
+    EXPECT_FALSE(windowStack.contains(frame));
+    EXPECT_EQ(dialog.shell->focusWidget(), nullptr);
+    EXPECT_TRUE(childAlive) << "the shell keeps its widgets";
+    EXPECT_SCREEN(screen, before);
+
+    // Open again, then deleted while open: its destructor closes the window.
+    dialog.shell->createFrame(150, 120);
+    EXPECT_SCREEN(screen, covered);
+    frame = dialog.shell->frame();
+    dialog.shell.reset();
+    EXPECT_FALSE(childAlive);
+    EXPECT_FALSE(windowStack.contains(frame));
+    EXPECT_NE(activeFrame, frame);
+    EXPECT_SCREEN(screen, before);
+}
+
+TEST_F(ShellKinds, ADialogShell_AnswersItsOwnDescriptorBasedOnVXShell) {
+    const VXDialogShell shell(10, 10);
+    ASSERT_EQ(shell.getClass(), &VXDialogShell::descriptor);
+    EXPECT_STREQ(VXDialogShell::descriptor.name, "VXDialogShell");
+    EXPECT_EQ(VXDialogShell::descriptor.base, &VXShell::descriptor);
+    EXPECT_TRUE(isKindOf(&shell, &VXComposite::descriptor));
 }
 
 TEST_F(ShellKinds, TheApplicationShell_FollowsItsWindow) {

@@ -1,10 +1,10 @@
 // toolkit-gallery OUT.ppm: the toolkit's visual check. Starts the kernel on a
 // headless 800 by 600 screen, opens windows of labels, buttons, toggles,
 // layout boxes, frames, borders, picture buttons and panels, an off-screen
-// composite, a drag handle and a tooltip, and writes the screen. Pictures
-// come from an archive the tool writes into a scratch folder; fonts are the
-// toolkit's own ("system72.fon", "6x10.fon") when the working folder has
-// them, the kernel's built-in font otherwise.
+// composite, a dialog shell holding a drag handle and a tooltip, and writes
+// the screen. Pictures come from an archive the tool writes into a scratch
+// folder; fonts are the toolkit's own ("system72.fon", "6x10.fon") when the
+// working folder has them, the kernel's built-in font otherwise.
 #include "dialog_gallery.h"
 #include "frontend/services/front_services.h"
 #include "frontend/services/surface.h"
@@ -259,7 +259,8 @@ struct Gallery {
         menu->openFramed<ShadowFrame>(640, 60);
         shells.emplace_back(menu);
 
-        auto* dragged = new GalleryWindow("");
+        // A dialog shell: its window in the border frame's groove.
+        auto* dragged = new VXDialogShell(0, 0);
         auto* handle = new DragHandle(120, 40, 0);
         auto* label = new VXLabel("Drag me by here");
         label->moveTo(8, 12);
@@ -267,7 +268,7 @@ struct Gallery {
         auto* board = new VXBulletinBoard(120, 40, 2);
         board->add(handle);
         dragged->add(board);
-        dragged->openFramed<BorderFrame>(640, 200);
+        dragged->createFrame(640, 200);
         shells.emplace_back(dragged);
 
         auto* tipWindow = new GalleryWindow("");
