@@ -134,6 +134,7 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     // The creatures' names are in the first message font; the application
     // keeps its fonts until after the panel, and the map with it, is gone.
     map->setNameFont(app.messageFonts[0].get());
+    map->setMultiLog(multiLog);
     // The item cells draw through the map's pictures.
     itemPictureCache = &map->pictures();
     panel = new VXBulletinBoard(800, 600, 0);

@@ -2,8 +2,8 @@
 // headless screen against the scripted host: the saved smooth-edges switch
 // on the map's lighting, the panel's texture behind its buttons, the status
 // panel's lights on the map's redraw, the buttons' click through the sound
-// controller, a second host look that replaces the first, and a hovered
-// creature's name in the message font.
+// controller, a second host look that replaces the first, a hovered
+// creature's name in the message font, and the multi.log switch.
 #include "character/character_record.h"
 #include "character/counters_panel.h"
 #include "character/status_panel.h"
@@ -31,9 +31,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,13 +61,15 @@ B
 )";
 
 // The player on grass and one creature, a trainer with a sword and a shield,
-// on the cell of row 3 and column 5.
+// on the cell of row 3 and column 5; a figure picture given to the cell of
+// row 2 and column 0.
 constexpr const char creatureSessionText[] = R"(N
 PD\xad
 FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
 F 86\x00
 T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
 C!A\x13\x8a \x84 wshs  2F\x00!Ysolde\x00
+V3\x13\x8b
 r
 B
 )";
@@ -344,6 +349,39 @@ TEST_F(CreatureSquare, AHoveredCreaturesNameIsInTheMessageFontAndItsLowerIconsSh
         for (const auto& icon : solidIcons)
             EXPECT_EQ(iconRows(icon.x, icon.colour), 0) << "the icon at " << icon.x << " stays";
     });
+}
+
+// MORVANE_MULTI_LOG=1 at the start: each change of a cell's figure is a line
+// of "multi.log" in the game folder; without the switch there is no file.
+TEST_F(CreatureSquare, TheMultiLogSwitchWritesTheFigureChangesToMultiLog) {
+    const struct {
+        const char* setting;
+        const char* expected; // null: no file
+    } rows[] = {{nullptr, nullptr}, {"0", nullptr}, {"1", "Hex 18 Id 5003\n"}, {"on", "Hex 18 Id 5003\n"}};
+    for (const auto& row : rows) {
+        if (&row != rows) {
+            ASSERT_NO_FATAL_FAILURE(restartRun());
+        }
+        if (row.setting)
+            ::setenv("MORVANE_MULTI_LOG", row.setting, 1);
+        else
+            ::unsetenv("MORVANE_MULTI_LOG");
+        game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+            ASSERT_TRUE(runUntil(screen, ready));
+            EXPECT_EQ(panel.mapWidget()->cells[18].id, 5003);
+        });
+        ::unsetenv("MORVANE_MULTI_LOG");
+        const std::filesystem::path log = run.game / "multi.log";
+        const char* shown = row.setting ? row.setting : "unset";
+        if (!row.expected) {
+            EXPECT_FALSE(std::filesystem::exists(log)) << shown;
+            continue;
+        }
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), row.expected) << shown;
+    }
 }
 
 } // namespace
