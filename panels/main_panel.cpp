@@ -131,6 +131,10 @@ void MainPanel::buildMainPanel(MorvaneApp& app) {
     host = &app.commands();
     map = new MapView(gameArchive.get());
     map->moveTo(mapX, mapY);
+    // The creatures' names are in the first message font; the application
+    // keeps its fonts until after the panel, and the map with it, is gone.
+    map->setNameFont(app.messageFonts[0].get());
+    map->setMultiLog(multiLog);
     // The item cells draw through the map's pictures.
     itemPictureCache = &map->pictures();
     panel = new VXBulletinBoard(800, 600, 0);

@@ -93,6 +93,9 @@ class MainPanel final : public GameScreen,
         mapHoldings = holdings;
         mapCharacter = character;
     }
+    // Before the panel is built: whether the map writes "multi.log" when a
+    // cell's figure changes.
+    void setMultiLog(bool on) { multiLog = on; }
     // Before the panel is built: the main screen's shell to put it in; the
     // panel's own plain one without.
     void setMainShell(std::unique_ptr<VXApplicationShell> shell);
@@ -199,6 +202,7 @@ class MainPanel final : public GameScreen,
     ClientOptionTargets optionTargets;
     MapHoldingsLink* mapHoldings = nullptr;
     MapCharacterLink* mapCharacter = nullptr;
+    bool multiLog = false;
     MessageWindow* messageWindow = nullptr;
     PanelPictureButton* buttons[6] = {};
     std::unique_ptr<CommandBar> bar;

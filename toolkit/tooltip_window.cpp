@@ -76,6 +76,9 @@ void hideTipWindow() {
 }
 
 void tipTextChanged(VXWidget* widget) {
+    // Only the widget whose tip shows changes the window's words: another
+    // widget's new text would show beside the wrong widget (a gauge's tip,
+    // updated while the pointer rests on a button).
     if (!tip.shell || tip.owner != widget)
         return;
     SurfaceLock lock;

@@ -24,7 +24,25 @@
 #include "panels/quantity_prompt.h"
 #include "toolkit/frame_shell.h"
 
-GameWiring::GameWiring(MainPanel& screen) : screen(screen) {}
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// MORVANE_MULTI_LOG=1 (or on) in the environment: the map logs every change
+// of a cell's figure to "multi.log" in the game folder, a debugging aid.
+bool multiLogSwitchedOn() {
+    const char* setting = std::getenv("MORVANE_MULTI_LOG");
+    return setting && (std::strcmp(setting, "1") == 0 || strcasecmp(setting, "on") == 0);
+}
+
+} // namespace
+
+GameWiring::GameWiring(MainPanel& screen) : screen(screen) {
+    screen.setMultiLog(multiLogSwitchedOn());
+}
 
 GameWiring::~GameWiring() {
     if (holdingsDragSource == &itemCellDrags())

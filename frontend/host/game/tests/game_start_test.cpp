@@ -2,7 +2,8 @@
 // headless screen against the scripted host: the saved smooth-edges switch
 // on the map's lighting, the panel's texture behind its buttons, the status
 // panel's lights on the map's redraw, the buttons' click through the sound
-// controller, and a second host look that replaces the first.
+// controller, a second host look that replaces the first, a hovered
+// creature's name in the message font, and the multi.log switch.
 #include "character/character_record.h"
 #include "character/counters_panel.h"
 #include "character/status_panel.h"
@@ -19,6 +20,9 @@
 #include "panels/main_panel.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "toolkit/font.h"
+#include "toolkit/font_text.h"
+#include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "tools/common/picture_record.h"
@@ -27,8 +31,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +60,28 @@ B
 @end
 )";
 
+// The player on grass and one creature, a trainer with a sword and a shield,
+// on the cell of row 3 and column 5; a figure picture given to the cell of
+// row 2 and column 0.
+constexpr const char creatureSessionText[] = R"(N
+PD\xad
+FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
+F 86\x00
+T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
+C!A\x13\x8a \x84 wshs  2F\x00!Ysolde\x00
+V3\x13\x8b
+r
+B
+)";
+constexpr int32_t creatureRow = 3, creatureColumn = 5;
+// The creature's lower icons, the sword's and the shield's, as solid
+// squares: their codes, their places in the cell, their colours.
+constexpr struct {
+    uint16_t code;
+    int32_t x;
+    uint32_t colour;
+} solidIcons[] = {{'h' << 8 | 's', 8, 0x20c040}, {'w' << 8 | 's', 32, 0xc04020}};
+
 // The screen's pixels inside a rectangle, row by row.
 std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
     std::vector<uint32_t> pixels;
@@ -68,8 +98,9 @@ constexpr uint32_t keyColour = 0x010101;
 class GameStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+        ASSERT_TRUE(game_test::enterRun(run, session(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
     }
+    virtual const char* session() const { return sessionText; }
     void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
 
     // Passes until done answers true, at most 20 seconds; whether it did.
@@ -83,6 +114,11 @@ class GameStart : public ::testing::Test {
         return true;
     }
     static bool ready() { return game_test::gameReady(); }
+    // A fresh run in place of the last, for the next row of a table.
+    void restartRun() {
+        game_test::leaveRun(run.host, run.previous, run.root);
+        ASSERT_TRUE(game_test::enterRun(run, session(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+    }
 
     game_test::GameRun run;
 };
@@ -92,13 +128,10 @@ TEST_F(GameStart, TheSavedSmoothEdgesSwitchSetsTheLightingWhenThePanelIsBuilt) {
         uint16_t saved;
         bool radiusLimited;
     } rows[] = {{0, true}, {1, false}, {0x176, false}};
-    bool first = true;
     for (const auto& row : rows) {
-        if (!first) {
-            game_test::leaveRun(run.host, run.previous, run.root);
-            ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+        if (&row != rows) {
+            ASSERT_NO_FATAL_FAILURE(restartRun());
         }
-        first = false;
         prefs.setDefaults();
         prefs.smoothEdges = row.saved;
         prefs.save();
@@ -237,6 +270,118 @@ TEST_F(GameStart, ASecondLookReplacesTheFirstAtOnce) {
         EXPECT_TRUE(showsWithin("You are looking at a troll", 100)) << "shown: " << shown();
         EXPECT_EQ(advisorManager->queued(), 1);
     });
+}
+
+class CreatureSquare : public GameStart {
+  protected:
+    const char* session() const override { return creatureSessionText; }
+};
+
+// A hovered creature's name box is in the first message font, mtext.fon:
+// its height and 4 rows (the system font's taller box pushed the lower
+// icons past the cell's bottom, where the cell's clip cut them). The icons
+// show whole, and the box goes with the hover.
+TEST_F(CreatureSquare, AHoveredCreaturesNameIsInTheMessageFontAndItsLowerIconsShowWhole) {
+    // The demo's icons leave their lowest rows out; these fill all 24.
+    {
+        ResourceFile archive((run.game / "data" / "morvane").string(), ArchiveAccess::writable);
+        for (const auto& icon : solidIcons) {
+            const std::vector<uint8_t> record =
+                tools_common::pictureRecord(24, 24, [&icon](int32_t, int32_t) { return icon.colour; });
+            ASSERT_EQ(archive.writeRecordByTag(icon.code, record.data(), static_cast<uint32_t>(record.size()),
+                                               "MV24", WriteMode::replaceExisting, 0),
+                      1);
+        }
+    }
+    game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_TRUE(runUntil(screen, ready));
+        const Font nameFont((run.game / "data" / "mtext.fon").c_str());
+        ASSERT_TRUE(nameFont.hasData());
+        ASSERT_NE(nameFont.lineHeight(), FontText("Ysolde").height())
+            << "mtext.fon is the system font's height";
+        const Point middle = game_test::cellPoint(creatureRow, creatureColumn);
+        const int32_t left = middle.x - 32, top = middle.y - 32;
+        const auto yellowFrom = [&](int32_t x, int32_t y) {
+            int32_t rows = 0;
+            while (y + rows < top + 64 && screen.pixel(x, y + rows) == 0xffff00u)
+                ++rows;
+            return rows;
+        };
+        // The box's yellow ring, inside its black edge, from its left column.
+        const auto ringColumn = [&] {
+            for (int32_t x = left; x < left + 32; ++x)
+                if (screen.pixel(x, top + 1) == 0xffff00u)
+                    return x;
+            return -1;
+        };
+        ASSERT_EQ(ringColumn(), -1) << "a name box before the hover";
+
+        screen.movePointer(middle.x, middle.y);
+        screen.runUntilIdle();
+        screen.advanceTicks(50);
+        screen.runUntilIdle();
+        ASSERT_NE(panel.mapWidget()->cells[creatureRow * 9 + creatureColumn].hovered, 0u);
+        const int32_t ring = ringColumn();
+        ASSERT_GE(ring, left + 1);
+        const int32_t boxHeight = yellowFrom(ring, top + 1) + 2;
+        EXPECT_EQ(boxHeight, nameFont.lineHeight() + 4);
+        EXPECT_EQ(screen.pixel(ring, top + boxHeight - 1), 0u) << "the box's lower edge";
+
+        // The sword and the shield, 10 rows for the health bar and 17 more
+        // below the box, each its 24 rows down its middle column and no more.
+        const int32_t iconsTop = top + boxHeight + 10 + 17;
+        const auto iconRows = [&](int32_t x, uint32_t colour) {
+            int32_t rows = 0;
+            while (rows < 64 && screen.pixel(left + x + 12, iconsTop + rows) == colour)
+                ++rows;
+            return rows;
+        };
+        for (const auto& icon : solidIcons)
+            EXPECT_EQ(iconRows(icon.x, icon.colour), 24) << "the icon at " << icon.x;
+
+        // The hover left: no box and no icons.
+        const Point elsewhere = game_test::cellPoint(creatureRow + 2, creatureColumn - 2);
+        screen.movePointer(elsewhere.x, elsewhere.y);
+        screen.runUntilIdle();
+        screen.advanceTicks(50);
+        screen.runUntilIdle();
+        EXPECT_EQ(yellowFrom(ring, top + 1), 0) << "the name box stays after the hover";
+        for (const auto& icon : solidIcons)
+            EXPECT_EQ(iconRows(icon.x, icon.colour), 0) << "the icon at " << icon.x << " stays";
+    });
+}
+
+// MORVANE_MULTI_LOG=1 at the start: each change of a cell's figure is a line
+// of "multi.log" in the game folder; without the switch there is no file.
+TEST_F(CreatureSquare, TheMultiLogSwitchWritesTheFigureChangesToMultiLog) {
+    const struct {
+        const char* setting;
+        const char* expected; // null: no file
+    } rows[] = {{nullptr, nullptr}, {"0", nullptr}, {"1", "Hex 18 Id 5003\n"}, {"on", "Hex 18 Id 5003\n"}};
+    for (const auto& row : rows) {
+        if (&row != rows) {
+            ASSERT_NO_FATAL_FAILURE(restartRun());
+        }
+        if (row.setting)
+            ::setenv("MORVANE_MULTI_LOG", row.setting, 1);
+        else
+            ::unsetenv("MORVANE_MULTI_LOG");
+        game_test::playGame([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+            ASSERT_TRUE(runUntil(screen, ready));
+            EXPECT_EQ(panel.mapWidget()->cells[18].id, 5003);
+        });
+        ::unsetenv("MORVANE_MULTI_LOG");
+        const std::filesystem::path log = run.game / "multi.log";
+        const char* shown = row.setting ? row.setting : "unset";
+        if (!row.expected) {
+            EXPECT_FALSE(std::filesystem::exists(log)) << shown;
+            continue;
+        }
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), row.expected) << shown;
+    }
 }
 
 } // namespace
