@@ -90,6 +90,10 @@ std::string Town::containerLetter(const std::vector<uint16_t>& list) const {
     return m.raw(0).bytes;
 }
 
+std::string Town::inventoryLetter(int32_t slot) const {
+    return Letter('F').raw(firstInventoryField + slot).word(inventory[static_cast<size_t>(slot)]).bytes;
+}
+
 std::string Town::purseLetter() const {
     return Letter('O').raw(6).text(std::to_string(purse)).bytes;
 }
@@ -106,8 +110,7 @@ std::vector<std::string> Town::holdings() const {
     std::vector<std::string> letters = {handLetter(right),     handLetter(left),       containerLetter(sack),
                                         containerLetter(belt), containerLetter(pouch), purseLetter()};
     for (size_t slot = 0; slot < inventory.size(); ++slot)
-        letters.push_back(
-            Letter('F').raw(firstInventoryField + static_cast<int32_t>(slot)).word(inventory[slot]).bytes);
+        letters.push_back(inventoryLetter(static_cast<int32_t>(slot)));
     letters.push_back(attributesLetter());
     return letters;
 }

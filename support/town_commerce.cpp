@@ -120,6 +120,7 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
     const Creature* trainer = creatureOfRecord(record);
     if (!trainer || static_cast<uint8_t>(trainer->letter[kindByte]) != trainerKind)
         return false;
+    // An assessment tells the skill's value: what its next lesson costs.
     if (words[0] == "ASSESS") {
         if (skill > 0)
             letters.push_back(lessonLetter(skill));
@@ -131,24 +132,26 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
         if (amount != 0)
             return true;
         // The trainer's window: every skill taught, four bytes first, the
-        // skill bits big-endian (skill k is bit 31 - k), then each price.
+        // skill bits big-endian (skill k is bit 31 - k). Its values stay
+        // unknown until each skill is assessed.
         letters.push_back(Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
-        for (int32_t k = 1; k <= skillCount; ++k)
-            letters.push_back(lessonLetter(k));
         return true;
     }
+    // The trainer answers with notices, which show over his window: a lesson
+    // is thanked for, too little gold (offered, or in the sack) and a skill
+    // he cannot raise further are refused.
     uint8_t& level = attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)];
-    if (amount > purse)
-        letters.push_back(say("poor"));
-    else if (amount < lessonPrice(level) || level == 255)
-        letters.push_back(say("short"));
+    if (level == 255)
+        letters.push_back(notice(masteredNotice));
+    else if (amount > purse || amount < lessonPrice(level))
+        letters.push_back(notice(paymentNotice));
     else {
         purse -= amount;
         ++level;
         letters.push_back(attributesLetter());
         letters.push_back(purseLetter());
         letters.push_back(lessonLetter(skill));
-        letters.push_back(say("trained"));
+        letters.push_back(notice(lessonNotice));
     }
     return true;
 }

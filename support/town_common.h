@@ -32,8 +32,12 @@ inline constexpr char firstInventoryField = 0x20 + 15;
 inline constexpr char lockerType = 4; // of an 'O' listing
 // The client's own notices ('6' letters) of the locker's refusals and of a wall.
 inline constexpr int32_t lockerRefusal = 34, lockerFullNotice = 35, wallNotice = 40;
-// The trainer's: the character is no student of his, or has new disciplines.
-inline constexpr int32_t notAStudentNotice = 22, dedicatedNotice = 24;
+// Wearing: the item is worn nowhere, or its place is taken.
+inline constexpr int32_t cannotWearNotice = 4, alreadyWearingNotice = 5;
+// The trainer's: the character is no student of his, or has new disciplines;
+// a lesson given; too little gold for one; a skill he cannot raise further.
+inline constexpr int32_t notAStudentNotice = 22, dedicatedNotice = 24, lessonNotice = 27, paymentNotice = 18,
+                         masteredNotice = 26;
 inline constexpr char classMaskField = 0x20 + 35;
 inline constexpr int32_t lookKind = 1; // of a '7' letter: "You are looking at " and the text
 

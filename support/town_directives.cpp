@@ -208,6 +208,16 @@ bool Town::directive(std::string_view line, std::string& error) {
         slot(pouch);
     } else if (name == "@inventory") {
         slot(inventory);
+    } else if (name == "@wear") { // an item, then the inventory slots where it is worn
+        std::vector<int32_t> places(words.size() > 2 ? words.size() - 2 : 0);
+        bool good = !places.empty() && item(1);
+        for (size_t i = 0; good && i < places.size(); ++i)
+            good = number(words[i + 2], places[i]) && places[i] >= 0 &&
+                   places[i] < static_cast<int32_t>(inventory.size());
+        if (good)
+            wornAt[code] = places;
+        else if (error.empty())
+            error = "@wear needs an item code and the inventory slots (0 to 14) where it is worn";
     } else if (name == "@purse" || name == "@deposit") {
         if (numbers(1, 1))
             (name == "@purse" ? purse : deposit) = std::max(0, values[0]);

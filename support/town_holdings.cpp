@@ -163,21 +163,8 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
             letters.push_back(std::move(letter));
         return true;
     }
-    if (target == 'U') {
-        const auto free = std::find(inventory.begin(), inventory.end(), emptyCode);
-        if (code == coinCode || free == inventory.end()) {
-            letters.push_back(say("full"));
-            return true;
-        }
-        *free = code;
-        emptyHand(hand);
-        letters.push_back(handLetter(hand));
-        letters.push_back(Letter('F')
-                              .raw(firstInventoryField + static_cast<int32_t>(free - inventory.begin()))
-                              .word(code)
-                              .bytes);
-        return true;
-    }
+    if (target == 'U')
+        return wear(hand, letters);
     std::vector<uint16_t>* list = target == 'L' ? &locker : container(target);
     if (!list)
         return false;
@@ -205,6 +192,33 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
     return true;
 }
 
+// The item in the hand worn: it goes into the first free inventory slot of
+// those where it is worn, and the hand is emptied. What is worn nowhere (and
+// coins) is refused, and so is an item whose every place is taken already;
+// the item stays in the hand.
+bool Town::wear(Hand hand, std::vector<std::string>& letters) {
+    const uint16_t code = hands[hand];
+    if (code == emptyCode)
+        return true;
+    const auto places = wornAt.find(code);
+    if (code == coinCode || places == wornAt.end()) {
+        letters.push_back(notice(cannotWearNotice));
+        return true;
+    }
+    const auto free = std::find_if(places->second.begin(), places->second.end(), [&](int32_t slot) {
+        return inventory[static_cast<size_t>(slot)] == emptyCode;
+    });
+    if (free == places->second.end()) {
+        letters.push_back(notice(alreadyWearingNotice));
+        return true;
+    }
+    inventory[static_cast<size_t>(*free)] = code;
+    emptyHand(hand);
+    letters.push_back(handLetter(hand));
+    letters.push_back(inventoryLetter(*free));
+    return true;
+}
+
 bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters) {
     std::vector<uint16_t>* list = source == 'I' ? &inventory : source == 'K' ? &locker : container(source);
     if (!list)
@@ -222,7 +236,7 @@ bool Town::takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::s
     (*list)[static_cast<size_t>(slot)] = emptyCode;
     letters.push_back(handLetter(hand));
     if (list == &inventory)
-        letters.push_back(Letter('F').raw(firstInventoryField + slot).word(emptyCode).bytes);
+        letters.push_back(inventoryLetter(slot));
     else
         letters.push_back(containerLetter(*list));
     return true;
