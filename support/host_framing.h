@@ -58,6 +58,7 @@ struct Session {
 //   @lamp C R, @occluder C1 R1 C2 R2       lights and the edges that cast shadows
 //   @creature C R LETTER                   a 'C' letter (escaped, no blanks); its cell is set per view
 //   @hand R|L ITEM, @sack|@belt|@pouch|@inventory SLOT ITEM, @purse N, @deposit N
+//   @wear ITEM SLOT...                     the inventory slots where an item is worn, the first free taken
 //   @stock ITEM PRICE                      the shop's rows
 //   @counter C R [ITEM...]                 the shop's counter, reached from beside it, and what lies on it
 //   @locker C R CODE [ITEM...]             a locker, in the way: its object (0x708b, 0x7021, 0x70f5
@@ -66,8 +67,8 @@ struct Session {
 //   @attributes V0 ... V49                 the character's attribute bytes
 //   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
 //                                          of its name slots): blocked,
-//                                          bought, sold, deposited, withdrawn, trained, poor,
-//                                          short, full, hands, refused, searched, greeting
+//                                          bought, sold, deposited, withdrawn, poor, full,
+//                                          hands, refused, searched, greeting
 //   @describe ITEM TEXT                    what a look at the item tells: the rest of the line
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).

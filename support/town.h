@@ -81,6 +81,7 @@ class Town {
     bool putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(const std::vector<uint16_t>& list) const;
+    std::string inventoryLetter(int32_t slot) const;
     std::string purseLetter() const;
     std::string attributesLetter() const;
     std::string lessonLetter(int32_t skill) const;
@@ -88,6 +89,7 @@ class Town {
     std::vector<uint16_t>* container(char letter);
     void emptyHand(Hand hand);
     bool putFromHand(Hand hand, char target, std::vector<std::string>& letters);
+    bool wear(Hand hand, std::vector<std::string>& letters);
     bool takeIntoHand(Hand hand, char source, int32_t slot, std::vector<std::string>& letters);
     bool throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letters);
     bool trade(std::string_view verb, const std::vector<std::string_view>& words,
@@ -106,6 +108,7 @@ class Town {
     uint16_t figure = 0;
     std::map<std::string, std::vector<int32_t>> texts; // event -> catalogue message and its name bytes
     std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
+    std::map<uint16_t, std::vector<int32_t>> wornAt;   // item -> the inventory slots it is worn in
 
     // The player.
     int32_t column = 0, row = 0;

@@ -43,8 +43,7 @@ const std::vector<CatalogFile>& catalogFiles() {
              "Beware: wolves and goblins roam beyond the east gate.\n" + "Welcome to Greywater!\n" +
              "You can't go that way.\n" + "The keeper hands you your purchase and takes your coins.\n" +
              "The keeper takes it and pays you.\n" + "The banker counts your coins into her strongbox.\n" +
-             "The banker counts out your coins.\n" + "Your training pays off: the skill improves.\n" +
-             "You do not have enough gold.\n" + "That is not enough for a lesson.\n" +
+             "The banker counts out your coins.\n" + "You do not have enough gold.\n" +
              "There is no room for that.\n" + "Your hands are full.\n" +
              "Marta shows you to a small room under the eaves.\n" +
              "\"Wolves on the west road, they say.\"\n" + "The ale is dark and sweet.\n" +
@@ -55,8 +54,8 @@ const std::vector<CatalogFile>& catalogFiles() {
         // so the combat line's 0x006A01 is class 1, the combat class.
         {"moo.col",
          "8016384\n4210752\n1730074\n27137\n2105376\n6965760\n11538448\n0\n10107392\n"
-         "6969856\n1730074\n1730074\n1718922\n1718922\n10107392\n10107392\n10107392\n"
-         "10107392\n8016384\n8016384\n8016384\n8016384\n4210752\n4210752\n",
+         "6969856\n1730074\n1730074\n1718922\n10107392\n10107392\n10107392\n"
+         "8016384\n8016384\n8016384\n8016384\n4210752\n4210752\n",
          false},
         {"ooo.enc", objectNames(), true},
         {"coo.enc", "the shopkeeper\nthe trainer\nthe town guard\na villager\n", true},

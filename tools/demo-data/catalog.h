@@ -25,9 +25,7 @@ enum DemoMessage : uint8_t {
     soldMessage,
     depositMessage,
     withdrawMessage,
-    trainedMessage,
     poorMessage,  // too few coins
-    shortMessage, // too little offered for a lesson
     fullMessage,  // no room for the item
     handsMessage, // no free hand
     roomMessage,  // the innkeeper's three answers

@@ -227,13 +227,14 @@ struct Creature {
 
 constexpr uint16_t none = itemCode(' ', ' '), sword = itemCode('s', 'w'), shield = itemCode('s', 'h'),
                    helmet = itemCode('h', 'm'), axe = itemCode('a', 'x');
-// Brannoc keeps the shop, Master Ysolde trains Warriors and Paladins, Odila
-// keeps the bank and Marta the inn; the wolf and the goblin are hostile.
+// Brannoc keeps the shop, Ysolde trains Warriors and Paladins, Odila keeps
+// the bank and Marta the inn; the wolf and the goblin are hostile. Each name
+// fits the name box over a creature: at most 10 letters.
 const Creature townsfolk[] = {
     {0, 14, 8, shopkeeperFigure, 100, 0, {none, none, none}, 10, 'M', "Brannoc"},
-    {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Master Ysolde", 0x21},
+    {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Ysolde", 0x21},
     {2, 18, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
-    {3, 18, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin raider"},
+    {3, 18, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin"},
     {4, 11, 10, shopkeeperFigure, 100, 0, {none, none, none}, 15, 'F', "Odila"},
     {5, 16, 10, trainerFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
 };
@@ -321,11 +322,15 @@ std::string things() {
 std::string belongings() {
     std::string out = "@hand R sw\n@hand L -\n@belt 0 bw\n@belt 1 to\n";
     const uint16_t carried[] = {itemCode('a', 'p'), itemCode('p', 'o'), itemCode('c', 'x'),
-                                itemCode('s', 'c'), itemCode('k', 'e')};
+                                itemCode('s', 'c'), itemCode('k', 'e'), itemCode('h', 'm')};
     for (size_t slot = 0; slot < std::size(carried); ++slot)
         out += "@sack " + std::to_string(slot) + " " + code(carried[slot]) + "\n";
-    // Inventory: helmet, shield, ring.
-    out += "@inventory 0 hm\n@inventory 1 sh\n@inventory 5 ri\n";
+    // Worn: the shield on the arm and a ring; the head is bare, the helmet
+    // is in the sack for the player to put on. Where each wearable is worn
+    // (the inventory's slots: 0 and 1 the rings, 2 the back, 7 the head, 12
+    // the arms).
+    out += "@inventory 12 sh\n@inventory 0 ri\n";
+    out += "@wear hm 7\n@wear sh 12\n@wear ri 0 1\n@wear bw 2\n";
     out += directive("@purse", {125});
     out += directive("@deposit", {250});
     // Strength to Luck; then skills above 0 of several kinds: Shortsword,
@@ -452,9 +457,9 @@ std::string townSession() {
     s += locker();
     const std::pair<const char*, DemoMessage> texts[] = {
         {"blocked", blockedMessage},   {"bought", boughtMessage},      {"sold", soldMessage},
-        {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"trained", trainedMessage},
-        {"poor", poorMessage},         {"short", shortMessage},        {"full", fullMessage},
-        {"hands", handsMessage},       {"refused", refusedMessage},    {"searched", searchedMessage},
+        {"deposited", depositMessage}, {"withdrawn", withdrawMessage}, {"poor", poorMessage},
+        {"full", fullMessage},         {"hands", handsMessage},        {"refused", refusedMessage},
+        {"searched", searchedMessage},
     };
     for (const auto& [event, number] : texts)
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";

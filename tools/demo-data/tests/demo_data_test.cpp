@@ -12,6 +12,7 @@
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/fonts.h"
 #include "tools/demo-data/manifest.h"
+#include "tools/demo-data/session.h"
 #include "tools/demo-data/world.h"
 
 #include <gtest/gtest.h>
@@ -486,8 +487,30 @@ TEST_F(DemoFolder, NameFont_LeavesAHoveredCreaturesNameBarAndIconsInsideItsCell)
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const Picture icon(&archive, archive.findType("MV24"), demo::itemCode('a', 'x'));
     ASSERT_GT(icon.height(), 0);
-    const FontText name("Goblin raider", &font);
+    const FontText name("Goblin", &font);
     EXPECT_LE(name.height() + 4 + 10 + 17 + icon.height(), 64);
+}
+
+TEST_F(DemoFolder, NameFont_EveryTownspersonsNameFitsTheNameBoxOverItsCell) {
+    // The box is the name's width and 4, at most the cell's 64 pixels: a
+    // longer name is cut.
+    toolkit_test::ToolkitScreen screen;
+    Font font((folder / "data" / "mtext.fon").c_str());
+    ASSERT_TRUE(font.hasData());
+    std::istringstream session(demo::townSession());
+    int32_t creatures = 0;
+    for (std::string line; std::getline(session, line);) {
+        if (line.rfind("@creature ", 0) != 0)
+            continue;
+        // The 'C' letter's name runs from its byte 18 to its zero.
+        std::string letter;
+        ASSERT_TRUE(scripted_host::decodeLine(line.substr(line.rfind(' ') + 1), letter)) << line;
+        ASSERT_GT(letter.size(), 18u) << line;
+        const std::string name = letter.substr(18, letter.find('\0', 18) - 18);
+        EXPECT_LE(FontText(name.c_str(), &font).width() + 4, 64) << name;
+        ++creatures;
+    }
+    EXPECT_GT(creatures, 0);
 }
 
 TEST_F(DemoFolder, PictureFiles_LoadThroughTheToolkit) {

@@ -637,19 +637,27 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
     EXPECT_TRUE(letters.empty());
 }
 
+// A trainer's creature letter (record below 9) at (record, 2) of the small
+// town: the classes it teaches as two escaped bytes, and its name.
+std::string trainer(int record, const char* classes, const char* name) {
+    return "@creature " + std::to_string(record) + " 2 C\\x" + std::to_string(21 + record) +
+           "\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x32F" + classes + name + "\\x00\n";
+}
+
+// The small town with Ysolde, a trainer of Warriors and Paladins, the
+// character's attribute byte at one level (the others 0), and more lines.
+std::string trainerTown(int attribute, int level, const std::string& more) {
+    std::string text = smallTown + trainer(4, "\\x00\\x21", "Ysolde") + "@attributes";
+    for (int i = 0; i < 50; ++i)
+        text += " " + std::to_string(i == attribute ? level : 0);
+    return text + "\n" + more + "@view\n";
+}
+
 TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRefusesAStranger) {
-    // Master Ysolde teaches Warriors and Paladins (0x21), Brother Fen
-    // Mentalists (0x02).
-    const auto trainer = [](int record, const char* classes, const char* name) {
-        return "@creature " + std::to_string(record) + " 2 C\\x" + std::to_string(21 + record) +
-               "\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x32F" + classes + name +
-               "\\x00\n";
-    };
+    // Ysolde teaches Warriors and Paladins (0x21), Fen Mentalists (0x02).
     std::string error;
-    scripted_host::Session session =
-        scripted_host::parseSessionFile(smallTown + trainer(4, "\\x00\\x21", "Master\\x20Ysolde") +
-                                            trainer(5, "\\x00\\x02", "Brother\\x20Fen") + "@view\n",
-                                        error);
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + trainer(4, "\\x00\\x21", "Ysolde") + trainer(5, "\\x00\\x02", "Fen") + "@view\n", error);
     ASSERT_EQ(error, "");
     const auto classes = [](uint16_t mask) {
         return std::string("F\x43") + static_cast<char>(mask >> 8) + static_cast<char>(mask & 0xff);
@@ -659,10 +667,10 @@ TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRe
         const char* command;
         std::vector<std::string> letters;
     } steps[] = {
-        {"Master Ysolde,dedicate", {classes(0x01), dedicated}},
-        {"Master Ysolde,dedicate", {classes(0x21), dedicated}},
-        {"Master Ysolde,dedicate", {refused}}, // nothing more to teach
-        {"Brother Fen,dedicate", {refused}},   // a Paladin is no student of his
+        {"Ysolde,dedicate", {classes(0x01), dedicated}},
+        {"Ysolde,dedicate", {classes(0x21), dedicated}},
+        {"Ysolde,dedicate", {refused}}, // nothing more to teach
+        {"Fen,dedicate", {refused}},    // a Paladin is no student of his
     };
     for (const auto& step : steps) {
         std::vector<std::string> letters;
@@ -675,6 +683,98 @@ TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRe
         EXPECT_FALSE(session.town.answer(stranger, letters)) << stranger;
         EXPECT_TRUE(letters.empty());
     }
+}
+
+TEST(ScriptedHost, Town_ATrainersWindowOpensWithItsValuesUnknownAndEachAssessmentTellsOne) {
+    // Skill 3 (attribute 12) at level 4: its next lesson costs 25.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(trainerTown(12, 4, ""), error);
+    ASSERT_EQ(error, "");
+    const struct {
+        const char* command;
+        std::vector<std::string> letters;
+    } steps[] = {
+        {"TRAIN 4 0 0", {std::string("2\0\0\0\0\x7f\xff\x80\0", 9)}}, // the skills taught, no value
+        {"ASSESS 4 3", {std::string("3\x03\x19\0", 4)}},
+        {"ASSESS 4 1", {std::string("3\x01\x05\0", 4)}},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        EXPECT_EQ(letters, step.letters) << step.command;
+    }
+}
+
+TEST(ScriptedHost, Town_ATrainerThanksForALessonAndRefusesTooLittleGoldWithHisNotices) {
+    // 30 coins in the sack; skill 1 at level 0 (a lesson costs 5), skill 2 at
+    // the highest level.
+    std::string error;
+    scripted_host::Session session =
+        scripted_host::parseSessionFile(trainerTown(11, 255, "@purse 30\n"), error);
+    ASSERT_EQ(error, "");
+    const std::string payment("6\x00\x12", 3), mastered("6\x00\x1a", 3), thanks("6\x00\x1b", 3);
+    const struct {
+        const char* command;
+        std::vector<std::string> letters;
+    } steps[] = {
+        {"TRAIN 4 1 4", {payment}},  // less than the lesson's price
+        {"TRAIN 4 1 40", {payment}}, // more than the sack holds
+        {"TRAIN 4 2 30", {mastered}},
+        {"TRAIN 4 1 5",
+         {"F.", std::string("O\x06") + "25" + std::string(1, '\0'), std::string("3\x01\x0a\0", 4), thanks}},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        ASSERT_EQ(letters.size(), step.letters.size()) << step.command;
+        for (size_t i = 0; i < letters.size(); ++i)
+            EXPECT_EQ(step.letters[i] == "F." ? letters[i].substr(0, 2) : letters[i], step.letters[i])
+                << step.command << " letter " << i;
+    }
+}
+
+TEST(ScriptedHost, Town_AHeldItemIsWornWhereItIsWornAndWhatCannotBeWornStaysInTheHand) {
+    // A helmet in the left hand, the sword in the right; a ring worn on the
+    // first of the two ring slots, two more in the sack.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@hand L hm\n@inventory 0 ri\n@sack 0 ri\n@sack 1 ri\n@purse 9\n"
+                    "@wear hm 7\n@wear ri 0 1\n@view\n",
+        error);
+    ASSERT_EQ(error, "");
+    const std::string emptyLeft("f\x22  ", 4), cannotWear("6\x00\x04", 3), placeTaken("6\x00\x05", 3);
+    const auto worn = [](int slot, const char* code) { return std::string("F") + char(0x2f + slot) + code; };
+    // The sack's listing with its first two slots.
+    const auto sack = [](const char* first, const char* second) {
+        std::string listing = "O\x01";
+        for (char slot = 0; slot < 30; ++slot)
+            listing += std::string(1, char(slot + 1)) + (slot == 0 ? first : slot == 1 ? second : "  ");
+        return listing + '\0';
+    };
+    const struct {
+        const char* command;
+        std::vector<std::string> letters;
+    } steps[] = {
+        {"UTL", {emptyLeft, worn(7, "mh")}}, // the helmet on the head
+        {"UTL", {}},                         // nothing left to wear
+        {"UTR", {cannotWear}},               // a sword is worn nowhere: it stays in the hand
+        {"take 5 coins from sack", {"f\x22x2", std::string("O\x06") + "4" + std::string(1, '\0')}},
+        {"UTL", {cannotWear}}, // nor are coins
+        {"put coins in sack", {emptyLeft, std::string("O\x06") + "9" + std::string(1, '\0')}},
+        {"STL 0", {"f\x22ir", sack("  ", "ir")}},
+        {"UTL", {emptyLeft, worn(1, "ir")}}, // the second ring on the other ring slot
+        {"STL 1", {"f\x22ir", sack("  ", "  ")}},
+        {"UTL", {placeTaken}}, // a third ring has no place left
+    };
+    for (const auto& step : steps) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
+        EXPECT_EQ(letters, step.letters) << step.command;
+    }
+    // The inventory's letters at the next start show what is worn.
+    const std::vector<std::string> holdings = session.town.holdings();
+    for (const auto& [slot, code] : {std::pair{0, "ir"}, std::pair{1, "ir"}, std::pair{7, "mh"}})
+        EXPECT_NE(std::find(holdings.begin(), holdings.end(), worn(slot, code)), holdings.end()) << slot;
 }
 
 TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
@@ -693,6 +793,8 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@creature 1 1 Xabc\n", "line 2: @creature needs"},
         {town + "@attributes 1 2\n", "line 2: @attributes needs 50 values"},
         {town + "@sack 30 ap\n", "line 2: @sack needs a slot"},
+        {town + "@wear hm\n", "line 2: @wear needs"},                 // no slot
+        {town + "@wear hm 15\n", "line 2: @wear needs"},              // no inventory slot
         {town + "@describe ap\n", "line 2: @describe needs"},         // no description
         {town + "@describe apx juicy\n", "line 2: @describe needs"},  // no item code
         {town + "@locker 3 3 0x1234\n", "line 2: @locker needs"},     // no locker object
@@ -762,7 +864,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"DESCRIBE R", {'7'}},            // the sword
         // Some of the ground's coins into the sack.
         {"take 10 coins from ground;put coins in sack", {'f', 'L', 'O', 'O', 'f', 'O'}},
-        {"Master Ysolde,dedicate", {'F', '6'}},
+        {"Ysolde,dedicate", {'F', '6'}},
         {"look c", {'L', 'O'}},       // away from the counter: nothing on it
         {"M 7 7", {'d'}},             // no neighbour: refused
         {"M 3 5", {'d'}},             // the trainer stands there
@@ -773,10 +875,12 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"take 20 coins from sack", {'f', 'O'}},
         {"SELLL 4", {'f', 'd'}}, // the coins deposited
         {"buy 4 50", {'O', 'd'}},
-        {"TRAIN 1 0 0",
-         {'2', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3'}},
-        {"TRAIN 1 2 35", {'F', 'O', '3', 'd'}},
-        {"TRAIN 1 2 1", {'d'}},                  // too little for a lesson
+        {"TRAIN 1 0 0", {'2'}},                  // the window, its values unknown
+        {"ASSESS 1 2", {'3'}},                   // a value made known
+        {"TRAIN 1 2 35", {'F', 'O', '3', '6'}},  // a lesson, thanked for
+        {"TRAIN 1 2 1", {'6'}},                  // too little for a lesson
+        {"STL 5", {'f', 'O'}},                   // the helmet out of the sack
+        {"UTL", {'f', 'F'}},                     // and worn
         {"SELLR 5", {'d'}},                      // the innkeeper wants no sword
         {"search 1 corpse", {'d'}},              // nothing found
         {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand

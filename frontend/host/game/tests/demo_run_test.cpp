@@ -941,6 +941,9 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
         lessonShown = commerce->currentTrainerWindow()->valueText(2)->text();
         return true;
     });
+    // The trainer's thanks, over his window, closed first.
+    steps.push_back([] { return advisorManager->queued() > 0; });
+    addNoticeClose(steps);
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
     steps.push_back(logMark(trained));
@@ -1234,6 +1237,180 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
     EXPECT_FALSE(litAway);
     EXPECT_FALSE(reachableAway);
     EXPECT_EQ(readFile(log), left + "quit\r");
+}
+
+TEST_F(DemoRun, AHelmetTakenFromTheSackIntoAHandAndDroppedOnTheFigureIsWornOnTheHead) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    constexpr uint16_t helmet = makeItemCode('h', 'm');
+    constexpr size_t head = 7, sackSlot = 5;
+    const auto holdings = [&] { return wiring.holdings(); };
+    const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
+    std::string atStart, inHand, worn;
+    uint16_t headAtStart = 0;
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back([&] { return holdings()->openSack() && holdings()->sackSlots[sackSlot].isShowing(); });
+    steps.push_back([&] {
+        atStart = readFile(log);
+        headAtStart = holdings()->inventorySlots[head].itemCode();
+        return true;
+    });
+    // The helmet into the free left hand, then from the hand onto the figure.
+    addDrag(
+        steps, [&] { return middleOf(&holdings()->sackSlots[sackSlot]); }, leftHand);
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == helmet && commandLine->isHostReady(); });
+    steps.push_back(logMark(inHand));
+    addDrag(steps, leftHand, [&] { return middleOf(wiring.character()->figureView()); });
+    steps.push_back(
+        [&] { return holdings()->inventorySlots[head].itemCode() == helmet && commandLine->isHostReady(); });
+    steps.push_back(logMark(worn));
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(headAtStart, emptyItemCode);
+    EXPECT_EQ(inHand, atStart + "\x02STL 5\r");
+    EXPECT_EQ(worn, inHand + "\x02UTL\r");
+    // Worn on the head and nowhere else: the hand and the sack's slot empty.
+    EXPECT_EQ(wiring.character()->leftHandCode(), emptyItemCode);
+    EXPECT_EQ(holdings()->sackSlots[sackSlot].itemCode(), emptyItemCode);
+    for (size_t slot = 0; slot < holdings()->inventorySlots.size(); ++slot)
+        if (slot != head) {
+            EXPECT_NE(holdings()->inventorySlots[slot].itemCode(), helmet) << slot;
+        }
+    EXPECT_EQ(readFile(log), worn + "quit\r");
+}
+
+// The trainer's window opened by a click on the trainer, south-east of
+// the start.
+void addTrainerOpen(std::vector<Step>& steps, GameWiring& wiring) {
+    addClick(steps, [] { return cellPoint(5, 3); });
+    steps.push_back([&] { return wiring.commerce()->trainerWindowOpen() && commandLine->isHostReady(); });
+}
+
+TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheSkillsValue) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    const auto trainer = [&] { return wiring.commerce()->currentTrainerWindow(); };
+    // The window's values, and the pixels of skill 2's value and of skill 3's.
+    struct Look {
+        std::vector<std::string> values;
+        std::vector<uint32_t> assessed, other;
+    } opened, assessed;
+    const auto look = [&](Look& into) {
+        return [&] {
+            for (int32_t skill = 1; skill <= 16; ++skill)
+                into.values.push_back(trainer()->valueText(skill)->text());
+            into.assessed = pixelsIn(screenBounds(trainer()->valueText(2)));
+            into.other = pixelsIn(screenBounds(trainer()->valueText(3)));
+            return true;
+        };
+    };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addTrainerOpen(steps, wiring);
+    steps.push_back(look(opened));
+    // Shortsword (skill 2) selected and assessed.
+    addClick(steps, [&] { return middleOf(trainer()->cell(2)); });
+    addClick(steps, [&] { return middleOf(trainer()->assessButton()); });
+    steps.push_back(
+        [&] { return std::string(trainer()->valueText(2)->text()) != "?" && commandLine->isHostReady(); });
+    steps.push_back(look(assessed));
+    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
+    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(opened.values, std::vector<std::string>(16, "?"));
+    // Its next lesson's price (level 6): the other skills stay unknown.
+    std::vector<std::string> expected(16, "?");
+    expected[1] = "35.00";
+    EXPECT_EQ(assessed.values, expected);
+    EXPECT_NE(assessed.assessed, opened.assessed);
+    EXPECT_EQ(assessed.other, opened.other);
+    EXPECT_TRUE(logHas("\x02TRAIN 1 0 0\r\x02"
+                       "ASSESS 1 2\r"));
+}
+
+TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    const auto trainer = [&] { return wiring.commerce()->currentTrainerWindow(); };
+    std::string refusal;
+    VXWidget* onTop = nullptr;
+    Rect noticeArea{};
+    std::vector<uint32_t> beforeNotice, underNotice, afterNotice;
+    int32_t coinsAfter = -1;
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addTrainerOpen(steps, wiring);
+    // One coin offered for a Shortsword lesson, which costs 35.
+    addClick(steps, [&] { return middleOf(trainer()->cell(2)); });
+    addClick(steps, [&] { return middleOf(trainer()->amountButton()); });
+    steps.push_back([&] {
+        VXWidget* top = windowManager->shellAt(Point(400, 300));
+        return top && top != screen.panel.shell() && top != static_cast<VXWidget*>(trainer()->windowShell());
+    });
+    steps.push_back([] {
+        pressKey(2, '1');
+        pressKey(28, KeyCode::enter);
+        return true;
+    });
+    // Once the prompt has gone, the trainer's window as it stands.
+    steps.push_back([&] {
+        return windowManager->shellAt(Point(400, 300)) == static_cast<VXWidget*>(trainer()->windowShell());
+    });
+    steps.push_back([&] {
+        beforeNotice = pixelsIn(Rect(0, 0, 800, 600));
+        return true;
+    });
+    steps.push_back([&] {
+        AdvisorPanel* panel = advisorManager->panelWidget();
+        return advisorManager->queued() > 0 && panel && panel->isShowing() && commandLine->isHostReady();
+    });
+    steps.push_back([&] {
+        refusal = advisorManager->head()->text;
+        noticeArea = screenBounds(advisorManager->panelWidget());
+        onTop = windowManager->shellAt(middleOf(advisorManager->panelWidget()));
+        underNotice = pixelsIn(noticeArea);
+        coinsAfter = wiring.holdings()->sackCoinCount();
+        return true;
+    });
+    addNoticeClose(steps);
+    steps.push_back([&] {
+        afterNotice = pixelsIn(Rect(0, 0, 800, 600));
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
+    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_TRUE(logHas("\x02TRAIN 1 2 1\r"));
+    EXPECT_EQ(refusal, "Proper monetary compensation is required");
+    // The notice stands in front of the trainer's window, and once closed
+    // the window is as it was; the coins were not taken.
+    EXPECT_EQ(onTop, static_cast<VXWidget*>(advisorManager ? advisorManager->popup() : onTop));
+    EXPECT_NE(onTop, nullptr);
+    ASSERT_FALSE(noticeArea.isEmpty());
+    std::vector<uint32_t> windowThere;
+    for (int32_t y = noticeArea.top; y < noticeArea.bottom; ++y)
+        for (int32_t x = noticeArea.left; x < noticeArea.right; ++x)
+            windowThere.push_back(beforeNotice[static_cast<size_t>(y * 800 + x)]);
+    EXPECT_NE(underNotice, windowThere);
+    EXPECT_EQ(afterNotice, beforeNotice);
+    EXPECT_EQ(coinsAfter, 125);
 }
 
 } // namespace

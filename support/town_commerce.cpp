@@ -1,0 +1,188 @@
+// The town's keepers: the shop and the bank, and the trainer's lessons,
+// assessments and dedications.
+#include "support/town.h"
+
+#include "support/town_common.h"
+
+#include <algorithm>
+
+namespace scripted_host {
+
+using namespace town_detail;
+
+namespace {
+
+// The price a keeper pays for an item: half of his own, at least one coin.
+int32_t salePrice(const std::vector<std::pair<uint16_t, int32_t>>& stock, uint16_t code) {
+    for (const auto& [item, price] : stock)
+        if (item == code)
+            return std::max(1, price / 2);
+    return 1;
+}
+
+int32_t lessonPrice(int32_t level) {
+    return 5 * (level + 1);
+}
+
+} // namespace
+
+std::string Town::lessonLetter(int32_t skill) const {
+    const int32_t price = lessonPrice(attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)]);
+    return Letter('3').raw(skill).raw(std::min(price, 255)).raw(0).bytes;
+}
+
+bool Town::trade(std::string_view verb, const std::vector<std::string_view>& words,
+                 std::vector<std::string>& letters) {
+    int32_t record = 0;
+    if (words.size() < 2 || !number(words[1], record))
+        return false;
+    const Creature* keeper = creatureOfRecord(record);
+    if (!keeper)
+        return false;
+    const auto kind = static_cast<uint8_t>(keeper->letter[kindByte]);
+    if (kind != shopKind && kind != bankKind) {
+        // An item held out to a townsperson who keeps no shop: refused, and
+        // it stays in the hand.
+        if (verb == "SELLR" || verb == "SELLL") {
+            if (hands[verb.back() == 'R' ? right : left] != emptyCode)
+                letters.push_back(say("refused"));
+            return true;
+        }
+        return false;
+    }
+    const auto longPrice = [](Letter& m, uint16_t code, int32_t price) {
+        m.word(code).raw(price >> 24).raw((price >> 16) & 0xff).raw((price >> 8) & 0xff).raw(price & 0xff);
+    };
+    if (verb == "prices") {
+        Letter list('p');
+        if (kind == shopKind) {
+            letters.push_back(say("greeting"));
+            for (const auto& [code, price] : stock)
+                longPrice(list, code, price);
+        } else
+            longPrice(list, coinCode, deposit); // the first row's price is the deposit
+        letters.push_back(list.raw(0).bytes);
+        return true;
+    }
+    int32_t amount = 0;
+    if (verb == "buy") {
+        if (words.size() != 3 || !number(words[2], amount))
+            return false;
+        if (kind == bankKind) {
+            amount = std::clamp(amount, 0, deposit);
+            deposit -= amount;
+            purse += amount;
+            letters.push_back(purseLetter());
+            letters.push_back(say("withdrawn"));
+            return true;
+        }
+        if (amount < 0 || amount >= static_cast<int32_t>(stock.size()))
+            return true;
+        const auto [code, price] = stock[static_cast<size_t>(amount)];
+        const Hand hand = hands[right] == emptyCode ? right : left;
+        if (hands[hand] != emptyCode)
+            letters.push_back(say("hands"));
+        else if (purse < price)
+            letters.push_back(say("poor"));
+        else {
+            hands[hand] = code;
+            purse -= price;
+            letters.push_back(handLetter(hand));
+            letters.push_back(purseLetter());
+            letters.push_back(say("bought"));
+        }
+        return true;
+    }
+    // "SELLR" or "SELLL": the item in that hand to the keeper.
+    const Hand hand = verb.back() == 'R' ? right : left;
+    const uint16_t code = hands[hand];
+    if (code == emptyCode)
+        return true;
+    if (kind == bankKind ? code != coinCode : code == coinCode)
+        return true;
+    if (kind == bankKind)
+        deposit += handCoins[hand];
+    else
+        purse += salePrice(stock, code);
+    emptyHand(hand);
+    letters.push_back(handLetter(hand));
+    if (kind != bankKind)
+        letters.push_back(purseLetter());
+    letters.push_back(say(kind == bankKind ? "deposited" : "sold"));
+    return true;
+}
+
+bool Town::train(const std::vector<std::string_view>& words, std::vector<std::string>& letters) {
+    int32_t record = 0, skill = 0, amount = 0;
+    if (words.size() < 3 || !number(words[1], record) || !number(words[2], skill) || skill < 0 ||
+        skill > skillCount)
+        return false;
+    const Creature* trainer = creatureOfRecord(record);
+    if (!trainer || static_cast<uint8_t>(trainer->letter[kindByte]) != trainerKind)
+        return false;
+    // An assessment tells the skill's value: what its next lesson costs.
+    if (words[0] == "ASSESS") {
+        if (skill > 0)
+            letters.push_back(lessonLetter(skill));
+        return true;
+    }
+    if (words.size() != 4 || !number(words[3], amount))
+        return false;
+    if (skill == 0) {
+        if (amount != 0)
+            return true;
+        // The trainer's window: every skill taught, four bytes first, the
+        // skill bits big-endian (skill k is bit 31 - k). Its values stay
+        // unknown until each skill is assessed.
+        letters.push_back(Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
+        return true;
+    }
+    // The trainer answers with notices, which show over his window: a lesson
+    // is thanked for, too little gold (offered, or in the sack) and a skill
+    // he cannot raise further are refused.
+    uint8_t& level = attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)];
+    if (level == 255)
+        letters.push_back(notice(masteredNotice));
+    else if (amount > purse || amount < lessonPrice(level))
+        letters.push_back(notice(paymentNotice));
+    else {
+        purse -= amount;
+        ++level;
+        letters.push_back(attributesLetter());
+        letters.push_back(purseLetter());
+        letters.push_back(lessonLetter(skill));
+        letters.push_back(notice(lessonNotice));
+    }
+    return true;
+}
+
+// The character dedicated to a trainer's classes, one at a time: the first
+// class he teaches that the character lacks, taken while the character
+// follows none or only classes of his; otherwise the trainer refuses.
+bool Town::dedicate(std::string_view name, std::vector<std::string>& letters) {
+    const auto nameOf = [](const Creature& c) {
+        const std::string_view letter(c.letter);
+        const std::string_view rest = letter.substr(std::min(nameByte, letter.size()));
+        return rest.substr(0, rest.find('\0'));
+    };
+    const auto trainer = std::find_if(creatures.begin(), creatures.end(), [&](const Creature& c) {
+        return static_cast<uint8_t>(c.letter[kindByte]) == trainerKind && nameOf(c) == name;
+    });
+    if (trainer == creatures.end())
+        return false;
+    const auto byte = [&](size_t at) {
+        return at < trainer->letter.size() ? static_cast<uint8_t>(trainer->letter[at]) : 0;
+    };
+    const auto taught = static_cast<uint16_t>(byte(classesByte) << 8 | byte(classesByte + 1));
+    const auto lacking = static_cast<uint16_t>(taught & ~classMask);
+    if (lacking == 0 || (classMask & ~taught) != 0) {
+        letters.push_back(notice(notAStudentNotice));
+        return true;
+    }
+    classMask = static_cast<uint16_t>(classMask | (lacking & -lacking));
+    letters.push_back(Letter('F').raw(classMaskField).word(classMask).bytes);
+    letters.push_back(notice(dedicatedNotice));
+    return true;
+}
+
+} // namespace scripted_host

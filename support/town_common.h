@@ -1,0 +1,55 @@
+// What the files of the demo town share: the view's geometry, the item
+// codes and letter fields of its answers, and the small readers of the
+// client's command words.
+#pragma once
+
+#include "support/host_letter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scripted_host::town_detail {
+
+inline constexpr int32_t side = 9;        // the view's cells a side
+inline constexpr int32_t gridSide = 11;   // the wall grid's positions a side
+inline constexpr int32_t reach = 4;       // the view's cells on each side of the player
+inline constexpr int32_t playerCell = 40; // the view cell the player stands on
+inline constexpr uint16_t emptyCode = 0x2020;
+inline constexpr uint16_t noTerrain = 9763;
+inline constexpr uint16_t coinCode = '2' | 'x' << 8;
+inline constexpr uint16_t corpseCode = '=' | 'x' << 8;
+inline constexpr uint8_t moveTarget = 0x02;
+inline constexpr uint8_t highlights = 0x20;
+inline constexpr size_t kindByte = 14, classesByte = 16, nameByte = 18; // of a 'C' letter
+inline constexpr uint8_t shopKind = 10, bankKind = 15, trainerKind = 50;
+inline constexpr int32_t skillCount = 16;
+inline constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1
+inline constexpr char attributesField = 0x20 + 14;
+inline constexpr char firstInventoryField = 0x20 + 15;
+inline constexpr char lockerType = 4; // of an 'O' listing
+// The client's own notices ('6' letters) of the locker's refusals and of a wall.
+inline constexpr int32_t lockerRefusal = 34, lockerFullNotice = 35, wallNotice = 40;
+// Wearing: the item is worn nowhere, or its place is taken.
+inline constexpr int32_t cannotWearNotice = 4, alreadyWearingNotice = 5;
+// The trainer's: the character is no student of his, or has new disciplines;
+// a lesson given; too little gold for one; a skill he cannot raise further.
+inline constexpr int32_t notAStudentNotice = 22, dedicatedNotice = 24, lessonNotice = 27, paymentNotice = 18,
+                         masteredNotice = 26;
+inline constexpr char classMaskField = 0x20 + 35;
+inline constexpr int32_t lookKind = 1; // of a '7' letter: "You are looking at " and the text
+
+using Letter = HostLetter;
+
+// A notice of the client's own ('6' letter).
+std::string notice(int32_t number);
+// The words of a command, apart by blanks.
+std::vector<std::string_view> wordsOf(std::string_view line);
+// A decimal or 0x hex number.
+bool number(std::string_view word, int32_t& value);
+// A two-character item code, "-" for none.
+bool itemCode(std::string_view word, uint16_t& code);
+
+} // namespace scripted_host::town_detail
