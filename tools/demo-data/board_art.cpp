@@ -199,7 +199,7 @@ void drawOptionsBoard(Canvas& c, uint16_t id, const BoardFonts& fonts) {
     static constexpr Place clientHeadings[] = {
         {68, 238, "Object Animation"}, {68, 288, "Message Font Size"}, {68, 338, "Lighting"}};
     static constexpr Place gameToggles[] = {
-        {68, 71, "Allow Non-Hostile Targetting"},
+        {68, 71, "Allow Non-Hostile Targeting"},
         {68, 123, "Pause Before Water"},
         {68, 153, "Pause Before Fire"},
         {68, 183, "Pause Before Ice"},

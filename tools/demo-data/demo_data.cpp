@@ -1,6 +1,7 @@
 // demo-data OUTDIR: writes the demo game folder (the game and system
 // archives, fonts, catalogue files, pictures, music, the communication
-// library, the character's files and the demo town's session).
+// library, the character's files, the first preferences unless the folder
+// holds some, and the demo town's session).
 #include "graphics/grafmap.h"
 #include "tools/demo-data/folder.h"
 

@@ -8,6 +8,7 @@
 #include "resources/resource_file.h"
 #include "tools/demo-data/canvas.h"
 #include "tools/demo-data/catalog.h"
+#include "tools/demo-data/first_preferences.h"
 #include "tools/demo-data/fonts.h"
 #include "tools/demo-data/records.h"
 #include "tools/demo-data/session.h"
@@ -191,6 +192,7 @@ void writeGameFolder(const std::string& outName, const FolderSources& sources) {
                       fs::copy_options::overwrite_existing);
     }
     writeCharacterFiles(out);
+    writeFirstPreferences(out.string());
     writeText(out / "demo" / "town.session", townSession());
 }
 

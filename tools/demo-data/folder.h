@@ -1,5 +1,6 @@
 // The whole demo game folder: the archives, fonts, catalogue files,
-// pictures, music, the character's files and the demo session.
+// pictures, music, the character's files, the first preferences and the demo
+// session.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@ struct FolderSources {
     std::string commLibrary; // the communication library to copy, or empty
 };
 
-// Writes the folder under out (created when missing); throws on a failure.
+// Writes the folder under out (created when missing), keeping a
+// "morvane.prm" already there; throws on a failure.
 void writeGameFolder(const std::string& out, const FolderSources& sources);
 
 } // namespace demo

@@ -3,6 +3,7 @@
 // bytes from every run.
 #include "core/key_set.h"
 #include "core/message_catalog.h"
+#include "core/preferences.h"
 #include "resources/resource_file.h"
 #include "support/host_framing.h"
 #include "toolkit/font.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -833,4 +835,45 @@ TEST_F(DemoFolder, DoorShapes_AreTheLeavesTheWallPicturesShow) {
             EXPECT_TRUE(nub.empty());
         }
     }
+}
+
+TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPlaceOfItsOwn) {
+    const std::string file = fileText(folder / "morvane.prm");
+    ASSERT_TRUE(Preferences::isValidRecord(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    uint8_t bytes[preferencesRecordSize];
+    std::copy(file.begin(), file.end(), bytes);
+    Preferences written;
+    written.fromBytes(bytes);
+    // Beside the windows' places, the record is the one the client writes
+    // when it finds none.
+    Preferences expected;
+    expected.setDefaults();
+    const auto windowsOf = [](Preferences& record) {
+        return std::array{&record.inventoryWindow, &record.sackWindow,   &record.pouchWindow,
+                          &record.beltWindow,      &record.groundWindow, &record.counterWindow,
+                          &record.lockerWindow};
+    };
+    const auto windows = windowsOf(written);
+    const auto defaults = windowsOf(expected);
+    std::set<std::pair<uint16_t, uint16_t>> places;
+    for (size_t i = 0; i < std::size(windows); ++i) {
+        EXPECT_EQ(windows[i]->open, 0) << i;
+        places.insert({windows[i]->x, windows[i]->y});
+        *defaults[i] = *windows[i];
+    }
+    EXPECT_EQ(places.size(), std::size(windows));
+    EXPECT_FALSE(places.count({0, 0}));
+    uint8_t expectedBytes[preferencesRecordSize];
+    expected.toBytes(expectedBytes);
+    EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(expectedBytes), preferencesRecordSize));
+}
+
+TEST(DemoPreferences, AFileAlreadyInTheFolderIsKeptAsItIs) {
+    const fs::path folder = fs::absolute("kept-preferences");
+    fs::create_directories(folder);
+    std::ofstream(folder / "morvane.prm", std::ios::binary) << "what the game saved";
+    const std::string command = std::string(DEMO_DATA_FILE) + " " + folder.string() + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(fileText(folder / "morvane.prm"), "what the game saved");
+    fs::remove_all(folder);
 }

@@ -1567,8 +1567,11 @@ TEST(DemoFolder, EachStartWritesTheWorldAnewAndKeepsWhatTheGameSavedUnlessAFresh
     const fs::path game = demo / "game";
     const std::string font = readFile(game / "data" / "mtext.fon");
     const std::string keys = readFile(game / "crts" / "Aldric.key");
+    const std::string firstPreferences = readFile(game / "morvane.prm");
     ASSERT_FALSE(font.empty());
     ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(Preferences::isValidRecord(reinterpret_cast<const uint8_t*>(firstPreferences.data()),
+                                           firstPreferences.size()));
     EXPECT_TRUE(fs::exists(demo / ".morvane-demo"));
     // What a game wrote, and data spoilt or left over since.
     const std::map<std::string, std::string> written = {
@@ -1595,7 +1598,7 @@ TEST(DemoFolder, EachStartWritesTheWorldAnewAndKeepsWhatTheGameSavedUnlessAFresh
           {"game/data/mtext.fon", font},
           {"game/data/left-over", ""}}},
         {"--fresh",
-         {{"game/morvane.prm", ""},
+         {{"game/morvane.prm", firstPreferences},
           {"game/crts/Aldric.key", keys},
           {"game/crts/Brenna.ply", ""},
           {"game/ads/banner.ad", ""},
@@ -1688,6 +1691,84 @@ TEST_F(DemoRun, ASecondStartOfTheDemoOpensTheSackWhereTheFirstLeftIt) {
     });
     EXPECT_EQ(reopened.x, moved.x);
     EXPECT_EQ(reopened.y, moved.y);
+}
+
+} // namespace
+
+namespace {
+
+// Rects of inclusive edges that share a pixel.
+bool meet(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButtonsAndHandsFree) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    // The player's own windows, opened by their buttons one after the other:
+    // a window over a button still to come would take its click.
+    const struct {
+        ContainerButton button;
+        ContainerWindow* PlayerHoldings::*window;
+        const char* name;
+    } windows[] = {
+        {ContainerButton::sack, &PlayerHoldings::sackWindow, "sack"},
+        {ContainerButton::pouch, &PlayerHoldings::pouchWindow, "pouch"},
+        {ContainerButton::belt, &PlayerHoldings::beltWindow, "belt"},
+        {ContainerButton::inventory, &PlayerHoldings::inventoryWindow, "inventory"},
+    };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    for (const auto& window : windows) {
+        addClick(steps, [&] { return middleOf(screen.panel.button(window.button)); });
+        steps.push_back([&] {
+            ContainerWindow* open = wiring.holdings()->*window.window;
+            return open && open->frame();
+        });
+    }
+    // What every item move goes through: the container buttons and the
+    // status panel with the hands.
+    std::vector<Rect> placed, keptFree;
+    std::vector<std::vector<Rect>> cells;
+    steps.push_back([&] {
+        for (const auto& window : windows) {
+            ContainerWindow* open = wiring.holdings()->*window.window;
+            placed.push_back(screenBounds(open));
+            std::vector<ContainerSlotView*> shown;
+            collect(open, shown);
+            cells.emplace_back();
+            for (ContainerSlotView* cell : shown)
+                cells.back().push_back(screenBounds(cell));
+        }
+        for (int i = 0; i < 6; ++i)
+            keptFree.push_back(screenBounds(screen.panel.button(static_cast<ContainerButton>(i))));
+        keptFree.push_back(screenBounds(wiring.character()->statusPanel));
+        return true;
+    });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    ASSERT_EQ(placed.size(), std::size(windows));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(windows[i].name);
+        // The four take more than the screen: the pouch lies over the
+        // inventory's top.
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            if (windows[i].button != ContainerButton::pouch ||
+                windows[j].button != ContainerButton::inventory) {
+                EXPECT_FALSE(meet(placed[i], placed[j])) << "over the " << windows[j].name;
+            }
+        }
+        for (const Rect& free : keptFree)
+            EXPECT_FALSE(meet(placed[i], free)) << "over the panel at " << free.left << "," << free.top;
+        EXPECT_FALSE(cells[i].empty());
+        for (const Rect& cell : cells[i])
+            EXPECT_TRUE(cell.left >= 0 && cell.top >= 0 && cell.right < 800 && cell.bottom < 600)
+                << "a cell off the screen at " << cell.left << "," << cell.top;
+    }
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+// The demo's first preferences, written through the client's own record.
+#include "tools/demo-data/first_preferences.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace demo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void place(WindowPlacement& window, int16_t x, int16_t y) {
+    // The record keeps a place as two unsigned words; the client reads them
+    // back as signed ones, so a window may stand partly off the screen.
+    window.x = static_cast<uint16_t>(x);
+    window.y = static_cast<uint16_t>(y);
+}
+
+} // namespace
+
+// The screen is 800 by 600; the map shows (3, 35) to (535, 567), the player
+// in its cell from (237, 269) to (301, 333); the six container buttons stand
+// from (556, 414) to (758, 446), the status panel with the hands, which
+// every move of an item goes through, from (544, 447). The demo's windows
+// are wider than the 265-pixel strip beside the map (the inventory 408 by
+// 491, the sack 473 by 377, pouch and belt 390 by 134, the locker 390 by
+// 310, the ground and the counter 276 by 552), and the player's own four
+// take more than the screen, so they cannot keep off the map nor all off
+// each other. What they keep: no window covers the container buttons or the
+// status panel; every window shows all its cells, while an edge may run off
+// the screen with a close button on it, another staying on it; the sack, the
+// inventory and the belt stand apart from each other and from the pouch,
+// which lies only over the inventory's top two cells; the ground and the
+// counter stand apart. The sack and the locker leave the player and the
+// cells around free. The ground, the counter and the locker open over some
+// of the player's own windows.
+Preferences firstPreferences() {
+    Preferences record;
+    record.setDefaults();
+    // Left of the sack, its left edge off the screen.
+    place(record.inventoryWindow, -38, 10);
+    // Top right over the message window, ending above the buttons; its
+    // right edge, past its last column, off the screen.
+    place(record.sackWindow, 374, 32);
+    // Top left over the inventory's top.
+    place(record.pouchWindow, -16, 0);
+    // Below the inventory, its bottom edge off the screen.
+    place(record.beltWindow, 0, 501);
+    // The pile windows side by side over the map, the ground's right edge at
+    // the status panel.
+    place(record.groundWindow, 268, 35);
+    place(record.counterWindow, -8, 35);
+    // Right of the player's cells, above the buttons.
+    place(record.lockerWindow, 410, 35);
+    return record;
+}
+
+void writeFirstPreferences(const std::string& folder) {
+    const fs::path file = fs::path(folder) / preferencesFileName;
+    if (fs::exists(fs::symlink_status(file)))
+        return;
+    uint8_t bytes[preferencesRecordSize];
+    firstPreferences().toBytes(bytes);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), preferencesRecordSize);
+    if (!out)
+        throw std::runtime_error(file.string() + ": cannot write it");
+}
+
+} // namespace demo
