@@ -1,6 +1,8 @@
 // The character's readouts: the status panel's idle tick beside the bare
-// surface bracket it closes on every idle pass, and one health gauge update
-// with its draw to the screen beside the gauge's copy to the screen alone.
+// surface bracket it closes on every idle pass, the host-ready flag shown
+// again (as every map redraw does) beside the whole panel's repaint, and one
+// health gauge update with its draw to the screen beside the gauge's copy to
+// the screen alone.
 #include "character/character_record.h"
 #include "character/status_panel.h"
 #include "character/vital_gauge.h"
@@ -24,8 +26,8 @@
 
 namespace {
 
-// The bar pictures of the health gauge and the panel's lights in an archive
-// of a scratch folder, opened as the game's.
+// The bar pictures of the health gauge and the panel's face, figure and
+// lights in an archive of a scratch folder, opened as the game's.
 struct Scene {
     Scene() {
         toolkit_bench::application();
@@ -48,6 +50,10 @@ struct Scene {
             }
             for (uint16_t id = 2204; id <= 2207; ++id)
                 put(id, 12, 10);
+            put(StatusPanel::facePictureNumber, StatusPanel::panelWidth, StatusPanel::panelHeight);
+            put(FigureView::framePicture, FigureView::viewSize, FigureView::viewSize);
+            for (uint16_t pose = 0; pose <= 10; ++pose)
+                put(static_cast<uint16_t>(figureVariant + pose), FigureView::viewSize, FigureView::viewSize);
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)] = gameArchive->findType("DOBS");
@@ -61,7 +67,9 @@ struct Scene {
         shell->add(board);
         shell->createFrame(544, 430);
         record->setMaxHealth(1000);
+        record->setFigureVariant(figureVariant);
     }
+    static constexpr uint16_t figureVariant = 7001;
     // The record goes first: it takes its widgets out of the board.
     std::unique_ptr<VXPlainShell> shell;
     std::unique_ptr<CharacterRecord> record;
@@ -86,6 +94,21 @@ void surfaceBracket(benchmark::State& state) {
     }
 }
 
+void hostReadyShownAgain(benchmark::State& state) {
+    StatusPanel* panel = scene().record->statusPanel;
+    const bool ready = panel->hostReady();
+    for (auto _ : state)
+        panel->setHostReady(ready);
+}
+
+void statusPanelRepaint(benchmark::State& state) {
+    StatusPanel* panel = scene().record->statusPanel;
+    for (auto _ : state) {
+        panel->refresh();
+        panel->draw(panel->bounds());
+    }
+}
+
 void gaugeUpdateAndDraw(benchmark::State& state) {
     CharacterRecord& record = *scene().record;
     int32_t value = 0;
@@ -105,6 +128,8 @@ void gaugeCopyOnly(benchmark::State& state) {
 
 BENCHMARK(statusPanelTick);
 BENCHMARK(surfaceBracket);
+BENCHMARK(hostReadyShownAgain);
+BENCHMARK(statusPanelRepaint);
 BENCHMARK(gaugeUpdateAndDraw);
 BENCHMARK(gaugeCopyOnly);
 
@@ -115,10 +140,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double tick = reporter.timeOf("statusPanelTick"), bracket = reporter.timeOf("surfaceBracket");
+    const double shown = reporter.timeOf("hostReadyShownAgain"),
+                 repaint = reporter.timeOf("statusPanelRepaint");
     const double update = reporter.timeOf("gaugeUpdateAndDraw"), copy = reporter.timeOf("gaugeCopyOnly");
     if (tick > 0 && bracket > 0)
         std::printf("status panel tick %7.0f ns  surface bracket %7.0f ns (ratio %.2f)\n", tick, bracket,
                     tick / bracket);
+    if (shown > 0 && repaint > 0)
+        std::printf(
+            "host-ready flag shown again %7.0f ns  whole status panel repaint %7.0f ns (ratio %.2f)\n", shown,
+            repaint, shown / repaint);
     if (update > 0 && copy > 0)
         std::printf("gauge update and draw %7.0f ns  gauge copy to the screen %7.0f ns (ratio %.2f)\n",
                     update, copy, update / copy);

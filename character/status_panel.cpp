@@ -173,9 +173,31 @@ bool StatusPanel::hostReady() {
 }
 
 void StatusPanel::setHostReady(bool ready) {
-    ::hostReady = ready ? 1 : 0;
-    showHostReady(::hostReady);
-    redrawIfShowing(*this);
+    const int32_t flag = ready ? 1 : 0;
+    const bool unchanged = flag == ::hostReady && readyLight->currentState() == flag &&
+                           firstSideLight->currentState() == flag && secondSideLight->currentState() == flag;
+    ::hostReady = flag;
+    showHostReady(flag);
+    // The map's redraw shows the current value on every pass, each animation
+    // beat and hover included: that draws the lights again, not the figure
+    // and the rest of the panel. A flag changed behind the lights' back
+    // repaints the panel as a new value does.
+    if (unchanged)
+        drawLights();
+    else
+        redrawIfShowing(*this);
+}
+
+void StatusPanel::drawLights() {
+    if (!isShowing())
+        return;
+    ReadyLight* const lights[] = {readyLight, firstSideLight, secondSideLight};
+    Rect area = readyLight->bounds();
+    for (ReadyLight* light : lights)
+        area.unite(light->bounds(), area);
+    DrawBracket bracket(screenAreaOf(*this, area));
+    for (ReadyLight* light : lights)
+        light->draw(light->bounds());
 }
 
 uint8_t StatusPanel::statusFlags() {

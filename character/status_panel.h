@@ -74,7 +74,8 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
 
     // StatusControls
     bool hostReady() override;
-    // Stores the flag, shows it on the lights and repaints the panel.
+    // Stores the flag and shows it on the lights; a new value repaints the
+    // panel, the current one draws the three lights alone.
     void setHostReady(bool ready) override;
     uint8_t statusFlags() override;
 
@@ -96,6 +97,9 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
     ReadyLight* secondSideLight;
 
   private:
+    // The three lights in one bracket over the rectangle holding them.
+    void drawLights();
+
     CharacterRecord& character;
     MemberCallback<StatusPanel>* idleTask;
 };

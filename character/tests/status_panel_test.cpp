@@ -9,6 +9,7 @@
 #include "character/effect_slot.h"
 #include "character/tests/readout_fixture.h"
 #include "core/tests/solid_drag_picture.h"
+#include "graphics/grafmap.h"
 #include "toolkit/font_text.h"
 #include "toolkit/row_column.h"
 
@@ -128,6 +129,45 @@ TEST_F(StatusPanelTest, TheThreeLightsFollowTheHostReadyFlag) {
     EXPECT_EQ(at(129, 11), character_test::textureColour);
     record->statusPanel->setHostReady(true);
     EXPECT_EQ(lights(), (std::vector<uint32_t>{readyColour, sideReadyColour, sideReadyColour}));
+}
+
+// The map's redraw shows the current value on every pass: that draws the
+// three lights again and leaves the rest of the panel as it stands, while a
+// new value repaints the panel whole.
+TEST_F(StatusPanelTest, TheCurrentHostReadyValueDrawsTheLightsAloneANewOneThePanel) {
+    record->setFigureVariant(7001);
+    record->setState(0);
+    constexpr uint32_t marker = 0x123456;
+    const struct {
+        int32_t x, y;
+        uint32_t drawn; // what the panel draws there with the host ready
+        bool isLight;
+    } spots[] = {
+        {117, 1, readyColour, true},
+        {75, 45, sideReadyColour, true},
+        {166, 45, sideReadyColour, true},
+        {124, 49, poseColour(7001), false},             // the figure, inside the lights' span
+        {78, 5, character_test::textureColour, false},  // between the lights, off the figure
+        {2, 100, character_test::textureColour, false}, // the panel's far corner
+    };
+    const auto markAll = [&] {
+        at(0, 0);
+        for (const auto& spot : spots) {
+            uint8_t* pixel = screenGrafmap->rows[py + spot.y] + (px + spot.x) * 3;
+            pixel[0] = marker & 0xff, pixel[1] = (marker >> 8) & 0xff, pixel[2] = marker >> 16;
+        }
+    };
+
+    markAll();
+    record->setHostReady(true);
+    for (const auto& spot : spots)
+        EXPECT_EQ(at(spot.x, spot.y), spot.isLight ? spot.drawn : marker) << spot.x << "," << spot.y;
+
+    record->setHostReady(false);
+    markAll();
+    record->setHostReady(true);
+    for (const auto& spot : spots)
+        EXPECT_EQ(at(spot.x, spot.y), spot.drawn) << spot.x << "," << spot.y;
 }
 
 TEST_F(StatusPanelTest, EncumbranceIsHeldToItsFourLevelsAndAClickTellsIt) {

@@ -136,7 +136,11 @@ class ReplyReader {
                     got = ::recv(socket, chunk.data(), chunk.size(), 0);
                 while (got < 0 && errno == EINTR);
             }
-            if (got <= 0)
+            // Only the peer's orderly close ends a body sent up to the close:
+            // after a reset what came is a piece of the reply, not all of it.
+            if (got < 0)
+                return finish(HttpReply::End::cut);
+            if (got == 0)
                 return closed();
             if (auto end = take(std::string_view(chunk.data(), static_cast<size_t>(got))))
                 return finish(*end);

@@ -17,7 +17,7 @@ struct HttpReply {
     enum class End {
         complete, // header and body are in (statusCode tells whether it is a success)
         redirect, // a "Location:" line came: reading stopped there
-        cut,      // the peer closed before the blank line, or before the body's end
+        cut,      // the peer closed before the blank line or the body's end, or a receive failed
         timedOut, // a receive or the deadline ran out
         refused,  // a line, the header or the body over its limit, or a malformed body
     };

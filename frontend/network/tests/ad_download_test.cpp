@@ -139,6 +139,35 @@ TEST_F(AdDownload, CacheFolderThatIsALinkIsNotWrittenAndTheAdComesFromTheFallbac
     EXPECT_EQ(namesIn(home / "temp"), std::set<std::string>{"_dummy.ad"});
 }
 
+// A reply without a length ends at the close; a reset in its body is no end
+// but a failed attempt: it is tried again, and nothing cut off is cached.
+TEST_F(AdDownload, ResetInABodyWithoutLengthIsRetriedAndTheCacheKeepsWhatItHad) {
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n\r\n";
+    const std::string whole = header + animatedGif();
+    const std::string newer = header + animatedGif() + "newer";
+    const HttpTestServer::Reply cutByReset{header + animatedGif().substr(0, 20), Ending::reset};
+    const fs::path cached = home / "ads" / cacheName("/banner");
+    std::string result;
+
+    server.route("/banner", {whole});
+    ASSERT_EQ(download("/banner", adUseCache | adHandOutCacheFile, result), 1);
+    ASSERT_EQ(fileContents(cached), whole);
+
+    server.route("/banner", cutByReset);
+    EXPECT_EQ(download("/banner", adUseCache | adHandOutCacheFile, result), adStatusTooManyAttempts);
+    EXPECT_EQ(server.requests().size(), size_t(1 + 1 + adCutReplyLimit));
+    EXPECT_EQ(fileContents(cached), whole);
+    EXPECT_EQ(namesIn(home / "ads"), std::set<std::string>{cached.filename().string()});
+    EXPECT_TRUE(namesIn(home / "temp").empty());
+
+    server.routeInTurn("/banner", {cutByReset, {newer}});
+    const size_t before = server.requests().size();
+    ASSERT_EQ(download("/banner", adUseCache | adHandOutCacheFile, result), 1);
+    EXPECT_EQ(server.requests().size(), before + 2);
+    EXPECT_EQ(result, cached.string());
+    EXPECT_EQ(fileContents(cached), newer);
+}
+
 // Replies a server may give that must end the download, each within its bound
 // and leaving no file behind.
 struct HostileCase {

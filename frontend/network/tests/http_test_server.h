@@ -1,12 +1,14 @@
 // A small HTTP server for the network tests: listens on 127.0.0.1 on a port of
 // the system's choice, logs every raw request it reads, and answers each path
-// with a set reply: bytes then a close, or a stall, or a slow trickle, or a
-// text sent again and again without end.
+// with a set reply: bytes then a close or a reset, or a stall, or a slow
+// trickle, or a text sent again and again without end.
 #pragma once
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ class HttpTestServer {
         stall,   // read the request, send the bytes, then nothing until the client goes
         trickle, // send the bytes one at a time, 50 ms apart
         endless, // send the bytes, then the repeat text without end until the client goes
+        reset,   // send the bytes, and once the client has them reset the connection
     };
     struct Reply {
         std::string bytes;
@@ -64,9 +67,11 @@ class HttpTestServer {
     // "127.0.0.1:PORT", the host text of this server.
     std::string host() const { return "127.0.0.1:" + std::to_string(port); }
 
-    void route(const std::string& path, Reply reply) {
+    void route(const std::string& path, Reply reply) { routeInTurn(path, {std::move(reply)}); }
+    // One reply for each request in turn; the last answers every later one.
+    void routeInTurn(const std::string& path, std::vector<Reply> replies) {
         std::lock_guard<std::mutex> guard(lock);
-        routes[path] = std::move(reply);
+        routes[path] = std::move(replies);
     }
 
     // Every request read so far, as received, in order.
@@ -136,8 +141,11 @@ class HttpTestServer {
             log.push_back(request);
             const size_t start = request.find(' ') + 1, end = request.find(' ', start);
             const auto found = routes.find(request.substr(start, end - start));
-            if (found != routes.end())
-                reply = found->second;
+            if (found != routes.end() && !found->second.empty()) {
+                reply = found->second.front();
+                if (found->second.size() > 1)
+                    found->second.erase(found->second.begin());
+            }
         }
         if (reply.ending == Ending::trickle) {
             for (size_t i = 0; i < reply.bytes.size() && !stopping.load(); ++i) {
@@ -163,7 +171,23 @@ class HttpTestServer {
             if (waitReadable(client, 20) && ::recv(client, chunk, sizeof chunk, 0) <= 0)
                 break;
         }
+        if (reply.ending == Ending::reset)
+            resetOnceTaken(client);
         ::close(client);
+    }
+
+    // Waits until the client has taken every byte sent (within a second),
+    // then makes the close a reset: a close that lingers for no time sends
+    // an RST in place of the orderly FIN.
+    void resetOnceTaken(int client) const {
+        for (int waited = 0; waited < 1000 && !stopping.load(); ++waited) {
+            int unacknowledged = 0;
+            if (::ioctl(client, SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const linger noLinger{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger);
     }
 
     int listener = -1;
@@ -171,6 +195,6 @@ class HttpTestServer {
     std::thread acceptor;
     std::vector<std::thread> connections; // touched by the acceptor only, joined after it
     mutable std::mutex lock;
-    std::map<std::string, Reply> routes;
+    std::map<std::string, std::vector<Reply>> routes;
     std::vector<std::string> log;
 };
