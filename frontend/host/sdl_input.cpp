@@ -4,7 +4,10 @@
 // Windows-1252; control characters, for which SDL sends no text, are made
 // from the key-down, and so is alt+key when no text follows it. Key-ups carry
 // the virtual-key code. Pointer moves are posted only while the application
-// is in the foreground.
+// is in the foreground. SDL gives pointer positions in the picture's own
+// coordinates (the renderer's logical size maps them from a window of another
+// size); the hand-off clamps one on a bar beside the picture onto its edge,
+// so a press there acts at the edge.
 #include "frontend/host/sdl_input.h"
 
 #include "frontend/host/input_handoff.h"

@@ -242,7 +242,13 @@ class MainWindow {
   public:
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
+        switch (sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
+        case WindowOpening::opened:
+            break;
+        case WindowOpening::noDisplay:
+            frontDiagnostic("no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER");
+            return false;
+        case WindowOpening::failed:
             frontDiagnostic("Cannot open the window: %s", SDL_GetError());
             return false;
         }
@@ -422,6 +428,7 @@ int hostMain(int argc, char** argv) {
             switch (event.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 screen.updateWholeTexture(window->sdl.texture);
                 window->show();
                 break;
@@ -429,7 +436,8 @@ int hostMain(int argc, char** argv) {
                 setApplicationActive(true);
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                input.activated(x, y);
+                const SDL_Point place = window->sdl.pictureCoordinates(x, y);
+                input.activated(place.x, place.y);
                 break;
             }
             case SDL_WINDOWEVENT_FOCUS_LOST:

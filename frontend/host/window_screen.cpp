@@ -1,6 +1,7 @@
 // Staged presentation of the surface to an SDL texture.
 #include "frontend/host/window_screen.h"
 
+#include "frontend/host/video_driver.h"
 #include "frontend/services/front_trace.h"
 
 #include <endian.h>
@@ -8,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -98,43 +100,65 @@ uint32_t WindowScreen::stagedPixel(int32_t x, int32_t y) {
     return staging[static_cast<size_t>(y) * surfaceWidth + x];
 }
 
-bool SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t windowFlags) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return false;
+WindowOpening SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t windowFlags) {
+    switch (startVideo()) {
+    case VideoStart::started:
+        break;
+    case VideoStart::noDisplay:
+        return WindowOpening::noDisplay;
+    case VideoStart::failed:
+        return WindowOpening::failed;
+    }
     window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
     if (!window)
-        return false;
+        return WindowOpening::failed;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool ownFramebuffer = hasOwnWindowFramebuffer(driver);
+    frontTrace("Video driver = %s", driver ? driver : "");
     // The client draws every pixel itself and shows one streaming texture,
     // so an accelerated renderer gains it nothing; where it rasterises on the
     // processor (Mesa's llvmpipe, Xvfb, no graphics card) it costs several
     // times the software renderer's processor time and memory. A renderer
     // the user names is honoured.
     const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (named && *named && SDL_strcasecmp(named, softwareRenderer) != 0) {
+    const bool softwareNamed = named && SDL_strcasecmp(named, softwareRenderer) == 0;
+    if (named && *named && !softwareNamed) {
         const int index = renderDriverIndex(named);
         renderer = index >= 0 ? SDL_CreateRenderer(window, index, 0) : nullptr;
         if (!renderer)
             frontDiagnostic("The renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
-                            "window is drawn by SDL's software renderer",
+                            "window's renderer is chosen as when none is named",
                             named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
     }
-    if (!renderer) {
+    if (!renderer && (ownFramebuffer || softwareNamed)) {
         // The software renderer's window surface stays off OpenGL as well (SDL
         // would stage it in a texture of an OpenGL renderer), unless the user
-        // says otherwise through SDL_FRAMEBUFFER_ACCELERATION.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // says otherwise through SDL_FRAMEBUFFER_ACCELERATION. A driver without
+        // a framebuffer of its own (Wayland, KMSDRM) has only that staging.
+        if (ownFramebuffer)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, renderDriverIndex(softwareRenderer), 0);
+        if (!renderer)
+            frontTrace("The software renderer cannot be made (%s)", SDL_GetError());
+    }
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer)
+            frontTrace("The renderer is SDL's own choice for the video driver %s", driver ? driver : "");
     }
     if (!renderer)
-        return false;
+        return WindowOpening::failed;
     frontTrace("Renderer = %s", rendererName());
     SDL_RendererInfo info{};
     keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     textureWidth = width;
     textureHeight = height;
-    return texture != nullptr;
+    if (!texture || SDL_RenderSetLogicalSize(renderer, width, height) != 0 ||
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0)
+        return WindowOpening::failed;
+    return WindowOpening::opened;
 }
 
 const char* SdlWindow::rendererName() const {
@@ -146,13 +170,22 @@ const char* SdlWindow::rendererName() const {
 
 void SdlWindow::show(const SDL_Rect* area) {
     // An accelerated renderer's back buffer keeps nothing between presents,
-    // and a window of another size scales the whole picture.
+    // and in a window of another size the picture is scaled whole, with the
+    // bars beside it cleared.
     int outputWidth = 0, outputHeight = 0;
-    const bool partial = area && keepsPicture &&
-                         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
-                         outputWidth == textureWidth && outputHeight == textureHeight;
+    const bool fits = SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
+                      outputWidth == textureWidth && outputHeight == textureHeight;
+    const bool partial = area && keepsPicture && fits;
+    if (!fits)
+        SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, partial ? area : nullptr, partial ? area : nullptr);
     SDL_RenderPresent(renderer);
+}
+
+SDL_Point SdlWindow::pictureCoordinates(int32_t windowX, int32_t windowY) const {
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer, windowX, windowY, &x, &y);
+    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
 
 SdlWindow::~SdlWindow() {

@@ -14,23 +14,36 @@
 #include <mutex>
 #include <vector>
 
+enum class WindowOpening {
+    opened,
+    noDisplay, // no driver with a display opened, and none was named
+    failed,    // SDL_GetError tells why
+};
+
 // An SDL window with its renderer and a streaming texture in the staging
 // format (SDL_PIXELFORMAT_RGB888); open starts SDL's video, which ends with
-// the window.
+// the window. The picture keeps the texture's size as the renderer's logical
+// size: in a window of another size it is scaled to fit, keeping its shape,
+// centred between black bars, and SDL gives the pointer's place in its
+// events in the picture's own coordinates.
 class SdlWindow {
   public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
-    // False when any part cannot be made (SDL_GetError tells why). The
-    // renderer is the one SDL_RENDER_DRIVER names, else SDL's software
-    // renderer (also when the named one cannot be made).
-    bool open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
-    // Draws the texture over the whole window and shows it; with an area,
+    // The renderer is the one SDL_RENDER_DRIVER names; else, where the video
+    // driver gives windows a framebuffer of their own, SDL's software
+    // renderer; else (or when that cannot be made) SDL's own choice.
+    WindowOpening open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
+    // Draws the texture over the whole picture and shows it; with an area,
     // only that part of the texture where the renderer keeps the rest of
-    // the window's picture between presents (the software renderer).
+    // the window's picture between presents (the software renderer) and the
+    // window has the picture's size.
     void show(const SDL_Rect* area = nullptr);
+    // A point of the window (as SDL_GetMouseState gives it) in the picture's
+    // coordinates; a point on a bar beside the picture comes out past its edge.
+    SDL_Point pictureCoordinates(int32_t windowX, int32_t windowY) const;
     // The renderer's name as SDL gives it ("software", "opengl", ...).
     const char* rendererName() const;
 

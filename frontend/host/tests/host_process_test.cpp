@@ -60,14 +60,20 @@ bool onPath(const std::string& program) {
         }                                                                                                    \
     } while (0)
 
+// The environment is the caller's with extraEnvironment's entries in place of
+// those of the same name; an entry without "=" (a bare name) removes it.
 pid_t spawn(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment,
             posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<std::string> environment(extraEnvironment);
+    std::vector<std::string> environment;
+    for (const std::string& extra : extraEnvironment)
+        if (extra.find('=') != std::string::npos)
+            environment.push_back(extra);
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
         bool replaced = false;
         for (const std::string& extra : extraEnvironment)
-            replaced = replaced || text.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+            replaced = replaced || extra.substr(0, extra.find('=')) == name;
         if (!replaced)
             environment.push_back(text);
     }
@@ -267,6 +273,36 @@ TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
+// A runtime folder (mode 0700) for Wayland's sockets, made in the program's
+// temporary folder: a socket's path must stay within 108 bytes, which the
+// test's own folder may not leave room for.
+fs::path makeRuntimeFolder() {
+    std::string pattern = (fs::current_path().parent_path() / "rt-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+// Without any display SDL would fall back on its offscreen driver, where the
+// game runs unseen and never ends: the start fails instead, saying what is
+// missing (libwayland, with no runtime folder, says nothing of its own).
+TEST_F(HostProcess, StartWithoutAnyDisplayFailsWithOneLineSayingSo) {
+    if (fs::exists("/dev/dri"))
+        GTEST_SKIP() << "a graphics device is at hand: SDL's KMSDRM driver may show the game on it";
+    const fs::path runtime = makeRuntimeFolder();
+    ASSERT_FALSE(runtime.empty());
+    for (const std::string& runtimeEntry :
+         {std::string("XDG_RUNTIME_DIR"), "XDG_RUNTIME_DIR=" + runtime.string()}) {
+        SCOPED_TRACE(runtimeEntry);
+        const fs::path errors = folder / "errors.txt";
+        const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                                    "SDL_VIDEODRIVER", runtimeEntry};
+        EXPECT_EQ(runWithErrors({probe, "draw"}, environment(noDisplay), errors),
+                  std::optional<int>(hostExitStartFailed));
+        EXPECT_EQ(fileText(errors), "no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER\n");
+        EXPECT_FALSE(fs::exists(game() / "ready"));
+    }
+    fs::remove_all(runtime);
+}
+
 TEST_F(HostProcess, OneSignalEndsAStuckGameWithinTheCloseBound) {
     const pid_t pid = start("stuck", offscreen);
     ASSERT_GT(pid, 0);
@@ -378,6 +414,23 @@ TEST_F(HostProcess, SignalWhileTheDisplayNeverAnswersEndsTheStart) {
     EXPECT_FALSE(fs::exists(game() / "ready"));
 }
 
+// The window's pixels from a screenshot (a binary PPM), 0xRRGGBB each.
+std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& height) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<uint32_t> pixels;
+    if (magic != "P6" || maximum != 255)
+        return pixels;
+    for (int index = 0; index < width * height && in; ++index) {
+        const int red = in.get(), green = in.get(), blue = in.get();
+        pixels.push_back(static_cast<uint32_t>(red << 16 | green << 8 | blue));
+    }
+    return pixels;
+}
+
 // An Xvfb server of the test's own, on a display it chooses.
 class XvfbHost : public HostProcess {
   protected:
@@ -437,12 +490,14 @@ class XvfbHost : public HostProcess {
     // ready (empty when it never gets there).
     // Standard error goes to errors when given.
     pid_t startOnDisplay(const std::string& mode, std::string& id, const fs::path& errors = {},
-                         bool defaultPath = false) {
+                         bool defaultPath = false, const std::vector<std::string>& extra = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (!errors.empty())
             posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const pid_t pid = spawn({probe, mode}, environment(onDisplay(), defaultPath), &actions);
+        std::vector<std::string> display = onDisplay();
+        display.insert(display.end(), extra.begin(), extra.end());
+        const pid_t pid = spawn({probe, mode}, environment(display, defaultPath), &actions);
         posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         if (pid > 0 && waitForFile(game() / "ready", 20s))
@@ -450,26 +505,14 @@ class XvfbHost : public HostProcess {
         return pid;
     }
     void closeWindow(const std::string& id) { ASSERT_TRUE(askWindowToClose(display, std::stoul(id))); }
+    // A screenshot of a window ("root": the whole screen), 0xRRGGBB each.
+    std::vector<uint32_t> screenshot(const std::string& window, int& width, int& height) {
+        return pixelsOfPpm(run({"import", "-display", display, "-window", window, "-depth", "8", "ppm:-"}),
+                           width, height);
+    }
     pid_t server = -1;
     std::string display;
 };
-
-// The window's pixels from a screenshot (a binary PPM), 0xRRGGBB each.
-std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& height) {
-    std::istringstream in(ppm);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    std::vector<uint32_t> pixels;
-    if (magic != "P6" || maximum != 255)
-        return pixels;
-    for (int index = 0; index < width * height && in; ++index) {
-        const int red = in.get(), green = in.get(), blue = in.get();
-        pixels.push_back(static_cast<uint32_t>(red << 16 | green << 8 | blue));
-    }
-    return pixels;
-}
 
 // On the path a user gets: no renderer named, and Mesa's OpenGL at hand.
 TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
@@ -484,8 +527,7 @@ TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
     // The window thread presents shortly after the game's "ready".
     for (int attempt = 0; attempt < 50 && mismatches != 0; ++attempt) {
         std::this_thread::sleep_for(100ms);
-        pixels = pixelsOfPpm(run({"import", "-display", display, "-window", id, "-depth", "8", "ppm:-"}),
-                             width, height);
+        pixels = screenshot(id, width, height);
         if (width != 800 || height != 600 || pixels.size() != 800u * 600u)
             continue;
         mismatches = 0;
@@ -644,6 +686,229 @@ TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
             EXPECT_NE(shown.find("The connection to the display was lost\n"), std::string::npos) << shown;
         }
     }
+}
+
+// The button-down records of the probe's events, in order.
+std::vector<Line> pressesIn(const fs::path& events) {
+    std::vector<Line> presses;
+    for (const Line& line : eventLines(events))
+        if (line.kind == 2)
+            presses.push_back(line);
+    return presses;
+}
+
+// A window given another size (by a tiling window manager, full screen or
+// xdotool) shows the whole picture in its own shape, centred between black
+// bars, and a click reaches the game at the point of the picture drawn under
+// the pointer; a press on a bar acts at the picture's nearest edge. Back at
+// 800 by 600 the window is the picture pixel for pixel again.
+TEST_F(XvfbHost, ResizedWindowKeepsThePicturesShapeAndClicksLandWhereTheyAreDrawn) {
+    struct Size {
+        int width, height;
+        int left, top; // the picture's place in the window
+        double scale;
+    } const sizes[] = {
+        {600, 450, 0, 0, 0.75}, {1000, 750, 0, 0, 1.25}, {1000, 600, 100, 0, 1.0},
+        {800, 700, 0, 50, 1.0}, {800, 600, 0, 0, 1.0},
+    };
+    // Points of the picture, each a multiple of 4 (whole at both scales), inside
+    // a stripe or a checkerboard cell.
+    const std::pair<int, int> targets[] = {{52, 152}, {612, 100}, {412, 432}, {748, 572}};
+    for (const char* renderer : {"", "opengl"}) {
+        SCOPED_TRACE(*renderer ? renderer : "renderer of the default path");
+        fs::remove_all(game());
+        std::string id;
+        std::vector<std::string> extra = {std::string("SDL_RENDER_DRIVER=") + renderer};
+        // Mesa's drivers keep their allocations for the process.
+        if (*renderer)
+            extra.push_back("ASAN_OPTIONS=detect_leaks=0");
+        const pid_t pid = startOnDisplay("draw", id, {}, true, extra);
+        ASSERT_FALSE(id.empty());
+        const std::string trace = fileText(game() / "trace.txt");
+        if (*renderer && trace.find("cannot be made") != std::string::npos) {
+            closeWindow(id);
+            waitForExit(pid, 20s);
+            GTEST_SKIP() << "SDL cannot make an OpenGL renderer here: " << trace;
+        }
+        EXPECT_EQ(tracedRenderer(game() / "trace.txt"), *renderer ? renderer : "software");
+        // The screen's corner, where the largest size fits on the screen.
+        run({"xdotool", "windowmove", "--sync", id, "0", "0"});
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            run({"xdotool", "windowsize", "--sync", id, std::to_string(size.width),
+                 std::to_string(size.height)});
+            const int pictureWidth = static_cast<int>(800 * size.scale);
+            const int pictureHeight = static_cast<int>(600 * size.scale);
+            // The window's pixel over the middle of the picture's pixel (x, y).
+            const auto drawnAt = [&](int x, int y) {
+                return std::pair<int, int>{size.left + static_cast<int>((x + 0.5) * size.scale),
+                                           size.top + static_cast<int>((y + 0.5) * size.scale)};
+            };
+            int width = 0, height = 0, barPixelsLit = -1, pictureMismatches = -1;
+            for (int attempt = 0; attempt < 50 && (barPixelsLit != 0 || pictureMismatches != 0); ++attempt) {
+                std::this_thread::sleep_for(100ms);
+                const std::vector<uint32_t> pixels = screenshot(id, width, height);
+                if (width != size.width || height != size.height ||
+                    pixels.size() != static_cast<size_t>(width) * height)
+                    continue;
+                barPixelsLit = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const bool inPicture = x >= size.left && x < size.left + pictureWidth &&
+                                               y >= size.top && y < size.top + pictureHeight;
+                        barPixelsLit += !inPicture && pixels[y * width + x] != 0;
+                    }
+                // The middle of every stripe and checkerboard cell.
+                pictureMismatches = 0;
+                for (int y = 10; y < 600; y += probeCellSize)
+                    for (int x = 10; x < 800; x += probeCellSize) {
+                        const auto [windowX, windowY] = drawnAt(x, y);
+                        pictureMismatches += pixels[windowY * width + windowX] != probePatternColour(x, y);
+                    }
+            }
+            EXPECT_EQ(width, size.width);
+            EXPECT_EQ(height, size.height);
+            EXPECT_EQ(barPixelsLit, 0);
+            EXPECT_EQ(pictureMismatches, 0);
+
+            // Clicks on the picture, then on each bar beside it.
+            struct Click {
+                int windowX, windowY;
+                int x, y; // where the game must see it
+            };
+            std::vector<Click> clicks;
+            for (const auto& [x, y] : targets)
+                clicks.push_back({size.left + static_cast<int>(x * size.scale),
+                                  size.top + static_cast<int>(y * size.scale), x, y});
+            if (size.left > 0)
+                clicks.push_back({size.left / 2, 300, 0, 300});
+            if (size.top > 0)
+                clicks.push_back({400, size.top / 2, 400, 0});
+            for (const Click& click : clicks) {
+                SCOPED_TRACE(std::to_string(click.windowX) + "," + std::to_string(click.windowY));
+                const size_t before = pressesIn(game() / "events.txt").size();
+                run({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(click.windowX),
+                     std::to_string(click.windowY)});
+                run({"xdotool", "click", "1"});
+                std::vector<Line> presses;
+                for (int attempt = 0; attempt < 200 && presses.size() <= before; ++attempt) {
+                    std::this_thread::sleep_for(10ms);
+                    presses = pressesIn(game() / "events.txt");
+                }
+                ASSERT_GT(presses.size(), before);
+                EXPECT_EQ(presses[before].x, click.x);
+                EXPECT_EQ(presses[before].y, click.y);
+            }
+        }
+        closeWindow(id);
+        EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    }
+}
+
+// A Wayland compositor (weston) in a window of the test's Xvfb server, with a
+// runtime folder of its own; its X11 backend gives it a seat, which SDL needs.
+class WestonHost : public XvfbHost {
+  protected:
+    void SetUp() override {
+        XvfbHost::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        REQUIRE_PROGRAM("weston");
+        runtime = makeRuntimeFolder();
+        ASSERT_FALSE(runtime.empty());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / "weston.log").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        compositor = spawn({"weston", "--backend=x11-backend.so", "--socket=" + socket, "--use-pixman",
+                            "--width=1000", "--height=720", "--idle-time=0"},
+                           {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime.string(), "WAYLAND_DISPLAY",
+                            "WAYLAND_SOCKET"},
+                           &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(compositor, 0);
+        ASSERT_TRUE(waitForFile(runtime / socket, 20s)) << fileText(folder / "weston.log");
+    }
+    void TearDown() override {
+        HostProcess::TearDown();
+        if (compositor > 0) {
+            ::kill(compositor, SIGTERM);
+            waitForExit(compositor, 10s);
+        }
+        if (!runtime.empty())
+            fs::remove_all(runtime);
+        XvfbHost::TearDown();
+    }
+    std::vector<std::string> onWayland() const {
+        return {"SDL_VIDEODRIVER=wayland", "WAYLAND_DISPLAY=" + socket, "XDG_RUNTIME_DIR=" + runtime.string(),
+                "DISPLAY",
+                // Mesa's drivers keep their allocations for the process.
+                "ASAN_OPTIONS=detect_leaks=0"};
+    }
+    const std::string socket = "wl-0";
+    fs::path runtime;
+    pid_t compositor = -1;
+};
+
+// The place of the probe's pattern on the screen: its red stripe's top left
+// corner, found by the stripe's edges; nothing when it is not shown.
+std::optional<std::pair<int, int>> patternOrigin(const std::vector<uint32_t>& pixels, int width, int height) {
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+    for (int y = 1; y + 600 <= height; ++y)
+        for (int x = 1; x + 800 <= width; ++x)
+            if (at(x, y) == 0xFF0000 && at(x - 1, y) != 0xFF0000 && at(x, y - 1) != 0xFF0000 &&
+                at(x + 100, y) == 0x00FF00 && at(x, y + 300) == probePatternColour(0, 300))
+                return std::pair<int, int>{x, y};
+    return std::nullopt;
+}
+
+// On Wayland no driver's framebuffer serves SDL's software renderer: with no
+// renderer named the window is drawn by SDL's own choice, and shows the
+// first frame.
+TEST_F(WestonHost, WindowOpensOnWaylandAndShowsTheFirstFrame) {
+    const fs::path errors = folder / "errors.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = spawn({probe, "draw"}, environment(onWayland(), true), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    started.push_back(pid);
+    ASSERT_GT(pid, 0);
+    for (int attempt = 0; attempt < 200 && !fs::exists(game() / "ready"); ++attempt) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0)
+            << "the probe ended with " << WEXITSTATUS(status) << ": " << fileText(errors);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(fs::exists(game() / "ready")) << fileText(errors);
+    const std::string trace = fileText(game() / "trace.txt");
+    EXPECT_NE(trace.find("Video driver = wayland\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("The renderer is SDL's own choice for the video driver wayland\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(tracedRenderer(game() / "trace.txt"), "");
+
+    // The compositor's output, a window on the X server, shows the pattern;
+    // the pointer may lie over a few of its pixels.
+    int width = 0, height = 0, mismatches = -1;
+    for (int attempt = 0; attempt < 50 && (mismatches < 0 || mismatches > 1000); ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        const std::vector<uint32_t> pixels = screenshot("root", width, height);
+        if (pixels.size() != static_cast<size_t>(width) * height)
+            continue;
+        const auto origin = patternOrigin(pixels, width, height);
+        if (!origin)
+            continue;
+        mismatches = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                mismatches += pixels[static_cast<size_t>(origin->second + y) * width + origin->first + x] !=
+                              probePatternColour(x, y);
+    }
+    EXPECT_GE(mismatches, 0) << "the pattern is not on the screen";
+    EXPECT_LE(mismatches, 1000);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
 }
 
 } // namespace

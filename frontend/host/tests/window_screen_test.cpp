@@ -28,7 +28,7 @@ class WindowScreenTest : public ::testing::Test {
             const std::string text = entry;
             ::setenv(text.substr(0, text.find('=')).c_str(), text.substr(text.find('=') + 1).c_str(), 1);
         }
-        ASSERT_TRUE(sdl.open("screen", width, height, 0)) << SDL_GetError();
+        ASSERT_EQ(sdl.open("screen", width, height, 0), WindowOpening::opened) << SDL_GetError();
         renderer = sdl.renderer;
         texture = sdl.texture;
         wakeUps = 0;
@@ -57,6 +57,14 @@ class WindowScreenTest : public ::testing::Test {
                 pixel[1] = (colour >> 8) & 0xFF;
                 pixel[2] = colour >> 16;
             }
+    }
+    // The screen painted in one colour, presented and shown whole.
+    void showWhole(WindowScreen& screen, uint32_t colour) {
+        paint(screen, 0, 0, width, height, colour);
+        screen.present({0, 0, width, height});
+        SDL_Rect area{};
+        ASSERT_TRUE(screen.updateTexture(texture, &area));
+        sdl.show(&area);
     }
     static constexpr int32_t width = 64, height = 48;
     SdlWindow sdl;
@@ -108,11 +116,8 @@ TEST_F(WindowScreenTest, ExposedWindowIsShownWholeFromTheStagedCopy) {
 // window thread copies only the presented area into it.
 TEST_F(WindowScreenTest, ShowingThePresentedAreaLeavesTheRestOfTheWindowAsShown) {
     WindowScreen screen(width, height, nullptr);
-    paint(screen, 0, 0, width, height, 0x204060);
-    screen.present({0, 0, width, height});
+    showWhole(screen, 0x204060);
     SDL_Rect area{};
-    ASSERT_TRUE(screen.updateTexture(texture, &area));
-    sdl.show(&area);
     paint(screen, 8, 8, 16, 20, 0xF0E0D0);
     paint(screen, 30, 30, 40, 40, 0x0A0B0C); // drawn, never presented
     screen.present({8, 8, 16, 20});
@@ -128,6 +133,82 @@ TEST_F(WindowScreenTest, ShowingThePresentedAreaLeavesTheRestOfTheWindowAsShown)
     const std::pair<int, int> outside[] = {{7, 8}, {16, 19}, {8, 20}, {35, 35}, {0, 0}, {63, 47}};
     for (const auto& [x, y] : outside)
         EXPECT_EQ(pixels[y * width + x], 0x204060u) << x << "," << y;
+}
+
+// The window's own pixels, 0x00RRGGBB, bars and all: the software
+// renderer's window surface.
+std::vector<uint32_t> windowSurfacePixels(SDL_Window* window, int& surfaceWidth, int& surfaceHeight) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::vector<uint32_t> pixels;
+    if (!surface)
+        return pixels;
+    surfaceWidth = surface->w;
+    surfaceHeight = surface->h;
+    pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// In a window of another size the picture keeps its shape, scaled to fit and
+// centred between black bars, and is shown whole though only an area was
+// presented; points of the window come out in the picture's coordinates.
+TEST_F(WindowScreenTest, WindowOfAnotherSizeShowsThePictureWholeAndCentredBetweenBlackBars) {
+    WindowScreen screen(width, height, nullptr);
+    showWhole(screen, 0x204060);
+    SDL_Rect area{};
+    const struct {
+        int windowWidth, windowHeight;
+        int left, top; // the picture's place
+        int scale2;    // twice its scale
+        uint32_t colour;
+    } cases[] = {
+        {96, 48, 16, 0, 2, 0xF0E0D0}, {64, 96, 0, 24, 2, 0x0A0B0C},  {32, 24, 0, 0, 1, 0x11AA22},
+        {128, 96, 0, 0, 4, 0x3344FF}, {200, 96, 36, 0, 4, 0x778899},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight));
+        SDL_SetWindowSize(sdl.window, c.windowWidth, c.windowHeight);
+        paint(screen, 8, 8, 16, 20, c.colour);
+        screen.present({8, 8, 16, 20});
+        ASSERT_TRUE(screen.updateTexture(texture, &area));
+        sdl.show(&area);
+        int shownWidth = 0, shownHeight = 0;
+        const std::vector<uint32_t> pixels = windowSurfacePixels(sdl.window, shownWidth, shownHeight);
+        ASSERT_EQ(shownWidth, c.windowWidth);
+        ASSERT_EQ(shownHeight, c.windowHeight);
+        const int pictureWidth = width * c.scale2 / 2, pictureHeight = height * c.scale2 / 2;
+        int barPixelsLit = 0, pictureMismatches = 0;
+        for (int y = 0; y < shownHeight; ++y)
+            for (int x = 0; x < shownWidth; ++x) {
+                const uint32_t pixel = pixels[static_cast<size_t>(y) * shownWidth + x];
+                const int pictureX = (x - c.left) * 2 / c.scale2, pictureY = (y - c.top) * 2 / c.scale2;
+                if (x < c.left || x >= c.left + pictureWidth || y < c.top || y >= c.top + pictureHeight) {
+                    barPixelsLit += pixel != 0;
+                    continue;
+                }
+                const bool inArea = pictureX >= 8 && pictureX < 16 && pictureY >= 8 && pictureY < 20;
+                pictureMismatches += pixel != (inArea ? c.colour : 0x204060u);
+            }
+        EXPECT_EQ(barPixelsLit, 0);
+        EXPECT_EQ(pictureMismatches, 0);
+
+        const SDL_Point corner = sdl.pictureCoordinates(c.left, c.top);
+        EXPECT_EQ(corner.x, 0);
+        EXPECT_EQ(corner.y, 0);
+        // The window's last pixel of the picture shows its last pixel (of two at half size).
+        const SDL_Point last = sdl.pictureCoordinates(c.left + pictureWidth - 1, c.top + pictureHeight - 1);
+        EXPECT_EQ(last.x, c.scale2 == 1 ? width - 2 : width - 1);
+        EXPECT_EQ(last.y, c.scale2 == 1 ? height - 2 : height - 1);
+        if (c.left > 0) {
+            EXPECT_LT(sdl.pictureCoordinates(c.left / 2, c.top).x, 0);
+        }
+        if (c.top > 0) {
+            EXPECT_LT(sdl.pictureCoordinates(c.left, c.top / 2).y, 0);
+        }
+    }
 }
 
 } // namespace
