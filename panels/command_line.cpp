@@ -383,8 +383,18 @@ int32_t CommandLine::handleEvent(const InputEvent& event) {
         break;
     }
     if (!ownerShowing() && key >= 0x20 && key <= 0x7e && bar) {
+        // A macro may have left its command on the hidden line for the rest,
+        // with a blank after it ("*say "). The focus puts the caret after the
+        // last non-blank, where the key would take the blank's place and send
+        // "sayhello"; the key goes where the typed text ended instead.
+        const int32_t typedEnd = caret;
         bar->createFrameAsIs();
         takeFocus();
+        if (typedEnd > caret && typedEnd <= textLength()) {
+            eraseCaret();
+            caret = typedEnd;
+            drawCaret();
+        }
     } else if (ownerShowing()) {
         bar->refresh();
     }

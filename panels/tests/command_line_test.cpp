@@ -112,6 +112,9 @@ TEST_F(CommandLineTable, WireFormsOfTypedLines) {
         {"typeText", {"typeText:look", "typeText:north\r"}, "look north\r\r"},
         {"typeText after one character", {"open", "typeText:*", "typeText:look\r"}, "\x02look\r\r"},
         {"typeText leaves the line open", {"typeText:cast at"}, "", 0, "cast at"},
+        {"a macro's blank stays when a key opens the bar",
+         {"typeText:*say ", "type:hi", "enter"},
+         "\x02say hi\r"},
     };
     for (const Row& row : rows) {
         prefs.inputMode = commandMode;
