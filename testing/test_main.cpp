@@ -83,10 +83,19 @@ class TestFolders final : public ::testing::EmptyTestEventListener {
     int count = 0;
 };
 
+// The variable through which a program hands its folder to the death tests'
+// children it starts again.
+constexpr const char* parentRootVariable = "TEST_MAIN_PARENT_ROOT";
+
 // A new folder under the system's temporary folder, named after the program.
+// A death test's child ends without clearing up, so its folder is made in its
+// parent's, which goes when the parent ends.
 fs::path makeRoot(const char* program) {
-    std::string pattern =
-        (fs::temp_directory_path() / (fs::path(program).filename().string() + "-XXXXXX")).string();
+    fs::path base = fs::temp_directory_path();
+    const char* parent = std::getenv(parentRootVariable);
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && parent && *parent)
+        base = parent;
+    std::string pattern = (base / (fs::path(program).filename().string() + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;
@@ -103,6 +112,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     fs::current_path(root);
+    if (GTEST_FLAG_GET(internal_run_death_test).empty())
+        ::setenv(parentRootVariable, root.c_str(), 1);
     // The settings of the program's own fixtures, outside a test too.
     ::setenv("XDG_CONFIG_HOME", (root / "xdg-config").c_str(), 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestFolders(root));
