@@ -6,6 +6,7 @@
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
 #include "support/x_window_close.h"
+#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -31,81 +32,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (::access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-// Skips the test when a program is missing; under CI a missing program fails.
-#define REQUIRE_PROGRAM(program)                                                                             \
-    do {                                                                                                     \
-        if (!onPath(program)) {                                                                              \
-            const char* ci = std::getenv("CI");                                                              \
-            if (ci && std::string(ci) == "true")                                                             \
-                FAIL() << program << " is missing (scripts/install-deps installs it)";                       \
-            GTEST_SKIP() << program << " is missing";                                                        \
-        }                                                                                                    \
-    } while (0)
-
-// The environment is the caller's with extraEnvironment's entries in place of
-// those of the same name; an entry without "=" (a bare name) removes it.
-pid_t spawn(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment,
-            posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<std::string> environment;
-    for (const std::string& extra : extraEnvironment)
-        if (extra.find('=') != std::string::npos)
-            environment.push_back(extra);
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const std::string& extra : extraEnvironment)
-            replaced = replaced || extra.substr(0, extra.find('=')) == name;
-        if (!replaced)
-            environment.push_back(text);
-    }
-    std::vector<char*> argv, envp;
-    for (const std::string& word : words)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
-// The exit status (128 + n for a signal), or nothing when bound passed (the
-// child is then killed).
-std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds bound) {
-    const auto until = Clock::now() + bound;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (Clock::now() > until) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-}
+using xvfb::spawn;
+using xvfb::waitForExit;
 
 bool waitForFile(const fs::path& path, std::chrono::milliseconds bound) {
     const auto until = Clock::now() + bound;
@@ -115,21 +49,6 @@ bool waitForFile(const fs::path& path, std::chrono::milliseconds bound) {
         std::this_thread::sleep_for(10ms);
     }
     return true;
-}
-
-std::string output(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words)
-        line += "'" + word + "' ";
-    std::string text;
-    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, read);
-        ::pclose(pipe);
-    }
-    return text;
 }
 
 class HostProcess : public ::testing::Test {
@@ -414,25 +333,8 @@ TEST_F(HostProcess, SignalWhileTheDisplayNeverAnswersEndsTheStart) {
     EXPECT_FALSE(fs::exists(game() / "ready"));
 }
 
-// The window's pixels from a screenshot (a binary PPM), 0xRRGGBB each.
-std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& height) {
-    std::istringstream in(ppm);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    std::vector<uint32_t> pixels;
-    if (magic != "P6" || maximum != 255)
-        return pixels;
-    for (int index = 0; index < width * height && in; ++index) {
-        const int red = in.get(), green = in.get(), blue = in.get();
-        pixels.push_back(static_cast<uint32_t>(red << 16 | green << 8 | blue));
-    }
-    return pixels;
-}
-
-// An Xvfb server of the test's own, on a display it chooses.
-class XvfbHost : public HostProcess {
+// The probe under an Xvfb server of the test's own.
+class XvfbHost : public HostProcess, protected xvfb::XvfbServer {
   protected:
     void SetUp() override {
         HostProcess::SetUp();
@@ -441,51 +343,12 @@ class XvfbHost : public HostProcess {
         REQUIRE_PROGRAM("import");
         startServer();
     }
-    // A new server on a display of its own, in place of one that has ended.
-    void startServer() {
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipe[0]);
-        server = spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp"},
-                       {}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        ASSERT_GT(server, 0);
-        std::string number;
-        char c;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display = ":" + number;
-    }
     void TearDown() override {
         HostProcess::TearDown();
-        if (server > 0) {
-            ::kill(server, SIGTERM);
-            waitForExit(server, 10s);
-        }
-    }
-    // Ends the server with signalNumber: the display is lost to its clients.
-    void endServer(int signalNumber) {
-        ::kill(server, signalNumber);
-        waitForExit(server, 10s);
-        server = -1;
-    }
-    std::vector<std::string> onDisplay() const { return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}; }
-    std::string run(std::vector<std::string> words) {
-        words.insert(words.begin(), {"env", "DISPLAY=" + display});
-        return output(words);
+        endServer();
     }
     // The probe's window, once it is mapped.
-    std::string windowId() {
-        const std::string found =
-            run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "morvane host probe"});
-        return found.substr(0, found.find('\n'));
-    }
+    std::string windowId() { return windowNamed("morvane host probe"); }
     // Starts the probe on the display; id becomes its window once the game is
     // ready (empty when it never gets there).
     // Standard error goes to errors when given.
@@ -505,13 +368,6 @@ class XvfbHost : public HostProcess {
         return pid;
     }
     void closeWindow(const std::string& id) { ASSERT_TRUE(askWindowToClose(display, std::stoul(id))); }
-    // A screenshot of a window ("root": the whole screen), 0xRRGGBB each.
-    std::vector<uint32_t> screenshot(const std::string& window, int& width, int& height) {
-        return pixelsOfPpm(run({"import", "-display", display, "-window", window, "-depth", "8", "ppm:-"}),
-                           width, height);
-    }
-    pid_t server = -1;
-    std::string display;
 };
 
 // On the path a user gets: no renderer named, and Mesa's OpenGL at hand.

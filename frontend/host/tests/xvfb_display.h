@@ -1,0 +1,189 @@
+// What the tests of a window under an X server of their own share: child
+// processes with an environment of the test's, an Xvfb server started and
+// ended by the test, xdotool's commands on it and screenshots read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace xvfb {
+
+inline bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (::access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Skips the test when a program is missing; under CI a missing program fails.
+#define REQUIRE_PROGRAM(program)                                                                             \
+    do {                                                                                                     \
+        if (!xvfb::onPath(program)) {                                                                        \
+            const char* ci = std::getenv("CI");                                                              \
+            if (ci && std::string(ci) == "true")                                                             \
+                FAIL() << program << " is missing (scripts/install-deps installs it)";                       \
+            GTEST_SKIP() << program << " is missing";                                                        \
+        }                                                                                                    \
+    } while (0)
+
+// The environment is the caller's with extraEnvironment's entries in place of
+// those of the same name; an entry without "=" (a bare name) removes it.
+inline pid_t spawn(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment,
+                   posix_spawn_file_actions_t* actions = nullptr) {
+    std::vector<std::string> environment;
+    for (const std::string& extra : extraEnvironment)
+        if (extra.find('=') != std::string::npos)
+            environment.push_back(extra);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced = replaced || extra.substr(0, extra.find('=')) == name;
+        if (!replaced)
+            environment.push_back(text);
+    }
+    std::vector<char*> argv, envp;
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+// The exit status (128 + n for a signal), or nothing when bound passed (the
+// child is then killed).
+inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// What a command writes on its standard output.
+inline std::string output(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line += "'" + word + "' ";
+    std::string text;
+    if (std::FILE* pipe = ::popen(line.c_str(), "r")) {
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, read);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// The pixels of a screenshot (a binary PPM), 0xRRGGBB each.
+inline std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int& height) {
+    std::istringstream in(ppm);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<uint32_t> pixels;
+    if (magic != "P6" || maximum != 255)
+        return pixels;
+    for (int index = 0; index < width * height && in; ++index) {
+        const int red = in.get(), green = in.get(), blue = in.get();
+        pixels.push_back(static_cast<uint32_t>(red << 16 | green << 8 | blue));
+    }
+    return pixels;
+}
+
+// An Xvfb server of the test's own, on a display it chooses, with xdotool
+// and ImageMagick's import run against it. A fixture holds one; its SetUp
+// checks the programs first (REQUIRE_PROGRAM), and its TearDown ends it.
+class XvfbServer {
+  protected:
+    // A new server on a display of its own, in place of one that has ended.
+    void startServer() {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipe[0]);
+        server = spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24",
+                        "-nolisten", "tcp"},
+                       {}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        ASSERT_GT(server, 0);
+        std::string number;
+        char c;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
+    }
+    // Ends the server with signalNumber: the display is lost to its clients.
+    void endServer(int signalNumber = SIGTERM) {
+        if (server > 0) {
+            ::kill(server, signalNumber);
+            waitForExit(server, std::chrono::seconds(10));
+        }
+        server = -1;
+    }
+    std::vector<std::string> onDisplay() const { return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}; }
+    // A command run against the server; what it writes on its standard output.
+    std::string run(std::vector<std::string> words) const {
+        words.insert(words.begin(), {"env", "DISPLAY=" + display});
+        return output(words);
+    }
+    // The first shown window of the name, once it is mapped; empty when none
+    // is within the bound.
+    std::string windowNamed(const std::string& name,
+                            std::chrono::milliseconds bound = std::chrono::seconds(20)) const {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            const std::string found = run({"xdotool", "search", "--onlyvisible", "--name", name});
+            if (!found.empty() || std::chrono::steady_clock::now() > until)
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    // A screenshot of a window ("root": the whole screen), 0xRRGGBB each.
+    std::vector<uint32_t> screenshot(const std::string& window, int& width, int& height) const {
+        return pixelsOfPpm(run({"import", "-display", display, "-window", window, "-depth", "8", "ppm:-"}),
+                           width, height);
+    }
+    pid_t server = -1;
+    std::string display;
+};
+
+} // namespace xvfb
