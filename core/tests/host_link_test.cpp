@@ -217,8 +217,17 @@ TEST_F(HostLink, BytesFromTheHostEndTheIdleWaitUntilTheReaderTakesThem) {
         reader.poll();
     }
     EXPECT_EQ(parser.bytes, greeting);
-    platform::idleWaitUntilNextTick(); // a wake-up left from before
-    EXPECT_FALSE(platform::idleWaitUntilNextTick()) << "nothing more waits";
+    // Once the reader has taken everything the waits last to their tick. A
+    // wake-up left from before, or an arrival signalled just after the reader
+    // took its bytes, ends a wait or two more, until the reader's next poll
+    // resets the event.
+    bool quiet = false;
+    for (int pass = 0; pass < 20 && !quiet; ++pass) {
+        quiet = !platform::idleWaitUntilNextTick();
+        reader.poll();
+    }
+    EXPECT_TRUE(quiet) << "nothing more waits";
+    EXPECT_EQ(parser.bytes, greeting);
 }
 
 TEST_F(HostLink, MegabyteCutAtRandomPointsArrivesWholeAndInOrderAndTheHostClosingEndsCleanly) {
