@@ -24,7 +24,11 @@ class HandSlotView final : public ContainerSlotView {
     // The host's hand letter.
     void setHeldItem(uint16_t code);
     void drawBackground() override;
+    // The hand's picture, then the item unless the hand is empty or the cell
+    // selected: what the status panel draws for the hand, and the cell's own
+    // redraws through draw.
     void drawItem();
+    void draw(const Rect&) override { drawItem(); }
     int32_t handleMouse(const InputEvent& event) override;
     void moveTo(int32_t x, int32_t y) override;
 

@@ -3,8 +3,9 @@
 // refuse on the client's side, drops on the main screen pick the cell of a
 // real map view drawn under the pointer (a sale to its creature, a throw at
 // a clickable cell, else the ground), every event drops the piles' queued
-// takes, a double click asks for a description, and the host's hand letter
-// fills and empties a hand.
+// takes, a double click asks for a description, the host's hand letter
+// fills and empties a hand, and after a press the cell shows what a whole
+// repaint of the status panel shows.
 #include "character/hand_slot_view.h"
 
 #include "character/character_record.h"
@@ -23,11 +24,14 @@
 #include "platform/tick_clock.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/widget_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +207,101 @@ TEST_F(HandSlotViewTest, ASecondClickWithinTheDoubleClickTimeAsksForADescription
     record->setHeldItem(Hand::left, emptyItemCode);
     EXPECT_EQ(record->leftHandCode(), emptyItemCode);
     EXPECT_EQ(record->rightHandCode(), 0); // no hand letter yet
+}
+
+constexpr uint16_t ring = makeItemCode('E', 'F');
+constexpr uint16_t gem = makeItemCode('G', 'H');
+constexpr uint32_t ringColour = 0xe0c020, gemColour = 0x20c0e0;
+
+// A cell picture of the key colour with a 20 by 20 block of colour in its
+// middle, so that the hand's picture shows around the item.
+std::vector<uint8_t> blockPicture(uint32_t colour) {
+    std::vector<uint8_t> record = panels_test::solidPicture(64, 64, mapKeyColour);
+    constexpr size_t rowBytes = 64 * 3;
+    for (size_t y = 22; y < 42; ++y)
+        for (size_t x = 22; x < 42; ++x) {
+            uint8_t* p = &record[14 + y * rowBytes + x * 3];
+            p[0] = static_cast<uint8_t>(colour), p[1] = static_cast<uint8_t>(colour >> 8),
+            p[2] = static_cast<uint8_t>(colour >> 16);
+        }
+    return record;
+}
+
+// The hands' own pictures and two items smaller than a cell.
+class HandRedrawTest : public HandSlotViewTest {
+  protected:
+    void putPictures() override {
+        HandSlotViewTest::putPictures();
+        archive.putSolid("DOBS", 2201, 64, 64, 0x305070);
+        archive.putSolid("DOBS", 2202, 64, 64, 0x507030);
+        archive.put("MV64", ring, blockPicture(ringColour));
+        archive.put("MV64", gem, blockPicture(gemColour));
+    }
+    void TearDown() override {
+        holdingsDragSource = nullptr;
+        HandSlotViewTest::TearDown();
+    }
+    std::vector<uint32_t> cellPixels(HandSlotView* hand) {
+        screen.runUntilIdle();
+        const Rect cell = screenAreaOf(*hand, hand->bounds());
+        std::vector<uint32_t> pixels;
+        for (int32_t y = cell.top; y < cell.bottom; ++y)
+            for (int32_t x = cell.left; x < cell.right; ++x)
+                pixels.push_back(screen.pixel(x, y));
+        return pixels;
+    }
+};
+
+// Whatever the host does to the hand during a press, the cell's own redraws
+// leave it as a whole repaint of the panel shows it: the map's passes draw
+// only the lights again, so nothing else would put it right. Without the
+// draw bracket's drag source (start-up) the host's repaint goes under the
+// saved patch, which the motion puts back; with it (the game) the patch is
+// taken again after the repaint.
+TEST_F(HandRedrawTest, AfterAPressTheHandShowsWhatAWholeRepaintOfThePanelShows) {
+    const struct {
+        const char* name;
+        uint16_t duringPress; // the host's hand letter, 0 for none
+        bool moves;
+        uint32_t ringPixels, gemPixels; // in the repainted cell
+    } cases[] = {
+        {"a plain click", 0, false, 400, 0},
+        {"the hand emptied during the press", emptyItemCode, true, 0, 0},
+        {"the item swapped for another during the press", gem, true, 0, 400},
+    };
+    HandSlotView* hand = record->statusPanel->rightHand;
+    for (HoldingsDragSource* bracketSource : {static_cast<HoldingsDragSource*>(nullptr), &itemCellDrags()}) {
+        holdingsDragSource = bracketSource;
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (bracketSource ? ", the picture kept on top" : "");
+            record->setHeldItem(Hand::right, ring);
+            screen.advanceTicks(200); // no double click with the case before
+            const Point from = toolkit_test::centreOnScreen(hand);
+            screen.press(from.x, from.y);
+            screen.runUntilIdle();
+            if (c.duringPress)
+                record->setHeldItem(Hand::right, c.duringPress);
+            Point to = from;
+            if (c.moves) {
+                to = Point(static_cast<int16_t>(from.x + 12), static_cast<int16_t>(from.y - 12));
+                screen.movePointer(to.x, to.y);
+                screen.runUntilIdle();
+            }
+            screen.release(to.x, to.y);
+            screen.runUntilIdle();
+            ASSERT_EQ(dragSource, nullptr) << name;
+            const std::vector<uint32_t> shown = cellPixels(hand);
+
+            redrawIfShowing(*record->statusPanel);
+            const std::vector<uint32_t> repainted = cellPixels(hand);
+            int32_t stale = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                stale += shown[i] != repainted[i];
+            EXPECT_EQ(stale, 0) << name;
+            EXPECT_EQ(std::count(repainted.begin(), repainted.end(), ringColour), c.ringPixels) << name;
+            EXPECT_EQ(std::count(repainted.begin(), repainted.end(), gemColour), c.gemPixels) << name;
+        }
+    }
 }
 
 // The main screen with a real map view at the main panel's place (3, 35),
