@@ -595,6 +595,8 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@locker 3 3 0x1234\n", "line 2: @locker needs"},     // no locker object
         {town + "@locker 11 3 0x715f\n", "line 2: @locker needs"},    // reached from outside the town
         {town + "@locker 3 3 0x715f swx\n", "line 2: @locker needs"}, // no item code
+        {town + "@skill 17 Longsword\n", "line 2: @skill needs"},     // no trainer's skill
+        {town + "@skill 14\n", "line 2: @skill needs"},               // no name
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
@@ -670,16 +672,17 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"take 20 coins from sack", {'f', 'O'}},
         {"SELLL 4", {'f', 'd'}}, // the coins deposited
         {"buy 4 50", {'O', 'd'}},
-        {"TRAIN 1 0 0", {'2'}},                  // the window, its values unknown
-        {"ASSESS 1 2", {'3'}},                   // a value made known
-        {"TRAIN 1 2 35", {'F', 'O', '3', '6'}},  // a lesson, thanked for
-        {"TRAIN 1 2 1", {'6'}},                  // too little for a lesson
-        {"STL 5", {'f', 'O'}},                   // the helmet out of the sack
-        {"UTL", {'f', 'F'}},                     // and worn
-        {"SELLR 5", {'d'}},                      // the innkeeper wants no sword
-        {"search 1 corpse", {'d'}},              // nothing found
-        {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand
-        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}}, // the apple on the map and the ground
+        {"TRAIN 1 0 0", {'2'}},                      // the window, its values unknown
+        {"ASSESS 1 2", {'3', '7'}},                  // a value made known, and its lesson's price
+        {"TRAIN 1 2 35", {'F', 'O', '3', '6', '7'}}, // a lesson, thanked for, and what it cost
+        {"TRAIN 1 2 1", {'6', '7'}},                 // too little for a lesson: its price
+        {"TRAIN 1 0 50", {'7'}},                     // the train button: how to take a lesson
+        {"STL 5", {'f', 'O'}},                       // the helmet out of the sack
+        {"UTL", {'f', 'F'}},                         // and worn
+        {"SELLR 5", {'d'}},                          // the innkeeper wants no sword
+        {"search 1 corpse", {'d'}},                  // nothing found
+        {"STL 0", {'f', 'O'}},                       // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}},     // the apple on the map and the ground
         {"unknown", {}},
     };
     for (const auto& c : visit) {
