@@ -70,6 +70,8 @@ struct Session {
 //                                          bought, sold, deposited, withdrawn, poor, full,
 //                                          hands, refused, searched, greeting
 //   @describe ITEM TEXT                    what a look at the item tells: the rest of the line
+//   @skill NUMBER NAME                     a trainer's skill (1 to 16) by the name its cell shows,
+//                                          which the trainer's prices and lessons name
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

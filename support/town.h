@@ -84,7 +84,8 @@ class Town {
     std::string inventoryLetter(int32_t slot) const;
     std::string purseLetter() const;
     std::string attributesLetter() const;
-    std::string lessonLetter(int32_t skill) const;
+    std::string valueLetter(int32_t skill) const;
+    std::string skillName(int32_t skill) const;
     std::string say(const std::string& event) const;
     std::vector<uint16_t>* container(char letter);
     void emptyHand(Hand hand);
@@ -109,6 +110,7 @@ class Town {
     std::map<std::string, std::vector<int32_t>> texts; // event -> catalogue message and its name bytes
     std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
     std::map<uint16_t, std::vector<int32_t>> wornAt;   // item -> the inventory slots it is worn in
+    std::map<int32_t, std::string> skillNames;         // trainer skill -> the name its cell shows
 
     // The player.
     int32_t column = 0, row = 0;

@@ -24,11 +24,40 @@ int32_t lessonPrice(int32_t level) {
     return 5 * (level + 1);
 }
 
+// The classes a trainer teaches: the two class bytes of his creature letter.
+uint16_t taughtClasses(const std::string& letter) {
+    const auto byte = [&](size_t at) { return at < letter.size() ? static_cast<uint8_t>(letter[at]) : 0; };
+    return static_cast<uint16_t>(byte(classesByte) << 8 | byte(classesByte + 1));
+}
+
+// The face of a trainer's words: the one the client gives his notices, by
+// the first of his class bits 0 to 7 that is set.
+uint16_t trainerFace(uint16_t classes) {
+    constexpr uint16_t faces[8] = {10009, 10012, 10011, 10010, 10014, 10013, 10008, 10014};
+    for (int32_t bit = 0; bit < 8; ++bit)
+        if (classes & 1 << bit)
+            return faces[bit];
+    return faces[0];
+}
+
 } // namespace
 
-std::string Town::lessonLetter(int32_t skill) const {
-    const int32_t price = lessonPrice(attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)]);
-    return Letter('3').raw(skill).raw(std::min(price, 255)).raw(0).bytes;
+// A skill's value as the trainer's window shows it: its level.
+std::string Town::valueLetter(int32_t skill) const {
+    return Letter('3')
+        .raw(skill)
+        .raw(attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)])
+        .raw(0)
+        .bytes;
+}
+
+// A skill's name as the trainer's window shows it: a Healer sees skill 12
+// in the Healer's cell, 10.
+std::string Town::skillName(int32_t skill) const {
+    if (skill == mentalistSkill && (classMask & healerClass))
+        skill = healerSkill;
+    const auto found = skillNames.find(skill);
+    return found != skillNames.end() ? found->second : "skill " + std::to_string(skill);
 }
 
 bool Town::trade(std::string_view verb, const std::vector<std::string_view>& words,
@@ -120,38 +149,61 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
     const Creature* trainer = creatureOfRecord(record);
     if (!trainer || static_cast<uint8_t>(trainer->letter[kindByte]) != trainerKind)
         return false;
-    // An assessment tells the skill's value: what its next lesson costs.
+    // The trainer's own words show over his window, which hides the message
+    // window: a pop-up with his face, as his notices have.
+    const uint16_t face = trainerFace(taughtClasses(trainer->letter));
+    const auto advise = [&](const std::string& text) {
+        letters.push_back(Letter('7').raw(adviceKind).word(face).text(text).bytes);
+    };
+    const auto tellPrice = [&](int32_t price) {
+        advise("A lesson in " + skillName(skill) + " costs " + std::to_string(price) + " gold");
+    };
+    uint8_t* level = skill > 0 ? &attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)] : nullptr;
+    // An assessment tells the skill's value, its level, and what its next
+    // lesson costs.
     if (words[0] == "ASSESS") {
-        if (skill > 0)
-            letters.push_back(lessonLetter(skill));
+        if (skill > 0) {
+            letters.push_back(valueLetter(skill));
+            if (*level == 255)
+                letters.push_back(notice(masteredNotice));
+            else
+                tellPrice(lessonPrice(*level));
+        }
         return true;
     }
     if (words.size() != 4 || !number(words[3], amount))
         return false;
     if (skill == 0) {
-        if (amount != 0)
-            return true;
         // The trainer's window: every skill taught, four bytes first, the
         // skill bits big-endian (skill k is bit 31 - k). Its values stay
         // unknown until each skill is assessed.
-        letters.push_back(Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
+        if (amount == 0)
+            letters.push_back(
+                Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
+        else
+            // The train button offers gold for no skill in particular: he
+            // says how to take a lesson.
+            advise("Select a skill, then train it with the Amount button. Assess tells what a lesson costs.");
         return true;
     }
-    // The trainer answers with notices, which show over his window: a lesson
-    // is thanked for, too little gold (offered, or in the sack) and a skill
-    // he cannot raise further are refused.
-    uint8_t& level = attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)];
-    if (level == 255)
+    // A lesson takes its price, when the amount offered and the sack's coins
+    // reach it; the rest of the offer stays in the sack. His notices thank
+    // for it, refuse too little gold (offered, or in the sack) with the
+    // price, and refuse a skill he cannot raise further.
+    const int32_t price = lessonPrice(*level);
+    if (*level == 255)
         letters.push_back(notice(masteredNotice));
-    else if (amount > purse || amount < lessonPrice(level))
+    else if (amount < price || purse < price) {
         letters.push_back(notice(paymentNotice));
-    else {
-        purse -= amount;
-        ++level;
+        tellPrice(price);
+    } else {
+        purse -= price;
+        ++*level;
         letters.push_back(attributesLetter());
         letters.push_back(purseLetter());
-        letters.push_back(lessonLetter(skill));
+        letters.push_back(valueLetter(skill));
         letters.push_back(notice(lessonNotice));
+        advise("You paid " + std::to_string(price) + " gold for a lesson in " + skillName(skill));
     }
     return true;
 }
@@ -170,10 +222,7 @@ bool Town::dedicate(std::string_view name, std::vector<std::string>& letters) {
     });
     if (trainer == creatures.end())
         return false;
-    const auto byte = [&](size_t at) {
-        return at < trainer->letter.size() ? static_cast<uint8_t>(trainer->letter[at]) : 0;
-    };
-    const auto taught = static_cast<uint16_t>(byte(classesByte) << 8 | byte(classesByte + 1));
+    const uint16_t taught = taughtClasses(trainer->letter);
     const auto lacking = static_cast<uint16_t>(taught & ~classMask);
     if (lacking == 0 || (classMask & ~taught) != 0) {
         letters.push_back(notice(notAStudentNotice));

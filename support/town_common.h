@@ -27,6 +27,10 @@ inline constexpr size_t kindByte = 14, classesByte = 16, nameByte = 18; // of a 
 inline constexpr uint8_t shopKind = 10, bankKind = 15, trainerKind = 50;
 inline constexpr int32_t skillCount = 16;
 inline constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1
+// The skill the Mentalist's cell and the Healer's share, the Healer's cell,
+// and the Healer's class bit.
+inline constexpr int32_t mentalistSkill = 12, healerSkill = 10;
+inline constexpr uint16_t healerClass = 0x08;
 inline constexpr char attributesField = 0x20 + 14;
 inline constexpr char firstInventoryField = 0x20 + 15;
 inline constexpr char lockerType = 4; // of an 'O' listing
@@ -39,7 +43,8 @@ inline constexpr int32_t cannotWearNotice = 4, alreadyWearingNotice = 5;
 inline constexpr int32_t notAStudentNotice = 22, dedicatedNotice = 24, lessonNotice = 27, paymentNotice = 18,
                          masteredNotice = 26;
 inline constexpr char classMaskField = 0x20 + 35;
-inline constexpr int32_t lookKind = 1; // of a '7' letter: "You are looking at " and the text
+inline constexpr int32_t lookKind = 1;   // of a '7' letter: "You are looking at " and the text
+inline constexpr int32_t adviceKind = 0; // of a '7' letter: the text with the face given
 
 using Letter = HostLetter;
 

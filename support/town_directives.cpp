@@ -195,6 +195,14 @@ bool Town::directive(std::string_view line, std::string& error) {
             descriptions[code] = std::string(line.substr(text));
         else if (error.empty())
             error = "@describe needs an item code and its description";
+    } else if (name == "@skill") {
+        // A trainer's skill number, then the rest of the line as its name.
+        int32_t skill = 0;
+        const size_t text = words.size() > 2 ? static_cast<size_t>(words[2].data() - line.data()) : 0;
+        if (words.size() > 2 && number(words[1], skill) && skill >= 1 && skill <= skillCount)
+            skillNames[skill] = std::string(line.substr(text));
+        else
+            error = "@skill needs a skill number (1 to 16) and its name";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
             hands[words[1] == "R" ? right : left] = code;

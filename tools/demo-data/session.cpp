@@ -7,6 +7,7 @@
 #include "tools/demo-data/session.h"
 
 #include "support/host_letter.h"
+#include "tools/demo-data/board_art.h"
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/world.h"
 
@@ -417,6 +418,17 @@ std::string descriptions() {
     return out;
 }
 
+// The trainer's skills by the names their cells' icons show: the icon of
+// each skill (1 to 16) as the client's trainer window places it.
+std::string trainerSkills() {
+    constexpr int32_t icons[skillCount] = {6005, 6009, 6004, 6002, 6003, 6010, 6008, 6013,
+                                           6014, 6016, 6007, 6015, 6012, 6001, 6006, 6011};
+    std::string out;
+    for (int32_t skill = 1; skill <= skillCount; ++skill)
+        out += "@skill " + std::to_string(skill) + " " + skillName(icons[skill - 1] - 6000) + "\n";
+    return out;
+}
+
 // The innkeeper's question: three answers and the leave line.
 std::string innkeeperQuestion() {
     Message q('Q');
@@ -466,6 +478,7 @@ std::string townSession() {
     // The shopkeeper's greeting names him from the other names' table.
     s += directive("@say greeting", {shopMessage, 1});
     s += descriptions();
+    s += trainerSkills();
     s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += creatureNumbers();

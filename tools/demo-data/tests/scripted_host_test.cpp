@@ -1,21 +1,13 @@
 // The scripted host's pauses and answer blocks over loopback, against a
 // client of raw bytes whose sent bytes the host's log records; and the demo
 // town's session through the client's own host stream parser.
-#include "core/host_packet.h"
 #include "support/host_framing.h"
-#include "support/spawned_host.h"
 #include "tools/demo-data/manifest.h"
 #include "tools/demo-data/session.h"
+#include "tools/demo-data/tests/scripted_host_process.h"
 #include "tools/demo-data/world.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,96 +20,8 @@
 
 namespace {
 
+using namespace host_test;
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-const std::string opening = std::string("V3.36R\n\r") + "\x02\r";
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The host as a child process on a port of the system's choice, with a
-// session file of the test's own and a log of what the client sent.
-class HostProcess {
-  public:
-    HostProcess(const std::string& session, const std::string& name) {
-        sessionFile = fs::absolute(name + "-" + std::to_string(::getpid()) + ".session");
-        logFile = sessionFile.string() + ".log";
-        std::ofstream(sessionFile, std::ios::binary) << session;
-        const scripted_host::SpawnedHost spawned =
-            scripted_host::spawnHost(SCRIPTED_HOST_FILE, {"--timeout", "30", "--session",
-                                                          sessionFile.string(), "--log", logFile.string()});
-        child = spawned.pid;
-        port = spawned.port;
-        EXPECT_GT(child, 0);
-        EXPECT_NE(port, 0);
-    }
-    ~HostProcess() {
-        if (client >= 0)
-            ::close(client);
-        if (child > 0) {
-            ::kill(child, SIGTERM);
-            ::waitpid(child, nullptr, 0);
-        }
-        fs::remove(sessionFile);
-        fs::remove(logFile);
-    }
-    void connect() {
-        client = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        timeval wait{10, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::send(client, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
-    }
-    // The next packet's payload, unscrambled; empty when none came.
-    std::string receive() {
-        uint8_t length[2];
-        if (!readAll(length, 2))
-            return {};
-        std::string payload(length[0] | length[1] << 8, '\0');
-        if (!readAll(reinterpret_cast<uint8_t*>(payload.data()), payload.size()))
-            return {};
-        for (size_t i = 0; i < payload.size(); ++i)
-            payload[i] = static_cast<char>((static_cast<uint8_t>(payload[i]) ^ (i % 256)) - hostScrambleKey);
-        return payload;
-    }
-    // Closes the client's side and waits for the host to end.
-    int finish() {
-        ::close(client);
-        client = -1;
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        child = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path logFile;
-
-  private:
-    bool readAll(uint8_t* bytes, size_t count) {
-        while (count > 0) {
-            const ssize_t got = ::recv(client, bytes, count, 0);
-            if (got <= 0)
-                return false;
-            bytes += got;
-            count -= static_cast<size_t>(got);
-        }
-        return true;
-    }
-    fs::path sessionFile;
-    uint16_t port = 0;
-    pid_t child = 0;
-    int client = -1;
-};
 
 TEST(ScriptedHost, AnswerBlocks_PlayForTheirCommandsWithOrWithoutPrefix) {
     HostProcess host("Dhello\\0\n"
@@ -220,19 +124,6 @@ TEST(ScriptedHost, SessionFile_ReadFromItsFileOrMissing) {
     EXPECT_TRUE(scripted_host::readSessionMessages(file.string(), error).empty());
     EXPECT_EQ(error, "cannot read it");
 }
-
-// A town of 12 by 12 grass cells: the player at (5, 5) with a sword, a wall
-// east of him, an apple north of him and a creature (record 3, kind 0) four
-// cells west, at the view's edge.
-const std::string smallTown =
-    "@town 12 12 5 5 17581\n"
-    "@ground 1001 0 0 11 11\n"
-    "@wall 0x3d21 6 4 6 6\n"
-    "@item ap 5 4\n"
-    "@creature 1 5 C\\x24\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20"
-    "\\x00MBob\\x00\n"
-    "@say blocked 9\n"
-    "@hand R sw\n";
 
 // The first letters of each answer, as a text.
 std::string firstLetters(const std::vector<std::string>& letters) {
@@ -637,102 +528,6 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
     EXPECT_TRUE(letters.empty());
 }
 
-// A trainer's creature letter (record below 9) at (record, 2) of the small
-// town: the classes it teaches as two escaped bytes, and its name.
-std::string trainer(int record, const char* classes, const char* name) {
-    return "@creature " + std::to_string(record) + " 2 C\\x" + std::to_string(21 + record) +
-           "\\x21\\x13\\x89\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x32F" + classes + name + "\\x00\n";
-}
-
-// The small town with Ysolde, a trainer of Warriors and Paladins, the
-// character's attribute byte at one level (the others 0), and more lines.
-std::string trainerTown(int attribute, int level, const std::string& more) {
-    std::string text = smallTown + trainer(4, "\\x00\\x21", "Ysolde") + "@attributes";
-    for (int i = 0; i < 50; ++i)
-        text += " " + std::to_string(i == attribute ? level : 0);
-    return text + "\n" + more + "@view\n";
-}
-
-TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRefusesAStranger) {
-    // Ysolde teaches Warriors and Paladins (0x21), Fen Mentalists (0x02).
-    std::string error;
-    scripted_host::Session session = scripted_host::parseSessionFile(
-        smallTown + trainer(4, "\\x00\\x21", "Ysolde") + trainer(5, "\\x00\\x02", "Fen") + "@view\n", error);
-    ASSERT_EQ(error, "");
-    const auto classes = [](uint16_t mask) {
-        return std::string("F\x43") + static_cast<char>(mask >> 8) + static_cast<char>(mask & 0xff);
-    };
-    const std::string dedicated("6\x00\x18", 3), refused("6\x00\x16", 3);
-    const struct {
-        const char* command;
-        std::vector<std::string> letters;
-    } steps[] = {
-        {"Ysolde,dedicate", {classes(0x01), dedicated}},
-        {"Ysolde,dedicate", {classes(0x21), dedicated}},
-        {"Ysolde,dedicate", {refused}}, // nothing more to teach
-        {"Fen,dedicate", {refused}},    // a Paladin is no student of his
-    };
-    for (const auto& step : steps) {
-        std::vector<std::string> letters;
-        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
-        EXPECT_EQ(letters, step.letters) << step.command;
-    }
-    // Bob trains nobody, and nobody is called Alys.
-    for (const char* stranger : {"Bob,dedicate", "Alys,dedicate"}) {
-        std::vector<std::string> letters;
-        EXPECT_FALSE(session.town.answer(stranger, letters)) << stranger;
-        EXPECT_TRUE(letters.empty());
-    }
-}
-
-TEST(ScriptedHost, Town_ATrainersWindowOpensWithItsValuesUnknownAndEachAssessmentTellsOne) {
-    // Skill 3 (attribute 12) at level 4: its next lesson costs 25.
-    std::string error;
-    scripted_host::Session session = scripted_host::parseSessionFile(trainerTown(12, 4, ""), error);
-    ASSERT_EQ(error, "");
-    const struct {
-        const char* command;
-        std::vector<std::string> letters;
-    } steps[] = {
-        {"TRAIN 4 0 0", {std::string("2\0\0\0\0\x7f\xff\x80\0", 9)}}, // the skills taught, no value
-        {"ASSESS 4 3", {std::string("3\x03\x19\0", 4)}},
-        {"ASSESS 4 1", {std::string("3\x01\x05\0", 4)}},
-    };
-    for (const auto& step : steps) {
-        std::vector<std::string> letters;
-        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
-        EXPECT_EQ(letters, step.letters) << step.command;
-    }
-}
-
-TEST(ScriptedHost, Town_ATrainerThanksForALessonAndRefusesTooLittleGoldWithHisNotices) {
-    // 30 coins in the sack; skill 1 at level 0 (a lesson costs 5), skill 2 at
-    // the highest level.
-    std::string error;
-    scripted_host::Session session =
-        scripted_host::parseSessionFile(trainerTown(11, 255, "@purse 30\n"), error);
-    ASSERT_EQ(error, "");
-    const std::string payment("6\x00\x12", 3), mastered("6\x00\x1a", 3), thanks("6\x00\x1b", 3);
-    const struct {
-        const char* command;
-        std::vector<std::string> letters;
-    } steps[] = {
-        {"TRAIN 4 1 4", {payment}},  // less than the lesson's price
-        {"TRAIN 4 1 40", {payment}}, // more than the sack holds
-        {"TRAIN 4 2 30", {mastered}},
-        {"TRAIN 4 1 5",
-         {"F.", std::string("O\x06") + "25" + std::string(1, '\0'), std::string("3\x01\x0a\0", 4), thanks}},
-    };
-    for (const auto& step : steps) {
-        std::vector<std::string> letters;
-        ASSERT_TRUE(session.town.answer(step.command, letters)) << step.command;
-        ASSERT_EQ(letters.size(), step.letters.size()) << step.command;
-        for (size_t i = 0; i < letters.size(); ++i)
-            EXPECT_EQ(step.letters[i] == "F." ? letters[i].substr(0, 2) : letters[i], step.letters[i])
-                << step.command << " letter " << i;
-    }
-}
-
 TEST(ScriptedHost, Town_AHeldItemIsWornWhereItIsWornAndWhatCannotBeWornStaysInTheHand) {
     // A helmet in the left hand, the sword in the right; a ring worn on the
     // first of the two ring slots, two more in the sack.
@@ -800,6 +595,8 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@locker 3 3 0x1234\n", "line 2: @locker needs"},     // no locker object
         {town + "@locker 11 3 0x715f\n", "line 2: @locker needs"},    // reached from outside the town
         {town + "@locker 3 3 0x715f swx\n", "line 2: @locker needs"}, // no item code
+        {town + "@skill 17 Longsword\n", "line 2: @skill needs"},     // no trainer's skill
+        {town + "@skill 14\n", "line 2: @skill needs"},               // no name
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
@@ -875,16 +672,17 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"take 20 coins from sack", {'f', 'O'}},
         {"SELLL 4", {'f', 'd'}}, // the coins deposited
         {"buy 4 50", {'O', 'd'}},
-        {"TRAIN 1 0 0", {'2'}},                  // the window, its values unknown
-        {"ASSESS 1 2", {'3'}},                   // a value made known
-        {"TRAIN 1 2 35", {'F', 'O', '3', '6'}},  // a lesson, thanked for
-        {"TRAIN 1 2 1", {'6'}},                  // too little for a lesson
-        {"STL 5", {'f', 'O'}},                   // the helmet out of the sack
-        {"UTL", {'f', 'F'}},                     // and worn
-        {"SELLR 5", {'d'}},                      // the innkeeper wants no sword
-        {"search 1 corpse", {'d'}},              // nothing found
-        {"STL 0", {'f', 'O'}},                   // the sack's apple into the left hand
-        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}}, // the apple on the map and the ground
+        {"TRAIN 1 0 0", {'2'}},                      // the window, its values unknown
+        {"ASSESS 1 2", {'3', '7'}},                  // a value made known, and its lesson's price
+        {"TRAIN 1 2 35", {'F', 'O', '3', '6', '7'}}, // a lesson, thanked for, and what it cost
+        {"TRAIN 1 2 1", {'6', '7'}},                 // too little for a lesson: its price
+        {"TRAIN 1 0 50", {'7'}},                     // the train button: how to take a lesson
+        {"STL 5", {'f', 'O'}},                       // the helmet out of the sack
+        {"UTL", {'f', 'F'}},                         // and worn
+        {"SELLR 5", {'d'}},                          // the innkeeper wants no sword
+        {"search 1 corpse", {'d'}},                  // nothing found
+        {"STL 0", {'f', 'O'}},                       // the sack's apple into the left hand
+        {"LTG", {'I', 'f', 'L', 'O', 'O', 'r'}},     // the apple on the map and the ground
         {"unknown", {}},
     };
     for (const auto& c : visit) {

@@ -229,6 +229,25 @@ void addNoticeClose(std::vector<Step>& steps) {
     steps.push_back([] { return advisorManager->queued() == 0; });
 }
 
+// The queued notices' texts, front first, once the host is ready.
+Step noticesRead(std::vector<std::string>& texts) {
+    return [&texts] {
+        if (!advisorManager->queued() || !commandLine->isHostReady())
+            return false;
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            texts.push_back(m->text);
+        return true;
+    };
+}
+
+// That many queued notices closed, one click on each.
+void addNoticesClose(std::vector<Step>& steps, int32_t count) {
+    for (int32_t left = count; left-- > 0;) {
+        addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
+        steps.push_back([left] { return advisorManager->queued() == left; });
+    }
+}
+
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
     PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
     return static_cast<GameCascadeButton*>(walk.currentItem());
@@ -652,6 +671,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     CommerceWindows* commerce = nullptr;
     std::string atShop, afterSale, afterPurchase, purchaseThanks, atBank, afterDeposit, afterAnswer,
         afterAssess;
+    std::vector<std::string> assessNotices;
     const auto shopWindow = [&] { return commerce->shopStock().window(); };
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
@@ -729,6 +749,9 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     steps.push_back(logGrew(afterAnswer, "\x02TRAIN 1 0 0\r\x02"
                                          "ASSESS 1 2\r"));
     steps.push_back(logMark(afterAssess));
+    // The lesson's price, over the trainer's window.
+    steps.push_back(noticesRead(assessNotices));
+    addNoticesClose(steps, 1);
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
     steps.push_back(quitStep());
@@ -748,6 +771,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
                                           "DISCUSS 5\r\x01\x01\r");
     EXPECT_EQ(afterAssess, afterAnswer + "\x02TRAIN 1 0 0\r\x02"
                                          "ASSESS 1 2\r");
+    EXPECT_EQ(assessNotices, std::vector<std::string>{"A lesson in Shortsword costs 35 gold"});
     EXPECT_EQ(readFile(log), afterAssess + "quit\r");
 }
 
@@ -780,6 +804,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     int32_t coinsBought = 0, coinsSold = 0, coinsDeposited = 0, depositShown = 0, coinsWithdrawn = 0,
             depositAfterWithdrawal = 0, coinsTrained = 0, skillTrained = 0;
     std::string lessonShown;
+    std::vector<std::string> lessonNotices;
     const auto coins = [&] { return wiring.holdings()->sackCoinCount(); };
     const auto leftHand = [&] { return middleOf(wiring.character()->statusPanel->leftHand); };
     // The left hand's cell on the screen, a few pixels inside its edges.
@@ -941,9 +966,10 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
         lessonShown = commerce->currentTrainerWindow()->valueText(2)->text();
         return true;
     });
-    // The trainer's thanks, over his window, closed first.
-    steps.push_back([] { return advisorManager->queued() > 0; });
-    addNoticeClose(steps);
+    // The trainer's thanks and what the lesson cost, over his window, closed
+    // first.
+    steps.push_back(noticesRead(lessonNotices));
+    addNoticesClose(steps, 2);
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cornerButton(0)); });
     steps.push_back([&] { return !commerce->trainerWindowOpen(); });
     steps.push_back(logMark(trained));
@@ -992,10 +1018,14 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     EXPECT_NE(bankAfterWithdrawal.find("You have 220 gold coins on deposit and 155 gold coins in your sack."),
               std::string::npos)
         << bankAfterWithdrawal;
-    // Training: the skill a level up, its price paid, the next price listed.
+    // Training: the skill a level up, its price paid and no more, the new
+    // level shown.
     EXPECT_EQ(skillTrained, 7);
     EXPECT_EQ(coinsTrained, 120);
-    EXPECT_EQ(lessonShown, "40.00");
+    EXPECT_EQ(lessonShown, "7.00");
+    EXPECT_EQ(lessonNotices,
+              (std::vector<std::string>{"Thank you for the business, practice your new training wisely",
+                                        "You paid 35 gold for a lesson in Shortsword"}));
     EXPECT_NE(trained.find("\x02TRAIN 1 2 35\r"), std::string::npos);
     EXPECT_EQ(readFile(log), trained + "quit\r");
 }
@@ -1323,6 +1353,9 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     steps.push_back(
         [&] { return std::string(trainer()->valueText(2)->text()) != "?" && commandLine->isHostReady(); });
     steps.push_back(look(assessed));
+    std::vector<std::string> notices;
+    steps.push_back(noticesRead(notices));
+    addNoticesClose(steps, 1);
     addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
     steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
     steps.push_back(quitStep());
@@ -1330,14 +1363,16 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     EXPECT_EQ(play(screen, wiring), 0);
 
     EXPECT_EQ(opened.values, std::vector<std::string>(16, "?"));
-    // Its next lesson's price (level 6): the other skills stay unknown.
+    // Its level, 6, and the price of its next lesson in a notice: the other
+    // skills stay unknown.
     std::vector<std::string> expected(16, "?");
-    expected[1] = "35.00";
+    expected[1] = "6.00";
     EXPECT_EQ(assessed.values, expected);
     EXPECT_NE(assessed.assessed, opened.assessed);
     EXPECT_EQ(assessed.other, opened.other);
     EXPECT_TRUE(logHas("\x02TRAIN 1 0 0\r\x02"
                        "ASSESS 1 2\r"));
+    EXPECT_EQ(notices, std::vector<std::string>{"A lesson in Shortsword costs 35 gold"});
 }
 
 TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAsItWas) {
