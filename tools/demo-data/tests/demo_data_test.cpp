@@ -868,6 +868,52 @@ TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPla
     EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(expectedBytes), preferencesRecordSize));
 }
 
+TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTheGroupBar) {
+    const std::string file = fileText(folder / "morvane.prm");
+    ASSERT_EQ(file.size(), preferencesRecordSize);
+    uint8_t bytes[preferencesRecordSize];
+    std::copy(file.begin(), file.end(), bytes);
+    Preferences written;
+    written.fromBytes(bytes);
+    // Each window is as large as its picture ("DOBS"; the inventory's for
+    // every figure is one size), the sack in its first six columns.
+    toolkit_test::ToolkitScreen screen;
+    ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
+    const struct {
+        const char* name;
+        WindowPlacement Preferences::*place;
+        uint16_t picture;
+    } windows[] = {
+        {"inventory", &Preferences::inventoryWindow, 30001}, {"sack", &Preferences::sackWindow, 40003},
+        {"pouch", &Preferences::pouchWindow, 40001},         {"belt", &Preferences::beltWindow, 40000},
+        {"locker", &Preferences::lockerWindow, 40002},       {"ground", &Preferences::groundWindow, 40068},
+        {"counter", &Preferences::counterWindow, 40069},
+    };
+    // On the 800 by 600 screen, edges included: what every item move goes
+    // through, and the bar the player's macros run from.
+    const struct {
+        const char* name;
+        int32_t left, top, right, bottom;
+    } keptFree[] = {
+        {"the container buttons", 556, 414, 757, 445},
+        {"the status panel with the hands", 544, 447, 791, 557},
+        {"the group bar", 4, 570, 799, 599},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        const Picture picture(&archive, archive.findType("DOBS"), window.picture);
+        ASSERT_GT(picture.width(), 0);
+        // The record keeps a place as two unsigned words, read back as signed.
+        const int32_t left = static_cast<int16_t>((written.*window.place).x);
+        const int32_t top = static_cast<int16_t>((written.*window.place).y);
+        const int32_t right = left + picture.width() - 1, bottom = top + picture.height() - 1;
+        for (const auto& area : keptFree) {
+            EXPECT_FALSE(left <= area.right && area.left <= right && top <= area.bottom && area.top <= bottom)
+                << "from " << left << "," << top << " to " << right << "," << bottom << " over " << area.name;
+        }
+    }
+}
+
 TEST(DemoPreferences, AFileAlreadyInTheFolderIsKeptAsItIs) {
     const fs::path folder = fs::absolute("kept-preferences");
     fs::create_directories(folder);

@@ -48,6 +48,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -1737,7 +1738,14 @@ bool meet(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButtonsAndHandsFree) {
+// A step that lets the main loop run passes more times, so that what
+// changed is drawn on the screen.
+Step afterPasses(int passes) {
+    auto left = std::make_shared<int>(passes);
+    return [left] { return --*left <= 0; };
+}
+
+TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButtonsHandsAndGroupBarFree) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
     ScriptedScreen screen(task);
@@ -1748,54 +1756,154 @@ TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButto
         ContainerButton button;
         ContainerWindow* PlayerHoldings::*window;
         const char* name;
+        uint16_t scan;
+        uint8_t key;
     } windows[] = {
-        {ContainerButton::sack, &PlayerHoldings::sackWindow, "sack"},
-        {ContainerButton::pouch, &PlayerHoldings::pouchWindow, "pouch"},
-        {ContainerButton::belt, &PlayerHoldings::beltWindow, "belt"},
-        {ContainerButton::inventory, &PlayerHoldings::inventoryWindow, "inventory"},
+        {ContainerButton::sack, &PlayerHoldings::sackWindow, "sack", 60, KeyCode::f1 + 1},
+        {ContainerButton::pouch, &PlayerHoldings::pouchWindow, "pouch", 61, KeyCode::f1 + 2},
+        {ContainerButton::belt, &PlayerHoldings::beltWindow, "belt", 62, KeyCode::f1 + 3},
+        {ContainerButton::inventory, &PlayerHoldings::inventoryWindow, "inventory", 64, KeyCode::f1 + 5},
+    };
+    // Every window a function key opens in the demo town where the game
+    // starts (the ground's and the counter's once the host answers the
+    // look), each opened and closed again on its own.
+    const struct {
+        ContainerWindow* PlayerHoldings::*window;
+        const char* name;
+        uint16_t scan;
+        uint8_t key;
+    } keyed[] = {
+        {&PlayerHoldings::groundWindow, "ground", 59, KeyCode::f1},
+        {&PlayerHoldings::sackWindow, "sack", 60, KeyCode::f1 + 1},
+        {&PlayerHoldings::pouchWindow, "pouch", 61, KeyCode::f1 + 2},
+        {&PlayerHoldings::beltWindow, "belt", 62, KeyCode::f1 + 3},
+        {&PlayerHoldings::lockerWindow, "locker", 63, KeyCode::f1 + 4},
+        {&PlayerHoldings::inventoryWindow, "inventory", 64, KeyCode::f1 + 5},
+        {&PlayerHoldings::counterWindow, "counter", 65, KeyCode::f1 + 6},
+    };
+    const auto shown = [&](ContainerWindow* PlayerHoldings::*window) {
+        ContainerWindow* open = wiring.holdings()->*window;
+        return open && open->frame();
+    };
+    // The group bar, with its Basics button and macro buttons, as it shows
+    // with no window open, and whether it shows so again at each check.
+    Rect groupBar;
+    std::vector<uint32_t> groupBarAlone;
+    std::vector<std::string> groupBarChanged;
+    const auto checkGroupBar = [&](std::string when) {
+        return [&, when] {
+            if (pixelsIn(Rect(groupBar.left, groupBar.top, groupBar.right + 1, groupBar.bottom + 1)) !=
+                groupBarAlone)
+                groupBarChanged.push_back(when);
+            return true;
+        };
     };
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
+    steps.push_back(afterPasses(3));
+    steps.push_back([&] {
+        // Its buttons reach past the screen's right and bottom edges.
+        const Rect bar = screenBounds(screen.panel.groups());
+        groupBar =
+            Rect(bar.left, bar.top, std::min<int16_t>(bar.right, 799), std::min<int16_t>(bar.bottom, 599));
+        groupBarAlone = pixelsIn(Rect(groupBar.left, groupBar.top, groupBar.right + 1, groupBar.bottom + 1));
+        return true;
+    });
     for (const auto& window : windows) {
         addClick(steps, [&] { return middleOf(screen.panel.button(window.button)); });
-        steps.push_back([&] {
-            ContainerWindow* open = wiring.holdings()->*window.window;
-            return open && open->frame();
-        });
+        steps.push_back([&] { return shown(window.window); });
     }
     // What every item move goes through: the container buttons and the
-    // status panel with the hands.
+    // status panel with the hands; and the group bar, which the player's
+    // macros run from.
     std::vector<Rect> placed, keptFree;
     std::vector<std::vector<Rect>> cells;
+    const auto measure = [&](ContainerWindow* open) {
+        placed.push_back(screenBounds(open));
+        std::vector<ContainerSlotView*> shownCells;
+        collect(open, shownCells);
+        cells.emplace_back();
+        for (ContainerSlotView* cell : shownCells)
+            cells.back().push_back(screenBounds(cell));
+    };
     steps.push_back([&] {
-        for (const auto& window : windows) {
-            ContainerWindow* open = wiring.holdings()->*window.window;
-            placed.push_back(screenBounds(open));
-            std::vector<ContainerSlotView*> shown;
-            collect(open, shown);
-            cells.emplace_back();
-            for (ContainerSlotView* cell : shown)
-                cells.back().push_back(screenBounds(cell));
-        }
+        for (const auto& window : windows)
+            measure(wiring.holdings()->*window.window);
         for (int i = 0; i < 6; ++i)
             keptFree.push_back(screenBounds(screen.panel.button(static_cast<ContainerButton>(i))));
         keptFree.push_back(screenBounds(wiring.character()->statusPanel));
+        keptFree.push_back(groupBar);
+        // Off the buttons, beside the status panel, where no window or tip
+        // comes.
+        MovePointer(796, 520, 0);
         return true;
     });
+    steps.push_back(afterPasses(3));
+    steps.push_back(checkGroupBar("with the four open"));
+    // A window's key pressed, until the window opens or closes.
+    const auto addKeyPress = [&](ContainerWindow* PlayerHoldings::*window, uint16_t scan, uint8_t key,
+                                 bool opens) {
+        steps.push_back([=] {
+            pressKey(scan, key);
+            return true;
+        });
+        steps.push_back([&, window, opens] { return shown(window) == opens; });
+    };
+    // The four closed by their keys leave the group bar as it was.
+    for (const auto& window : windows)
+        addKeyPress(window.window, window.scan, window.key, false);
+    steps.push_back(afterPasses(3));
+    steps.push_back(checkGroupBar("with the four closed"));
+    for (const auto& window : keyed) {
+        addKeyPress(window.window, window.scan, window.key, true);
+        steps.push_back(afterPasses(3));
+        steps.push_back([&] {
+            measure(wiring.holdings()->*window.window);
+            return true;
+        });
+        steps.push_back(checkGroupBar(std::string("with the ") + window.name + " open"));
+        addKeyPress(window.window, window.scan, window.key, false);
+        steps.push_back(afterPasses(3));
+        steps.push_back(checkGroupBar(std::string("with the ") + window.name + " closed"));
+    }
     steps.push_back(quitStep());
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
-    ASSERT_EQ(placed.size(), std::size(windows));
+    ASSERT_EQ(placed.size(), std::size(windows) + std::size(keyed));
+    ASSERT_FALSE(groupBarAlone.empty());
+    std::string changed;
+    for (const std::string& when : groupBarChanged)
+        changed += " " + when + ";";
+    EXPECT_TRUE(groupBarChanged.empty()) << "the group bar changed" << changed;
     for (size_t i = 0; i < placed.size(); ++i) {
-        SCOPED_TRACE(windows[i].name);
+        const bool byButton = i < std::size(windows);
+        const char* name = byButton ? windows[i].name : keyed[i - std::size(windows)].name;
+        SCOPED_TRACE(std::string(name) + (byButton ? " by its button" : " by its key"));
         // The four take more than the screen: the pouch lies over the
-        // inventory's top.
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            if (windows[i].button != ContainerButton::pouch ||
-                windows[j].button != ContainerButton::inventory) {
+        // inventory's top two cells; the belt's top edge lies over the
+        // inventory's bottom edge, below the inventory's cells and above its
+        // own. The others stand apart.
+        for (size_t j = i + 1; byButton && j < std::size(windows); ++j) {
+            const auto pair = [&](ContainerButton a, ContainerButton b) {
+                return windows[i].button == a && windows[j].button == b;
+            };
+            if (pair(ContainerButton::pouch, ContainerButton::inventory)) {
+                size_t under = 0;
+                for (const Rect& cell : cells[j])
+                    under += meet(placed[i], cell);
+                EXPECT_EQ(under, 2u) << "the inventory's cells under the pouch";
+                continue;
+            }
+            if (!pair(ContainerButton::belt, ContainerButton::inventory)) {
                 EXPECT_FALSE(meet(placed[i], placed[j])) << "over the " << windows[j].name;
             }
+            for (const Rect& cell : cells[j])
+                EXPECT_FALSE(meet(placed[i], cell))
+                    << "over the " << windows[j].name << "'s cell at " << cell.left << "," << cell.top;
+            for (const Rect& cell : cells[i])
+                EXPECT_FALSE(meet(placed[j], cell))
+                    << "its cell at " << cell.left << "," << cell.top << " under the " << windows[j].name;
         }
         for (const Rect& free : keptFree)
             EXPECT_FALSE(meet(placed[i], free)) << "over the panel at " << free.left << "," << free.top;
