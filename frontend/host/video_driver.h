@@ -2,15 +2,22 @@
 // from it.
 #pragma once
 
-enum class VideoStart {
-    started,
-    noDisplay, // SDL_VIDEODRIVER names none, and no driver with a display opens
-    failed,    // SDL_GetError tells why
+#include <string>
+
+// What the start of SDL's video came to.
+struct VideoStart {
+    bool started = false;
+    // When it did not start: one line that names what was tried and why it
+    // failed, or says that there is no display to try.
+    std::string failure;
 };
 
-// Starts SDL's video. The driver SDL_VIDEODRIVER names is the one tried;
+// Starts SDL's video. The drivers SDL_VIDEODRIVER names are the ones tried;
 // without a name SDL tries its drivers in its own order, less those that show
-// nothing (offscreen, dummy), which serve only when named.
+// nothing (offscreen, dummy), which serve only when named. The X display
+// (DISPLAY) and the Wayland compositor's socket are tried first, so that a
+// failure can say why: a refusing X server's reason, which the X library
+// writes on standard error, becomes part of the line.
 VideoStart startVideo();
 
 // Whether windows of the driver have a framebuffer of their own, which SDL's

@@ -12,6 +12,7 @@
 #include "frontend/host/display_loss.h"
 #include "frontend/host/game_folder.h"
 #include "frontend/host/game_main.h"
+#include "frontend/host/host_diagnostic.h"
 #include "frontend/host/sdl_input.h"
 #include "frontend/host/window_screen.h"
 #include "frontend/host/windows1252.h"
@@ -157,7 +158,7 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
         if (!asked)
             asked = requestApplicationQuit() != 0;
         if (Clock::now() >= until && gameThreadRunning.load()) {
-            frontDiagnostic("** APP - game thread did not end");
+            hostDiagnostic("the game thread did not end");
             std::_Exit(hostExitGameStuck);
         }
     }
@@ -174,7 +175,7 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
         for (;;)
             ::pause();
     }
-    frontDiagnostic("The connection to the display was lost");
+    hostDiagnostic("the connection to the display was lost");
     if (!gameReached.load())
         std::_Exit(hostExitStartFailed);
     // A game thread caught inside the X library can end no more.
@@ -200,7 +201,7 @@ void takeSignals(sigset_t set) {
     shutdownRequested.store(true);
     if (!gameReached.load()) {
         // Nothing of the game exists yet: the start ends here, wherever it waits.
-        frontDiagnostic("The start was ended by signal %d", signalNumber);
+        hostDiagnostic("the start was ended by signal %d", signalNumber);
         std::_Exit(hostExitStartFailed);
     }
     pushHostEvent(closeRequested);
@@ -242,14 +243,8 @@ class MainWindow {
   public:
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        switch (sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN)) {
-        case WindowOpening::opened:
-            break;
-        case WindowOpening::noDisplay:
-            frontDiagnostic("no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER");
-            return false;
-        case WindowOpening::failed:
-            frontDiagnostic("Cannot open the window: %s", SDL_GetError());
+        if (sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN) != WindowOpening::opened) {
+            hostDiagnostic("%s", sdl.failure.c_str());
             return false;
         }
         const uint32_t base = SDL_RegisterEvents(hostEventCount);
@@ -344,7 +339,8 @@ void BXIProcessExit(int32_t code) {
     pushHostEvent(gameEnded);
 }
 
-int hostMain(int argc, char** argv) {
+int hostMain(int argc, char** argv, const char* programName) {
+    setDiagnosticProgramName(programName);
     std::signal(SIGPIPE, SIG_IGN);
     const sigset_t signals = closingSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -384,7 +380,7 @@ int hostMain(int argc, char** argv) {
         gameThread = std::thread(runGameThread, commandLineOf(argc, argv));
     } catch (const std::system_error& error) {
         gameThreadRunning.store(false);
-        frontDiagnostic("Thread Error: %d", error.code().value());
+        hostDiagnostic("Thread Error: %d", error.code().value());
         exitStatus = hostExitStartFailed;
     }
 
@@ -461,7 +457,7 @@ int hostMain(int argc, char** argv) {
         waitForGameThread(std::chrono::milliseconds(loopEndWaitTicks * 10));
     if (gameThreadRunning.load()) {
         // A thread cannot be stopped from outside: the process ends here.
-        frontDiagnostic("** APP - game thread did not end");
+        hostDiagnostic("the game thread did not end");
         std::_Exit(hostExitGameStuck);
     }
     if (gameThread.joinable()) {

@@ -19,8 +19,9 @@ constexpr int32_t secondSignalGraceMilliseconds = 1000;
 // Runs the whole program: window, surface and kernel, the game thread, the
 // event loop until the game has ended or the window is closed, and the
 // clean-up. Answers the process's exit status; a game thread that will not
-// end makes the process end here with hostExitGameStuck.
-int hostMain(int argc, char** argv);
+// end makes the process end here with hostExitGameStuck. Each line the host
+// writes on standard error begins with programName and ": ".
+int hostMain(int argc, char** argv, const char* programName = "morvane");
 
 // Game thread: hands the end of the game to the window thread, which then
 // leaves its loop; code becomes the process's exit status.

@@ -1,6 +1,7 @@
 // Staged presentation of the surface to an SDL texture.
 #include "frontend/host/window_screen.h"
 
+#include "frontend/host/host_diagnostic.h"
 #include "frontend/host/video_driver.h"
 #include "frontend/services/front_trace.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,16 @@ bool emptyArea(const platform::PresentedRect& area) {
 }
 
 constexpr const char* softwareRenderer = "software";
+
+// Whether the hint's value is one of the filters SDL knows by name or number.
+bool namesScaleMode(const char* hint) {
+    if (!hint)
+        return false;
+    for (const char* name : {"nearest", "linear", "best", "0", "1", "2"})
+        if (SDL_strcasecmp(hint, name) == 0)
+            return true;
+    return false;
+}
 
 // The index of SDL's render driver of that name, or -1 when SDL has none.
 int renderDriverIndex(const char* name) {
@@ -101,18 +114,18 @@ uint32_t WindowScreen::stagedPixel(int32_t x, int32_t y) {
 }
 
 WindowOpening SdlWindow::open(const char* title, int32_t width, int32_t height, uint32_t windowFlags) {
-    switch (startVideo()) {
-    case VideoStart::started:
-        break;
-    case VideoStart::noDisplay:
-        return WindowOpening::noDisplay;
-    case VideoStart::failed:
+    const auto failed = [this](const char* what) {
+        failure = std::string(what) + ": " + SDL_GetError();
+        return WindowOpening::failed;
+    };
+    if (VideoStart video = startVideo(); !video.started) {
+        failure = std::move(video.failure);
         return WindowOpening::failed;
     }
     window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
     if (!window)
-        return WindowOpening::failed;
+        return failed("cannot open the window");
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool ownFramebuffer = hasOwnWindowFramebuffer(driver);
     frontTrace("Video driver = %s", driver ? driver : "");
@@ -127,9 +140,9 @@ WindowOpening SdlWindow::open(const char* title, int32_t width, int32_t height, 
         const int index = renderDriverIndex(named);
         renderer = index >= 0 ? SDL_CreateRenderer(window, index, 0) : nullptr;
         if (!renderer)
-            frontDiagnostic("The renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
-                            "window's renderer is chosen as when none is named",
-                            named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
+            hostDiagnostic("the renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
+                           "window's renderer is chosen as when none is named",
+                           named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
     }
     if (!renderer && (ownFramebuffer || softwareNamed)) {
         // The software renderer's window surface stays off OpenGL as well (SDL
@@ -148,17 +161,35 @@ WindowOpening SdlWindow::open(const char* title, int32_t width, int32_t height, 
             frontTrace("The renderer is SDL's own choice for the video driver %s", driver ? driver : "");
     }
     if (!renderer)
-        return WindowOpening::failed;
+        return failed("cannot make the window's renderer");
     frontTrace("Renderer = %s", rendererName());
     SDL_RendererInfo info{};
     keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A filter named in SDL_RENDER_SCALE_QUALITY is the texture's from its making on.
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     textureWidth = width;
     textureHeight = height;
     if (!texture || SDL_RenderSetLogicalSize(renderer, width, height) != 0 ||
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0)
-        return WindowOpening::failed;
+        return failed("cannot make the window's picture");
+    scaleModeNamed = namesScaleMode(SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY));
+    SDL_GetTextureScaleMode(texture, &scaleMode);
+    if (int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0)
+        fitScaleMode(outputWidth, outputHeight);
     return WindowOpening::opened;
+}
+
+void SdlWindow::fitScaleMode(int outputWidth, int outputHeight) {
+    if (scaleModeNamed)
+        return;
+    const SDL_ScaleMode fitting = outputWidth < textureWidth || outputHeight < textureHeight
+                                      ? SDL_ScaleModeLinear
+                                      : SDL_ScaleModeNearest;
+    if (fitting != scaleMode && SDL_SetTextureScaleMode(texture, fitting) == 0) {
+        scaleMode = fitting;
+        frontTrace("Scale filter = %s", fitting == SDL_ScaleModeLinear ? "linear" : "nearest");
+    }
 }
 
 const char* SdlWindow::rendererName() const {
@@ -173,8 +204,10 @@ void SdlWindow::show(const SDL_Rect* area) {
     // and in a window of another size the picture is scaled whole, with the
     // bars beside it cleared.
     int outputWidth = 0, outputHeight = 0;
-    const bool fits = SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
-                      outputWidth == textureWidth && outputHeight == textureHeight;
+    const bool sized = SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0;
+    const bool fits = sized && outputWidth == textureWidth && outputHeight == textureHeight;
+    if (sized)
+        fitScaleMode(outputWidth, outputHeight);
     const bool partial = area && keepsPicture && fits;
     if (!fits)
         SDL_RenderClear(renderer);

@@ -12,12 +12,12 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 enum class WindowOpening {
     opened,
-    noDisplay, // no driver with a display opened, and none was named
-    failed,    // SDL_GetError tells why
+    failed, // the window's failure tells why
 };
 
 // An SDL window with its renderer and a streaming texture in the staging
@@ -25,7 +25,11 @@ enum class WindowOpening {
 // the window. The picture keeps the texture's size as the renderer's logical
 // size: in a window of another size it is scaled to fit, keeping its shape,
 // centred between black bars, and SDL gives the pointer's place in its
-// events in the picture's own coordinates.
+// events in the picture's own coordinates. Shown smaller than itself, the
+// picture is scaled with linear filtering, which keeps a trace of the fonts'
+// one-pixel strokes where the nearest pixel would drop one row and column in
+// four; at its own size and larger the nearest pixel keeps every pixel
+// whole. A filter that SDL_RENDER_SCALE_QUALITY names is kept at every size.
 class SdlWindow {
   public:
     SdlWindow() = default;
@@ -34,7 +38,8 @@ class SdlWindow {
     ~SdlWindow();
     // The renderer is the one SDL_RENDER_DRIVER names; else, where the video
     // driver gives windows a framebuffer of their own, SDL's software
-    // renderer; else (or when that cannot be made) SDL's own choice.
+    // renderer; else (or when that cannot be made) SDL's own choice. When
+    // it fails, failure says why in one line.
     WindowOpening open(const char* title, int32_t width, int32_t height, uint32_t windowFlags);
     // Draws the texture over the whole picture and shows it; with an area,
     // only that part of the texture where the renderer keeps the rest of
@@ -50,10 +55,16 @@ class SdlWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    std::string failure;
 
   private:
+    // The texture's filter for a window (its renderer's output) of that size.
+    void fitScaleMode(int outputWidth, int outputHeight);
+
     int32_t textureWidth = 0, textureHeight = 0;
-    bool keepsPicture = false; // the renderer draws into the window's own surface
+    bool keepsPicture = false;                      // the renderer draws into the window's own surface
+    bool scaleModeNamed = false;                    // by SDL_RENDER_SCALE_QUALITY
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest; // the texture's
 };
 
 class WindowScreen final : public platform::Presenter {

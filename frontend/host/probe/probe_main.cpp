@@ -1,6 +1,7 @@
 // A test game on the window host. Its first word chooses what it does:
 //   draw   draws the pattern, records every input event in "events.txt"
 //          (with the microsecond it was taken) and ends when asked to quit;
+//   lines  does the same with the one-pixel lines in place of the pattern;
 //   ends   draws the pattern and ends by itself;
 //   stuck  draws the pattern and never ends, whatever it is asked.
 // It writes "ready" in the working folder (the game folder) once the pattern
@@ -59,6 +60,24 @@ void drawPattern() {
     EndScreenDraw();
 }
 
+// The lines, over black.
+void drawLines() {
+    BeginScreenDraw();
+    const rect screen{0, 0, 800, 600};
+    PenColor(0);
+    PaintRect(&screen);
+    PenColor(probeLineColour);
+    for (int16_t x = 0; x < 800; x += probeLineStep) {
+        const rect line{x, 0, static_cast<int16_t>(x + 1), probeStripeHeight};
+        PaintRect(&line);
+    }
+    for (int16_t y = probeStripeHeight; y < 600; y += probeLineStep) {
+        const rect line{0, y, 800, static_cast<int16_t>(y + 1)};
+        PaintRect(&line);
+    }
+    EndScreenDraw();
+}
+
 void writeFile(const char* name, const char* text) {
     if (std::FILE* file = std::fopen(name, "w")) {
         std::fputs(text, file);
@@ -89,7 +108,10 @@ int gameMain(int argumentCount, char** arguments) {
     EventQueue(1);
     SetEventMask(0x1F);
     TrackCursor(1);
-    drawPattern();
+    if (std::strcmp(mode, "lines") == 0)
+        drawLines();
+    else
+        drawPattern();
     writeFile("ready", mode);
 
     if (std::strcmp(mode, "ends") == 0) {
@@ -119,14 +141,15 @@ int gameMain(int argumentCount, char** arguments) {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "ends") != 0 &&
-        std::strcmp(argv[1], "stuck") != 0) {
-        std::fprintf(stderr, "morvane-host-probe: unknown mode %s (modes: draw, ends, stuck)\n", argv[1]);
+    constexpr const char* programName = "morvane-host-probe";
+    if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "lines") != 0 &&
+        std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0) {
+        std::fprintf(stderr, "%s: unknown mode %s (modes: draw, lines, ends, stuck)\n", programName, argv[1]);
         return 2;
     }
     if (const char* home = std::getenv("MORVANE_HOME")) {
         traceFile = std::string(home) + "/trace.txt";
         setFrontTraceSink(appendTrace);
     }
-    return hostMain(argc, argv);
+    return hostMain(argc, argv, programName);
 }

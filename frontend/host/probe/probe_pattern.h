@@ -1,6 +1,8 @@
-// The picture the host probe draws: eight stripes over the top half, a
-// checkerboard of 20-pixel cells under them. Its tests compare the window
-// with it pixel for pixel.
+// The pictures the host probe draws. The pattern: eight stripes over the top
+// half, a checkerboard of 20-pixel cells under them. The lines: white lines
+// one pixel wide on black, every fifth column over the top half and every
+// fifth row under it, so that a scale by three quarters meets them at every
+// phase. Its tests compare the window with them.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +18,12 @@ inline uint32_t probePatternColour(int32_t x, int32_t y) {
     if (y < probeStripeHeight)
         return stripes[(x / probeStripeWidth) % 8];
     return ((x / probeCellSize) + (y / probeCellSize)) % 2 ? 0x102030 : 0xF0E0D0;
+}
+
+constexpr int16_t probeLineStep = 5;
+constexpr uint32_t probeLineColour = 0xFFFFFF;
+
+// Whether (x, y) of the 800 by 600 screen lies on one of the lines.
+inline bool onProbeLine(int32_t x, int32_t y) {
+    return y < probeStripeHeight ? x % probeLineStep == 0 : (y - probeStripeHeight) % probeLineStep == 0;
 }

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -181,14 +182,14 @@ TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStartWithOneLineOnStandard
                             errors),
               std::optional<int>(hostExitStartFailed));
     const std::string shown = fileText(errors);
-    EXPECT_EQ(shown.rfind("Cannot make the game folder /proc/no/game", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("morvane-host-probe: cannot make the game folder /proc/no/game", 0), 0u) << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
 }
 
 TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
-    EXPECT_EQ(fileText(errors), "morvane-host-probe: unknown mode dance (modes: draw, ends, stuck)\n");
+    EXPECT_EQ(fileText(errors), "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck)\n");
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
@@ -202,21 +203,24 @@ fs::path makeRuntimeFolder() {
 
 // Without any display SDL would fall back on its offscreen driver, where the
 // game runs unseen and never ends: the start fails instead, saying what is
-// missing (libwayland, with no runtime folder, says nothing of its own).
+// missing. libwayland, whose runtime folder must be an absolute path, says
+// nothing of its own.
 TEST_F(HostProcess, StartWithoutAnyDisplayFailsWithOneLineSayingSo) {
     if (fs::exists("/dev/dri"))
         GTEST_SKIP() << "a graphics device is at hand: SDL's KMSDRM driver may show the game on it";
     const fs::path runtime = makeRuntimeFolder();
     ASSERT_FALSE(runtime.empty());
     for (const std::string& runtimeEntry :
-         {std::string("XDG_RUNTIME_DIR"), "XDG_RUNTIME_DIR=" + runtime.string()}) {
+         {std::string("XDG_RUNTIME_DIR"), "XDG_RUNTIME_DIR=" + runtime.string(),
+          std::string("XDG_RUNTIME_DIR=relative/runtime")}) {
         SCOPED_TRACE(runtimeEntry);
         const fs::path errors = folder / "errors.txt";
         const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
                                                     "SDL_VIDEODRIVER", runtimeEntry};
         EXPECT_EQ(runWithErrors({probe, "draw"}, environment(noDisplay), errors),
                   std::optional<int>(hostExitStartFailed));
-        EXPECT_EQ(fileText(errors), "no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER\n");
+        EXPECT_EQ(fileText(errors),
+                  "morvane-host-probe: no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER\n");
         EXPECT_FALSE(fs::exists(game() / "ready"));
     }
     fs::remove_all(runtime);
@@ -333,6 +337,50 @@ TEST_F(HostProcess, SignalWhileTheDisplayNeverAnswersEndsTheStart) {
     EXPECT_FALSE(fs::exists(game() / "ready"));
 }
 
+// A display named in DISPLAY or WAYLAND_DISPLAY that cannot be opened: one
+// line names it with the reason, and the start fails. Once the advice for a
+// start without any display stood there, the X library's reason lost.
+TEST_F(HostProcess, DisplayThatCannotBeOpenedIsNamedWithTheReasonInOneLine) {
+    const std::string noServer = SilentDisplay().display; // its name is free again
+    ASSERT_FALSE(noServer.empty());
+    const fs::path runtime = makeRuntimeFolder();
+    ASSERT_FALSE(runtime.empty());
+    const struct {
+        std::vector<std::string> display;
+        std::string line;   // how the line begins, after the program's name
+        std::string reason; // how it ends (the X library's reason varies with the system)
+    } cases[] = {
+        {{"DISPLAY=" + noServer, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         "cannot open the display " + noServer + " (x11: ",
+         ")"},
+        {{"DISPLAY=" + noServer, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"},
+         "cannot open the display " + noServer + " (x11: ",
+         ")"},
+        // Wayland with no compositor in the runtime folder, and a relative runtime folder.
+        {{"DISPLAY", "WAYLAND_DISPLAY=wl-none", "WAYLAND_SOCKET", "SDL_VIDEODRIVER",
+          "XDG_RUNTIME_DIR=" + runtime.string()},
+         "cannot open the display wl-none (wayland: ",
+         (runtime / "wl-none").string() + ": No such file or directory)"},
+        {{"DISPLAY", "WAYLAND_DISPLAY=wl-0", "WAYLAND_SOCKET", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=relative"},
+         "cannot open the display wl-0 (wayland: ",
+         "XDG_RUNTIME_DIR is not an absolute path: relative)"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.line);
+        const fs::path errors = folder / "errors.txt";
+        EXPECT_EQ(runWithErrors({probe, "draw"}, environment(row.display), errors),
+                  std::optional<int>(hostExitStartFailed));
+        const std::string shown = fileText(errors);
+        const std::string begins = "morvane-host-probe: " + row.line, ends = row.reason + "\n";
+        EXPECT_EQ(shown.rfind(begins, 0), 0u) << shown;
+        EXPECT_NE(shown.substr(begins.size(), 1), ")") << "a reason is given: " << shown;
+        EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), ends.size())), ends) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        EXPECT_FALSE(fs::exists(game() / "ready"));
+    }
+    fs::remove_all(runtime);
+}
+
 // The probe under an Xvfb server of the test's own.
 class XvfbHost : public HostProcess, protected xvfb::XvfbServer {
   protected:
@@ -396,6 +444,43 @@ TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
     EXPECT_EQ(mismatches, 0);
     closeWindow(id);
     EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+}
+
+// An X server that refuses clients without its cookie: the reason it gives,
+// which the X library writes on standard error, is the end of the one line.
+TEST_F(XvfbHost, RefusingXServersReasonEndsTheOneLine) {
+    // An authority file of one entry for any address: family, address,
+    // display number, the cookie's kind and the cookie, each with its length.
+    std::string authority;
+    const auto field = [&](const std::string& bytes) {
+        authority += static_cast<char>(bytes.size() >> 8);
+        authority += static_cast<char>(bytes.size() & 0xFF);
+        authority += bytes;
+    };
+    authority += std::string("\xFF\xFF", 2);
+    field("");
+    field("");
+    field("MIT-MAGIC-COOKIE-1");
+    field("0123456789abcdef");
+    const fs::path cookies = folder / "cookies";
+    std::ofstream(cookies, std::ios::binary) << authority;
+    endServer();
+    startServer({"-auth", cookies.string()});
+    const fs::path errors = folder / "errors.txt";
+    std::vector<std::string> display = onDisplay();
+    display.push_back("XAUTHORITY=" + (folder / "no-cookies").string());
+    for (const char* driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        SCOPED_TRACE(driver);
+        display[1] = driver;
+        EXPECT_EQ(runWithErrors({probe, "draw"}, environment(display), errors),
+                  std::optional<int>(hostExitStartFailed));
+        const std::string shown = fileText(errors);
+        const std::string begins = "morvane-host-probe: cannot open the display " + this->display + " (x11: ";
+        EXPECT_EQ(shown.rfind(begins, 0), 0u) << shown;
+        EXPECT_NE(shown.find("Authorization required"), std::string::npos) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        EXPECT_FALSE(fs::exists(game() / "ready"));
+    }
 }
 
 struct Line {
@@ -539,7 +624,9 @@ TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
         const std::string shown = fileText(errors);
         EXPECT_EQ(shown.find("X connection"), std::string::npos) << shown;
         if (*status == hostExitDisplayLost) {
-            EXPECT_NE(shown.find("The connection to the display was lost\n"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("morvane-host-probe: the connection to the display was lost\n"),
+                      std::string::npos)
+                << shown;
         }
     }
 }
@@ -654,6 +741,110 @@ TEST_F(XvfbHost, ResizedWindowKeepsThePicturesShapeAndClicksLandWhereTheyAreDraw
                 ASSERT_GT(presses.size(), before);
                 EXPECT_EQ(presses[before].x, click.x);
                 EXPECT_EQ(presses[before].y, click.y);
+            }
+        }
+        closeWindow(id);
+        EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    }
+}
+
+// What a screenshot of the probe's lines in a window of the picture's shape
+// shows of them.
+struct LinesShown {
+    int untraced = 0;   // lines of which no trace is left
+    int litBetween = 0; // pixels lit midway between two lines
+    int blended = 0;    // pixels neither black nor the lines' white
+};
+
+LinesShown linesShown(const std::vector<uint32_t>& pixels, int width, int height) {
+    LinesShown shown;
+    const double scale = width / 800.0;
+    const auto grey = [&](int x, int y) {
+        return static_cast<int>(pixels[static_cast<size_t>(y) * width + x] & 0xFF);
+    };
+    // The picture's pixel that the window's pixel at position lies over.
+    const auto under = [&](int position) { return static_cast<int>((position + 0.5) / scale); };
+    // Across the vertical lines along the picture's row 150, across the
+    // horizontal ones along its column 402; a line is traced where a window
+    // pixel over it or beside it is lit.
+    const int row = static_cast<int>(150 * scale), column = static_cast<int>(402 * scale);
+    const auto across = [&](int first, int end, int count, const std::function<int(int)>& at) {
+        for (int line = first; line < end; line += probeLineStep) {
+            int brightest = 0;
+            for (int position = 0; position < count; ++position)
+                if (std::abs(under(position) - line) <= 1)
+                    brightest = std::max(brightest, at(position));
+            shown.untraced += brightest < 64;
+        }
+        for (int position = 0; position < count; ++position) {
+            const int offset = (under(position) - first) % probeLineStep;
+            shown.litBetween +=
+                under(position) >= first && (offset == 2 || offset == 3) && at(position) >= 32;
+        }
+    };
+    across(0, 800, width, [&](int x) { return grey(x, row); });
+    across(probeStripeHeight, 600, height, [&](int y) { return grey(column, y); });
+    for (const uint32_t pixel : pixels)
+        shown.blended += pixel != 0 && pixel != probeLineColour;
+    return shown;
+}
+
+// Shown smaller than itself the picture is scaled with linear filtering, so
+// each one-pixel line leaves a trace where the nearest pixel drops one in four
+// whole; at its own size and larger every pixel stays whole, whichever size the
+// window had before. A filter that SDL_RENDER_SCALE_QUALITY names is kept.
+TEST_F(XvfbHost, PictureShownSmallerKeepsATraceOfEveryOnePixelLine) {
+    struct Step {
+        int width, height;
+        bool everyLineTraced, whole;
+    };
+    const struct {
+        const char* quality;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"",
+         {{600, 450, true, false}, {1000, 750, true, true}, {600, 450, true, false}, {800, 600, true, true}}},
+        {"nearest", {{600, 450, false, true}}},
+        {"linear", {{1000, 750, true, false}}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string("SDL_RENDER_SCALE_QUALITY=") + row.quality);
+        fs::remove_all(game());
+        std::string id;
+        const pid_t pid =
+            startOnDisplay("lines", id, {}, false, {std::string("SDL_RENDER_SCALE_QUALITY=") + row.quality});
+        ASSERT_FALSE(id.empty());
+        run({"xdotool", "windowmove", "--sync", id, "0", "0"});
+        for (const Step& step : row.steps) {
+            SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height));
+            run({"xdotool", "windowsize", "--sync", id, std::to_string(step.width),
+                 std::to_string(step.height)});
+            const auto expected = [&](const LinesShown& shown) {
+                return (shown.untraced == 0) == step.everyLineTraced && (shown.blended == 0) == step.whole &&
+                       shown.litBetween == 0;
+            };
+            int width = 0, height = 0;
+            LinesShown shown{-1, -1, -1};
+            std::vector<uint32_t> pixels;
+            for (int attempt = 0; attempt < 50 && !expected(shown); ++attempt) {
+                std::this_thread::sleep_for(100ms);
+                pixels = screenshot(id, width, height);
+                if (width == step.width && height == step.height &&
+                    pixels.size() == static_cast<size_t>(width) * height)
+                    shown = linesShown(pixels, width, height);
+            }
+            ASSERT_EQ(width, step.width);
+            ASSERT_EQ(height, step.height);
+            EXPECT_EQ(shown.untraced == 0, step.everyLineTraced)
+                << shown.untraced << " lines without a trace";
+            EXPECT_EQ(shown.blended == 0, step.whole) << shown.blended << " pixels blended";
+            EXPECT_EQ(shown.litBetween, 0);
+            if (step.width == 800) {
+                int mismatches = 0;
+                for (int y = 0; y < 600; ++y)
+                    for (int x = 0; x < 800; ++x)
+                        mismatches += pixels[y * 800 + x] != (onProbeLine(x, y) ? probeLineColour : 0);
+                EXPECT_EQ(mismatches, 0);
             }
         }
         closeWindow(id);

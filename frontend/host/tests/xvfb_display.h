@@ -130,16 +130,18 @@ inline std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int
 // checks the programs first (REQUIRE_PROGRAM), and its TearDown ends it.
 class XvfbServer {
   protected:
-    // A new server on a display of its own, in place of one that has ended.
-    void startServer() {
+    // A new server on a display of its own, in place of one that has ended;
+    // extra are more of Xvfb's options.
+    void startServer(const std::vector<std::string>& extra = {}) {
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipe[0]);
-        server = spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp"},
-                       {}, &actions);
+        std::vector<std::string> words = {
+            "Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        server = spawn(words, {}, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipe[1]);
         ASSERT_GT(server, 0);

@@ -107,9 +107,11 @@ struct Placement {
 
 // The window's pixels that show the picture's pixels for which keep
 // answers true and differ from the picture (a screenshot of the window at
-// 800 by 600): each must be one of the nine picture pixels around the one
-// under it, as a scale of the picture picks one of them. A screenshot of
-// another size matches nowhere.
+// 800 by 600). Shown at its size or larger, each must be one of the nine
+// picture pixels around the one under it, as the nearest pixel picks one of
+// them; shown smaller, each channel must lie within those nine's, as the
+// linear filter blends the four around its place. A screenshot of another
+// size matches nowhere.
 int scaledMismatches(const Screenshot& window, const Placement& placement, const Screenshot& picture,
                      const std::function<bool(int, int)>& keep) {
     if (!window.hasSize(placement.width, placement.height) || !picture.hasSize(pictureWidth, pictureHeight))
@@ -123,12 +125,27 @@ int scaledMismatches(const Screenshot& window, const Placement& placement, const
             const int y = static_cast<int>((windowY - placement.top + 0.5) / placement.scale);
             if (!keep(x, y))
                 continue;
+            const uint32_t shown = window.at(windowX, windowY);
             bool found = false;
+            uint32_t lowest = 0xFFFFFF, highest = 0;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx) {
                     const int nearX = std::clamp(x + dx, 0, pictureWidth - 1);
                     const int nearY = std::clamp(y + dy, 0, pictureHeight - 1);
-                    found = picture.at(nearX, nearY) == window.at(windowX, windowY);
+                    const uint32_t near = picture.at(nearX, nearY);
+                    found = near == shown;
+                    for (const int shift : {0, 8, 16}) {
+                        const uint32_t mask = 0xFFu << shift;
+                        lowest = (lowest & ~mask) | std::min(lowest & mask, near & mask);
+                        highest = (highest & ~mask) | std::max(highest & mask, near & mask);
+                    }
+                }
+            if (!found && placement.scale < 1)
+                for (const int shift : {0, 8, 16}) {
+                    const uint32_t mask = 0xFFu << shift;
+                    found = (shown & mask) >= (lowest & mask) && (shown & mask) <= (highest & mask);
+                    if (!found)
+                        break;
                 }
             mismatches += !found;
         }
@@ -317,9 +334,12 @@ TEST_F(GameWindow, ClickOnTheDrawnSackButtonOfAResizedWindowOpensTheSackAndItsCl
         EXPECT_LT(mapChanged, mapPixels / 50) << "the map is not what it was";
     }
 
-    // The game ends as asked.
+    // The game ends as asked; each line it wrote on standard error is its own.
     ::kill(client, SIGTERM);
     EXPECT_EQ(xvfb::waitForExit(client, 20s), std::optional<int>(hostExitNormal)) << fileText(errors);
+    std::istringstream said(fileText(errors));
+    for (std::string line; std::getline(said, line);)
+        EXPECT_EQ(line.rfind("morvane: ", 0), 0u) << line;
 }
 
 } // namespace
