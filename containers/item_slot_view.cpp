@@ -13,6 +13,7 @@
 #include "map/cursor_manager.h"
 #include "map/picture_cache.h"
 #include "panels/choice_menu.h"
+#include "platform/diagnostic.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "toolkit/drawing.h"
@@ -340,7 +341,7 @@ int32_t ItemSlotView::pressLeft(const InputEvent& event) {
     }
     redrawWhole();
     if (dragSource || !dragPicture || !dragBackground) {
-        std::fputs("\nERROR! got xtra left button down in drag!", stdout);
+        platform::diagnostic("ERROR! got xtra left button down in drag!");
         return eventUsed;
     }
 

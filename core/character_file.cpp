@@ -2,6 +2,7 @@
 #include "core/character_file.h"
 
 #include "core/key_set.h"
+#include "platform/diagnostic.h"
 #include "platform/dos_path.h"
 #include "toolkit/utilities.h"
 
@@ -85,7 +86,6 @@ bool writeCharacterFile(const char* name, const char* extension, const std::vect
     if (!failure)
         return true;
     ::unlink(temporary.c_str());
-    std::fprintf(stderr, "character file %s not saved: %s (%s)\n", path.c_str(), failure,
-                 std::strerror(error));
+    platform::diagnostic("character file %s not saved: %s (%s)", path.c_str(), failure, std::strerror(error));
     return false;
 }

@@ -2,6 +2,7 @@
 #include "core/game_archive.h"
 
 #include "frontend/services/front_services.h"
+#include "platform/diagnostic.h"
 #include "platform/dos_path.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
@@ -20,8 +21,8 @@ bool openGameArchive() {
     gameArchive = std::make_unique<ResourceFile>(gameArchiveName, ArchiveAccess::readOnly);
     const bool opened = gameArchive->isOpen() != 0;
     if (!opened || !gameArchive->indexIsOpen()) {
-        std::fprintf(stderr, "game archive %s (the game's pictures and sounds are missing)\n",
-                     archiveFailure(gameArchiveName).c_str());
+        platform::diagnostic("game archive %s (the game's pictures and sounds are missing)",
+                             archiveFailure(gameArchiveName).c_str());
     }
     for (int32_t i = 0; i < archiveTagCount; ++i)
         archiveTagHandles[i] = opened ? gameArchive->findType(archiveTagNames[i]) : -1;

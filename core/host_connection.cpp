@@ -2,6 +2,7 @@
 // arrival event, one of each for the program.
 #include "core/host_connection.h"
 
+#include "platform/diagnostic.h"
 #include "platform/idle_wait.h"
 
 #include "frontend/services/front_services.h"
@@ -59,7 +60,7 @@ HostConnection::HostConnection(int32_t, int32_t) {
     state.library = platform::loadLibraryFile(path);
     if (!state.library) {
         // The loader's text names the file that was looked for and why.
-        std::fprintf(stderr, "morvane: no communication library: %s\n", platform::libraryLoadError());
+        platform::diagnostic("no communication library: %s", platform::libraryLoadError());
         return;
     }
     state.initialize = entry<BXICommInitializeEntry>(bxiCommInitializeName);

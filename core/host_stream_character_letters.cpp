@@ -3,6 +3,7 @@
 #include "core/host_stream_parser.h"
 
 #include "core/host_stream_character_letters.h"
+#include "platform/diagnostic.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +148,7 @@ void HostStreamParser::fieldNumberByte(uint8_t byte) {
         if (fieldCode >= 15 && fieldCode <= 32) {
             go(State::fieldWord);
         } else {
-            std::fprintf(stderr, "got invalid field number (%d)\n", fieldCode);
+            platform::diagnostic("got invalid field number (%d)", fieldCode);
             finish();
         }
         break;

@@ -3,6 +3,7 @@
 
 #include "core/draw_bracket.h"
 #include "core/preferences.h"
+#include "platform/diagnostic.h"
 #include "toolkit/utilities.h"
 
 #include <cctype>
@@ -60,7 +61,7 @@ void MessageCatalog::load() {
 bool MessageCatalog::readScrambledFile(const char* dosPath, CatalogTable& table) {
     table = CatalogTable{};
     if (!readCatalogFile(dosPath, table.buffer)) {
-        std::fputs("Error loading message file\n", stderr);
+        platform::diagnostic("Error loading message file");
         return false;
     }
     const size_t size = table.buffer.size() - 1;

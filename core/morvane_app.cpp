@@ -12,6 +12,7 @@
 #include "core/sound_controller.h"
 #include "frontend/services/registry_settings.h"
 #include "frontend/services/window_title.h"
+#include "platform/diagnostic.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/font.h"
 #include "toolkit/vx_widget.h"
@@ -87,7 +88,7 @@ class ConnectionCommands : public LineKeepingSender {
 void MorvaneApp::openConnection() {
     connection = std::make_unique<HostConnection>(1, 2400);
     if (!HostConnection::linked())
-        std::fputs("morvane: no connection to the host; running offline\n", stderr);
+        platform::diagnostic("no connection to the host; running offline");
     commandSender = std::make_unique<ConnectionCommands>(*connection);
     connection->sendString(clientVersionText);
 }
@@ -99,7 +100,7 @@ void MorvaneApp::init() {
     soundController.reset();
     // The disc locator, the archive and its record types.
     if (!openGameArchive())
-        std::fprintf(stderr, "morvane: no game data found in %s\n", workingFolder().c_str());
+        platform::diagnostic("no game data found in %s", workingFolder().c_str());
     parts.screen.createCursors();
     for (int32_t i = 0; i < 4; ++i)
         messageFonts[i] = std::make_unique<Font>(messageFontFiles[i]);

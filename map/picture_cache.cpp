@@ -9,6 +9,7 @@
 #include "graphics/grafport.h"
 #include "graphics/pen.h"
 #include "graphics/pixels.h"
+#include "platform/diagnostic.h"
 #include "platform/little_endian.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
@@ -74,7 +75,7 @@ bool mapDepthSupported(int32_t bitsPerPixel) {
     static bool said = false;
     if (!said) {
         said = true;
-        std::fprintf(stderr, "map: the screen has %d bits a pixel; the map draws only at 24\n", bitsPerPixel);
+        platform::diagnostic("map: the screen has %d bits a pixel; the map draws only at 24", bitsPerPixel);
     }
     return false;
 }

@@ -4,6 +4,8 @@
 // it, keeping every line it does not change.
 #include "platform/registry.h"
 
+#include "platform/diagnostic.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,7 +132,7 @@ std::optional<std::string> readAll(int descriptor) {
 // could not be written answer that they were not.
 void keepInMemory(const std::string& path, const Contents& contents, const char* why, const char* outcome,
                   bool writesFail = false) {
-    std::fprintf(stderr, "registry: %s %s: %s\n", path.c_str(), why, outcome);
+    diagnostic("registry: %s %s: %s", path.c_str(), why, outcome);
     refusedContents = contents;
     refusedPath = path;
     memoryWritesFail = writesFail;

@@ -6,6 +6,7 @@
 #include "frontend/services/memory_hooks.h"
 #include "graphics/grafport.h"
 #include "graphics/image_block.h"
+#include "platform/diagnostic.h"
 #include "platform/little_endian.h"
 #include "resources/codec_file.h"
 #include "resources/image_limits.h"
@@ -100,7 +101,7 @@ bool readHeaders(FILE* file, bmpInfoHeader* info, BmpLayout* layout) {
 CodecFile openBitmap(const char* fileName) {
     CodecFile file = openCodecFile(fileName, "rb");
     if (!file)
-        std::fprintf(stderr, "File: %s not found?\n", fileName ? fileName : "");
+        platform::diagnostic("File: %s not found?", fileName ? fileName : "");
     return file;
 }
 
@@ -132,7 +133,7 @@ int32_t readBmp(const char* fileName, const rect* destination) {
     const int64_t dataSize = int64_t{layout.fileRowSize} * layout.rows;
     KernelBlock pixels = kernelBlock(dataSize);
     if (!pixels) {
-        std::fprintf(stderr, "Can't allocate %d bytes\n", static_cast<int32_t>(dataSize));
+        platform::diagnostic("Can't allocate %d bytes", static_cast<int32_t>(dataSize));
         return 0;
     }
     if (std::fseek(file.get(), static_cast<long>(layout.dataOffset), SEEK_SET) != 0)

@@ -4,6 +4,7 @@
 
 #include "graphics/grafport.h"
 #include "graphics/image_block.h"
+#include "platform/diagnostic.h"
 #include "platform/little_endian.h"
 #include "resources/codec_file.h"
 #include "resources/image_limits.h"
@@ -230,12 +231,12 @@ int32_t readPcxHeader(const char* fileName, pcxHeader* header, pcxPalette* palet
 int32_t readPcxHeaderFromMemory(const uint8_t* image, int32_t size, pcxHeader* header, pcxPalette* palette) {
     PcxLayout layout;
     if (!image || size < pcxHeaderSize) {
-        std::fputs("invalid pcx\n", stderr);
+        platform::diagnostic("invalid pcx");
         return 0;
     }
     parseHeader(image, header);
     if (!checkHeader(*header, size - pcxHeaderSize, &layout)) {
-        std::fputs("invalid pcx\n", stderr);
+        platform::diagnostic("invalid pcx");
         return 0;
     }
     takeHeaderPalette(*header, palette);
@@ -243,7 +244,7 @@ int32_t readPcxHeaderFromMemory(const uint8_t* image, int32_t size, pcxHeader* h
     if (paletteOffset >= 0 && image[paletteOffset] == pcxPaletteMarker)
         takeTrailingPalette(image + paletteOffset + 1, palette);
     else
-        std::fputs("no palette\n", stderr);
+        platform::diagnostic("no palette");
     return 1;
 }
 
@@ -265,9 +266,9 @@ int32_t readPcxFromMemory(const uint8_t* image, int32_t size, const rect* destin
         return 0;
     pcxHeader header;
     parseHeader(image, &header);
-    std::fprintf(stderr, "pcxInfo.pcxBits(%d)\n", header.bitsPerPixel);
-    std::fprintf(stderr, "xmax %d)\n", header.xMax);
-    std::fprintf(stderr, "ymax %d\n", header.yMax);
+    platform::diagnostic("pcxInfo.pcxBits(%d)", header.bitsPerPixel);
+    platform::diagnostic("xmax %d)", header.xMax);
+    platform::diagnostic("ymax %d", header.yMax);
     PcxLayout layout;
     if (!checkHeader(header, size - pcxHeaderSize, &layout))
         return 0;

@@ -1,6 +1,7 @@
 // The B-tree index file: header, page I/O, cached lookup and insertion with splits.
 #include "resources/resource_index.h"
 
+#include "platform/diagnostic.h"
 #include "platform/dos_path.h"
 #include "platform/little_endian.h"
 #include "platform/tick_clock.h"
@@ -239,7 +240,7 @@ bool ResourceIndex::readPageBytes(uint16_t page) {
     // A count out of range is a damaged page.
     const int16_t count = read ? static_cast<int16_t>(loadU16(pageBytes.get())) : -1;
     if (count < 0 || count >= header.order) {
-        std::fputs("error reading page\n", stderr);
+        platform::diagnostic("error reading page");
         return false;
     }
     return true;
@@ -247,7 +248,7 @@ bool ResourceIndex::readPageBytes(uint16_t page) {
 
 int32_t ResourceIndex::readPage(IndexNode& node, uint16_t page) {
     if (node.order != header.order) {
-        std::fputs("error reading page\n", stderr);
+        platform::diagnostic("error reading page");
         return -1;
     }
     if (!readPageBytes(page))
@@ -264,7 +265,7 @@ int32_t ResourceIndex::writePage(const IndexNode& node, uint16_t page) {
         written = transferWhole(::pwrite(handle, pageBytes.get(), size, pageOffset(page)), size);
     }
     if (!written) {
-        std::fputs("error writing page\n", stderr);
+        platform::diagnostic("error writing page");
         return -1;
     }
     return 0;

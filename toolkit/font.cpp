@@ -6,6 +6,7 @@
 #include "graphics/glyph_engine.h"
 #include "graphics/grafport.h"
 #include "graphics/text.h"
+#include "platform/diagnostic.h"
 #include "toolkit/utilities.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ class MeasuringFont {
 Font::Font(const char* fileName) {
     const int32_t bytes = fileSize(fileName);
     if (bytes < 1) {
-        std::fputs("Couldn't locate font\n", stderr);
+        platform::diagnostic("Couldn't locate font");
         return;
     }
     const uint32_t capacity = static_cast<uint32_t>(bytes) + spareBytes;

@@ -5,6 +5,7 @@
 #include "core/services/game_memory.h"
 #include "graphics/event_queue.h"
 #include "graphics/grafmap.h"
+#include "platform/diagnostic.h"
 #include "resources/resource_file.h"
 #include "toolkit/color_scheme.h"
 #include "toolkit/desktop.h"
@@ -75,7 +76,7 @@ vxapp::~vxapp() {
     stop("about to delete draw", colorScheme);
     gameLog("about to query errror");
     if (const int32_t error = QueryError())
-        std::fprintf(stderr, "metawindow error (%d)(%d)\n", error >> 7, error & 0x7f);
+        platform::diagnostic("metawindow error (%d)(%d)", error >> 7, error & 0x7f);
     gameLog("about to vmm_unlock");
     vmm_unlock(nullptr, 0);
     gameLog("exiting vxapp destructor");
@@ -105,8 +106,8 @@ void startSystem() {
     colorScheme = new ColorScheme;
     systemArchive = new ResourceFile(systemArchiveName, ArchiveAccess::readOnly);
     if (!systemArchive->isOpen() || !systemArchive->indexIsOpen())
-        std::fprintf(stderr, "toolkit archive %s (the toolkit's pictures are missing)\n",
-                     archiveFailure(systemArchiveName).c_str());
+        platform::diagnostic("toolkit archive %s (the toolkit's pictures are missing)",
+                             archiveFailure(systemArchiveName).c_str());
     screenCursor = new ScreenCursor;
     eventManager = new EventManager;
     tooltipWindowTask = installTooltipWindow();

@@ -2,6 +2,7 @@
 #include "core/services/game_memory.h"
 
 #include "frontend/services/process_exit.h"
+#include "platform/diagnostic.h"
 #include "platform/dos_path.h"
 
 #include <cstdio>
@@ -25,8 +26,7 @@ void* gameAllocate(uint32_t size) {
     void* block = std::malloc(size > 0 ? size : 1);
     if (block)
         return block;
-    std::fputs("out of memory\n", stderr);
-    std::fflush(stderr);
+    platform::diagnostic("out of memory");
     if (std::FILE* log = std::fopen(platform::hostPath("error.log").c_str(), "a")) {
         std::fputs("Out of memory\n", log);
         std::fclose(log);

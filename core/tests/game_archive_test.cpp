@@ -50,12 +50,14 @@ TEST_F(GameArchive, MissingArchiveGivesNoRecordsAndOneLineNamingThePath) {
         const char* indexBytes; // null: no index file
         const char* named;
     } cases[] = {
-        {"no files", nullptr, nullptr, "game archive not found: ./data/morvane.dat ("},
+        {"no files", nullptr, nullptr, "morvane: game archive not found: ./data/morvane.dat ("},
         {"a whole data file without its index", "archive", nullptr,
-         "game archive not found: ./data/morvane.ndx ("},
-        {"an empty data file without an index", "", nullptr, "game archive not found: ./data/morvane.ndx ("},
-        {"no data file", nullptr, "", "game archive not found: ./data/morvane.dat ("},
-        {"two damaged files", "x", "y", "game archive damaged: ./data/morvane.dat, ./data/morvane.ndx ("},
+         "morvane: game archive not found: ./data/morvane.ndx ("},
+        {"an empty data file without an index", "", nullptr,
+         "morvane: game archive not found: ./data/morvane.ndx ("},
+        {"no data file", nullptr, "", "morvane: game archive not found: ./data/morvane.dat ("},
+        {"two damaged files", "x", "y",
+         "morvane: game archive damaged: ./data/morvane.dat, ./data/morvane.ndx ("},
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.what);

@@ -32,7 +32,7 @@ TEST(Hostdump, PrintsEachCallAfterTheOffsetOfItsByte) {
                           "       3  beginDraw(0, 0, 0, 0)\n"
                           "       3  flushMessages()\n"
                           "       3  endDraw()\n"
-                          "got invalid field number (2)\n"
+                          "morvane: got invalid field number (2)\n"
                           "       6  setHostReady(false)\n");
 }
 

@@ -94,7 +94,7 @@ TEST(StatusLetters, InvalidFieldNumbersArePrintedAndTheNextByteIsALetter) {
         testing::internal::CaptureStderr();
         under.feed({'F', number, 'b'});
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(printed, "got invalid field number (" + std::to_string(number - 0x20) + ")\n");
+        EXPECT_EQ(printed, "morvane: got invalid field number (" + std::to_string(number - 0x20) + ")\n");
         EXPECT_EQ(under.recorder.calls, std::vector<std::string>{"setHostReady(false)"});
     }
 }

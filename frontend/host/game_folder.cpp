@@ -1,7 +1,7 @@
 // Game folder set-up at start.
 #include "frontend/host/game_folder.h"
 
-#include "frontend/host/host_diagnostic.h"
+#include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
 
 #include <cerrno>
@@ -25,14 +25,14 @@ bool enterGameFolder() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        hostDiagnostic("cannot make the game folder %s: %s", folder.c_str(), error.message().c_str());
+        frontDiagnostic("cannot make the game folder %s: %s", folder.c_str(), error.message().c_str());
         return false;
     }
     char home[registryBufferSize];
     if (BXIGetRegStr("FRONTEND", "home", home) != 0)
         BXISetRegStr("FRONTEND", "home", folder.c_str());
     if (::chdir(folder.c_str()) != 0) {
-        hostDiagnostic("cannot enter the game folder %s: %s", folder.c_str(), std::strerror(errno));
+        frontDiagnostic("cannot enter the game folder %s: %s", folder.c_str(), std::strerror(errno));
         return false;
     }
     return true;

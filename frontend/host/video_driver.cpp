@@ -2,7 +2,8 @@
 // reaches a display.
 #include "frontend/host/video_driver.h"
 
-#include "frontend/host/host_diagnostic.h"
+#include "frontend/services/front_trace.h"
+#include "platform/diagnostic.h"
 
 #include <SDL2/SDL.h>
 #include <sys/socket.h>
@@ -11,7 +12,6 @@
 #include <xcb/xcb.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -67,7 +67,7 @@ class X11Check {
             return "DISPLAY is not set";
         if (connection)
             xcb_disconnect(connection);
-        HeldStandardError held;
+        platform::HeldStandardError held;
         errno = 0;
         int screen = 0;
         connection = xcb_connect(display, &screen);
@@ -78,7 +78,7 @@ class X11Check {
         switch (code) {
         case 0:
             if (!said.empty())
-                std::fprintf(stderr, "%s\n", said.c_str());
+                frontDiagnostic("%s", said.c_str());
             return "";
         case XCB_CONN_CLOSED_PARSE_ERR:
             return "not the name of a display";

@@ -12,7 +12,6 @@
 #include "frontend/host/display_loss.h"
 #include "frontend/host/game_folder.h"
 #include "frontend/host/game_main.h"
-#include "frontend/host/host_diagnostic.h"
 #include "frontend/host/sdl_input.h"
 #include "frontend/host/window_screen.h"
 #include "frontend/host/windows1252.h"
@@ -27,6 +26,7 @@
 #include "frontend/services/window_title.h"
 #include "frontend/sound/sound_services.h"
 #include "graphics/grafmap.h"
+#include "platform/diagnostic.h"
 #include "toolkit/vx_app.h"
 
 #include <SDL2/SDL.h>
@@ -158,7 +158,7 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
         if (!asked)
             asked = requestApplicationQuit() != 0;
         if (Clock::now() >= until && gameThreadRunning.load()) {
-            hostDiagnostic("the game thread did not end");
+            frontDiagnostic("the game thread did not end");
             std::_Exit(hostExitGameStuck);
         }
     }
@@ -175,7 +175,7 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
         for (;;)
             ::pause();
     }
-    hostDiagnostic("the connection to the display was lost");
+    frontDiagnostic("the connection to the display was lost");
     if (!gameReached.load())
         std::_Exit(hostExitStartFailed);
     // A game thread caught inside the X library can end no more.
@@ -201,7 +201,7 @@ void takeSignals(sigset_t set) {
     shutdownRequested.store(true);
     if (!gameReached.load()) {
         // Nothing of the game exists yet: the start ends here, wherever it waits.
-        hostDiagnostic("the start was ended by signal %d", signalNumber);
+        frontDiagnostic("the start was ended by signal %d", signalNumber);
         std::_Exit(hostExitStartFailed);
     }
     pushHostEvent(closeRequested);
@@ -244,7 +244,7 @@ class MainWindow {
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN) != WindowOpening::opened) {
-            hostDiagnostic("%s", sdl.failure.c_str());
+            frontDiagnostic("%s", sdl.failure.c_str());
             return false;
         }
         const uint32_t base = SDL_RegisterEvents(hostEventCount);
@@ -340,7 +340,7 @@ void BXIProcessExit(int32_t code) {
 }
 
 int hostMain(int argc, char** argv, const char* programName) {
-    setDiagnosticProgramName(programName);
+    platform::setDiagnosticProgramName(programName);
     std::signal(SIGPIPE, SIG_IGN);
     const sigset_t signals = closingSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -380,7 +380,7 @@ int hostMain(int argc, char** argv, const char* programName) {
         gameThread = std::thread(runGameThread, commandLineOf(argc, argv));
     } catch (const std::system_error& error) {
         gameThreadRunning.store(false);
-        hostDiagnostic("Thread Error: %d", error.code().value());
+        frontDiagnostic("Thread Error: %d", error.code().value());
         exitStatus = hostExitStartFailed;
     }
 
@@ -457,7 +457,7 @@ int hostMain(int argc, char** argv, const char* programName) {
         waitForGameThread(std::chrono::milliseconds(loopEndWaitTicks * 10));
     if (gameThreadRunning.load()) {
         // A thread cannot be stopped from outside: the process ends here.
-        hostDiagnostic("the game thread did not end");
+        frontDiagnostic("the game thread did not end");
         std::_Exit(hostExitGameStuck);
     }
     if (gameThread.joinable()) {

@@ -1,7 +1,6 @@
 // Staged presentation of the surface to an SDL texture.
 #include "frontend/host/window_screen.h"
 
-#include "frontend/host/host_diagnostic.h"
 #include "frontend/host/video_driver.h"
 #include "frontend/services/front_trace.h"
 
@@ -140,9 +139,9 @@ WindowOpening SdlWindow::open(const char* title, int32_t width, int32_t height, 
         const int index = renderDriverIndex(named);
         renderer = index >= 0 ? SDL_CreateRenderer(window, index, 0) : nullptr;
         if (!renderer)
-            hostDiagnostic("the renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
-                           "window's renderer is chosen as when none is named",
-                           named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
+            frontDiagnostic("the renderer %s named by SDL_RENDER_DRIVER cannot be made (%s); the "
+                            "window's renderer is chosen as when none is named",
+                            named, index >= 0 ? SDL_GetError() : "SDL has no such renderer");
     }
     if (!renderer && (ownFramebuffer || softwareNamed)) {
         // The software renderer's window surface stays off OpenGL as well (SDL

@@ -4,6 +4,7 @@
 
 #include "frontend/network/http_request.h"
 #include "frontend/services/front_trace.h"
+#include "platform/diagnostic.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,8 +83,7 @@ int32_t BXILaunchDefaultBrowser(const char* browserClass, const char* url) {
     }
     const std::string program = findOnPath("xdg-open");
     if (program.empty()) {
-        std::fprintf(stderr, "morvane: cannot open %s in a browser: xdg-open is not on PATH\n",
-                     address.c_str());
+        platform::diagnostic("cannot open %s in a browser: xdg-open is not on PATH", address.c_str());
         return -1;
     }
     char* const arguments[] = {const_cast<char*>("xdg-open"), const_cast<char*>(address.c_str()), nullptr};

@@ -1,6 +1,8 @@
 // The front end's trace: one formatted line to an optional sink.
 #include "frontend/services/front_trace.h"
 
+#include "platform/diagnostic.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -28,12 +30,11 @@ void frontTrace(const char* format, ...) {
 }
 
 void frontDiagnostic(const char* format, ...) {
-    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    const std::string line = platform::formatText(format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, "%s\n", line);
+    platform::diagnosticLine(line);
     if (FrontTraceSink sink = traceSink.load())
-        sink(line);
+        sink(line.c_str());
 }

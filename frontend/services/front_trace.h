@@ -5,8 +5,8 @@
 // Formats one trace line (printf style) and hands it to the sink, if any.
 void frontTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A failure the player should see: the same line on standard error (with its
-// line end) and in the trace.
+// A failure the player should see: the same line on standard error (after the
+// program's name, as every line there: platform/diagnostic.h) and in the trace.
 void frontDiagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Tests: where trace lines go (null: nowhere). The sink must be thread-safe

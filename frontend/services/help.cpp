@@ -2,6 +2,7 @@
 #include "frontend/services/help.h"
 
 #include "frontend/services/process_exit.h"
+#include "platform/diagnostic.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,7 @@ void BXIShowHelpContents(const char* helpFile) {
     traceServiceDuringShutdown("BXIShowHelpContents()");
     keepName(helpFile);
     helpContext = 0;
-    std::fprintf(stderr, "morvane: no help viewer here to show the contents of %s\n", helpFileName);
+    platform::diagnostic("no help viewer here to show the contents of %s", helpFileName);
 }
 
 const char* lastHelpFileName() {

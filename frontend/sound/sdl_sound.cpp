@@ -358,8 +358,7 @@ class SdlSound final : public SoundServices {
         if (failureSaid)
             return;
         failureSaid = true;
-        frontDiagnostic("morvane: no sound: %s",
-                        reason && *reason ? reason : "the sound device cannot be opened");
+        frontDiagnostic("no sound: %s", reason && *reason ? reason : "the sound device cannot be opened");
     }
 
     static void freeChunk(Mix_Chunk*& chunk) {

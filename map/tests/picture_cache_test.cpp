@@ -164,7 +164,7 @@ TEST(MapDepth, OtherDepthsDrawNothingAndSaySoOnce) {
     EXPECT_FALSE(mapDepthSupported(8));
     EXPECT_TRUE(mapDepthSupported(24));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "map: the screen has 16 bits a pixel; the map draws only at 24\n");
+    EXPECT_EQ(said, "morvane: map: the screen has 16 bits a pixel; the map draws only at 24\n");
 }
 
 } // namespace

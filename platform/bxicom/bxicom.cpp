@@ -4,6 +4,7 @@
 // never waits on the network.
 #include "platform/bxicom/bxicom.h"
 
+#include "platform/diagnostic.h"
 #include "platform/named_event.h"
 
 #include <netdb.h>
@@ -42,7 +43,7 @@ constexpr auto sendDrainBound = std::chrono::milliseconds(1000);
 constexpr int connectTimeoutMilliseconds = 5000;
 
 void reportConnectFailure(const std::string& address, const std::string& reason) {
-    std::fprintf(stderr, "bxicom: cannot connect to the host at %s: %s\n", address.c_str(), reason.c_str());
+    platform::diagnostic("bxicom: cannot connect to the host at %s: %s", address.c_str(), reason.c_str());
 }
 
 // Splits "host:port" (or "[v6 address]:port"); false when it has no port or
@@ -176,10 +177,9 @@ class HostLink {
             if (outgoing.size() + count > sendQueueLimit) {
                 closed = true;
                 if (!overflowReported)
-                    std::fprintf(stderr,
-                                 "bxicom: the host reads nothing: over %zu bytes wait to be sent; the "
-                                 "connection is closed\n",
-                                 sendQueueLimit);
+                    platform::diagnostic("bxicom: the host reads nothing: over %zu bytes wait to be sent; "
+                                         "the connection is closed",
+                                         sendQueueLimit);
                 overflowReported = true;
                 outgoing.clear();
                 // Wakes the send and receive threads out of their waits on the socket.

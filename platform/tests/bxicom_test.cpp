@@ -98,7 +98,7 @@ TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
         testing::internal::CaptureStderr();
         EXPECT_LT(library().initialize(), 0) << c.address;
         const std::string shown = testing::internal::GetCapturedStderr();
-        EXPECT_NE(shown.find("cannot connect to the host at " + c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("morvane: bxicom: cannot connect to the host at " + c.shown, 0), 0u) << shown;
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
         // Without a connection sends and reads do nothing.
         library().sendString("look\r");
@@ -146,7 +146,7 @@ TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnecti
     }
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_LT(slowest, std::chrono::milliseconds(200));
-    EXPECT_NE(shown.find("bxicom: the host reads nothing"), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
     // The host reads what got through, then finds the connection closed.
     EXPECT_LT(host.receive(64u << 20).size(), 400 * piece.size());

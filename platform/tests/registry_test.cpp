@@ -181,7 +181,7 @@ TEST(Registry, UnreadableFilesAndUnwritableFoldersAreSaidOnceAndNothingIsReplace
         EXPECT_EQ(code, 0);
         const std::string said = fileText(errors);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_EQ(said.rfind("registry: " + settings + " " + sample.said + ": ", 0), 0u) << said;
+        EXPECT_EQ(said.rfind("morvane: registry: " + settings + " " + sample.said + ": ", 0), 0u) << said;
         ::chmod((folder / "config").c_str(), 0755);
         if (withFile) {
             ::chmod(settings.c_str(), 0644);

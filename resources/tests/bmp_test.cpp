@@ -157,7 +157,7 @@ TEST_F(BmpKernel, MissingBitmapIsReportedByName) {
     EXPECT_EQ(checkBmpFile("nowhere.bmp", &info), 0);
     EXPECT_EQ(readBmp("nowhere.bmp", nullptr), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "File: nowhere.bmp not found?\nFile: nowhere.bmp not found?\n");
+              "morvane: File: nowhere.bmp not found?\nmorvane: File: nowhere.bmp not found?\n");
 }
 
 } // namespace

@@ -353,7 +353,7 @@ TEST(PcxPalette, WithoutTrailingPaletteOnlyTheHeadersSixteenColoursAreTaken) {
         component = 0x1234;
     testing::internal::CaptureStderr();
     ASSERT_EQ(readPcxHeaderFromMemory(file.data(), int32_t(file.size()), &header, &palette), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no palette\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvane: no palette\n");
     for (int32_t component = 0; component < 48; ++component)
         ASSERT_EQ(palette.components[component], (component + 1) << 8);
     for (int32_t component = 48; component < 768; ++component)
@@ -367,7 +367,7 @@ TEST(PcxPalette, FileThatIsNoPcxIsRefusedWithItsText) {
     pcxPalette palette;
     testing::internal::CaptureStderr();
     EXPECT_EQ(readPcxHeaderFromMemory(file.data(), int32_t(file.size()), &header, &palette), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "invalid pcx\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvane: invalid pcx\n");
     const std::string path = image_test::scratchFolder() + "p.pcx";
     image_test::writeFileBytes(path, file);
     EXPECT_EQ(readPcxHeader(path.c_str(), &header, &palette), 0);
@@ -379,7 +379,8 @@ TEST_F(PcxKernel, MemoryReaderPrintsTheDepthAndExtent) {
     Canvas canvas(4, 3, 8);
     testing::internal::CaptureStderr();
     EXPECT_EQ(readPcxFromMemory(file.data(), int32_t(file.size()), nullptr), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "pcxInfo.pcxBits(8)\nxmax 3)\nymax 2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvane: pcxInfo.pcxBits(8)\nmorvane: xmax 3)\nmorvane: ymax 2\n");
 }
 
 TEST_F(PcxKernel, WriterRefusesWhatItCannotReadOrCreate) {

@@ -182,7 +182,7 @@ TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesReadsEveryPage) {
     ASSERT_EQ(::truncate(path.c_str(), indexHeaderSize), 0);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(index.lookup(700, 0), noPage);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error reading page\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "morvane: error reading page\n");
 }
 
 TEST_F(ResourceIndexTest, TreeWithoutCacheEntriesFindsEveryIdAndNoOther) {

@@ -100,7 +100,7 @@ TEST_F(FontTest, CutFontIsSelectedAsTheKernelsFont) {
 TEST_F(FontTest, MissingFontSaysSoAndMeasuresWithTheKernelsFont) {
     testing::internal::CaptureStderr();
     Font font("no-such-font.fon");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't locate font\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvane: Couldn't locate font\n");
     EXPECT_FALSE(font.hasData());
     EXPECT_EQ(font.lineHeight(), 8) << "the built-in font";
     EXPECT_EQ(font.charWidth('a'), 5);

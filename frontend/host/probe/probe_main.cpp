@@ -21,6 +21,7 @@
 #include "graphics/pen.h"
 #include "graphics/pointer.h"
 #include "graphics/screen_draw.h"
+#include "platform/diagnostic.h"
 #include "platform/idle_wait.h"
 
 #include <atomic>
@@ -142,9 +143,10 @@ int gameMain(int argumentCount, char** arguments) {
 
 int main(int argc, char** argv) {
     constexpr const char* programName = "morvane-host-probe";
+    platform::setDiagnosticProgramName(programName);
     if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "lines") != 0 &&
         std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0) {
-        std::fprintf(stderr, "%s: unknown mode %s (modes: draw, lines, ends, stuck)\n", programName, argv[1]);
+        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck)", argv[1]);
         return 2;
     }
     if (const char* home = std::getenv("MORVANE_HOME")) {

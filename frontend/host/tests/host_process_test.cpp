@@ -99,12 +99,7 @@ class HostProcess : public ::testing::Test {
 
 const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen"};
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using xvfb::fileText;
 
 // The renderer that the probe's trace names ("" when none is traced).
 std::string tracedRenderer(const fs::path& trace) {

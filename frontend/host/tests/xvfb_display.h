@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -90,6 +92,14 @@ inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds bound
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// The whole of a file ("" when it cannot be read).
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // What a command writes on its standard output.

@@ -1,6 +1,8 @@
-// The platform's state that tests change: the registry file in use and the
-// tick clock. Every test starts as the program did: the default registry
-// file of its own settings folder, found at first use, and the running clock.
+// The platform's state that tests change: the registry file in use, the tick
+// clock and the name before the lines on standard error. Every test starts as
+// the program did: the default registry file of its own settings folder,
+// found at first use, the running clock and the name "morvane".
+#include "platform/diagnostic.h"
 #include "platform/registry.h"
 #include "platform/tick_clock.h"
 #include "testing/shared_state.h"
@@ -11,6 +13,7 @@ const bool platformKept = test_support::keepSharedState([] {
     return [] {
         platform::setRegistryFile("");
         platform::resumeTickClock();
+        platform::setDiagnosticProgramName("morvane");
     };
 });
 

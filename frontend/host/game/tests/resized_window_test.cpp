@@ -72,12 +72,7 @@ bool steady(int x, int y) {
            !onMap(x + 1, y) && !onMap(x, y - 1) && !onMap(x, y + 1);
 }
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using xvfb::fileText;
 
 struct Screenshot {
     int width = 0, height = 0;

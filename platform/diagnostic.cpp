@@ -1,22 +1,21 @@
-// The host's diagnostics and the holding back of standard error.
-#include "frontend/host/host_diagnostic.h"
-
-#include "frontend/services/front_trace.h"
+// The game's lines on standard error and the holding back of standard error.
+#include "platform/diagnostic.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <mutex>
+
+namespace platform {
 
 namespace {
 
 std::atomic<const char*> programName{"morvane"};
-// The terminal's standard error while it is held back, else -1.
 std::mutex standardErrorLock;
+// The terminal's standard error while it is held back, else -1.
 int trueStandardError = -1; // guarded by standardErrorLock
 
 void writeAll(int descriptor, const std::string& text) {
@@ -34,19 +33,43 @@ void setDiagnosticProgramName(const char* name) {
     programName.store(name);
 }
 
-void hostDiagnostic(const char* format, ...) {
-    char line[512];
+const char* diagnosticProgramName() {
+    return programName.load();
+}
+
+std::string formatText(const char* format, va_list arguments) {
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0)
+        return "";
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void diagnosticLine(const std::string& text) {
+    std::string line = std::string(programName.load()) + ": " + text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    for (char& character : line)
+        if (character == '\n' || character == '\r')
+            character = ' ';
+    line += '\n';
+    std::lock_guard<std::mutex> guard(standardErrorLock);
+    // What stdio still holds for standard error goes out before the line.
+    std::fflush(stderr);
+    writeAll(trueStandardError >= 0 ? trueStandardError : STDERR_FILENO, line);
+}
+
+void diagnostic(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    const std::string text = formatText(format, arguments);
     va_end(arguments);
-    {
-        std::lock_guard<std::mutex> guard(standardErrorLock);
-        std::fflush(stderr);
-        writeAll(trueStandardError >= 0 ? trueStandardError : STDERR_FILENO,
-                 std::string(programName.load()) + ": " + line + "\n");
-    }
-    frontTrace("%s", line);
+    diagnosticLine(text);
 }
 
 HeldStandardError::HeldStandardError() {
@@ -84,3 +107,5 @@ std::string HeldStandardError::take() {
     held = -1;
     return text;
 }
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// The lines the game writes on standard error: each begins with the
+// program's name and ": " ("morvane: no game data found in ..."), and goes out
+// in one write, so lines of several threads never mix. While SDL's video
+// starts, standard error may be held back (the X library writes a refusing
+// server's reason there); these lines still reach the terminal then.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace platform {
+
+// The name that begins the lines; "morvane" until set. The communication
+// library has its own copy, which stays "morvane": the game's name.
+void setDiagnosticProgramName(const char* name);
+const char* diagnosticProgramName();
+
+// One line on standard error: the program's name, ": ", the text, a line end.
+void diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a text already formatted. It stays one line: line ends at
+// its end are dropped, and those within it become blanks.
+void diagnosticLine(const std::string& text);
+// What the format makes with the arguments, whole.
+std::string formatText(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
+
+// Holds back what is written on standard error (by any thread but through
+// diagnostic and diagnosticLine) until taken, when standard error is itself
+// again.
+class HeldStandardError {
+  public:
+    HeldStandardError();
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    ~HeldStandardError() { take(); }
+    // What was written meanwhile; standard error is given back.
+    std::string take();
+
+  private:
+    int held = -1; // a memory file in place of standard error
+};
+
+} // namespace platform
