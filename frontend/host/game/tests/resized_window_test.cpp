@@ -46,16 +46,16 @@ constexpr int sackButtonX = panelplaces::firstButtonX + panelplaces::buttonStep 
 constexpr int sackButtonY = panelplaces::buttonRowY + buttonSize / 2;
 // The sack window's top-left close button (14 pixels square at 6, 7 in the
 // window), where the demo's preferences open the window: at 374, 32.
-constexpr int sackCloseX = 374 + 6 + 7, sackCloseY = 32 + 7 + 7;
+constexpr int sackLeft = 374, sackTop = 32;
+constexpr int sackCloseX = sackLeft + 6 + 7, sackCloseY = sackTop + 7 + 7;
 // The host's message board, which lies over the Sack button at the start:
 // the top-left corners of its close button and of the like buttons at two
 // more of its corners, all 14 pixels square.
 constexpr int boardButtonSize = 14;
 constexpr int boardButtons[3][2] = {{176, 77}, {609, 77}, {176, 510}};
 
-// The map, whose water and lamps move on their own: a few hundredths of
-// its pixels at most between two moments, where the sack window, open,
-// covers a fifth of it.
+// The map, whose water and lamps move on their own, and of which the sack
+// window, open, covers a fifth.
 constexpr int mapLeft = panelplaces::mapX, mapTop = panelplaces::mapY;
 constexpr int mapSize = MapView::innerSize + 2 * MapView::bevel;
 bool onMap(int x, int y) {
@@ -280,6 +280,12 @@ TEST_F(GameWindow, ClickOnTheDrawnSackButtonOfAResizedWindowOpensTheSackAndItsCl
         full, [&](const Screenshot& shot) { return scaledMismatches(shot, full, shut, steady) > sackShown; });
     ASSERT_TRUE(open.hasSize(pictureWidth, pictureHeight));
     ASSERT_GT(scaledMismatches(open, full, shut, steady), sackShown) << "the sack did not open at 800x600";
+    // Where the open window ends below: where its part off the map does.
+    int sackBottom = sackTop;
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x)
+            if (steady(x, y) && open.at(x, y) != shut.at(x, y))
+                sackBottom = std::max(sackBottom, y + 1);
     clickAt(full, sackCloseX, sackCloseY);
     ASSERT_EQ(scaledMismatches(settled(full,
                                        [&](const Screenshot& shot) {
@@ -316,17 +322,22 @@ TEST_F(GameWindow, ClickOnTheDrawnSackButtonOfAResizedWindowOpensTheSackAndItsCl
         const Screenshot after = waitFor(placement, shows(shut));
         EXPECT_EQ(scaledMismatches(after, placement, shut, steady), 0) << "the sack window is still shown";
         ASSERT_TRUE(after.hasSize(size.width, size.height));
-        int mapChanged = 0, mapPixels = 0;
+        // Over the map, where the open sack window lay, none of the map may
+        // still show it: a pixel is left over where it is what the open
+        // window showed and not what was there before. (The water moves
+        // meanwhile, so only the window's own rectangle is looked at.)
+        int underSack = 0, leftOver = 0;
         for (int windowY = 0; windowY < after.height; ++windowY)
             for (int windowX = 0; windowX < after.width; ++windowX) {
                 const int x = static_cast<int>((windowX - placement.left + 0.5) / placement.scale);
                 const int y = static_cast<int>((windowY - placement.top + 0.5) / placement.scale);
-                if (onMap(x, y)) {
-                    ++mapPixels;
-                    mapChanged += after.at(windowX, windowY) != before.at(windowX, windowY);
-                }
+                if (!onMap(x, y) || x < sackLeft || y < sackTop || y >= sackBottom)
+                    continue;
+                ++underSack;
+                leftOver += after.at(windowX, windowY) == opened.at(windowX, windowY) &&
+                            opened.at(windowX, windowY) != before.at(windowX, windowY);
             }
-        EXPECT_LT(mapChanged, mapPixels / 50) << "the map is not what it was";
+        EXPECT_LT(leftOver, underSack / 50) << "the map still shows the sack window";
     }
 
     // The game ends as asked; each line it wrote on standard error is its own.
