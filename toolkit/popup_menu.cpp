@@ -5,6 +5,7 @@
 #include "frontend/services/surface.h"
 #include "toolkit/drawing.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
@@ -189,7 +190,7 @@ void PopupMenuColumn::slideBy(bool down) {
     UnlockSurface(0);
 }
 
-void PopupMenuColumn::close(PopupMenuItem* entry) {
+void PopupMenuColumn::close(PopupMenuItem* entry, OwnerWindow owner) {
     stopScrolling();
     eventManager->releasePointer(this);
     if (VXShell* shell = getShell())
@@ -198,6 +199,13 @@ void PopupMenuColumn::close(PopupMenuItem* entry) {
         menu->select(entry);
     removeAllChildren(false);
     firstVisible = lastVisible = nullptr;
+    // The pop-up's frame handed the activation to the topmost window that
+    // takes it, which may be a menu window of a higher layer: the window the
+    // menu lies in, which the press made active, takes it back so that its
+    // focus widget gets the keys again.
+    if (owner == OwnerWindow::activate)
+        if (VXShell* holder = menu->getShell(); holder && holder->frame())
+            holder->frame()->raise();
 }
 
 // PopupMenu
@@ -213,9 +221,11 @@ PopupMenu::PopupMenu(int32_t visibleCount, int32_t width, int32_t height, uint16
 }
 
 PopupMenu::~PopupMenu() {
-    hide();
+    // The window holding the menu may be going already: it is neither raised
+    // nor redrawn.
+    if (shell.isMapped())
+        column.close(nullptr, PopupMenuColumn::OwnerWindow::leave);
     column.removeAllChildren(false);
-    // The window holding the menu may be going already: nothing is redrawn.
     while (PopupMenuItem* entry = entries.takeFirst())
         delete entry;
     selected = nullptr;

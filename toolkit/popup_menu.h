@@ -52,8 +52,12 @@ class PopupMenuColumn : public VXConstraint {
     ~PopupMenuColumn() override;
     void layout() override;
     int32_t handleEvent(const InputEvent& event) override;
+    // Whether closing hands the activation back to the window holding the menu.
+    enum class OwnerWindow { activate, leave };
     // Closes the pop-up; with an entry, that entry becomes the selection.
-    void close(PopupMenuItem* entry);
+    // The window holding the menu becomes the active one again (leave: for a
+    // menu whose window may be going already).
+    void close(PopupMenuItem* entry, OwnerWindow owner = OwnerWindow::activate);
     void scrollDown();
     void scrollUp();
 

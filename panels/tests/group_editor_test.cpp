@@ -4,18 +4,24 @@
 // as the empty slot, and a second opening raising the open editor; the
 // new-group prompt reached by "New": the typed name made a group of empty
 // buttons with its entry on the bar and the editor open again, Cancel,
-// the name's 15 characters and the full table of groups.
+// the name's 15 characters and the full table of groups; the editor taking
+// back the keys from the game's menu window when its group chooser closes.
 #include "panels/group_editor.h"
 
 #include "core/key_set.h"
 #include "panels/choice_menu.h"
+#include "panels/game_menu.h"
 #include "panels/group_bar.h"
 #include "panels/icon_chooser.h"
 #include "panels/tests/icon_pictures.h"
 #include "panels/tests/panel_fixture.h"
 #include "panels/text_field.h"
+#include "toolkit/color_scheme.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/list_walk.h"
 #include "toolkit/modal_dialog.h"
 #include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/title_frame.h"
 #include "toolkit/vx_label.h"
 #include "toolkit/vx_shell.h"
 
@@ -47,6 +53,9 @@ class GroupEditorTest : public panels_test::PanelTest {
     void SetUp() override {
         archive.putSolid("DOBS", GroupBar::backgroundId, 800, 40, 0x102030);
         panels_test::putIconChooserPictures(archive);
+        archive.addType("MENU");
+        archive.putSolid("MENU", menuTitleId, 60, 20, 0x600000);
+        archive.putSolid("MENU", menuTitleId + 1, 60, 20, 0x006000);
         archive.open();
         keySet = KeySet();
         keySet.macroCount = 6;
@@ -126,10 +135,26 @@ class GroupEditorTest : public panels_test::PanelTest {
         return prompt;
     }
 
+    static constexpr uint16_t menuTitleId = 1020;
+
     panels_test::TestGameArchive archive;
     GroupBar* bar = nullptr;
     EditorDisplay display;
 };
+
+// The pixels of the title bar's middle row in the colour.
+int32_t titlePixelsIn(const toolkit_test::ToolkitScreen& screen, VXShell* shell, uint32_t colour) {
+    auto* frame = dynamic_cast<TitleFrame*>(shell->frame());
+    if (!frame)
+        return 0;
+    frame->refresh();
+    Rect bar = frame->titleBar()->bounds();
+    rectLocalToGlobal(bar);
+    int32_t count = 0;
+    for (int32_t x = bar.left; x <= bar.right; ++x)
+        count += screen.pixel(x, (bar.top + bar.bottom) / 2) == colour ? 1 : 0;
+    return count;
+}
 
 TEST_F(GroupEditorTest, TheDeleteCases) {
     struct Case {
@@ -252,6 +277,55 @@ TEST_F(GroupEditorTest, TheNamePromptsBounds) {
         EXPECT_EQ(GroupEditorDialog::openEditor() != nullptr, c.made)
             << "the editor opens on a new group only";
         GroupEditorDialog::closeOpen();
+    }
+}
+
+// The game's menu window stays open on the layer of pop-ups, above every
+// dialog; the chooser's pop-up closing, on an entry or off the list (over
+// the menu window), leaves the editor the active window, not that one.
+TEST_F(GroupEditorTest, TheEditorKeepsTheKeysAfterItsGroupChooserCloses) {
+    makeGroups(3, 0);
+    GameMenuWindow gameMenu;
+    addMenuTitle(gameMenu.menuBar(), panels_test::TestGameArchive::file(), "MENU", menuTitleId);
+    gameMenu.open();
+    GroupEditorDialog* editor = openOn(0);
+    VXShell* shell = editor->titleWindow()->shell();
+    const uint32_t active = colorScheme->colour(ColorScheme::activeTitleBackground);
+    const uint32_t inactive = colorScheme->colour(ColorScheme::inactiveTitleBackground);
+    ASSERT_NE(active, inactive);
+    const struct {
+        const char* how;
+        int32_t releaseOn; // the entry; -1: off the list
+        int32_t shown;
+    } cases[] = {{"on an entry", 2, 2}, {"off the list", -1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ChoiceMenu* chooser = editor->groupMenu();
+        const Point at = toolkit_test::centreOnScreen(chooser);
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(chooser->isOpen());
+        ASSERT_EQ(windowManager->activeShell(), &chooser->popupShell());
+        const Point gameMenuPlace = toolkit_test::centreOnScreen(gameMenu.menuBar());
+        const Point release = c.releaseOn >= 0
+                                  ? toolkit_test::centreOnScreen(itemAt(chooser->entryList(), c.releaseOn))
+                                  : gameMenuPlace;
+        screen.movePointer(release.x, release.y);
+        screen.release(release.x, release.y);
+        screen.runUntilIdle();
+        ASSERT_FALSE(chooser->isOpen());
+        EXPECT_EQ(chooser->selectedIndex(), c.shown);
+        EXPECT_EQ(keySet.currentGroup, c.shown);
+
+        EXPECT_EQ(windowManager->activeShell(), shell);
+        EXPECT_GT(titlePixelsIn(screen, shell, active), 0);
+        EXPECT_EQ(titlePixelsIn(screen, shell, inactive), 0) << "the title in the inactive colour";
+        VXWidget* focused = shell->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        screen.typeKey(toolkit_test::scan::tab, '\t');
+        screen.runUntilIdle();
+        EXPECT_NE(shell->focusWidget(), focused) << "Tab moves the editor's own focus";
+        EXPECT_NE(shell->focusWidget(), nullptr);
     }
 }
 

@@ -1,10 +1,13 @@
 // Pop-up menus: the column's size on the screen, choosing, closing without a
-// choice, the right-button kind, and scrolling while the pointer is held
-// below the column, also inside a modal dialog.
+// choice, the right-button kind, scrolling while the pointer is held below
+// the column, also inside a modal dialog, and the activation going back to
+// the menu's window past a window of a higher layer.
 #include "toolkit/popup_menu.h"
 
 #include "toolkit/dialog_holder.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/list_walk.h"
+#include "toolkit/modal_dialog.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/dialogs_fixture.h"
@@ -14,10 +17,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using toolkit_test::centreOnScreen;
+using toolkit_test::ColourPatch;
 using toolkit_test::CountCallback;
 using toolkit_test::ToolkitScreen;
 
@@ -204,6 +209,108 @@ TEST_F(PopupMenuOnScreen, InsideAModalDialogThePopUpScrollsAndChooses) {
     scrollToTheEndAndChoose(screen, *held, &dialog);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(dialog.done, 0);
+}
+
+std::vector<uint32_t> wholeScreen(const ToolkitScreen& screen) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < toolkit_test::screenPixelsHigh; ++y)
+        for (int32_t x = 0; x < toolkit_test::screenPixelsWide; ++x)
+            pixels.push_back(screen.pixel(x, y));
+    return pixels;
+}
+
+// No pixel of the screen lies in it.
+constexpr Rect offScreen{-10, -10, -20, -20};
+
+// The pixels of two pictures of the screen that differ outside the area.
+int32_t differencesOutside(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& area) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < toolkit_test::screenPixelsHigh; ++y)
+        for (int32_t x = 0; x < toolkit_test::screenPixelsWide; ++x) {
+            const size_t at = static_cast<size_t>(y) * toolkit_test::screenPixelsWide + x;
+            if (a[at] != b[at] && !area.contains({static_cast<int16_t>(x), static_cast<int16_t>(y)}))
+                ++count;
+        }
+    return count;
+}
+
+// A titled window of layer 0 holding the menu and a focused patch, and a
+// window of the pop-up's layer 2 that the column overlaps, as the game's
+// menu window stays open above every dialog. Closing the pop-up makes the
+// titled window active again, its title in the active colour and its focus
+// patch taking the keys, and leaves the screen as it was before the press
+// (the menu itself redrawn as a whole repaint draws it).
+TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNoTrace) {
+    const struct {
+        const char* how;
+        int32_t releaseOn; // the entry; -1: off the list
+        int32_t selected;
+    } cases[] = {{"on an entry", 3, 3}, {"off the list", -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fired = 0;
+        TitleWindow dialog(0, 0, "Dialog");
+        auto* board = new VXBulletinBoard(200, 150, 0);
+        auto* held = makeMenu(5, &fired);
+        held->moveTo(10, 10);
+        board->add(held);
+        auto* focused = new ColourPatch(60, 30, 0x00ff00);
+        focused->moveTo(120, 0);
+        board->add(focused);
+        dialog.add(board);
+        dialog.open(100, 100);
+        dialog.shell()->setFocus(focused);
+        const toolkit_test::PatchWindow above =
+            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
+        shells.emplace_back(above.shell);
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), above.shell);
+        const Point inDialog = toolkit_test::centreOnScreen(focused);
+        screen.click(inDialog.x, inDialog.y);
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), dialog.shell());
+        const std::vector<uint32_t> before = wholeScreen(screen);
+
+        const Point at = centreOnScreen(held);
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(held->isOpen());
+        Rect columnRect = held->popupColumn().bounds();
+        held->popupColumn().refresh();
+        rectLocalToGlobal(columnRect);
+        ASSERT_TRUE(columnRect.contains({160, 200})) << "the column lies over the window above the dialog";
+        EXPECT_NE(screen.pixel(160, 200), 0x0000ffu);
+        const Point release = c.releaseOn >= 0 ? centreOnScreen(itemAt(held->entryList(), c.releaseOn))
+                                               : Point(static_cast<int16_t>(at.x + 400), at.y);
+        screen.movePointer(release.x, release.y);
+        screen.release(release.x, release.y);
+        screen.runUntilIdle();
+        ASSERT_FALSE(held->isOpen());
+        EXPECT_EQ(held->selectedIndex(), c.selected);
+        EXPECT_EQ(fired, c.releaseOn >= 0 ? 1 : 0);
+
+        EXPECT_EQ(windowManager->activeShell(), dialog.shell());
+        const std::vector<uint32_t> after = wholeScreen(screen);
+        Rect menuRect = held->bounds();
+        held->refresh();
+        rectLocalToGlobal(menuRect);
+        EXPECT_EQ(differencesOutside(before, after, c.selected != 0 ? menuRect : offScreen), 0)
+            << "the pop-up and its shadow are gone, the title shows the active colour";
+        held->refresh();
+        held->draw(held->bounds());
+        EXPECT_EQ(differencesOutside(after, wholeScreen(screen), offScreen), 0)
+            << "the menu as a repaint draws it";
+
+        const size_t offeredBefore = above.patch->offered.size();
+        focused->offered.clear();
+        focused->usedKeys = "k";
+        screen.typeKey(37, 'k');
+        screen.runUntilIdle();
+        ASSERT_EQ(focused->offered.size(), 1u) << "the key reaches the dialog's focus";
+        EXPECT_EQ(focused->offered[0].key(), 'k');
+        EXPECT_EQ(above.patch->offered.size(), offeredBefore);
+        shells.clear();
+    }
 }
 
 } // namespace
