@@ -1,8 +1,9 @@
 // The lines the game writes on standard error: each begins with the
 // program's name and ": " ("morvane: no game data found in ..."), and goes out
 // in one write, so lines of several threads never mix. While SDL's video
-// starts, standard error may be held back (the X library writes a refusing
-// server's reason there); these lines still reach the terminal then.
+// starts or the sound device opens, standard error may be held back (the X
+// library writes a refusing server's reason there, a sound driver's library
+// its complaints); these lines still reach the terminal then.
 #pragma once
 
 #include <cstdarg>
