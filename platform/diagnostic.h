@@ -1,8 +1,9 @@
 // The lines the game writes on standard error: each begins with the
 // program's name and ": " ("morvane: no game data found in ..."), and goes out
 // in one write, so lines of several threads never mix. While SDL's video
-// starts, standard error may be held back (the X library writes a refusing
-// server's reason there); these lines still reach the terminal then.
+// starts or the sound device opens, standard error may be held back (the X
+// library writes a refusing server's reason there, a sound driver's library
+// its complaints); these lines still reach the terminal then.
 #pragma once
 
 #include <cstdarg>
@@ -20,12 +21,20 @@ void diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a text already formatted. It stays one line: line ends at
 // its end are dropped, and those within it become blanks.
 void diagnosticLine(const std::string& text);
+// The same for a fixed text of one line, written without allocating
+// anything: the out-of-memory stop's line.
+void diagnosticFixed(const char* text);
 // What the format makes with the arguments, whole.
 std::string formatText(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
 
+// Text written on standard error as one line: its lines joined with "; ",
+// the blanks around each and the empty ones dropped.
+std::string asOneLine(const std::string& text);
+
 // Holds back what is written on standard error (by any thread but through
 // diagnostic and diagnosticLine) until taken, when standard error is itself
-// again.
+// again. A hold made while another is on holds nothing of its own: the first
+// keeps what is written.
 class HeldStandardError {
   public:
     HeldStandardError();

@@ -3,15 +3,48 @@
 
 #include "frontend/services/process_exit.h"
 #include "platform/diagnostic.h"
-#include "platform/dos_path.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 void gameLog(const char*) {}
 
 namespace {
+
 GameAllocationHook allocationHook = nullptr;
+
+// The working folder's "error.log" opened for appending, made when missing;
+// a name that differs only in case ("ERROR.LOG") serves when the exact one
+// is not there, as for every file of the game. The folder is read with the
+// system call itself: opendir would allocate.
+int openErrorLog() {
+    constexpr char name[] = "error.log";
+    constexpr int appending = O_WRONLY | O_APPEND | O_CLOEXEC;
+    if (const int log = ::open(name, appending); log >= 0 || errno != ENOENT)
+        return log;
+    if (const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        alignas(dirent64) char entries[4096];
+        for (ssize_t length; (length = ::getdents64(folder, entries, sizeof entries)) > 0;)
+            for (ssize_t at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                if (::strcasecmp(entry->d_name, name) == 0) {
+                    const int log = ::openat(folder, entry->d_name, appending);
+                    ::close(folder);
+                    return log;
+                }
+                at += entry->d_reclen;
+            }
+        ::close(folder);
+    }
+    return ::open(name, appending | O_CREAT, 0666);
+}
+
 } // namespace
 
 GameAllocationHook setGameAllocationHook(GameAllocationHook hook) {
@@ -26,10 +59,13 @@ void* gameAllocate(uint32_t size) {
     void* block = std::malloc(size > 0 ? size : 1);
     if (block)
         return block;
-    platform::diagnostic("out of memory");
-    if (std::FILE* log = std::fopen(platform::hostPath("error.log").c_str(), "a")) {
-        std::fputs("Out of memory\n", log);
-        std::fclose(log);
+    // The memory has run out: from here on nothing is allocated. The line
+    // and the log's entry are fixed texts, written with plain writes.
+    platform::diagnosticFixed("out of memory");
+    if (const int log = openErrorLog(); log >= 0) {
+        constexpr char entry[] = "Out of memory\n";
+        [[maybe_unused]] const ssize_t written = ::write(log, entry, sizeof entry - 1);
+        ::close(log);
     }
     gameLog("out of memory");
     char text[48];

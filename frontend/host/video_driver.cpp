@@ -34,20 +34,7 @@ const char* environmentValue(const char* name) {
     return value && *value ? value : nullptr;
 }
 
-// Text written on standard error as one line: its lines joined, the blanks
-// around them dropped.
-std::string asOneLine(const std::string& text) {
-    std::istringstream lines(text);
-    std::string joined, line;
-    while (std::getline(lines, line)) {
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos)
-            continue;
-        line = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
-        joined += (joined.empty() ? "" : "; ") + line;
-    }
-    return joined;
-}
+using platform::asOneLine;
 
 // A connection to the X display, made to learn whether SDL can have one. It
 // is kept until SDL has its own: an X server with no client left resets

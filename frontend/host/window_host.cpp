@@ -24,6 +24,7 @@
 #include "frontend/services/surface.h"
 #include "frontend/services/window_requests.h"
 #include "frontend/services/window_title.h"
+#include "frontend/sound/sdl_log.h"
 #include "frontend/sound/sound_services.h"
 #include "graphics/grafmap.h"
 #include "platform/diagnostic.h"
@@ -243,6 +244,7 @@ class MainWindow {
   public:
     bool open() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        routeSdlLog();
         if (sdl.open("", logicalWidth, logicalHeight, SDL_WINDOW_SHOWN) != WindowOpening::opened) {
             frontDiagnostic("%s", sdl.failure.c_str());
             return false;

@@ -7,7 +7,9 @@
 #include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
 #include "frontend/sound/looped_track.h"
+#include "frontend/sound/sdl_log.h"
 #include "frontend/sound/sound_placement.h"
+#include "platform/diagnostic.h"
 #include "platform/dos_path.h"
 
 #include <SDL.h>
@@ -135,15 +137,28 @@ class SdlSound final : public SoundServices {
             return 0;
         }
         quietAlsa();
+        routeSdlLog();
+        // A driver's library may say why it fails on standard error (pipewire's
+        // missing configuration, sndio's stream): held while the device opens,
+        // it becomes part of the one line.
+        platform::HeldStandardError held;
+        bool opened = false;
+        std::string failure;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            noSound(SDL_GetError());
-            return 0;
-        }
-        if (Mix_OpenAudio(outputRate, AUDIO_S16SYS, outputChannels, outputChunkSamples) != 0) {
-            noSound(Mix_GetError());
+            failure = SDL_GetError();
+        } else if (Mix_OpenAudio(outputRate, AUDIO_S16SYS, outputChannels, outputChunkSamples) != 0) {
+            failure = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            opened = true;
+        }
+        const std::string said = platform::asOneLine(held.take());
+        if (!opened) {
+            noSound(failure, said);
             return 0;
         }
+        if (!said.empty())
+            frontDiagnostic("%s", said.c_str());
         Mix_AllocateChannels(effectSlotCount + 1);
         mixerOpen = true;
         // Without the MP3 decoder the device stays up and effects stay silent.
@@ -352,13 +367,17 @@ class SdlSound final : public SoundServices {
     }
 
   private:
-    // The player hears nothing from here on: said once, in one line, and the
-    // game runs on silent.
-    void noSound(const char* reason) {
+    // The player hears nothing from here on: said once, in one line with
+    // what the driver's library said, and the game runs on silent.
+    void noSound(const std::string& reason, const std::string& said) {
         if (failureSaid)
             return;
         failureSaid = true;
-        frontDiagnostic("no sound: %s", reason && *reason ? reason : "the sound device cannot be opened");
+        const char* why = reason.empty() ? "the sound device cannot be opened" : reason.c_str();
+        if (said.empty())
+            frontDiagnostic("no sound: %s", why);
+        else
+            frontDiagnostic("no sound: %s (%s)", why, said.c_str());
     }
 
     static void freeChunk(Mix_Chunk*& chunk) {

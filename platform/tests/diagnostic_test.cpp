@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -45,6 +51,46 @@ TEST(Diagnostic, LinesGoPastAHeldStandardError) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvane: cannot open the display :74\nmorvane: after\n");
     EXPECT_EQ(held, "No protocol specified\n");
+}
+
+// The hold and the lines of another thread meet: the hold's redirection and
+// its knowing the true standard error are one step for the writers, so no
+// line lands in the held text and every one reaches the true standard error.
+TEST(Diagnostic, LinesOfAnotherThreadNeverLandInTheHeldText) {
+    platform::setDiagnosticProgramName("morvane");
+    // The true standard error is a file of this test's folder.
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    const int file = ::open("standard-error.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+
+    constexpr int lineCount = 20000;
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        for (int line = 0; line < lineCount; ++line)
+            platform::diagnostic("line %d", line);
+        written.store(true);
+    });
+    std::string held;
+    int holds = 0;
+    while (!written.load()) {
+        platform::HeldStandardError holding;
+        held += holding.take();
+        ++holds;
+    }
+    writer.join();
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+
+    EXPECT_TRUE(held.empty()) << held.size() << " bytes held in " << holds << " holds, from "
+                              << held.substr(0, 40);
+    std::ifstream said("standard-error.txt");
+    int expected = 0;
+    for (std::string line; std::getline(said, line); ++expected)
+        ASSERT_EQ(line, "morvane: line " + std::to_string(expected));
+    EXPECT_EQ(expected, lineCount);
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 TEST(GameMemory, AllocatesWritableBlocksAndAcceptsNullRelease) {
     void* block = gameAllocate(64);
@@ -28,33 +32,83 @@ TEST(GameMemory, AllocationHookSeesEveryRequestUntilRemoved) {
     EXPECT_EQ(requested, 32u);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CLIENT_UNDER_ASAN 1
+// A sanitizer reserves address space of its own (its shadow memory): a cap
+// on the address space ends it, not the game.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CLIENT_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CLIENT_UNDER_SANITIZER 1
+#endif
 #endif
 
-#ifndef CLIENT_UNDER_ASAN
+#ifndef CLIENT_UNDER_SANITIZER
 namespace {
 
-// Caps the address space so that the heap cannot supply a large block.
-void allocateBeyondTheAddressSpace() {
+// What the blocks spent are kept in, so that the compiler keeps them.
+void* volatile spentBlock = nullptr;
+
+// Caps the address space a little above what the process has mapped; when
+// asked, spends what is left in ever smaller blocks down to single bytes, so
+// that not even a small block remains. Then asks the game for a block.
+void allocateBeyondTheAddressSpace(bool spendSmallBlocks, uint32_t size) {
+    long pages = 0;
+    if (std::FILE* mapped = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(mapped, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(mapped);
+    }
     rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = 512u << 20;
+    limit.rlim_cur = limit.rlim_max = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (64u << 20);
     setrlimit(RLIMIT_AS, &limit);
-    gameAllocate(1024u << 20);
+    if (spendSmallBlocks)
+        for (size_t block = 1u << 20; block > 0; block /= 2)
+            for (void* spent = std::malloc(block); spent; spent = std::malloc(block))
+                spentBlock = spent;
+    gameAllocate(size);
+}
+
+std::string fileText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 } // namespace
 #endif
 
-TEST(GameMemoryDeathTest, ExhaustedMemoryReportsAndEndsWithAFailureStatus) {
-#ifdef CLIENT_UNDER_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator reports exhaustion itself";
+TEST(GameMemoryDeathTest, ExhaustedMemoryEndsWithTheStopsLineStatusAndLogEntry) {
+#ifdef CLIENT_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory does not run under a capped address space";
 #else
-    std::remove("error.log");
-    EXPECT_EXIT(allocateBeyondTheAddressSpace(), ::testing::ExitedWithCode(outOfMemoryExitCode), "");
-    std::ifstream log("error.log");
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_EQ(text.str(), "Out of memory\n");
+    const struct {
+        const char* what;
+        bool spendSmallBlocks;
+        uint32_t size;
+        const char* logName; // an error.log there before, or null
+        const char* logAfter;
+    } rows[] = {
+        {"a block larger than the address space left", false, 1u << 30, nullptr, "Out of memory\n"},
+        // The stop itself then finds no memory for anything.
+        {"every small block spent", true, 16, nullptr, "Out of memory\n"},
+        // A log of a Windows installation is found whatever its case, and
+        // the entry goes after what it held.
+        {"every small block spent, a log there", true, 16, "ERROR.LOG", "Out of memory\nOut of memory\n"},
+    };
+    // The child is a fork: its working folder, and so its error.log, is this test's.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const char* log = row.logName ? row.logName : "error.log";
+        std::remove(log);
+        if (row.logName)
+            std::ofstream(row.logName) << "Out of memory\n";
+        EXPECT_EXIT(allocateBeyondTheAddressSpace(row.spendSmallBlocks, row.size),
+                    ::testing::ExitedWithCode(outOfMemoryExitCode),
+                    ::testing::Eq("morvane: out of memory\n"));
+        EXPECT_EQ(fileText(log), row.logAfter);
+        std::remove(log);
+    }
 #endif
 }

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -468,6 +470,74 @@ TEST_F(SdlSound, TheAudioLibrarysNoiseStaysOffTheTerminal) {
     ::unsetenv("ALSA_CONFIG_PATH");
     EXPECT_EQ(shown.find("ALSA lib"), std::string::npos) << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), started ? 0 : 1) << shown;
+}
+
+// Whether SDL was built with the audio driver.
+bool sdlHasAudioDriver(const char* name) {
+    for (int index = 0; index < SDL_GetNumAudioDrivers(); ++index)
+        if (const char* driver = SDL_GetAudioDriver(index); driver && std::string(driver) == name)
+            return true;
+    return false;
+}
+
+// Every line of the text begins with "morvane: ", and one of them begins with
+// start and holds fragment.
+::testing::Matcher<const std::string&> onlyTheGamesLines(std::string start, std::string fragment) {
+    return ::testing::Truly([start, fragment](const std::string& text) {
+        bool found = false;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("morvane: ", 0) != 0)
+                return false;
+            found = found || (line.rfind(start, 0) == 0 && line.find(fragment) != std::string::npos);
+        }
+        return found;
+    });
+}
+
+// A named driver that cannot open, or that warns as it opens, speaks only in
+// the game's lines: what its library writes on standard error is part of the
+// one "no sound" line, and SDL's own log goes through the game's writer. Each
+// driver opens in a process of its own, where SDL and the driver's library
+// start afresh, with no pipewire server (an empty runtime folder) and no
+// sound card.
+TEST(SdlSoundDeathTest, ANamedDriverSaysOnlyTheGamesLines) {
+    const struct {
+        const char* driver;
+        const char* start;
+        const char* fragment;
+    } rows[] = {
+        {"pipewire", "morvane: no sound: ", "can't load config client.conf"},
+        {"sndio", "morvane: no sound: ", "couldn't open play stream"},
+        // It opens, with SDL's warning that it writes a file.
+        {"disk", "morvane: SDL: ", "You are using the SDL disk i/o audio driver!"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path folder = fs::current_path();
+    std::string missing;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.driver);
+        if (!sdlHasAudioDriver(row.driver)) {
+            if (outside_programs::underCi())
+                ADD_FAILURE() << "SDL has no " << row.driver << " audio driver";
+            missing += std::string(missing.empty() ? "" : ", ") + row.driver;
+            continue;
+        }
+        ::setenv("SDL_AUDIODRIVER", row.driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", (folder / "out.raw").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        ::unsetenv("PIPEWIRE_REMOTE");
+        ::unsetenv("MORVANE_SOUND");
+        EXPECT_EXIT(
+            {
+                BXISoundStartup();
+                BXISoundRelease();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), onlyTheGamesLines(row.start, row.fragment));
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << "SDL here has no audio driver " << missing;
 }
 
 } // namespace
