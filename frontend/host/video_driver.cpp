@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,51 +37,31 @@ const char* environmentValue(const char* name) {
 
 using platform::asOneLine;
 
-// A connection to the X display, made to learn whether SDL can have one. It
-// is kept until SDL has its own: an X server with no client left resets
-// itself, and refuses connections meanwhile.
-class X11Check {
-  public:
-    X11Check() = default;
-    X11Check(const X11Check&) = delete;
-    X11Check& operator=(const X11Check&) = delete;
-    ~X11Check() {
-        if (connection)
-            xcb_disconnect(connection);
+// Why a connection of our own to the X display fails now; empty when it is
+// made (and closed again at once). A server that refuses the client gives its
+// reason, which libxcb writes on standard error.
+std::string x11ConnectionProblem(const char* display) {
+    platform::HeldStandardError held;
+    errno = 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screen);
+    const int error = errno;
+    const int code = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    const std::string said = asOneLine(held.take());
+    switch (code) {
+    case 0:
+        return "";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return "not the name of a display";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        return "the display has no such screen";
+    default:
+        if (!said.empty())
+            return said;
+        return error != 0 ? std::strerror(error) : "the connection failed";
     }
-    // Why the display cannot be reached; empty when it can.
-    std::string problem(const char* display) {
-        if (!display)
-            return "DISPLAY is not set";
-        if (connection)
-            xcb_disconnect(connection);
-        platform::HeldStandardError held;
-        errno = 0;
-        int screen = 0;
-        connection = xcb_connect(display, &screen);
-        const int error = errno;
-        const int code = xcb_connection_has_error(connection);
-        // A server that refuses the client gives its reason.
-        const std::string said = asOneLine(held.take());
-        switch (code) {
-        case 0:
-            if (!said.empty())
-                frontDiagnostic("%s", said.c_str());
-            return "";
-        case XCB_CONN_CLOSED_PARSE_ERR:
-            return "not the name of a display";
-        case XCB_CONN_CLOSED_INVALID_SCREEN:
-            return "the display has no such screen";
-        default:
-            if (!said.empty())
-                return said;
-            return error != 0 ? std::strerror(error) : "the connection failed";
-        }
-    }
-
-  private:
-    xcb_connection_t* connection = nullptr;
-};
+}
 
 // Why libwayland cannot reach a compositor; empty when a socket answers (or
 // WAYLAND_SOCKET hands one over). It connects to an absolute WAYLAND_DISPLAY,
@@ -140,55 +121,100 @@ VideoStart startVideo() {
     const char* x11Display = environmentValue("DISPLAY");
     const char* waylandDisplay = environmentValue("WAYLAND_DISPLAY");
 
-    // The displays that cannot be reached, each as "the display NAME (driver:
-    // why)"; the drivers left for SDL to try, and the first display among them.
-    std::vector<std::string> failures;
-    std::string drivers, triedDisplay;
-    X11Check x11;
+    // Each driver's display ("the display NAME"; empty for a driver without
+    // one) and why it cannot be opened, in the drivers' order; those without
+    // a problem are left for SDL to try.
+    struct Attempt {
+        std::string driver, display, problem;
+    };
+    std::vector<Attempt> attempts;
+    std::string drivers, sdlFailure;
     for (const std::string& driver : candidates) {
-        std::string display, problem;
+        Attempt attempt{driver, "", ""};
         if (named(driver.c_str(), "x11")) {
             // Unnamed, SDL's X11 driver serves only where DISPLAY names a display.
             if (!x11Display && !driverNamed)
                 continue;
-            display = x11Display ? std::string("the display ") + x11Display : "an X display";
-            problem = x11.problem(x11Display);
+            attempt.display = x11Display ? std::string("the display ") + x11Display : "an X display";
+            // The X display is tried by SDL's own connections alone: one more
+            // of ours would take a client slot of a nearly full server.
+            if (!x11Display)
+                attempt.problem = "DISPLAY is not set";
         } else if (named(driver.c_str(), "wayland")) {
-            display = std::string("the display ") + (waylandDisplay ? waylandDisplay : "wayland-0");
-            problem = waylandProblem();
+            attempt.display = std::string("the display ") + (waylandDisplay ? waylandDisplay : "wayland-0");
+            attempt.problem = waylandProblem();
             // Unnamed, a compositor is looked for where none is named, and
             // its absence is not worth a word.
-            if (!problem.empty() && !waylandDisplay && !driverNamed)
+            if (!attempt.problem.empty() && !waylandDisplay && !driverNamed)
                 continue;
         }
-        if (!problem.empty()) {
-            failures.push_back(display + " (" + driver + ": " + problem + ")");
-            continue;
-        }
-        if (triedDisplay.empty() && !display.empty())
-            triedDisplay = display + " (" + driver + ": ";
-        drivers += (drivers.empty() ? "" : ",") + driver;
+        if (attempt.problem.empty())
+            drivers += (drivers.empty() ? "" : ",") + driver;
+        attempts.push_back(attempt);
     }
     if (!drivers.empty()) {
         // SDL takes a list of names, tried in turn; this one stands for the
-        // environment's own.
+        // environment's own. Standard error is held meanwhile: a refusing X
+        // server's reason, which libxcb writes there, belongs in the line.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        platform::HeldStandardError held;
         const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        const std::string said = asOneLine(held.take());
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (started)
+        if (started) {
+            // An X display that SDL passed over for a later driver said why
+            // it refused; the game shows elsewhere, and that is not worth a
+            // word.
+            const char* current = SDL_GetCurrentVideoDriver();
+            bool passedOver = false;
+            for (const Attempt& attempt : attempts) {
+                if (!attempt.problem.empty())
+                    continue;
+                if (named(attempt.driver.c_str(), current))
+                    break;
+                passedOver = passedOver || named(attempt.driver.c_str(), "x11");
+            }
+            if (!said.empty() && !passedOver)
+                frontDiagnostic("%s", said.c_str());
             return {true, ""};
-        if (!triedDisplay.empty())
-            failures.push_back(triedDisplay + SDL_GetError() + ")");
-        else if (driverNamed)
-            failures.push_back("SDL's video driver " + drivers + " (" + SDL_GetError() + ")");
+        }
+        // The failure is told of one display SDL tried: the X display where
+        // it was among them, else the first. What was said meanwhile is its
+        // reason.
+        const auto tried = [&attempts](bool x11Only) {
+            return std::find_if(attempts.begin(), attempts.end(), [x11Only](const Attempt& attempt) {
+                return attempt.problem.empty() && !attempt.display.empty() &&
+                       (!x11Only || named(attempt.driver.c_str(), "x11"));
+            });
+        };
+        auto failed = tried(true);
+        if (failed == attempts.end())
+            failed = tried(false);
+        if (failed != attempts.end()) {
+            failed->problem = said;
+            // Without a word from the server, a connection of our own tells
+            // why the X display cannot be reached; SDL's have closed by now.
+            if (failed->problem.empty() && named(failed->driver.c_str(), "x11"))
+                failed->problem = x11ConnectionProblem(x11Display);
+            if (failed->problem.empty())
+                failed->problem = SDL_GetError();
+        } else if (driverNamed) {
+            sdlFailure = "SDL's video driver " + drivers + " (" + SDL_GetError() + ")";
+        }
     }
     if (!driverNamed && !x11Display && !waylandDisplay)
         return {false, "no display: set DISPLAY, or WAYLAND_DISPLAY, or SDL_VIDEODRIVER"};
+    std::vector<std::string> failures;
+    for (const Attempt& attempt : attempts)
+        if (!attempt.problem.empty())
+            failures.push_back(attempt.display + " (" + attempt.driver + ": " + attempt.problem + ")");
+    if (!sdlFailure.empty())
+        failures.push_back(sdlFailure);
+    if (failures.empty())
+        failures.push_back(std::string("a display (") + SDL_GetError() + ")");
     std::string line = "cannot open ";
     for (size_t index = 0; index < failures.size(); ++index)
         line += (index == 0 ? "" : " nor ") + failures[index];
-    if (failures.empty())
-        line += std::string("a display (") + SDL_GetError() + ")";
     return {false, line};
 }
 

@@ -14,10 +14,11 @@ struct VideoStart {
 
 // Starts SDL's video. The drivers SDL_VIDEODRIVER names are the ones tried;
 // without a name SDL tries its drivers in its own order, less those that show
-// nothing (offscreen, dummy), which serve only when named. The X display
-// (DISPLAY) and the Wayland compositor's socket are tried first, so that a
-// failure can say why: a refusing X server's reason, which the X library
-// writes on standard error, becomes part of the line.
+// nothing (offscreen, dummy), which serve only when named. The Wayland
+// compositor's socket is tried first, so that a failure can say why; the X
+// display is tried by SDL's connections alone, none of ours beside them, with
+// standard error held: a refusing X server's reason, which the X library
+// writes there, becomes part of the line.
 VideoStart startVideo();
 
 // Whether windows of the driver have a framebuffer of their own, which SDL's

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -77,9 +78,34 @@ class HostProcess : public ::testing::Test {
         return entries;
     }
     pid_t start(const std::string& mode, const std::vector<std::string>& display, bool defaultPath = false) {
-        const pid_t pid = spawn({probe, mode}, environment(display, defaultPath));
+        return startWithErrors(mode, environment(display, defaultPath), {});
+    }
+    // The probe in an environment of its own; its standard error goes to
+    // errors when given.
+    pid_t startWithErrors(const std::string& mode, const std::vector<std::string>& entries,
+                          const fs::path& errors) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const pid_t pid = spawn({probe, mode}, entries, &actions);
+        posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
+    }
+    // Whether the probe's game gets ready within 20 seconds; a probe that
+    // ends before says why.
+    ::testing::AssertionResult becomesReady(pid_t pid, const fs::path& errors) const {
+        for (int attempt = 0; attempt < 200 && !fs::exists(game() / "ready"); ++attempt) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != 0)
+                return ::testing::AssertionFailure()
+                       << "the probe ended with " << WEXITSTATUS(status) << ": " << xvfb::fileText(errors);
+            std::this_thread::sleep_for(100ms);
+        }
+        if (fs::exists(game() / "ready"))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the game is not ready: " << xvfb::fileText(errors);
     }
     // A probe that a failed test left running goes with the test.
     void TearDown() override {
@@ -397,15 +423,9 @@ class XvfbHost : public HostProcess, protected xvfb::XvfbServer {
     // Standard error goes to errors when given.
     pid_t startOnDisplay(const std::string& mode, std::string& id, const fs::path& errors = {},
                          bool defaultPath = false, const std::vector<std::string>& extra = {}) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!errors.empty())
-            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> display = onDisplay();
         display.insert(display.end(), extra.begin(), extra.end());
-        const pid_t pid = spawn({probe, mode}, environment(display, defaultPath), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        started.push_back(pid);
+        const pid_t pid = startWithErrors(mode, environment(display, defaultPath), errors);
         if (pid > 0 && waitForFile(game() / "ready", 20s))
             id = windowId();
         return pid;
@@ -476,6 +496,38 @@ TEST_F(XvfbHost, RefusingXServersReasonEndsTheOneLine) {
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
         EXPECT_FALSE(fs::exists(game() / "ready"));
     }
+}
+
+// A server with few client slots left: SDL's two connections are all that
+// the start takes; with one slot the server's refusal is the line's reason.
+TEST_F(XvfbHost, NearlyFullXServerTakesTheWindowInTwoSlotsAndRefusesItInOne) {
+    endServer();
+    startServer({"-maxclients", "64"});
+    auto idle = std::make_unique<xvfb::IdleClients>(display);
+    ASSERT_TRUE(idle->leaveFree(1));
+    const fs::path errors = folder / "errors.txt";
+    std::vector<std::string> refused = onDisplay();
+    for (const char* driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        SCOPED_TRACE(driver);
+        refused[1] = driver;
+        EXPECT_EQ(runWithErrors({probe, "draw"}, environment(refused), errors),
+                  std::optional<int>(hostExitStartFailed));
+        EXPECT_EQ(fileText(errors), "morvane-host-probe: cannot open the display " + display +
+                                        " (x11: Maximum number of clients reached)\n");
+        EXPECT_FALSE(fs::exists(game() / "ready"));
+    }
+
+    ASSERT_TRUE(idle->leaveFree(2));
+    const pid_t pid = startWithErrors("draw", environment(onDisplay()), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(becomesReady(pid, errors));
+    // xdotool needs a slot of its own.
+    idle.reset();
+    const std::string id = windowId();
+    ASSERT_FALSE(id.empty());
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    EXPECT_EQ(fileText(errors), "");
 }
 
 struct Line {
@@ -909,20 +961,9 @@ std::optional<std::pair<int, int>> patternOrigin(const std::vector<uint32_t>& pi
 // first frame.
 TEST_F(WestonHost, WindowOpensOnWaylandAndShowsTheFirstFrame) {
     const fs::path errors = folder / "errors.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t pid = spawn({probe, "draw"}, environment(onWayland(), true), &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    started.push_back(pid);
+    const pid_t pid = startWithErrors("draw", environment(onWayland(), true), errors);
     ASSERT_GT(pid, 0);
-    for (int attempt = 0; attempt < 200 && !fs::exists(game() / "ready"); ++attempt) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0)
-            << "the probe ended with " << WEXITSTATUS(status) << ": " << fileText(errors);
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(fs::exists(game() / "ready")) << fileText(errors);
+    ASSERT_TRUE(becomesReady(pid, errors));
     const std::string trace = fileText(game() / "trace.txt");
     EXPECT_NE(trace.find("Video driver = wayland\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("The renderer is SDL's own choice for the video driver wayland\n"),

@@ -1,15 +1,20 @@
 // What the tests of a window under an X server of their own share: child
 // processes with an environment of the test's, an Xvfb server started and
-// ended by the test, xdotool's commands on it and screenshots read back.
+// ended by the test, xdotool's commands on it and screenshots read back,
+// and idle clients that fill its client slots.
 #pragma once
 
+#include "platform/diagnostic.h"
+
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -196,6 +202,87 @@ class XvfbServer {
     }
     pid_t server = -1;
     std::string display;
+};
+
+// Idle clients of the test's own on an X server, each holding a window of
+// its own, which fill the server's client slots but a few.
+class IdleClients {
+  public:
+    explicit IdleClients(std::string display) : display(std::move(display)) {}
+    IdleClients(const IdleClients&) = delete;
+    IdleClients& operator=(const IdleClients&) = delete;
+    ~IdleClients() {
+        for (xcb_connection_t* client : clients)
+            xcb_disconnect(client);
+    }
+    // Leaves free of the server's slots, once the server has given up every
+    // other client: the first call connects until the server refuses, later
+    // ones let more clients go. False when that cannot be done.
+    bool leaveFree(size_t free) {
+        if (slots == 0)
+            fill();
+        if (free >= slots || slots - free > clients.size())
+            return false;
+        while (clients.size() > slots - free) {
+            xcb_disconnect(clients.back());
+            clients.pop_back();
+            windows.pop_back();
+        }
+        return settled();
+    }
+
+  private:
+    void fill() {
+        // The refusal's reason, which libxcb writes on standard error, is expected.
+        platform::HeldStandardError held;
+        while (clients.size() < 4096) {
+            xcb_connection_t* client = xcb_connect(display.c_str(), nullptr);
+            if (xcb_connection_has_error(client)) {
+                xcb_disconnect(client);
+                break;
+            }
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(client)).data;
+            root = screen->root;
+            const xcb_window_t window = xcb_generate_id(client);
+            xcb_create_window(client, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_flush(client);
+            clients.push_back(client);
+            windows.push_back(window);
+        }
+        slots = clients.size();
+    }
+    // Whether, within a bound, the root's windows have come to be exactly the
+    // idle clients' own: every other client's windows go with its slot.
+    bool settled() const {
+        if (clients.empty())
+            return false;
+        std::vector<xcb_window_t> expected = windows;
+        std::sort(expected.begin(), expected.end());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(clients.front(), xcb_query_tree(clients.front(), root), nullptr);
+            if (!tree)
+                return false;
+            std::vector<xcb_window_t> children(xcb_query_tree_children(tree),
+                                               xcb_query_tree_children(tree) +
+                                                   xcb_query_tree_children_length(tree));
+            std::free(tree);
+            std::sort(children.begin(), children.end());
+            if (children == expected)
+                return true;
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string display;
+    std::vector<xcb_connection_t*> clients;
+    std::vector<xcb_window_t> windows; // one of each client, in the same order
+    xcb_window_t root = 0;
+    size_t slots = 0; // clients that the server took before it refused one
 };
 
 } // namespace xvfb
