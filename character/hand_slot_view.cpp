@@ -78,6 +78,10 @@ void HandSlotView::setHeldItem(uint16_t newCode) {
 }
 
 void HandSlotView::drawBackground() {
+    // Every draw of the cell starts here; one that is not the panel's own
+    // repaint leaves the face's part over the cell to the panel's next pass.
+    if (StatusPanel* panel = character.statusPanel)
+        panel->partDrawnAlone();
     refresh();
     if (handPicture)
         drawPicture(handPicture, boundsRect.left + borderWidth, boundsRect.top + borderWidth);

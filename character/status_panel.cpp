@@ -150,6 +150,8 @@ void StatusPanel::draw(const Rect& area) {
     firstSideLight->draw(area);
     secondSideLight->draw(area);
     counters->draw(area);
+    // The face is whole again, over whatever the hands drew alone.
+    repaintDue = false;
 }
 
 void StatusPanel::tick() {
@@ -181,8 +183,9 @@ void StatusPanel::setHostReady(bool ready) {
     // The map's redraw shows the current value on every pass, each animation
     // beat and hover included: that draws the lights again, not the figure
     // and the rest of the panel. A flag changed behind the lights' back
-    // repaints the panel as a new value does.
-    if (unchanged)
+    // repaints the panel as a new value does, and so does a part drawn
+    // alone since the last repaint.
+    if (unchanged && !repaintDue)
         drawLights();
     else
         redrawIfShowing(*this);

@@ -71,11 +71,16 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
     // has nothing to wait for.
     int32_t tickDue(int32_t) const { return idleNotDue; }
     void showHostReady(int32_t ready);
+    // A part drawn outside the panel's repaint (a hand cell during a press)
+    // covers the face where it reaches into that part: the next showing of
+    // the host-ready flag repaints the panel whole and puts the face back.
+    void partDrawnAlone() { repaintDue = true; }
 
     // StatusControls
     bool hostReady() override;
     // Stores the flag and shows it on the lights; a new value repaints the
-    // panel, the current one draws the three lights alone.
+    // panel, the current one draws the three lights alone unless a part of
+    // the panel was drawn alone since its last repaint.
     void setHostReady(bool ready) override;
     uint8_t statusFlags() override;
 
@@ -102,6 +107,7 @@ class StatusPanel final : public VXBulletinBoard, public StatusControls, public 
 
     CharacterRecord& character;
     MemberCallback<StatusPanel>* idleTask;
+    bool repaintDue = false;
 };
 
 class EncumbranceIndicator final : public PanelPictureButton {

@@ -4,8 +4,9 @@
 // real map view drawn under the pointer (a sale to its creature, a throw at
 // a clickable cell, else the ground), every event drops the piles' queued
 // takes, a double click asks for a description, the host's hand letter
-// fills and empties a hand, and after a press the cell shows what a whole
-// repaint of the status panel shows.
+// fills and empties a hand, and after a press the cell, and after the next
+// pass of the map the whole panel with its face, shows what a whole repaint
+// of the status panel shows.
 #include "character/hand_slot_view.h"
 
 #include "character/character_record.h"
@@ -21,6 +22,7 @@
 #include "map/map_view.h"
 #include "map/picture_cache.h"
 #include "panels/command_line.h"
+#include "platform/little_endian.h"
 #include "platform/tick_clock.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
@@ -213,17 +215,23 @@ constexpr uint16_t ring = makeItemCode('E', 'F');
 constexpr uint16_t gem = makeItemCode('G', 'H');
 constexpr uint32_t ringColour = 0xe0c020, gemColour = 0x20c0e0;
 
+// Paints a box of a picture record made by solidPicture.
+void fillBox(std::vector<uint8_t>& record, int32_t left, int32_t top, int32_t width, int32_t height,
+             uint32_t colour) {
+    const size_t rowBytes = loadU16(&record[8]);
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x) {
+            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
+            p[0] = static_cast<uint8_t>(colour), p[1] = static_cast<uint8_t>(colour >> 8),
+            p[2] = static_cast<uint8_t>(colour >> 16);
+        }
+}
+
 // A cell picture of the key colour with a 20 by 20 block of colour in its
 // middle, so that the hand's picture shows around the item.
 std::vector<uint8_t> blockPicture(uint32_t colour) {
     std::vector<uint8_t> record = panels_test::solidPicture(64, 64, mapKeyColour);
-    constexpr size_t rowBytes = 64 * 3;
-    for (size_t y = 22; y < 42; ++y)
-        for (size_t x = 22; x < 42; ++x) {
-            uint8_t* p = &record[14 + y * rowBytes + x * 3];
-            p[0] = static_cast<uint8_t>(colour), p[1] = static_cast<uint8_t>(colour >> 8),
-            p[2] = static_cast<uint8_t>(colour >> 16);
-        }
+    fillBox(record, 22, 22, 20, 20, colour);
     return record;
 }
 
@@ -253,8 +261,9 @@ class HandRedrawTest : public HandSlotViewTest {
 };
 
 // Whatever the host does to the hand during a press, the cell's own redraws
-// leave it as a whole repaint of the panel shows it: the map's passes draw
-// only the lights again, so nothing else would put it right. Without the
+// leave it as a whole repaint of the panel shows it, before any pass of the
+// map repaints the panel (with a face over the cells, HandUnderTheFaceTest
+// below). Without the
 // draw bracket's drag source (start-up) the host's repaint goes under the
 // saved patch, which the motion puts back; with it (the game) the patch is
 // taken again after the repaint.
@@ -302,6 +311,154 @@ TEST_F(HandRedrawTest, AfterAPressTheHandShowsWhatAWholeRepaintOfThePanelShows) 
             EXPECT_EQ(std::count(repainted.begin(), repainted.end(), gemColour), c.gemPixels) << name;
         }
     }
+}
+
+constexpr uint32_t faceColour = 0x9a8a6a;
+// The face's rim inside each hand cell: a ring two pixels wide over the edge
+// of the hand's picture, 64 x 64 - 60 x 60 pixels.
+constexpr int32_t rimPixels = 496;
+
+// A face that leaves each hand cell open but for a rim over the edge of the
+// hand's picture, so that whatever the cell draws alone covers the rim.
+class HandUnderTheFaceTest : public HandRedrawTest {
+  protected:
+    void putPictures() override {
+        HandRedrawTest::putPictures();
+        std::vector<uint8_t> face =
+            panels_test::solidPicture(StatusPanel::panelWidth, StatusPanel::panelHeight, faceColour);
+        for (const auto& [x, y] : {std::pair{7, 17}, std::pair{176, 17}}) {
+            fillBox(face, x, y, HandSlotView::cellSize, HandSlotView::cellSize, mapKeyColour);
+            fillBox(face, x + 1, y + 1, 64, 64, faceColour);
+            fillBox(face, x + 3, y + 3, 60, 60, mapKeyColour);
+        }
+        archive.put("DOBS", StatusPanel::facePictureNumber, face);
+    }
+    std::vector<uint32_t> panelPixels() {
+        screen.runUntilIdle();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = py; y < py + StatusPanel::panelHeight; ++y)
+            for (int32_t x = px; x < px + StatusPanel::panelWidth; ++x)
+                pixels.push_back(screen.pixel(x, y));
+        return pixels;
+    }
+    // The face's pixels showing in the cell.
+    int32_t faceIn(HandSlotView* hand) {
+        const std::vector<uint32_t> cell = cellPixels(hand);
+        return static_cast<int32_t>(std::count(cell.begin(), cell.end(), faceColour));
+    }
+    // What the map's redraw does on every pass.
+    void mapPass() {
+        StatusPanel* panel = record->statusPanel;
+        panel->setHostReady(panel->hostReady());
+    }
+    // The pixels that differ from a whole repaint of the panel, which the
+    // test then makes.
+    int32_t staleAgainstRepaint() {
+        const std::vector<uint32_t> shown = panelPixels();
+        redrawIfShowing(*record->statusPanel);
+        const std::vector<uint32_t> repainted = panelPixels();
+        int32_t stale = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            stale += shown[i] != repainted[i];
+        return stale;
+    }
+};
+
+// A hand cell drawn alone covers the face's rim; the next pass of the map
+// repaints the panel whole, and the pass after that draws the lights alone.
+TEST_F(HandUnderTheFaceTest, OneMapPassAfterAPressShowsWhatAWholeRepaintShows) {
+    const struct {
+        const char* name;
+        Hand hand;
+        uint16_t duringPress; // the host's hand letter, 0 for none
+        Point moveBy;         // from the press to the release
+    } cases[] = {
+        {"a click", Hand::right, 0, {0, 0}},
+        {"a drag to bare screen", Hand::left, 0, {-400, -300}},
+        {"the hand emptied during the press", Hand::right, emptyItemCode, {12, -12}},
+        {"the item swapped for another during the press", Hand::left, gem, {-12, 12}},
+    };
+    for (HoldingsDragSource* bracketSource : {static_cast<HoldingsDragSource*>(nullptr), &itemCellDrags()}) {
+        holdingsDragSource = bracketSource;
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (bracketSource ? ", the picture kept on top" : "");
+            HandSlotView* hand =
+                c.hand == Hand::right ? record->statusPanel->rightHand : record->statusPanel->leftHand;
+            record->setHeldItem(c.hand, ring);
+            screen.advanceTicks(200); // no double click with the case before
+            ASSERT_EQ(faceIn(hand), rimPixels) << name;
+            const Point from = toolkit_test::centreOnScreen(hand);
+            screen.press(from.x, from.y);
+            screen.runUntilIdle();
+            if (c.duringPress)
+                record->setHeldItem(c.hand, c.duringPress);
+            const Point to(static_cast<int16_t>(from.x + c.moveBy.x),
+                           static_cast<int16_t>(from.y + c.moveBy.y));
+            if (c.moveBy.x || c.moveBy.y) {
+                screen.movePointer(to.x, to.y);
+                screen.runUntilIdle();
+            }
+            screen.release(to.x, to.y);
+            screen.runUntilIdle();
+            ASSERT_EQ(dragSource, nullptr) << name;
+            EXPECT_EQ(sent(), "") << name;
+
+            mapPass();
+            EXPECT_EQ(faceIn(hand), rimPixels) << name;
+            EXPECT_EQ(staleAgainstRepaint(), 0) << name;
+
+            // Repainted, the panel is what the pass after draws over: the
+            // lights alone, leaving a mark inside the cell where it stands.
+            const Rect cell = screenAreaOf(*hand, hand->bounds());
+            constexpr uint32_t marker = 0x123456;
+            uint8_t* pixel = screenGrafmap->rows[cell.top + 10] + (cell.left + 10) * 3;
+            pixel[0] = marker & 0xff, pixel[1] = (marker >> 8) & 0xff, pixel[2] = marker >> 16;
+            mapPass();
+            screen.runUntilIdle();
+            EXPECT_EQ(screen.pixel(cell.left + 10, cell.top + 10), marker) << name;
+            redrawIfShowing(*record->statusPanel);
+        }
+    }
+}
+
+// A pass during a drag repaints the panel under the dragged picture: the
+// face comes back around it and the picture stays on top, and the release
+// leaves the panel as a whole repaint shows it.
+TEST_F(HandUnderTheFaceTest, APassDuringADragRepaintsThePanelUnderThePicture) {
+    holdingsDragSource = &itemCellDrags();
+    StatusPanel* panel = record->statusPanel;
+    record->setHeldItem(Hand::right, sword);
+    const Point from = toolkit_test::centreOnScreen(panel->rightHand);
+    screen.press(from.x, from.y);
+    screen.runUntilIdle();
+    // The picture half over the cell, half over the face beside it.
+    const Point to(static_cast<int16_t>(from.x + 40), static_cast<int16_t>(from.y - 10));
+    screen.movePointer(to.x, to.y);
+    screen.runUntilIdle();
+    const Rect picture = Rect::fromOriginSize(dragPictureX, dragPictureY, 64, 64);
+    ASSERT_GT(picture.left, px + 7 + 3);
+    ASSERT_LT(picture.left, px + 7 + 66);
+    const Rect cell = screenAreaOf(*panel->rightHand, panel->rightHand->bounds());
+    const Point rimLeft(static_cast<int16_t>(cell.left + 1), static_cast<int16_t>(cell.top + 40));
+    EXPECT_NE(screen.pixel(rimLeft.x, rimLeft.y), faceColour) << "the press drew the cell over the rim";
+
+    mapPass();
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixel(rimLeft.x, rimLeft.y), faceColour);
+    for (const auto& [x, y] :
+         {std::pair<int32_t, int32_t>{picture.left, picture.top},
+          std::pair{picture.right - 1, picture.bottom - 1}, std::pair{picture.left + 2, cell.top + 2}})
+        EXPECT_EQ(screen.pixel(x, y), 0xc00000u)
+            << "the panel lies over the dragged picture at " << x << ", " << y;
+
+    screen.release(to.x, to.y);
+    screen.runUntilIdle();
+    ASSERT_EQ(dragSource, nullptr);
+    mapPass();
+    EXPECT_EQ(faceIn(panel->rightHand), rimPixels);
+    EXPECT_EQ(screen.pixel(picture.right - 1, picture.top + 5), faceColour)
+        << "nothing of the dragged picture stays behind";
+    EXPECT_EQ(staleAgainstRepaint(), 0);
 }
 
 // The main screen with a real map view at the main panel's place (3, 35),
