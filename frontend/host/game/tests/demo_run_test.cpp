@@ -682,7 +682,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         return true;
     });
     // The shopkeeper's prices open his shop.
-    addClick(steps, [] { return cellPoint(1, 4); });
+    addClick(steps, [] { return cellPoint(1, 5); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     // The sword sold from the right hand, dropped anywhere on the shop.
     steps.push_back(logMark(afterSale));
@@ -853,7 +853,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     });
     // The shopkeeper's shop; the apple (row 6, one coin) bought into the
     // free left hand, then sold back onto the shop.
-    addClick(steps, [] { return cellPoint(1, 3); });
+    addClick(steps, [] { return cellPoint(1, 4); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     steps.push_back(logMark(bought));
     steps.push_back([&] {
