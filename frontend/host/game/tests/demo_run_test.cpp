@@ -1912,6 +1912,14 @@ TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButto
             EXPECT_TRUE(cell.left >= 0 && cell.top >= 0 && cell.right < 800 && cell.bottom < 600)
                 << "a cell off the screen at " << cell.left << "," << cell.top;
     }
+    // The locker, which the player stores into from the sack, opens beside it.
+    const auto byKey = [&](const char* name) {
+        for (size_t i = 0; i < std::size(keyed); ++i)
+            if (std::string(keyed[i].name) == name)
+                return placed[std::size(windows) + i];
+        return Rect();
+    };
+    EXPECT_FALSE(meet(byKey("sack"), byKey("locker"))) << "the locker over the sack";
 }
 
 } // namespace
