@@ -61,6 +61,7 @@ struct Session {
 //   @wear ITEM SLOT...                     the inventory slots where an item is worn, the first free taken
 //   @stock ITEM PRICE                      the shop's rows
 //   @counter C R [ITEM...]                 the shop's counter, reached from beside it, and what lies on it
+//                                          (the items of its cell, shown there on the map)
 //   @locker C R CODE [ITEM...]             a locker, in the way: its object (0x708b, 0x7021, 0x70f5
 //                                          or 0x715f, reached from the south, west, north or
 //                                          east), and what it holds

@@ -185,10 +185,7 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
                words[1] == "c" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a) && counterCell[0] >= 0) {
         // An item of the counter into a hand.
-        if (counterNear())
-            takeFromPile(handOf(first[2]), counterItems, counterCoins, static_cast<uint16_t>(a), letters);
-        for (std::string& letter : counterLetters())
-            letters.push_back(std::move(letter));
+        takeFromCounter(handOf(first[2]), static_cast<uint16_t>(a), INT32_MAX, letters);
         known = true;
     } else if (command == "look c" && counterCell[0] >= 0) {
         for (std::string& letter : counterLetters())
@@ -232,12 +229,8 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
         const Hand hand = hands[right] == emptyCode ? right : left;
         if (words[4] == "ground")
             takeFromGround(hand, coinCode, a, letters);
-        else {
-            if (counterNear())
-                takeFromPile(hand, counterItems, counterCoins, coinCode, letters, a);
-            for (std::string& letter : counterLetters())
-                letters.push_back(std::move(letter));
-        }
+        else
+            takeFromCounter(hand, coinCode, a, letters);
         known = true;
     } else if (command == "put coins in sack") {
         // The coins in a hand (the right one first) into the sack.

@@ -70,6 +70,9 @@ class Town {
     std::string lights() const;
     std::vector<std::string> ground() const;
     bool counterNear() const;
+    // What lies on the counter lies on its cell, so that the map shows it.
+    Cell& counterTop() { return *cellAt(counterCell[0], counterCell[1]); }
+    const Cell& counterTop() const { return *cellAt(counterCell[0], counterCell[1]); }
     std::vector<std::pair<uint16_t, int32_t>> counterPiles() const;
     std::vector<std::string> counterLetters() const;
     bool lockerNear() const;
@@ -77,8 +80,12 @@ class Town {
     bool takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins, uint16_t code,
                       std::vector<std::string>& letters, int32_t amount = INT32_MAX);
     void takeFromGround(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters);
+    void takeFromCounter(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters);
+    // The map letters that bring the client's items of cell (c, r) to what
+    // lies there: the gone ones taken off, the new ones laid down.
+    std::vector<std::string> itemChanges(int32_t c, int32_t r);
     bool answerOne(std::string_view command, std::vector<std::string>& letters);
-    bool putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
+    void putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(const std::vector<uint16_t>& list) const;
     std::string inventoryLetter(int32_t slot) const;
@@ -125,8 +132,6 @@ class Town {
     uint16_t classMask = 0;                          // the classes the character is dedicated to
     std::vector<std::pair<uint16_t, int32_t>> stock; // the shop's rows: item and price
     std::array<int32_t, 2> counterCell{-1, -1};      // the shop's counter, reached from beside it
-    std::vector<uint16_t> counterItems;
-    int32_t counterCoins = 0;
     std::vector<uint16_t> locker = std::vector<uint16_t>(20, 0x2020);
     std::array<int32_t, 2> lockerStand{-1, -1}; // the cell the locker is reached from
 

@@ -137,12 +137,14 @@ bool Town::directive(std::string_view line, std::string& error) {
         int32_t c = 0, r = 0;
         bool good =
             needTown() && words.size() >= 3 && number(words[1], c) && number(words[2], r) && cellAt(c, r);
+        std::vector<uint16_t> lying;
         for (size_t at = 3; good && at < words.size(); ++at)
             if ((good = item(at)))
-                counterItems.push_back(code);
-        if (good)
+                lying.push_back(code);
+        if (good) {
             counterCell = {c, r};
-        else if (error.empty())
+            counterTop().items = lying;
+        } else if (error.empty())
             error = "@counter needs a column and a row in the town, then item codes";
     } else if (name == "@locker") { // its cell, its object, then what it holds
         int32_t c = 0, r = 0, object = 0;

@@ -29,7 +29,7 @@ std::vector<std::string> Town::ground() const {
 // The counter's piles: each kind of item with its count, in the order laid down.
 std::vector<std::pair<uint16_t, int32_t>> Town::counterPiles() const {
     std::vector<std::pair<uint16_t, int32_t>> list;
-    for (uint16_t code : counterItems) {
+    for (uint16_t code : counterTop().items) {
         const auto at =
             std::find_if(list.begin(), list.end(), [code](const auto& p) { return p.first == code; });
         if (at == list.end())
@@ -60,21 +60,18 @@ std::vector<std::string> Town::counterLetters() const {
             piles.raw(static_cast<int32_t>(i) + 1).word(list[i].first).raw(list[i].second);
     }
     return {piles.raw(0).bytes,
-            Letter('O').raw(9).text(std::to_string(counterNear() ? counterCoins : 0)).bytes};
+            Letter('O').raw(9).text(std::to_string(counterNear() ? counterTop().coins : 0)).bytes};
 }
 
 // The item in the hand laid on a place's piles, the hand emptied. Coins join
-// the coins there, and show as a pile of their own only where none lay;
-// true when a new pile was laid down.
-bool Town::putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins) {
+// the coins there, and show as a pile of their own only where none lay.
+void Town::putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins) {
     const uint16_t code = hands[hand];
     if (code == coinCode)
         coins += handCoins[hand];
-    const bool newPile = code != coinCode || std::find(items.begin(), items.end(), coinCode) == items.end();
-    if (newPile)
+    if (code != coinCode || std::find(items.begin(), items.end(), coinCode) == items.end())
         items.push_back(code);
     emptyHand(hand);
-    return newPile;
 }
 
 // An item of a pile, or amount of its coins (all when there are fewer),
@@ -103,15 +100,25 @@ bool Town::takeFromPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins,
 // hand; what leaves the ground leaves the map, and the ground's listing follows.
 void Town::takeFromGround(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters) {
     Cell& here = *cellAt(column, row);
-    const size_t before = here.items.size();
-    if (takeFromPile(hand, here.items, here.coins, code, letters, amount) && here.items.size() < before) {
-        shownItems.resize(side * side);
-        auto& shown = shownItems[playerCell];
-        if (const auto at = std::find(shown.begin(), shown.end(), code); at != shown.end())
-            shown.erase(at);
-        letters.insert(letters.end() - 1, Letter('i').index(playerCell).word(code).raw(0).bytes);
+    if (takeFromPile(hand, here.items, here.coins, code, letters, amount)) {
+        const std::vector<std::string> changes = itemChanges(column, row);
+        letters.insert(letters.end() - 1, changes.begin(), changes.end());
     }
     for (std::string& letter : ground())
+        letters.push_back(std::move(letter));
+}
+
+// The same for the counter beside the player: the item leaves the counter's
+// cell on the map too; away from the counter nothing is taken.
+void Town::takeFromCounter(Hand hand, uint16_t code, int32_t amount, std::vector<std::string>& letters) {
+    if (counterNear()) {
+        Cell& top = counterTop();
+        if (takeFromPile(hand, top.items, top.coins, code, letters, amount)) {
+            const std::vector<std::string> changes = itemChanges(counterCell[0], counterCell[1]);
+            letters.insert(letters.end() - 1, changes.begin(), changes.end());
+        }
+    }
+    for (std::string& letter : counterLetters())
         letters.push_back(std::move(letter));
 }
 
@@ -140,26 +147,20 @@ bool Town::putFromHand(Hand hand, char target, std::vector<std::string>& letters
     const uint16_t code = hands[hand];
     if (code == emptyCode)
         return true;
-    if (target == 'G') {
-        Cell& here = *cellAt(column, row);
-        if (putOnPile(hand, here.items, here.coins)) {
-            shownItems.resize(side * side);
-            shownItems[playerCell].push_back(code);
-            letters.push_back(Letter('I').index(playerCell).word(code).raw(0).bytes);
-        }
-        letters.push_back(handLetter(hand));
-        for (std::string& letter : ground())
-            letters.push_back(std::move(letter));
-        return true;
-    }
-    if (target == 'C') {
-        if (!counterNear()) {
+    if (target == 'G' || target == 'C') {
+        // Onto the ground under the player or the counter beside him, and
+        // so onto the map.
+        if (target == 'C' && !counterNear()) {
             letters.push_back(say("blocked"));
             return true;
         }
-        putOnPile(hand, counterItems, counterCoins);
+        const std::array<int32_t, 2> at = target == 'G' ? std::array{column, row} : counterCell;
+        Cell& place = *cellAt(at[0], at[1]);
+        putOnPile(hand, place.items, place.coins);
+        for (std::string& letter : itemChanges(at[0], at[1]))
+            letters.push_back(std::move(letter));
         letters.push_back(handLetter(hand));
-        for (std::string& letter : counterLetters())
+        for (std::string& letter : target == 'G' ? ground() : counterLetters())
             letters.push_back(std::move(letter));
         return true;
     }
@@ -279,7 +280,7 @@ bool Town::describe(const std::vector<std::string_view>& words, std::vector<std:
         pileOf(cellAt(column, row)->items, cellAt(column, row)->coins);
     else if (place == "COUNTER") {
         if (counterNear())
-            pileOf(counterItems, counterCoins);
+            pileOf(counterTop().items, counterTop().coins);
     } else if (place == "SALE" && words.size() == 4 && number(words[3], a)) {
         if (a >= 0 && a < static_cast<int32_t>(stock.size()))
             code = stock[static_cast<size_t>(a)].first;

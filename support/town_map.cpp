@@ -272,12 +272,40 @@ bool Town::throwTo(Hand hand, int32_t viewCell, std::vector<std::string>& letter
         return true;
     }
     target->items.push_back(code);
-    shownItems.resize(side * side);
-    shownItems[static_cast<size_t>(viewCell)].push_back(code);
     emptyHand(hand);
-    letters.push_back(Letter('I').index(viewCell).word(code).raw(0).bytes);
+    for (std::string& letter : itemChanges(c, r))
+        letters.push_back(std::move(letter));
     letters.push_back(handLetter(hand));
     return true;
+}
+
+std::vector<std::string> Town::itemChanges(int32_t c, int32_t r) {
+    const int32_t viewColumn = c - column + reach, viewRow = r - row + reach;
+    const Cell* cell = cellAt(c, r);
+    if (!cell || viewColumn < 0 || viewRow < 0 || viewColumn >= side || viewRow >= side)
+        return {};
+    const int32_t n = viewCell(viewColumn, viewRow);
+    shownItems.resize(side * side);
+    std::vector<uint16_t>& shown = shownItems[static_cast<size_t>(n)];
+    std::vector<uint16_t> added = cell->items;
+    Letter gone('i');
+    for (uint16_t code : shown)
+        if (const auto at = std::find(added.begin(), added.end(), code); at != added.end())
+            added.erase(at);
+        else
+            gone.index(n).word(code);
+    std::vector<std::string> letters;
+    if (gone.bytes.size() > 1)
+        letters.push_back(gone.raw(0).bytes);
+    if (!added.empty()) {
+        Letter laid('I');
+        laid.index(n);
+        for (uint16_t code : added)
+            laid.word(code);
+        letters.push_back(laid.raw(0).bytes);
+    }
+    shown = cell->items;
+    return letters;
 }
 
 } // namespace scripted_host

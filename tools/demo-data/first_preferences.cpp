@@ -38,9 +38,11 @@ void place(WindowPlacement& window, int16_t x, int16_t y) {
 // the belt's leave no room for both edges above the group bar); the pouch
 // lies only over the inventory's top two cells; the ground and the counter
 // stand apart, one of them partly off the screen as 552 columns do not fit
-// in 544. The sack and the locker leave the player and the cells around
-// free. The ground, the counter and the locker open over some of the
-// player's own windows.
+// in 544. The sack leaves the player and the cells around free; the locker,
+// which the player stores into from the sack, lies beside it, the two apart,
+// and as 473 and 390 columns do not fit beside each other in 800 it lies
+// over the player. The ground, the counter and the locker open over some of
+// the player's own windows.
 Preferences firstPreferences() {
     Preferences record;
     record.setDefaults();
@@ -59,8 +61,9 @@ Preferences firstPreferences() {
     // the status panel, both ending above the group bar.
     place(record.groundWindow, 268, 18);
     place(record.counterWindow, -8, 18);
-    // Right of the player's cells, above the buttons.
-    place(record.lockerWindow, 410, 35);
+    // Left of the sack, its right edge at the sack's left edge; its left
+    // edge, left of its cells, off the screen.
+    place(record.lockerWindow, -16, 32);
     return record;
 }
 

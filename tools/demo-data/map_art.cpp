@@ -372,8 +372,19 @@ void drawItem(Canvas& c, uint16_t code) {
         c.line(p(16), p(38), p(26), p(48), 0x8a6a2a, std::max(1, p(3)));
         break;
     case itemCode('a', 'x'):
-        c.line(p(20), p(48), p(40), p(20), 0x8a5a2a, std::max(1, p(3)));
-        c.oval(p(34), p(14), p(16), p(14), 0xb8bcc0);
+        // A long haft leaning right, and near its top a flat blade that
+        // flares out to the left into a curved cutting edge, dark-rimmed so
+        // that it stands out on any ground; a short poll behind the haft.
+        c.line(p(24), p(54), p(40), p(10), 0x8a5a2a, std::max(1, p(4)));
+        c.polygon({{p(40), p(16)}, {p(44), p(12)}, {p(49), p(17)}, {p(43), p(21)}}, 0x505458);
+        c.polygon(
+            {{p(38), p(14)}, {p(22), p(3)}, {p(15), p(10)}, {p(12), p(19)}, {p(15), p(28)}, {p(34), p(25)}},
+            0x303438);
+        c.polygon(
+            {{p(36), p(16)}, {p(23), p(6)}, {p(17), p(12)}, {p(15), p(19)}, {p(17), p(25)}, {p(33), p(23)}},
+            0xb8bcc0);
+        c.line(p(22), p(6), p(16), p(13), 0xf0f4f8, std::max(1, p(2)));
+        c.line(p(16), p(13), p(16), p(24), 0xf0f4f8, std::max(1, p(2)));
         break;
     case itemCode('s', 'h'):
         c.roundBox(p(20), p(16), p(24), p(32), p(10), 0x3a5aa8);

@@ -228,11 +228,11 @@ struct Creature {
 
 constexpr uint16_t none = itemCode(' ', ' '), sword = itemCode('s', 'w'), shield = itemCode('s', 'h'),
                    helmet = itemCode('h', 'm'), axe = itemCode('a', 'x');
-// Brannoc keeps the shop, Ysolde trains Warriors and Paladins, Odila keeps
+// Brannoc keeps the shop, beside his counter, Ysolde trains Warriors and Paladins, Odila keeps
 // the bank and Marta the inn; the wolf and the goblin are hostile. Each name
 // fits the name box over a creature: at most 10 letters.
 const Creature townsfolk[] = {
-    {0, 14, 8, shopkeeperFigure, 100, 0, {none, none, none}, 10, 'M', "Brannoc"},
+    {0, 15, 8, shopkeeperFigure, 100, 0, {none, none, none}, 10, 'M', "Brannoc"},
     {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Ysolde", 0x21},
     {2, 18, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
     {3, 18, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin"},
@@ -272,10 +272,10 @@ std::string things() {
         int32_t column, row;
         uint16_t code;
     } lying[] = {
-        {13, 8, itemCode('p', 'o')},  {15, 8, itemCode('s', 'c')},  {14, 10, itemCode('2', 'x')},
-        {16, 11, itemCode('a', 'p')}, {12, 13, itemCode('=', 'x')}, {13, 14, itemCode('t', 'o')},
-        {16, 12, itemCode('k', 'e')}, {16, 12, itemCode('r', 'i')}, {14, 11, itemCode('=', 'x')},
-        {14, 11, itemCode('2', 'x')}, {7, 12, itemCode('a', 'x')},  {20, 16, itemCode('h', 'm')},
+        {14, 10, itemCode('2', 'x')}, {16, 11, itemCode('a', 'p')}, {12, 13, itemCode('=', 'x')},
+        {13, 14, itemCode('t', 'o')}, {16, 12, itemCode('k', 'e')}, {16, 12, itemCode('r', 'i')},
+        {14, 11, itemCode('=', 'x')}, {14, 11, itemCode('2', 'x')}, {7, 12, itemCode('a', 'x')},
+        {20, 16, itemCode('h', 'm')},
     };
     for (const auto& [column, row, item] : lying)
         out += "@item " + code(item) + " " + std::to_string(column) + " " + std::to_string(row) + "\n";
@@ -378,7 +378,8 @@ std::string status() {
     return out;
 }
 
-// The shop's counter, beside the shopkeeper, with three potions and a scroll.
+// The shop's counter, beside the shopkeeper, with three potions and a scroll
+// on it, which the map shows there; the shop's floor holds nothing else.
 std::string counter() {
     std::string out = directive("@counter", {14, 8});
     out.pop_back();

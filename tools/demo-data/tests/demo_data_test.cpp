@@ -868,7 +868,7 @@ TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPla
     EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(expectedBytes), preferencesRecordSize));
 }
 
-TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTheGroupBar) {
+TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTheGroupBarNorOverAnother) {
     const std::string file = fileText(folder / "morvane.prm");
     ASSERT_EQ(file.size(), preferencesRecordSize);
     uint8_t bytes[preferencesRecordSize];
@@ -899,6 +899,16 @@ TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTh
         {"the status panel with the hands", 544, 447, 791, 557},
         {"the group bar", 4, 570, 799, 599},
     };
+    // The windows that open side by side: the sack with the player's other
+    // three and with the locker, which the player stores into from it; the
+    // ground and the counter.
+    const std::pair<std::string, std::string> apart[] = {
+        {"sack", "inventory"}, {"sack", "pouch"}, {"sack", "belt"}, {"sack", "locker"}, {"ground", "counter"},
+    };
+    std::map<std::string, std::array<int32_t, 4>> placed;
+    const auto meet = [](const std::array<int32_t, 4>& a, const std::array<int32_t, 4>& b) {
+        return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+    };
     for (const auto& window : windows) {
         SCOPED_TRACE(window.name);
         const Picture picture(&archive, archive.findType("DOBS"), window.picture);
@@ -906,11 +916,18 @@ TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTh
         // The record keeps a place as two unsigned words, read back as signed.
         const int32_t left = static_cast<int16_t>((written.*window.place).x);
         const int32_t top = static_cast<int16_t>((written.*window.place).y);
-        const int32_t right = left + picture.width() - 1, bottom = top + picture.height() - 1;
+        const std::array<int32_t, 4> bounds{left, top, left + picture.width() - 1,
+                                            top + picture.height() - 1};
+        placed[window.name] = bounds;
         for (const auto& area : keptFree) {
-            EXPECT_FALSE(left <= area.right && area.left <= right && top <= area.bottom && area.top <= bottom)
-                << "from " << left << "," << top << " to " << right << "," << bottom << " over " << area.name;
+            EXPECT_FALSE(meet(bounds, {area.left, area.top, area.right, area.bottom}))
+                << "from " << left << "," << top << " to " << bounds[2] << "," << bounds[3] << " over "
+                << area.name;
         }
+    }
+    for (const auto& [one, other] : apart) {
+        ASSERT_TRUE(placed.count(one) && placed.count(other)) << one << ", " << other;
+        EXPECT_FALSE(meet(placed[one], placed[other])) << "the " << one << " over the " << other;
     }
 }
 

@@ -263,6 +263,11 @@ TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt
                                                 "0\0",
                                                 4);
     const std::string potion = "op", scroll = "cs", sword = "ws";
+    // What leaves the counter leaves its cell on the map (view cell 31 once
+    // the player stands south of it), and what is put on it shows there.
+    const auto onMap = [](char letter, const std::string& item) {
+        return std::string(1, letter) + "\x40" + item + std::string(1, '\0');
+    };
     const struct {
         const char* command;
         std::vector<std::string> letters; // only those after the step north are compared
@@ -273,13 +278,16 @@ TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt
         {"look c", {"L\x02\x01" + potion + "\x02\x02" + scroll + std::string("\x01\0", 2), coins}},
         {"pile c 1", {"l\x02\x01" + potion + std::string("\x02\0", 2)}},
         {"itL c 1 *28528",
-         {"f\x22" + potion, "L\x02\x01" + potion + "\x01\x02" + scroll + std::string("\x01\0", 2), coins}},
+         {onMap('i', potion), "f\x22" + potion,
+          "L\x02\x01" + potion + "\x01\x02" + scroll + std::string("\x01\0", 2), coins, "r"}},
         {"RTC",
-         {std::string("f\x21  "),
-          "L\x02\x01" + potion + "\x01\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+         {onMap('I', sword), std::string("f\x21  "),
+          "L\x02\x01" + potion + "\x01\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins,
+          "r"}},
         {"LTC",
-         {std::string("f\x22  "),
-          "L\x02\x01" + potion + "\x02\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins}},
+         {onMap('I', potion), std::string("f\x22  "),
+          "L\x02\x01" + potion + "\x02\x02" + scroll + "\x01\x03" + sword + std::string("\x01\0", 2), coins,
+          "r"}},
     };
     for (const auto& step : steps) {
         std::vector<std::string> letters;
@@ -298,7 +306,8 @@ TEST(ScriptedHost, Town_TheCounterListsItsPilesAndTakesAndGivesItemsOnlyBesideIt
     ASSERT_TRUE(session.town.answer("M 4 3", letters));
     letters.clear();
     ASSERT_TRUE(session.town.answer("itR c 3 *30579", letters));
-    EXPECT_EQ(letters.front(), "f\x21" + sword);
+    EXPECT_EQ(letters.front(), onMap('i', sword));
+    EXPECT_EQ(letters[1], "f\x21" + sword);
 }
 
 // The locker's listing: its 20 slots, the items given first, the rest empty.
@@ -467,9 +476,10 @@ TEST(ScriptedHost, Town_CoinsTakenFromTheGroundOrTheCounterIntoTheSackLeaveTheir
         {"take 5 coins from ground;put coins in sack", "LOO", "0", "-", "-", false},
         {"take 5 coins from counter", "LO", "-", "-", "0", false}, // out of reach
         {"M 4 3", nullptr, "0", "-", "-", false},
-        {"take 15 coins from sack;LTC", "fOfLO", "-", "25", "15", false},
+        // Onto the counter, where they show on the map with their pile.
+        {"take 15 coins from sack;LTC", "fOIfLOr", "-", "25", "15", false},
         {"take 10 coins from counter;put coins in sack", "fLOfO", "-", "35", "5", false},
-        {"take 10 coins from counter;put coins in sack", "fLOfO", "-", "40", "0", false},
+        {"take 10 coins from counter;put coins in sack", "ifLOrfO", "-", "40", "0", false},
         {"put coins in sack", "", "-", "-", "-", false}, // no coins in a hand
     };
     for (const auto& move : moves) {
@@ -710,6 +720,51 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_TRUE((*flags)[1 + 31] & 0x02);
     EXPECT_FALSE((*flags)[1 + 32] & 0x02);
     EXPECT_FALSE((*flags)[1 + 40] & 0x02);
+}
+
+// The items an answer lays on view cell n ('I' letters), as their codes'
+// bytes.
+std::string laidOn(const std::vector<std::string>& letters, int32_t n) {
+    std::string items;
+    for (const std::string& letter : letters)
+        if (letter.size() > 2 && letter[0] == 'I' && letter[1] == static_cast<char>(0x21 + n))
+            items += letter.substr(2, letter.size() - 3);
+    return items;
+}
+
+TEST(DemoSession, TheMapShowsOnAndByTheCounterWhatLiesOnItAsItIsTakenAndPut) {
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    // At the start the shop's three rows are the view's top three: of
+    // their cells only the counter's (view cell 13) holds items, the three
+    // potions and the scroll of its window.
+    std::vector<std::string> view;
+    for (const scripted_host::SessionStep& step : session.steps)
+        view.push_back(step.message);
+    const std::string potions = "opopop", scroll = "cs";
+    for (int32_t n = 0; n < 27; ++n)
+        EXPECT_EQ(laidOn(view, n), n == 13 ? potions + scroll : "") << "view cell " << n;
+    const auto answer = [&](const char* command) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(command, letters)) << command;
+        return letters;
+    };
+    // North, the door opened, into the doorway: the counter north of the
+    // player, on view cell 31.
+    for (const char* command : {"M 4 3", "A 4 3 0", "M 4 3"})
+        answer(command);
+    std::vector<std::string> letters = answer("itL c 2 *25459"); // into the free left hand
+    EXPECT_EQ(letters.front(), std::string("i\x40"
+                                           "cs\0",
+                                           5)); // the scroll off the counter's cell
+    EXPECT_EQ(letters.back(), "r");
+    // Out and back: the counter's cell shows only the potions, and the
+    // scroll put back shows again, also after a walk.
+    EXPECT_EQ(laidOn(answer("M 4 5"), 22), potions);
+    EXPECT_EQ(laidOn(answer("M 4 3"), 31), potions);
+    EXPECT_EQ(laidOn(answer("LTC"), 31), scroll);
+    EXPECT_EQ(laidOn(answer("M 4 5"), 22), potions + scroll);
 }
 
 // The calls the client's parser makes for the demo session's opening part,

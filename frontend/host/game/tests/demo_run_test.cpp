@@ -682,7 +682,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
         return true;
     });
     // The shopkeeper's prices open his shop.
-    addClick(steps, [] { return cellPoint(1, 4); });
+    addClick(steps, [] { return cellPoint(1, 5); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     // The sword sold from the right hand, dropped anywhere on the shop.
     steps.push_back(logMark(afterSale));
@@ -853,7 +853,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     });
     // The shopkeeper's shop; the apple (row 6, one coin) bought into the
     // free left hand, then sold back onto the shop.
-    addClick(steps, [] { return cellPoint(1, 3); });
+    addClick(steps, [] { return cellPoint(1, 4); });
     steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
     steps.push_back(logMark(bought));
     steps.push_back([&] {
@@ -1912,6 +1912,14 @@ TEST_F(DemoRun, AFreshDemosItemWindowsOpenApartShowingTheirCellsAndLeaveTheButto
             EXPECT_TRUE(cell.left >= 0 && cell.top >= 0 && cell.right < 800 && cell.bottom < 600)
                 << "a cell off the screen at " << cell.left << "," << cell.top;
     }
+    // The locker, which the player stores into from the sack, opens beside it.
+    const auto byKey = [&](const char* name) {
+        for (size_t i = 0; i < std::size(keyed); ++i)
+            if (std::string(keyed[i].name) == name)
+                return placed[std::size(windows) + i];
+        return Rect();
+    };
+    EXPECT_FALSE(meet(byKey("sack"), byKey("locker"))) << "the locker over the sack";
 }
 
 } // namespace
