@@ -8,11 +8,13 @@
 #include "character/hand_slot_view.h"
 #include "character/tests/shop_fixture.h"
 #include "containers/pile_cells.h"
+#include "core/tests/solid_drag_picture.h"
 #include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,61 @@ TEST_F(ShopWindowTest, TheGoldViewFollowsTheSacksCoins) {
     EXPECT_EQ(window()->goldView->text(), "12");
     setSackCoins(35);
     EXPECT_EQ(window()->goldView->text(), "35");
+}
+
+// The gold view's font with its digits, each a cell of its table width in a
+// colour of its own, the rest the key colour, which is not drawn.
+class ShopGoldTest : public ShopWindowTest {
+  protected:
+    static constexpr uint32_t digitColour(char digit) {
+        return 0x2020f0u + static_cast<uint32_t>(digit - '0') * 0x100000u;
+    }
+    void putMorePictures() override {
+        ShopWindowTest::putMorePictures();
+        constexpr int32_t goldFont = 3, cellWidth = 12, glyphHeight = 10;
+        for (const char c : std::string("\0"
+                                        "0123456789",
+                                        11)) {
+            const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
+            std::vector<uint8_t> record =
+                panels_test::solidPicture(cellWidth, glyphHeight, c ? digitColour(c) : 0x010101);
+            const int32_t rowBytes = cellWidth * 3;
+            for (int32_t y = 0; y < glyphHeight; ++y)
+                std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
+            archive.put("FONT", static_cast<uint16_t>(goldFont * 128 + static_cast<uint8_t>(c)), record);
+        }
+    }
+    std::vector<uint32_t> pixelsIn(const Rect& area) const {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = area.top; y <= area.bottom; ++y)
+            for (int32_t x = area.left; x <= area.right; ++x)
+                pixels.push_back(screen.pixel(x, y));
+        return pixels;
+    }
+};
+
+TEST_F(ShopGoldTest, TheGoldDrawsUnderTheDraggedPictureAndItsMoveLeavesTheNewCountAsARepaintShowsIt) {
+    setSackCoins(12);
+    openShop({{sword, 10}});
+    TextView& gold = *window()->goldView;
+    const Rect area = screenAreaOf(gold, gold.bounds());
+    // A dragged picture over the middle of the count.
+    const Rect place = Rect::fromOriginSize((area.left + area.right) / 2 - 32, area.top - 20, 64, 64);
+    core_test::SolidDragPicture picture(place, 0xff00ff);
+    picture.start();
+    setSackCoins(345);
+    const std::vector<uint32_t> under = pixelsIn(place);
+    EXPECT_EQ(std::count(under.begin(), under.end(), 0xff00ffu), static_cast<long>(under.size()))
+        << "the count lies over the dragged picture";
+
+    picture.drop();
+    const std::vector<uint32_t> shown = pixelsIn(area);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xff00ffu), 0) << "the picture left a trace";
+    EXPECT_GT(std::count(shown.begin(), shown.end(), digitColour('5')), 0) << "the new count does not show";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), digitColour('2')), 0) << "the old count still shows";
+    window()->shellWidget()->draw(window()->shellWidget()->bounds());
+    screen.runUntilIdle();
+    EXPECT_EQ(shown, pixelsIn(area)) << "the saved patch put the old count back";
 }
 
 } // namespace

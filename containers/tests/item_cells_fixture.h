@@ -8,6 +8,7 @@
 #include "core/game_archive.h"
 #include "core/preferences.h"
 #include "map/picture_cache.h"
+#include "panels/text_view.h"
 #include "platform/little_endian.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
@@ -17,8 +18,10 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_composite.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -51,6 +54,11 @@ inline std::vector<uint8_t> solidPicture(uint32_t colour, int32_t width, int32_t
 
 inline std::vector<uint8_t> solidCell(uint32_t colour) {
     return solidPicture(colour, 64, 64);
+}
+
+// The colour of a digit's glyph in the count font.
+constexpr uint32_t digitColour(char digit) {
+    return 0x2020f0u + static_cast<uint32_t>(digit - '0') * 0x100000u;
 }
 
 constexpr uint32_t buttonGrey = 0x808080;
@@ -98,8 +106,11 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(static_cast<uint16_t>(id), bytes.data(),
                                          static_cast<uint32_t>(bytes.size()), "DOBS", WriteMode::addOnly, 0);
             }
+            if (withCountGlyphs)
+                writeCountGlyphs(written);
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
+        archiveTagHandles[static_cast<int32_t>(ArchiveTag::font)] = gameArchive->findType("FONT");
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::mv64)] = gameArchive->findType("MV64");
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)] = gameArchive->findType("DOBS");
         prefs.setDefaults();
@@ -114,6 +125,25 @@ class ItemCellsTest : public HoldingsTest {
         cache.reset();
         gameArchive.reset();
         platform::resumeTickClock();
+    }
+
+    // The count font's digits, each a cell of its table width in its own
+    // colour, the rest the key colour, which is not drawn.
+    static void writeCountGlyphs(ResourceFile& written) {
+        constexpr int32_t countFont = 3, cellWidth = 12, glyphHeight = 10;
+        written.addType("FONT");
+        for (const char c : std::string("\0"
+                                        "0123456789",
+                                        11)) {
+            const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
+            std::vector<uint8_t> record = solidPicture(c ? digitColour(c) : 0x010101, cellWidth, glyphHeight);
+            const int32_t rowBytes = (cellWidth + 1) / 2 * 2 * 3;
+            for (int32_t y = 0; y < glyphHeight; ++y)
+                std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
+            written.writeRecordByTag(static_cast<uint16_t>(countFont * 128 + static_cast<uint8_t>(c)),
+                                     record.data(), static_cast<uint32_t>(record.size()), "FONT",
+                                     WriteMode::addOnly, 0);
+        }
     }
 
     // The bytes through the parser, then the screen's passes.
@@ -150,6 +180,8 @@ class ItemCellsTest : public HoldingsTest {
     }
 
     toolkit_test::ToolkitScreen screen;
+    // Set before SetUp: the archive also holds the count font's digits.
+    bool withCountGlyphs = false;
     // The ground's and the counter's piles; they outlive the windows.
     PileObject ground{'g'};
     PileObject counter{'c'};
