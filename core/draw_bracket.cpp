@@ -16,15 +16,13 @@ namespace {
 // leaves it on top. The bracket's own begin asks the same way, earlier.
 class DragPictureOverlay final : public ScreenOverlay {
   public:
-    bool takeOff(const rect* area) override {
+    bool liesIn(const rect* area) override {
         dragSourceAtDraw = holdingsDragSource ? holdingsDragSource->currentDragSource() : nullptr;
-        if (!dragSourceAtDraw)
-            return false;
-        if (area && !dragSourceAtDraw->overlapsDragPicture(Rect::fromKernel(*area)))
-            return false;
+        return dragSourceAtDraw && (!area || dragSourceAtDraw->overlapsDragPicture(Rect::fromKernel(*area)));
+    }
+    void takeOff() override {
         dragSourceAtDraw->hideDragPicture();
         dragPictureHidden = 1;
-        return true;
     }
     void putBack() override {
         if (dragSourceAtDraw && dragPictureHidden)

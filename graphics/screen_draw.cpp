@@ -55,13 +55,12 @@ bool TakeScreenOverlayOff(const rect* area) {
     // Outside a bracket no unlock would put it back.
     if (!screenOverlayWatching || surfaceLockDepth == 0)
         return false;
-    bool cameOff;
+    if (!overlay->liesIn(area))
+        return false;
     {
         const ScreenOverlayDrawing own;
-        cameOff = overlay->takeOff(area);
+        overlay->takeOff();
     }
-    if (!cameOff)
-        return false;
     overlayOff = true;
     updateWatching();
     runAtOutermostUnlock(putOverlayBack);

@@ -20,10 +20,12 @@ void MarkScreenRect(const rect* r);
 // copy of the screen takes it along.
 class ScreenOverlay {
   public:
-    // area (screen-grafmap coordinates; null: wherever the overlay lies) is
-    // about to be drawn or read: take the overlay off the screen when it lies
-    // there. True when it came off.
-    virtual bool takeOff(const rect* area) = 0;
+    // The overlay is on the screen and meets area (screen-grafmap
+    // coordinates; null: wherever it lies), which is about to be drawn or
+    // read. Asked before every such output: it draws nothing.
+    virtual bool liesIn(const rect* area) = 0;
+    // Takes it off the screen.
+    virtual void takeOff() = 0;
     // Puts it back on top of the screen.
     virtual void putBack() = 0;
 

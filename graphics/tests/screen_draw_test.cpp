@@ -34,13 +34,13 @@ class SquareOverlay final : public ScreenOverlay {
   public:
     static constexpr rect place{100, 100, 116, 116};
 
-    bool takeOff(const rect* area) override {
-        if (area && !(area->left < place.right && place.left < area->right && area->top < place.bottom &&
-                      place.top < area->bottom))
-            return false;
+    bool liesIn(const rect* area) override {
+        return !area || (area->left < place.right && place.left < area->right && area->top < place.bottom &&
+                         place.top < area->bottom);
+    }
+    void takeOff() override {
         restore();
         ++offs;
-        return true;
     }
     void putBack() override {
         show();
