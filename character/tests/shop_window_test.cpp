@@ -8,6 +8,7 @@
 #include "character/hand_slot_view.h"
 #include "character/tests/shop_fixture.h"
 #include "containers/pile_cells.h"
+#include "containers/tests/item_cells_fixture.h"
 #include "core/tests/solid_drag_picture.h"
 #include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
@@ -297,34 +298,13 @@ TEST_F(ShopWindowTest, TheGoldViewFollowsTheSacksCoins) {
     EXPECT_EQ(window()->goldView->text(), "35");
 }
 
-// The gold view's font with its digits, each a cell of its table width in a
-// colour of its own, the rest the key colour, which is not drawn.
+// The gold view's font (the count font of the coin cells) with its digits.
 class ShopGoldTest : public ShopWindowTest {
   protected:
-    static constexpr uint32_t digitColour(char digit) {
-        return 0x2020f0u + static_cast<uint32_t>(digit - '0') * 0x100000u;
-    }
     void putMorePictures() override {
         ShopWindowTest::putMorePictures();
-        constexpr int32_t goldFont = 3, cellWidth = 12, glyphHeight = 10;
-        for (const char c : std::string("\0"
-                                        "0123456789",
-                                        11)) {
-            const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
-            std::vector<uint8_t> record =
-                panels_test::solidPicture(cellWidth, glyphHeight, c ? digitColour(c) : 0x010101);
-            const int32_t rowBytes = cellWidth * 3;
-            for (int32_t y = 0; y < glyphHeight; ++y)
-                std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
-            archive.put("FONT", static_cast<uint16_t>(goldFont * 128 + static_cast<uint8_t>(c)), record);
-        }
-    }
-    std::vector<uint32_t> pixelsIn(const Rect& area) const {
-        std::vector<uint32_t> pixels;
-        for (int32_t y = area.top; y <= area.bottom; ++y)
-            for (int32_t x = area.left; x <= area.right; ++x)
-                pixels.push_back(screen.pixel(x, y));
-        return pixels;
+        for (const char c : containers_test::countGlyphs)
+            archive.put("FONT", containers_test::countGlyphId(c), containers_test::countGlyph(c));
     }
 };
 
@@ -338,18 +318,20 @@ TEST_F(ShopGoldTest, TheGoldDrawsUnderTheDraggedPictureAndItsMoveLeavesTheNewCou
     core_test::SolidDragPicture picture(place, 0xff00ff);
     picture.start();
     setSackCoins(345);
-    const std::vector<uint32_t> under = pixelsIn(place);
+    const std::vector<uint32_t> under = screen.pixelsIn(place);
     EXPECT_EQ(std::count(under.begin(), under.end(), 0xff00ffu), static_cast<long>(under.size()))
         << "the count lies over the dragged picture";
 
     picture.drop();
-    const std::vector<uint32_t> shown = pixelsIn(area);
+    const std::vector<uint32_t> shown = screen.pixelsIn(area);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xff00ffu), 0) << "the picture left a trace";
-    EXPECT_GT(std::count(shown.begin(), shown.end(), digitColour('5')), 0) << "the new count does not show";
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), digitColour('2')), 0) << "the old count still shows";
+    EXPECT_GT(std::count(shown.begin(), shown.end(), containers_test::digitColour('5')), 0)
+        << "the new count does not show";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), containers_test::digitColour('2')), 0)
+        << "the old count still shows";
     window()->shellWidget()->draw(window()->shellWidget()->bounds());
     screen.runUntilIdle();
-    EXPECT_EQ(shown, pixelsIn(area)) << "the saved patch put the old count back";
+    EXPECT_EQ(shown, screen.pixelsIn(area)) << "the saved patch put the old count back";
 }
 
 } // namespace

@@ -219,14 +219,6 @@ const OutputRow outputRows[] = {
 
 class OutputUnderDrag : public DragOverOutputTest, public ::testing::WithParamInterface<OutputRow> {
   public:
-    // The screen's pixels in a rectangle (inclusive edges).
-    std::vector<uint32_t> pixelsIn(const Rect& area) const {
-        std::vector<uint32_t> pixels;
-        for (int32_t y = area.top; y <= area.bottom; ++y)
-            for (int32_t x = area.left; x <= area.right; ++x)
-                pixels.push_back(screen.pixel(x, y));
-        return pixels;
-    }
     // The view's window drawn again from scratch.
     void repaintWindowOf(VXWidget& view) {
         VXWidget* top = &view;
@@ -255,15 +247,15 @@ TEST_P(OutputUnderDrag, ThePictureStaysOnTopAndOnceItMovesOnTheOutputIsAsAWholeR
     EXPECT_TRUE(pictureWholeAt(over)) << "the output lies over the dragged picture";
 
     dragTo(Point(700, 560));
-    const std::vector<uint32_t> shown = pixelsIn(area);
+    const std::vector<uint32_t> shown = screen.pixelsIn(area);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), red), 0) << "the picture left a trace on the view";
     EXPECT_GT(std::count(shown.begin(), shown.end(), row.shown), 0) << "the change does not show";
     EXPECT_EQ(std::count(shown.begin(), shown.end(), row.gone), 0) << "what the change replaced still shows";
     repaintWindowOf(view);
-    EXPECT_EQ(shown, pixelsIn(area)) << "the saved patch put the old output back";
+    EXPECT_EQ(shown, screen.pixelsIn(area)) << "the saved patch put the old output back";
     screen.release(700, 560);
     screen.runUntilIdle();
-    EXPECT_EQ(pixelsIn(area), shown);
+    EXPECT_EQ(screen.pixelsIn(area), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputUnderDrag, ::testing::ValuesIn(outputRows),

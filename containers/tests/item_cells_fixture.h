@@ -56,9 +56,25 @@ inline std::vector<uint8_t> solidCell(uint32_t colour) {
     return solidPicture(colour, 64, 64);
 }
 
-// The colour of a digit's glyph in the count font.
+// The count font of the coin and pile counts: its record 0 (whose height is
+// the line height) and its digits, each a 12 by 10 cell of the digit's table
+// width in a colour of its own, the rest the key colour, which is not drawn.
+constexpr int32_t countFont = 3;
+constexpr char countGlyphs[] = {'\0', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 constexpr uint32_t digitColour(char digit) {
     return 0x2020f0u + static_cast<uint32_t>(digit - '0') * 0x100000u;
+}
+inline uint16_t countGlyphId(char c) {
+    return static_cast<uint16_t>(countFont * 128 + static_cast<uint8_t>(c));
+}
+inline std::vector<uint8_t> countGlyph(char c) {
+    constexpr int32_t cellWidth = 12, glyphHeight = 10;
+    const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
+    std::vector<uint8_t> record = solidPicture(c ? digitColour(c) : 0x010101, cellWidth, glyphHeight);
+    const int32_t rowBytes = cellWidth * 3;
+    for (int32_t y = 0; y < glyphHeight; ++y)
+        std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
+    return record;
 }
 
 constexpr uint32_t buttonGrey = 0x808080;
@@ -106,8 +122,15 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(static_cast<uint16_t>(id), bytes.data(),
                                          static_cast<uint32_t>(bytes.size()), "DOBS", WriteMode::addOnly, 0);
             }
-            if (withCountGlyphs)
-                writeCountGlyphs(written);
+            if (withCountGlyphs) {
+                written.addType("FONT");
+                for (const char c : countGlyphs) {
+                    const auto bytes = countGlyph(c);
+                    written.writeRecordByTag(countGlyphId(c), bytes.data(),
+                                             static_cast<uint32_t>(bytes.size()), "FONT", WriteMode::addOnly,
+                                             0);
+                }
+            }
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::font)] = gameArchive->findType("FONT");
@@ -125,25 +148,6 @@ class ItemCellsTest : public HoldingsTest {
         cache.reset();
         gameArchive.reset();
         platform::resumeTickClock();
-    }
-
-    // The count font's digits, each a cell of its table width in its own
-    // colour, the rest the key colour, which is not drawn.
-    static void writeCountGlyphs(ResourceFile& written) {
-        constexpr int32_t countFont = 3, cellWidth = 12, glyphHeight = 10;
-        written.addType("FONT");
-        for (const char c : std::string("\0"
-                                        "0123456789",
-                                        11)) {
-            const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
-            std::vector<uint8_t> record = solidPicture(c ? digitColour(c) : 0x010101, cellWidth, glyphHeight);
-            const int32_t rowBytes = (cellWidth + 1) / 2 * 2 * 3;
-            for (int32_t y = 0; y < glyphHeight; ++y)
-                std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
-            written.writeRecordByTag(static_cast<uint16_t>(countFont * 128 + static_cast<uint8_t>(c)),
-                                     record.data(), static_cast<uint32_t>(record.size()), "FONT",
-                                     WriteMode::addOnly, 0);
-        }
     }
 
     // The bytes through the parser, then the screen's passes.
