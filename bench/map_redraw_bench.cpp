@@ -3,16 +3,23 @@
 // bars and equipment shown; no lighting) with a warm picture cache, beside
 // the same pixel copies recorded during one such pass and replayed in a bare
 // loop; the first redraw with a cold cache after a new area of 81 terrain
-// cells; and the new area's host messages themselves.
+// cells; and the new area's host messages themselves. The warm redraw also
+// runs with the game's draw bracket wired, once with no drag running (the
+// idle cost of the bracket) and once with a dragged picture over the map.
 #include "bench/discarding_host_sink.h"
 #include "bench/ratio_reporter.h"
 #include "bench/toolkit_bench_support.h"
+#include "core/draw_bracket.h"
 #include "core/host_stream_parser.h"
 #include "core/preferences.h"
 #include "map/blit_log.h"
 #include "map/map_view.h"
 #include "map/tests/picture_records.h"
 #include "resources/resource_file.h"
+#include "toolkit/drawing.h"
+#include "toolkit/pixmap.h"
+#include "toolkit/port_wrappers.h"
+#include "toolkit/screen.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_constraint.h"
 
@@ -76,6 +83,49 @@ std::string writeArchive(const std::filesystem::path& folder) {
     put("MV24", 0x4242, pictureRecord(24, 24, 0, flat));
     return base;
 }
+
+// The map's host sink with the game's draw bracket.
+class BracketedSink final : public DiscardingHostSink {
+  public:
+    void beginDraw(const Rect& area) override { ::beginDraw(area); }
+    void endDraw() override { ::endDraw(); }
+};
+
+// A dragged item's picture, a 64 by 64 square over the saved screen, as the
+// item cells keep it; or no drag at all.
+class BenchDrag final : public DraggedItem, public HoldingsDragSource {
+  public:
+    explicit BenchDrag(bool running) : running(running), saved(Pixmap::allocate(64, 64)) {}
+    ~BenchDrag() override { saved.free(); }
+    BenchDrag(const BenchDrag&) = delete;
+    BenchDrag& operator=(const BenchDrag&) = delete;
+
+    bool overlapsDragPicture(const Rect& area) const override {
+        return area.left <= place.right && place.left <= area.right && area.top <= place.bottom &&
+               place.top <= area.bottom;
+    }
+    void hideDragPicture() override {
+        grafport* previous = currentPort();
+        selectPort(toolkitScreenPort);
+        restoreScreenRect(place, saved);
+        SetPort(previous);
+    }
+    void showDragPicture() override {
+        grafport* previous = currentPort();
+        selectPort(toolkitScreenPort);
+        saveScreenRect(place, saved);
+        eraseRectWhite(place, 0xff00ff);
+        SetPort(previous);
+    }
+    DraggedItem* currentDragSource() override { return running ? this : nullptr; }
+
+    // Over the map's middle cells.
+    const Rect place = Rect::fromOriginSize(250, 260, 64, 64);
+    const bool running;
+
+  private:
+    Pixmap saved;
+};
 
 struct Scene {
     std::filesystem::path scratch = ".map-redraw-bench-" + std::to_string(::getpid());
@@ -153,6 +203,35 @@ void fullRedrawWarm(benchmark::State& state) {
     }
 }
 
+// The warm redraw with the game's bracket around the map's copies and the
+// drag source of the game asked by every screen output.
+void bracketedRedraw(benchmark::State& state, bool dragging) {
+    Scene& s = scene();
+    s.worstCase();
+    BracketedSink bracket;
+    BenchDrag drag(dragging);
+    if (dragging)
+        drag.showDragPicture();
+    s.map->setDrawBracket(&bracket);
+    holdingsDragSource = &drag;
+    for (auto _ : state) {
+        s.map->redrawDirty(true);
+        benchmark::ClobberMemory();
+    }
+    holdingsDragSource = nullptr;
+    s.map->setDrawBracket(nullptr);
+    if (dragging)
+        drag.hideDragPicture();
+}
+
+void fullRedrawWarmBracketedNoDrag(benchmark::State& state) {
+    bracketedRedraw(state, false);
+}
+
+void fullRedrawWarmUnderADrag(benchmark::State& state) {
+    bracketedRedraw(state, true);
+}
+
 void recordedCopiesReplayed(benchmark::State& state) {
     Scene& s = scene();
     s.worstCase();
@@ -190,6 +269,8 @@ void newAreaLoad(benchmark::State& state) {
 }
 
 BENCHMARK(fullRedrawWarm)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(fullRedrawWarmBracketedNoDrag)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(fullRedrawWarmUnderADrag)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(recordedCopiesReplayed)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(firstRedrawCold)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(newAreaLoad)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -200,6 +281,8 @@ int main(int argc, char** argv) {
     initializeInterleaved(&argc, argv);
     RatioReporter reporter;
     reporter.compare("fullRedrawWarm", "recordedCopiesReplayed");
+    reporter.compare("fullRedrawWarmBracketedNoDrag", "fullRedrawWarm");
+    reporter.compare("fullRedrawWarmUnderADrag", "fullRedrawWarm");
     reporter.compare("firstRedrawCold", "recordedCopiesReplayed");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "containers/item_slot_view.h"
 #include "containers/pile_cells.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/game_archive.h"
 #include "map/critter_table.h"
 #include "map/map_view.h"
@@ -426,10 +427,12 @@ void ShopWindow::refreshGold() {
     grafport* saved = currentPort();
     char coins[16];
     std::snprintf(coins, sizeof coins, "%d", playerHoldings ? playerHoldings->sackCoinCount() : 0);
-    goldView->refresh();
     goldView->setText(coins);
-    if (goldView->isShowing())
+    if (goldView->isShowing()) {
+        DrawBracket bracket(screenAreaOf(*goldView, goldView->bounds()));
+        goldView->refresh();
         goldView->draw(goldView->bounds());
+    }
     selectPort(saved);
 }
 

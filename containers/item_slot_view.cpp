@@ -10,6 +10,7 @@
 #include "graphics/cursor.h"
 #include "graphics/pen.h"
 #include "graphics/pointer.h"
+#include "graphics/screen_draw.h"
 #include "map/cursor_manager.h"
 #include "map/picture_cache.h"
 #include "panels/choice_menu.h"
@@ -53,6 +54,11 @@ constexpr uint32_t keyColour = 0x010101;
 constexpr int32_t copyMode = 0;
 constexpr int32_t keyedCopyMode = 32;
 constexpr int32_t cellSize = 64;
+
+// The dragged picture's own port over the screen, a copy of the screen port
+// made at the press: the picture can come off in the middle of other output
+// without changing the screen port's transfer mode or pen.
+grafport dragScreenPort{};
 
 // The shared off-screen cell of the selected look.
 grafmap cellRenderGrafmap{};
@@ -198,7 +204,7 @@ void ItemSlotView::highlight() {
         return;
     selected = true;
     PortKeeper keep;
-    redrawWhole();
+    redrawBracketed();
 }
 
 void ItemSlotView::unhighlight() {
@@ -206,6 +212,13 @@ void ItemSlotView::unhighlight() {
         return;
     selected = false;
     PortKeeper keep;
+    redrawBracketed();
+}
+
+void ItemSlotView::redrawBracketed() {
+    if (!isShowing())
+        return;
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     redrawWhole();
 }
 
@@ -215,10 +228,26 @@ bool ItemSlotView::containsPoint(const Rect& r) const {
     return r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom;
 }
 
+bool ItemSlotView::pictureTakenOff() const {
+    return dragPictureHidden && dragSourceAtDraw == this;
+}
+
 void ItemSlotView::restoreUnderPicture() {
-    selectPort(toolkitScreenPort);
+    // Taken off by the draw bracket, the screen there holds newer output.
+    if (pictureTakenOff())
+        return;
+    const ScreenOverlayDrawing own;
+    selectPort(&dragScreenPort);
     setTransferMode(nullptr, copyMode);
     restoreScreenRect(dragRect(*dragBackground), *dragBackground);
+}
+
+void ItemSlotView::putPictureAtPosition() {
+    const ScreenOverlayDrawing own;
+    selectPort(&dragScreenPort);
+    saveScreenRect(dragRect(*dragBackground), *dragBackground);
+    drawDragPictureAtPosition();
+    PenNormal();
 }
 
 void ItemSlotView::freeDragPicture() {
@@ -231,21 +260,31 @@ void ItemSlotView::freeDragPicture() {
     }
 }
 
+// The current port again at the end of a scope, its transfer mode as it was:
+// the picture comes off and goes back in the middle of other output.
+class DrawingPortKeeper {
+  public:
+    DrawingPortKeeper() { GetPort(&saved); }
+    ~DrawingPortKeeper() { SetPort(saved); }
+    DrawingPortKeeper(const DrawingPortKeeper&) = delete;
+    DrawingPortKeeper& operator=(const DrawingPortKeeper&) = delete;
+
+  private:
+    grafport* saved = nullptr;
+};
+
 void ItemSlotView::hideDragPicture() {
     if (!dragBackground)
         return;
-    PortKeeper keep;
+    const DrawingPortKeeper keep;
     restoreUnderPicture();
 }
 
 void ItemSlotView::showDragPicture() {
     if (!dragPicture || !dragBackground)
         return;
-    PortKeeper keep;
-    selectPort(toolkitScreenPort);
-    saveScreenRect(dragRect(*dragBackground), *dragBackground);
-    drawDragPictureAtPosition();
-    PenNormal();
+    const DrawingPortKeeper keep;
+    putPictureAtPosition();
 }
 
 void ItemSlotView::endDrag() {
@@ -284,6 +323,8 @@ int32_t ItemSlotView::handleMouse(const InputEvent& event) {
 }
 
 int32_t ItemSlotView::movePointer() {
+    // The cell's redraw below goes under a picture that is leaving.
+    const ScreenOverlayDrawing own;
     if (isEmpty()) {
         // The host emptied the cell during the press.
         if (dragPicture && dragBackground) {
@@ -307,8 +348,10 @@ int32_t ItemSlotView::movePointer() {
     restoreUnderPicture();
     dragPictureX = p.x - dragGrabOffsetX;
     dragPictureY = p.y - dragGrabOffsetY;
-    saveScreenRect(dragRect(*dragBackground), *dragBackground);
-    drawDragPictureAtPosition();
+    // Taken off by the draw bracket, it comes back at the new place when the
+    // bracket closes.
+    if (!pictureTakenOff())
+        putPictureAtPosition();
     dragged = true;
     return eventUsed;
 }
@@ -353,12 +396,16 @@ int32_t ItemSlotView::pressLeft(const InputEvent& event) {
     HideCursor();
     dragSource = pressedView = this;
 
+    // The picture is not on the screen yet: nothing here takes it off.
+    const ScreenOverlayDrawing own;
     refresh();
     drawBackground();
     Point corner(pictureArea.left, pictureArea.top);
     corner.localToGlobal();
     const Rect r = Rect::fromOriginSize(corner.x, corner.y, dragPicture->width(), dragPicture->height());
-    selectPort(toolkitScreenPort);
+    if (toolkitScreenPort)
+        dragScreenPort = *toolkitScreenPort;
+    selectPort(&dragScreenPort);
     const Rect s = screenRect();
     LimitPointer(s.left, static_cast<int16_t>(s.top + r.height() / 2), static_cast<int16_t>(s.right - 1),
                  static_cast<int16_t>(s.bottom - 1));
@@ -381,6 +428,8 @@ int32_t ItemSlotView::releaseLeft(const InputEvent& event) {
         eventManager->releasePointer(this);
     }
     if (dragPicture && dragBackground) {
+        // The cell's redraw goes under a picture that is leaving.
+        const ScreenOverlayDrawing own;
         restoreUnderPicture();
         freeDragPicture();
         redrawWhole();

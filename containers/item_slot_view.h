@@ -74,6 +74,8 @@ class ItemSlotView : public VXWidget, public DraggedItem {
   protected:
     // Refreshes the cell and draws it whole when it shows.
     void redrawWhole();
+    // The same inside the draw bracket, for a redraw during a press.
+    void redrawBracketed();
     // The double-click test around the protocol, for the drop handlers:
     // answers the drag source whose drop the handler is to carry out, null
     // when there is none (no release, or a double click, which sent the
@@ -96,7 +98,11 @@ class ItemSlotView : public VXWidget, public DraggedItem {
     int32_t pressLeft(const InputEvent& event);
     int32_t releaseLeft(const InputEvent& event);
     int32_t movePointer();
+    // The draw bracket has the picture off the screen.
+    bool pictureTakenOff() const;
     void restoreUnderPicture();
+    // Saves the screen under the picture's place and draws it there.
+    void putPictureAtPosition();
     void freeDragPicture();
 };
 

@@ -114,6 +114,7 @@ void PileWindow::refreshItems() {
 }
 
 void PileWindow::showCoins() {
+    DrawBracket bracket(screenAreaOf(*coins, coins->bounds()));
     PortKeeper keep;
     refresh();
     showCoinCount();
@@ -131,6 +132,7 @@ void PileWindow::showCoinCount() {
 // The corpse pile's entry takes the host's count, kept whole; the first
 // entry cell and every item cell that show it are drawn again.
 void PileWindow::showCorpseCount() {
+    DrawBracket bracket(screenAreaOf(*this, boundsRect));
     PortKeeper keep;
     PileObject& shown = pile();
     shown.entryList.storeCorpseCount(playerHoldings ? playerHoldings->corpses() : 0);

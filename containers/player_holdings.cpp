@@ -5,6 +5,7 @@
 #include "containers/holdings_links.h"
 #include "containers/pile_object.h"
 #include "containers/pile_windows.h"
+#include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "core/sound_controller.h"
 #include "map/critter_table.h"
@@ -201,6 +202,7 @@ void PlayerHoldings::restartAnimations() {
     restart(lockerWindow, lockerSlots);
     for (ContainerWindow* window : {inventoryWindow, sackWindow, beltWindow, pouchWindow, lockerWindow})
         if (window) {
+            DrawBracket bracket(screenAreaOf(*window, window->bounds()));
             window->refresh();
             window->draw(window->bounds());
         }
@@ -315,9 +317,11 @@ void PlayerHoldings::setSackCoins(int32_t count) {
     if (serviceWindows && serviceWindows->shopWindowOpen())
         serviceWindows->refreshShopGold();
     if (SackWindow* sack = openSack()) {
+        SackCoinSlotView& cell = *sack->coinCell();
+        DrawBracket bracket(screenAreaOf(cell, cell.bounds()));
         grafport* saved = currentPort();
-        sack->coinCell()->refresh();
-        sack->coinCell()->draw(sack->coinCell()->bounds());
+        cell.refresh();
+        cell.draw(cell.bounds());
         selectPort(saved);
     }
 }

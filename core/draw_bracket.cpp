@@ -10,39 +10,44 @@ uint32_t dragPictureHidden = 0;
 
 namespace {
 
-// Brackets open at once: only the outermost endDraw puts the picture back,
-// or an inner one would draw it under the outer caller's later output.
-int32_t openBrackets = 0;
+// The dragged picture as the screen's overlay: the kernel asks it off before
+// any primitive writes or reads its place, and puts it back when the
+// outermost screen bracket closes, so output that forgets beginDraw still
+// leaves it on top. The bracket's own begin asks the same way, earlier.
+class DragPictureOverlay final : public ScreenOverlay {
+  public:
+    bool liesIn(const rect* area) override {
+        dragSourceAtDraw = holdingsDragSource ? holdingsDragSource->currentDragSource() : nullptr;
+        return dragSourceAtDraw && (!area || dragSourceAtDraw->overlapsDragPicture(Rect::fromKernel(*area)));
+    }
+    void takeOff() override {
+        dragSourceAtDraw->hideDragPicture();
+        dragPictureHidden = 1;
+    }
+    void putBack() override {
+        if (dragSourceAtDraw && dragPictureHidden)
+            dragSourceAtDraw->showDragPicture();
+        dragPictureHidden = 0;
+    }
+};
+
+DragPictureOverlay dragPictureOverlay;
+// In place from the start, so every screen output of the program passes it.
+[[maybe_unused]] const bool overlayInstalled = (SetScreenOverlay(&dragPictureOverlay), true);
 
 } // namespace
 
 int32_t beginDraw(const Rect& area) {
     // The whole bracket is one presentation, so the hidden picture never shows.
     BeginScreenDraw();
-    ++openBrackets;
-    dragSourceAtDraw = holdingsDragSource ? holdingsDragSource->currentDragSource() : nullptr;
-    if (!dragSourceAtDraw)
-        return 0;
-    // Hidden already: the screen shows what lies under the picture, and the
-    // saved copy would put stale pixels over what the outer caller drew.
-    if (dragPictureHidden)
-        return 0;
-    if (area != Rect::empty() && !dragSourceAtDraw->overlapsDragPicture(area))
-        return 0;
-    dragPictureHidden = 1;
-    dragSourceAtDraw->hideDragPicture();
-    return 1;
+    // Once hidden, the picture stays off until the outermost bracket closes:
+    // the screen shows what lies under it, and showing it earlier would put
+    // it under the outer caller's later output.
+    const rect k = area.toKernel();
+    return TakeScreenOverlayOff(area == Rect::empty() ? nullptr : &k) ? 1 : 0;
 }
 
 void endDraw() {
-    if (openBrackets > 0)
-        --openBrackets;
-    if (!dragSourceAtDraw) {
-        dragPictureHidden = 0;
-    } else if (dragPictureHidden && openBrackets == 0) {
-        dragSourceAtDraw->showDragPicture();
-        dragPictureHidden = 0;
-    }
     EndScreenDraw();
 }
 

@@ -1,8 +1,10 @@
 // The bracket around output straight to the screen: while an item is
 // dragged, its picture comes off the screen before output that may touch it
 // and goes back on top after, so it is never painted over or left behind.
-// Every caller draws as beginDraw (the area about to change), its drawing,
-// endDraw.
+// The kernel does this for every primitive by itself (the picture is the
+// screen's overlay); a caller that draws as beginDraw (the area about to
+// change), its drawing, endDraw takes it off once for all its output and
+// makes that output one presentation.
 #pragma once
 
 #include "core/holdings_drag_source.h"

@@ -125,6 +125,21 @@ bool usablePiece(const CopyJob& job, const rect& piece) {
     return copyableRect(sourceOf(job, piece)) && copyableRect(piece);
 }
 
+// Before the copy of t (destination-local) touches the screen: what it
+// writes there and, from a screen source, what it reads.
+void announceScreenAreas(const CopyJob& job, const rect& t) {
+    if (!screenOverlayWatching)
+        return;
+    if (job.onScreen) {
+        const rect to = moved(t, job.destinationOrigin.x, job.destinationOrigin.y);
+        ScreenAreaAhead(&to);
+    }
+    if (job.source->map == screenGrafmap) {
+        const rect from = moved(sourceOf(job, t), job.sourceOrigin.x, job.sourceOrigin.y);
+        ScreenAreaAhead(&from);
+    }
+}
+
 // One destination piece in the destination port's local coordinates.
 void copyPiece(const CopyJob& job, const rect& piece) {
     if (!usablePiece(job, piece))
@@ -206,6 +221,7 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
 
     if (!(destination->portFlags & portClipRegionOn)) {
         BeginScreenDraw();
+        announceScreenAreas(job, t);
         copyPiece(job, t);
         EndScreenDraw();
         return;
@@ -215,6 +231,7 @@ void CopyBlit(const grafport* source, grafport* destination, const rect* sourceR
     if (areas.empty())
         return;
     BeginScreenDraw();
+    announceScreenAreas(job, t);
     // D: the part of the destination whose source lies inside the destination
     // rectangle, copied first; F and G: the parts whose source lies outside it.
     const rect from = moved(t, dx, dy);

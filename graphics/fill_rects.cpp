@@ -36,6 +36,8 @@ template <class Engine> void drawRect(const rect* r, Engine engine) {
     auto run = [&](const rect& part) { engine(port, part, part.left - anchor.x, part.top - anchor.y); };
 
     BeginScreenDraw();
+    if (port->map == screenGrafmap)
+        ScreenAreaAhead(&piece);
     forEachClipPiece(port, piece, run);
     if (port->map == screenGrafmap) {
         rect marked = *r;
@@ -59,9 +61,11 @@ template <class Engine> void drawRegion(const region* rgn, Engine engine) {
         rect part;
         if (!InceptRect(&r, &whole, &part) || EmptyRect(&part))
             continue;
-        engine(port, part, part.left - origin.x, part.top - origin.y);
-        if (port->map == screenGrafmap)
+        if (port->map == screenGrafmap) {
+            ScreenAreaAhead(&part);
             MarkScreenRect(&part);
+        }
+        engine(port, part, part.left - origin.x, part.top - origin.y);
     }
     EndScreenDraw();
 }

@@ -233,13 +233,15 @@ int32_t DrawGlyphs(grafport* port, const char* characters, int32_t n) {
         transferred = -1;
     };
 
+    // The whole text box widened by one.
+    const rect marked = clampedRect(maskLeft, maskTop, maskLeft + total + 1, maskTop + height + 1);
     BeginScreenDraw();
+    if (port->map == screenGrafmap)
+        ScreenAreaAhead(&marked);
     forEachClipPiece(port, inGrafmap, transferInside);
-    // The whole text box widened by one, once, when any piece was drawn.
-    if (transferred && port->map == screenGrafmap) {
-        const rect marked = clampedRect(maskLeft, maskTop, maskLeft + total + 1, maskTop + height + 1);
+    // Marked once, when any piece was drawn.
+    if (transferred && port->map == screenGrafmap)
         MarkScreenRect(&marked);
-    }
     EndScreenDraw();
     return transferred;
 }

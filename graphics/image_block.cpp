@@ -91,12 +91,18 @@ void ReadImage(const rect* r, void* image) {
     // Pixels sit at their offset from the clipped rectangle's corner.
     const GrafmapPoint corner = portPointToGrafmap(port, clipped.left, clipped.top);
     const RowTransfer copy{blit, 0, 0, 0};
+    // A read of the screen takes the overlay off first, so the copy holds
+    // what lies under it.
+    BeginScreenDraw();
+    if (&map == screenGrafmap)
+        ScreenAreaAhead(&area);
     forEachClipPiece(port, area, [&](const rect& piece) {
         uint8_t* destination =
             block + imageHeaderSize + (piece.top - corner.y) * rowBytes + (piece.left - corner.x) * bytes;
         copy.run(destination, rowBytes, map.rows[piece.top] + piece.left * bytes, map.rowBytes,
                  piece.right - piece.left, piece.bottom - piece.top);
     });
+    EndScreenDraw();
 }
 
 void PutImage(const rect* r, const void* image) {
@@ -122,6 +128,8 @@ void PutImage(const rect* r, const void* image) {
         area.bottom = static_cast<int16_t>(std::min<int32_t>(area.bottom, box.y + header.height));
         const RowTransfer transfer{blitterFor(header.bitsPerPixel, map.bitsPerPixel, RowWalk::leftToRight),
                                    port->rasterOp, port->blitForeColor, port->blitBackColor};
+        if (!EmptyRect(&area) && &map == screenGrafmap)
+            ScreenAreaAhead(&area);
         if (!EmptyRect(&area))
             forEachClipPiece(port, area, [&](const rect& piece) {
                 if (transfer.blit) {

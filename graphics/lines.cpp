@@ -105,14 +105,25 @@ void ThinLine(grafport* port, int32_t x1, int32_t y1) {
     }
 }
 
+namespace {
+
+// The box of the pen's squares at both ends of a wide line.
+rect wideLineBounds(const grafport* port, int32_t x1, int32_t y1) {
+    const int32_t half = penDiameter(port->penSize) / 2;
+    const PenSquare start(port->penPosition.x, port->penPosition.y, half), end(x1, y1, half);
+    return {static_cast<int16_t>(std::min(start.left, end.left)),
+            static_cast<int16_t>(std::min(start.top, end.top)),
+            static_cast<int16_t>(std::max(start.right, end.right)),
+            static_cast<int16_t>(std::max(start.bottom, end.bottom))};
+}
+
+} // namespace
+
 void WideLine(grafport* port, int32_t x1, int32_t y1, rect* bounds) {
     const int32_t x0 = port->penPosition.x, y0 = port->penPosition.y;
     const int32_t half = penDiameter(port->penSize) / 2;
     const PenSquare start(x0, y0, half), end(x1, y1, half);
-    *bounds = {static_cast<int16_t>(std::min(start.left, end.left)),
-               static_cast<int16_t>(std::min(start.top, end.top)),
-               static_cast<int16_t>(std::max(start.right, end.right)),
-               static_cast<int16_t>(std::max(start.bottom, end.bottom))};
+    *bounds = wideLineBounds(port, x1, y1);
 
     // Start edges trail the direction of travel, end edges lead it.
     const bool down = y0 < y1;
@@ -162,21 +173,25 @@ void LineTo(int16_t x, int16_t y) {
     if (!port || !port->map)
         return;
     BeginScreenDraw();
-    rect bounds;
-    if (thinPen(port)) {
-        const point pen = port->penPosition;
-        bounds = {std::min(pen.x, x), std::min(pen.y, y), std::max(pen.x, x), std::max(pen.y, y)};
-        ThinLine(port, x, y);
-    } else {
-        WideLine(port, x, y, &bounds);
-    }
+    const bool thin = thinPen(port);
+    const point pen = port->penPosition;
+    rect bounds = thin ? rect{std::min(pen.x, x), std::min(pen.y, y), std::max(pen.x, x), std::max(pen.y, y)}
+                       : wideLineBounds(port, x, y);
     ++bounds.right;
     ++bounds.bottom;
-    MoveTo(x, y);
-    if (port->map == screenGrafmap) {
-        PortRectToGlobal(port, &bounds);
-        MarkScreenRect(&bounds);
+    rect marked = bounds;
+    PortRectToGlobal(port, &marked);
+    if (port->map == screenGrafmap)
+        ScreenAreaAhead(&marked);
+    if (thin) {
+        ThinLine(port, x, y);
+    } else {
+        rect drawn;
+        WideLine(port, x, y, &drawn);
     }
+    MoveTo(x, y);
+    if (port->map == screenGrafmap)
+        MarkScreenRect(&marked);
     EndScreenDraw();
 }
 

@@ -224,7 +224,11 @@ void FrameRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight) {
     if (!port || !port->map || EmptyRect(r))
         return;
     const Corners c = cornersOf(*r, ovalWidth, ovalHeight);
+    rect marked = {r->left, r->top, toCoordinate(r->right + 1), toCoordinate(r->bottom + 1)};
+    PortRectToGlobal(port, &marked);
     BeginScreenDraw();
+    if (port->map == screenGrafmap)
+        ScreenAreaAhead(&marked);
     forEachArcPoint(c.halfWidth, c.halfHeight, [&](int32_t x, int32_t y) {
         const point corners[4] = {
             {toCoordinate(c.innerLeft - x), toCoordinate(c.innerTop - y)},
@@ -243,10 +247,7 @@ void FrameRoundRect(const rect* r, int32_t ovalWidth, int32_t ovalHeight) {
     side(port, r->right, c.innerTop, r->right, sideBottom);
     side(port, c.innerLeft, r->top, sideRight, r->top);
     side(port, c.innerLeft, r->bottom, sideRight, r->bottom);
-    if (port->map == screenGrafmap) {
-        rect marked = {r->left, r->top, toCoordinate(r->right + 1), toCoordinate(r->bottom + 1)};
-        PortRectToGlobal(port, &marked);
+    if (port->map == screenGrafmap)
         MarkScreenRect(&marked);
-    }
     EndScreenDraw();
 }

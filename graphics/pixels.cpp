@@ -161,12 +161,17 @@ void SetPixel(int16_t x, int16_t y) {
     grafport* port = theGrafPort;
     if (!port || !port->map)
         return;
-    PlotPenPixel(port, x, y, PixelVisible(port, x, y));
-    if (port->map == screenGrafmap) {
-        rect r = {x, y, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1)};
-        PortRectToGlobal(port, &r);
-        MarkScreenRect(&r);
+    if (port->map != screenGrafmap) {
+        PlotPenPixel(port, x, y, PixelVisible(port, x, y));
+        return;
     }
+    rect r = {x, y, static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1)};
+    PortRectToGlobal(port, &r);
+    BeginScreenDraw();
+    ScreenAreaAhead(&r);
+    PlotPenPixel(port, x, y, PixelVisible(port, x, y));
+    MarkScreenRect(&r);
+    EndScreenDraw();
 }
 
 uint32_t GetPixel(int16_t x, int16_t y) {

@@ -135,6 +135,13 @@ void CopyBlitScaled(const grafport* source, grafport* destination, const rect* s
     s.bottom = std::min(s.bottom, source->clipRect.bottom);
     if (copyableRect(s) && copyableRect(t)) {
         PortRectToGlobal(destination, &t);
+        if (destination->map == screenGrafmap)
+            ScreenAreaAhead(&t);
+        if (source->map == screenGrafmap) {
+            rect from = s;
+            PortRectToGlobal(source, &from);
+            ScreenAreaAhead(&from);
+        }
         ScaleRows(source, destination, &s, &t);
         if (destination->map == screenGrafmap)
             MarkScreenRect(&t);

@@ -80,6 +80,9 @@ void fillFromSeed(grafport* port, int16_t x, int16_t y, const rect* bounds) {
     const GrafmapPoint start = portPointToGrafmap(port, x, y);
     if (start.x < area.left || start.x >= area.right || start.y < area.top || start.y >= area.bottom)
         return;
+    // The fill reads and writes anywhere inside the limits.
+    if (port->map == screenGrafmap)
+        ScreenAreaAhead(&area);
     const uint32_t seed = GetPixelRaw(port, start.x, start.y);
     // The pen colour as a pixel reads back, so a filled pixel never passes for
     // a seed pixel.

@@ -8,11 +8,14 @@
 #include "character/hand_slot_view.h"
 #include "character/tests/shop_fixture.h"
 #include "containers/pile_cells.h"
+#include "containers/tests/item_cells_fixture.h"
+#include "core/tests/solid_drag_picture.h"
 #include "panels/text_view.h"
 #include "toolkit/shell_kinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,42 @@ TEST_F(ShopWindowTest, TheGoldViewFollowsTheSacksCoins) {
     EXPECT_EQ(window()->goldView->text(), "12");
     setSackCoins(35);
     EXPECT_EQ(window()->goldView->text(), "35");
+}
+
+// The gold view's font (the count font of the coin cells) with its digits.
+class ShopGoldTest : public ShopWindowTest {
+  protected:
+    void putMorePictures() override {
+        ShopWindowTest::putMorePictures();
+        for (const char c : containers_test::countGlyphs)
+            archive.put("FONT", containers_test::countGlyphId(c), containers_test::countGlyph(c));
+    }
+};
+
+TEST_F(ShopGoldTest, TheGoldDrawsUnderTheDraggedPictureAndItsMoveLeavesTheNewCountAsARepaintShowsIt) {
+    setSackCoins(12);
+    openShop({{sword, 10}});
+    TextView& gold = *window()->goldView;
+    const Rect area = screenAreaOf(gold, gold.bounds());
+    // A dragged picture over the middle of the count.
+    const Rect place = Rect::fromOriginSize((area.left + area.right) / 2 - 32, area.top - 20, 64, 64);
+    core_test::SolidDragPicture picture(place, 0xff00ff);
+    picture.start();
+    setSackCoins(345);
+    const std::vector<uint32_t> under = screen.pixelsIn(place);
+    EXPECT_EQ(std::count(under.begin(), under.end(), 0xff00ffu), static_cast<long>(under.size()))
+        << "the count lies over the dragged picture";
+
+    picture.drop();
+    const std::vector<uint32_t> shown = screen.pixelsIn(area);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xff00ffu), 0) << "the picture left a trace";
+    EXPECT_GT(std::count(shown.begin(), shown.end(), containers_test::digitColour('5')), 0)
+        << "the new count does not show";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), containers_test::digitColour('2')), 0)
+        << "the old count still shows";
+    window()->shellWidget()->draw(window()->shellWidget()->bounds());
+    screen.runUntilIdle();
+    EXPECT_EQ(shown, screen.pixelsIn(area)) << "the saved patch put the old count back";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/draw_bracket.h"
 #include "toolkit/input_event.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,7 @@ class SourceCell final : public ContainerSlotView {
 class DragOverOutputTest : public ItemCellsTest {
   public:
     void SetUp() override {
+        withCountGlyphs = true;
         ItemCellsTest::SetUp();
         holdingsDragSource = &itemCellDrags();
         prefs.beltWindow = {0, 300, 200};
@@ -75,10 +77,10 @@ class DragOverOutputTest : public ItemCellsTest {
     }
     // The picture's 64 by 64 square around the pointer shows the dragged item.
     bool pictureWholeAt(Point p) {
-        for (const auto& [dx, dy] : {std::pair{-31, -31}, std::pair{30, -31}, std::pair{-31, 30},
-                                     std::pair{30, 30}, std::pair{0, 0}})
-            if (screen.pixel(p.x + dx, p.y + dy) != red)
-                return false;
+        for (int32_t dy = -32; dy < 32; ++dy)
+            for (int32_t dx = -32; dx < 32; ++dx)
+                if (screen.pixel(p.x + dx, p.y + dy) != red)
+                    return false;
         return true;
     }
 
@@ -143,6 +145,120 @@ TEST_P(DragOverCaller, ThePictureStaysOnTopAndTheDropLeavesTheNewContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, DragOverCaller, ::testing::ValuesIn(callerRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Output that the host's letters or a key during the press draw into a view
+// lying under the dragged picture, whether or not its code brackets itself.
+struct OutputRow {
+    const char* name;
+    // Opens the view before the drag.
+    std::function<void(DragOverOutputTest&)> open;
+    // The view whose output the change draws.
+    std::function<VXWidget&(DragOverOutputTest&)> view;
+    // The change, during the drag.
+    std::function<void(DragOverOutputTest&)> change;
+    // A colour the view shows after the change, and one it no longer shows
+    // (noColour: none to look for).
+    uint32_t shown;
+    uint32_t gone;
+};
+
+constexpr uint32_t noColour = 0xff000000;
+
+using containers_test::digitColour;
+
+const OutputRow outputRows[] = {
+    {"TheSacksPurseRedrawsItsCoinCell",
+     [](DragOverOutputTest& t) {
+         t.holdings->setSackCoins(12);
+         t.holdings->openSackWindow();
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return *t.holdings->openSack()->coinCell(); },
+     [](DragOverOutputTest& t) { t.holdings->setSackCoins(345); }, digitColour('5'), noColour},
+    {"TheGroundsCoinsRedrawItsCoinCell",
+     [](DragOverOutputTest& t) {
+         t.holdings->setGroundCoins(12);
+         t.holdings->openGroundWindow();
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return t.holdings->openPile(PilePlace::ground)->coinCell(); },
+     [](DragOverOutputTest& t) { t.holdings->setGroundCoins(345); }, digitColour('5'), noColour},
+    {"TheCountersCoinsRedrawItsCoinCell",
+     [](DragOverOutputTest& t) {
+         t.holdings->setCounterCoins(12);
+         t.holdings->openCounterWindow();
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return t.holdings->openPile(PilePlace::counter)->coinCell(); },
+     [](DragOverOutputTest& t) { t.holdings->setCounterCoins(345); }, digitColour('5'), noColour},
+    {"TheCorpseCountRedrawsTheCorpsePile",
+     [](DragOverOutputTest& t) {
+         t.holdings->setGroundLookPending();
+         t.feed({'L', 1, 1, 'x', '=', 2, 0});
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return t.holdings->openPile(PilePlace::ground)->entryCell(0); },
+     [](DragOverOutputTest& t) { t.holdings->setCorpseCount(345); }, containers_test::corpseBrown, noColour},
+    // The selected look's dotted frame is the key colour: the window shows
+    // through its dots.
+    {"AHighlightDuringThePressDrawsTheSelectedLook",
+     [](DragOverOutputTest& t) {
+         t.holdings->setBeltSlot(1, greenItem);
+         t.holdings->openBeltWindow();
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return t.holdings->beltSlots[1]; },
+     [](DragOverOutputTest& t) { t.holdings->beltSlots[1].highlight(); }, toolkit_test::windowBackground,
+     noColour},
+    {"AnUnhighlightDuringThePressDrawsThePlainLook",
+     [](DragOverOutputTest& t) {
+         t.holdings->setBeltSlot(1, greenItem);
+         t.holdings->openBeltWindow();
+         t.holdings->beltSlots[1].highlight();
+     },
+     [](DragOverOutputTest& t) -> VXWidget& { return t.holdings->beltSlots[1]; },
+     [](DragOverOutputTest& t) { t.holdings->beltSlots[1].unhighlight(); }, green,
+     toolkit_test::windowBackground},
+};
+
+class OutputUnderDrag : public DragOverOutputTest, public ::testing::WithParamInterface<OutputRow> {
+  public:
+    // The view's window drawn again from scratch.
+    void repaintWindowOf(VXWidget& view) {
+        VXWidget* top = &view;
+        while (top->parent())
+            top = top->parent();
+        top->draw(top->bounds());
+        screen.runUntilIdle();
+    }
+};
+
+TEST_P(OutputUnderDrag, ThePictureStaysOnTopAndOnceItMovesOnTheOutputIsAsAWholeRepaint) {
+    const OutputRow& row = GetParam();
+    prefs.counterWindow = {0, 300, 20};
+    row.open(*this);
+    screen.runUntilIdle();
+    VXWidget& view = row.view(*this);
+    const Rect area = screenAreaOf(view, view.bounds());
+    // The picture's centre on the view's centre, where the counts stand.
+    const Point over((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    pressOn(source);
+    dragTo(over);
+    ASSERT_TRUE(pictureWholeAt(over));
+
+    row.change(*this);
+    screen.runUntilIdle();
+    EXPECT_TRUE(pictureWholeAt(over)) << "the output lies over the dragged picture";
+
+    dragTo(Point(700, 560));
+    const std::vector<uint32_t> shown = screen.pixelsIn(area);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), red), 0) << "the picture left a trace on the view";
+    EXPECT_GT(std::count(shown.begin(), shown.end(), row.shown), 0) << "the change does not show";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), row.gone), 0) << "what the change replaced still shows";
+    repaintWindowOf(view);
+    EXPECT_EQ(shown, screen.pixelsIn(area)) << "the saved patch put the old output back";
+    screen.release(700, 560);
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.pixelsIn(area), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputUnderDrag, ::testing::ValuesIn(outputRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The sack's coin cell, dragged onto the ground: the coin prompt's modal

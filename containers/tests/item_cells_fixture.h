@@ -8,6 +8,7 @@
 #include "core/game_archive.h"
 #include "core/preferences.h"
 #include "map/picture_cache.h"
+#include "panels/text_view.h"
 #include "platform/little_endian.h"
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
@@ -17,8 +18,10 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_composite.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -51,6 +54,27 @@ inline std::vector<uint8_t> solidPicture(uint32_t colour, int32_t width, int32_t
 
 inline std::vector<uint8_t> solidCell(uint32_t colour) {
     return solidPicture(colour, 64, 64);
+}
+
+// The count font of the coin and pile counts: its record 0 (whose height is
+// the line height) and its digits, each a 12 by 10 cell of the digit's table
+// width in a colour of its own, the rest the key colour, which is not drawn.
+constexpr int32_t countFont = 3;
+constexpr char countGlyphs[] = {'\0', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+constexpr uint32_t digitColour(char digit) {
+    return 0x2020f0u + static_cast<uint32_t>(digit - '0') * 0x100000u;
+}
+inline uint16_t countGlyphId(char c) {
+    return static_cast<uint16_t>(countFont * 128 + static_cast<uint8_t>(c));
+}
+inline std::vector<uint8_t> countGlyph(char c) {
+    constexpr int32_t cellWidth = 12, glyphHeight = 10;
+    const int32_t width = c ? glyphWidthTable[0][static_cast<uint8_t>(c)] : 0;
+    std::vector<uint8_t> record = solidPicture(c ? digitColour(c) : 0x010101, cellWidth, glyphHeight);
+    const int32_t rowBytes = cellWidth * 3;
+    for (int32_t y = 0; y < glyphHeight; ++y)
+        std::fill(&record[14 + y * rowBytes + width * 3], &record[14 + (y + 1) * rowBytes], 0x01);
+    return record;
 }
 
 constexpr uint32_t buttonGrey = 0x808080;
@@ -98,8 +122,18 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(static_cast<uint16_t>(id), bytes.data(),
                                          static_cast<uint32_t>(bytes.size()), "DOBS", WriteMode::addOnly, 0);
             }
+            if (withCountGlyphs) {
+                written.addType("FONT");
+                for (const char c : countGlyphs) {
+                    const auto bytes = countGlyph(c);
+                    written.writeRecordByTag(countGlyphId(c), bytes.data(),
+                                             static_cast<uint32_t>(bytes.size()), "FONT", WriteMode::addOnly,
+                                             0);
+                }
+            }
         }
         gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
+        archiveTagHandles[static_cast<int32_t>(ArchiveTag::font)] = gameArchive->findType("FONT");
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::mv64)] = gameArchive->findType("MV64");
         archiveTagHandles[static_cast<int32_t>(ArchiveTag::dobs)] = gameArchive->findType("DOBS");
         prefs.setDefaults();
@@ -150,6 +184,8 @@ class ItemCellsTest : public HoldingsTest {
     }
 
     toolkit_test::ToolkitScreen screen;
+    // Set before SetUp: the archive also holds the count font's digits.
+    bool withCountGlyphs = false;
     // The ground's and the counter's piles; they outlive the windows.
     PileObject ground{'g'};
     PileObject counter{'c'};

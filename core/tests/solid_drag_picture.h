@@ -6,6 +6,7 @@
 
 #include "core/draw_bracket.h"
 #include "core/host_call_recorder.h"
+#include "graphics/screen_draw.h"
 #include "toolkit/drawing.h"
 #include "toolkit/pixmap.h"
 #include "toolkit/port_wrappers.h"
@@ -31,10 +32,12 @@ class SolidDragPicture final : public DraggedItem, public HoldingsDragSource {
     // The drag starts: the picture goes on the screen.
     void start() {
         holdingsDragSource = this;
+        const ScreenOverlayDrawing own;
         showDragPicture();
     }
     // The drop: the saved screen comes back.
     void drop() {
+        const ScreenOverlayDrawing own;
         hideDragPicture();
         holdingsDragSource = nullptr;
     }

@@ -12,6 +12,7 @@ SurfaceRect dirtyRect = {0, 0, 0, 0};
 namespace {
 
 platform::Presenter* presenter = nullptr;
+void (*outermostUnlockTask)() = nullptr;
 // Written by the window thread, read by the game thread when it presents.
 std::atomic<bool> applicationActive{true};
 
@@ -50,6 +51,11 @@ void LockSurface() {
 }
 
 void UnlockSurface(int32_t force) {
+    if (outermostUnlockTask && (force != 0 || surfaceLockDepth == 1)) {
+        void (*task)() = outermostUnlockTask;
+        outermostUnlockTask = nullptr;
+        task();
+    }
     if (force != 0)
         surfaceLockDepth = 0;
     else if (surfaceLockDepth > 0)
@@ -60,6 +66,10 @@ void UnlockSurface(int32_t force) {
     presentRect({static_cast<int16_t>(clamped.left), static_cast<int16_t>(clamped.top),
                  static_cast<int16_t>(clamped.right), static_cast<int16_t>(clamped.bottom)});
     dirtyRect = {0, 0, 0, 0};
+}
+
+void runAtOutermostUnlock(void (*task)()) {
+    outermostUnlockTask = task;
 }
 
 void AddDirtyRect(const int32_t* area) {

@@ -22,6 +22,10 @@ extern SurfaceRect dirtyRect;
 void LockSurface();
 // Closes one level (all with force non-zero); at depth 0 presents dirtyRect.
 void UnlockSurface(int32_t force);
+// task runs once, at the next outermost UnlockSurface, before the
+// presentation and with the lock still held, so what it draws goes out in
+// the same presentation; a later call replaces a task that has not run.
+void runAtOutermostUnlock(void (*task)());
 // Grows dirtyRect by a rectangle {left, top, right, bottom} in surface
 // coordinates; rectangles wholly off the surface are ignored.
 void AddDirtyRect(const int32_t* area);

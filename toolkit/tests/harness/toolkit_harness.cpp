@@ -124,6 +124,14 @@ uint32_t ToolkitScreen::pixel(int32_t x, int32_t y) const {
     return uint32_t{at[2]} << 16 | uint32_t{at[1]} << 8 | at[0];
 }
 
+std::vector<uint32_t> ToolkitScreen::pixelsIn(const Rect& area) const {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x)
+            pixels.push_back(pixel(x, y));
+    return pixels;
+}
+
 ColourPatch::ColourPatch(int32_t width, int32_t height, uint32_t colour, bool focusable)
     : VXWidget(width, height), fill(colour) {
     takesFocusFlag = focusable ? 1 : 0;

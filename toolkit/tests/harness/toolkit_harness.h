@@ -85,6 +85,8 @@ class ToolkitScreen {
 
     // 0xRRGGBB of a screen pixel.
     uint32_t pixel(int32_t x, int32_t y) const;
+    // The pixels of a rectangle (inclusive edges, on the screen) row by row.
+    std::vector<uint32_t> pixelsIn(const Rect& area) const;
 
   private:
     platform::RecordingPresenter recorder;
