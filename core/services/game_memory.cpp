@@ -21,11 +21,14 @@ GameAllocationHook allocationHook = nullptr;
 
 // The working folder's "error.log" opened for appending, made when missing;
 // a name that differs only in case ("ERROR.LOG") serves when the exact one
-// is not there, as for every file of the game. The folder is read with the
-// system call itself: opendir would allocate.
+// is not there, as for every file of the game. A name there that is a link
+// to a file still to be made makes that file, as appending does. The folder
+// is read with the system call itself: opendir would allocate.
 int openErrorLog() {
     constexpr char name[] = "error.log";
     constexpr int appending = O_WRONLY | O_APPEND | O_CLOEXEC;
+    constexpr int creating = appending | O_CREAT;
+    constexpr mode_t mode = 0666;
     if (const int log = ::open(name, appending); log >= 0 || errno != ENOENT)
         return log;
     if (const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
@@ -34,7 +37,7 @@ int openErrorLog() {
             for (ssize_t at = 0; at < length;) {
                 const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
                 if (::strcasecmp(entry->d_name, name) == 0) {
-                    const int log = ::openat(folder, entry->d_name, appending);
+                    const int log = ::openat(folder, entry->d_name, creating, mode);
                     ::close(folder);
                     return log;
                 }
@@ -42,7 +45,7 @@ int openErrorLog() {
             }
         ::close(folder);
     }
-    return ::open(name, appending | O_CREAT, 0666);
+    return ::open(name, creating, mode);
 }
 
 } // namespace

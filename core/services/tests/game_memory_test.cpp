@@ -88,6 +88,7 @@ TEST(GameMemoryDeathTest, ExhaustedMemoryEndsWithTheStopsLineStatusAndLogEntry) 
         uint32_t size;
         const char* logName; // an error.log there before, or null
         const char* logAfter;
+        const char* linkTarget = nullptr; // logName a link to this file, still to be made
     } rows[] = {
         {"a block larger than the address space left", false, 1u << 30, nullptr, "Out of memory\n"},
         // The stop itself then finds no memory for anything.
@@ -95,19 +96,27 @@ TEST(GameMemoryDeathTest, ExhaustedMemoryEndsWithTheStopsLineStatusAndLogEntry) 
         // A log of a Windows installation is found whatever its case, and
         // the entry goes after what it held.
         {"every small block spent, a log there", true, 16, "ERROR.LOG", "Out of memory\nOut of memory\n"},
+        // Appending makes the file that a link names, whatever its case.
+        {"a link to a log still to be made", true, 16, "error.log", "Out of memory\n", "kept-log"},
+        {"a link to a log still to be made, another case", true, 16, "Error.Log", "Out of memory\n", "kept-log"},
     };
     // The child is a fork: its working folder, and so its error.log, is this test's.
     GTEST_FLAG_SET(death_test_style, "fast");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const char* log = row.logName ? row.logName : "error.log";
+        const char* name = row.logName ? row.logName : "error.log";
+        const char* log = row.linkTarget ? row.linkTarget : name;
+        std::remove(name);
         std::remove(log);
-        if (row.logName)
+        if (row.linkTarget)
+            ASSERT_EQ(::symlink(row.linkTarget, name), 0);
+        else if (row.logName)
             std::ofstream(row.logName) << "Out of memory\n";
         EXPECT_EXIT(allocateBeyondTheAddressSpace(row.spendSmallBlocks, row.size),
                     ::testing::ExitedWithCode(outOfMemoryExitCode),
                     ::testing::Eq("morvane: out of memory\n"));
         EXPECT_EQ(fileText(log), row.logAfter);
+        std::remove(name);
         std::remove(log);
     }
 #endif
