@@ -32,6 +32,18 @@ void removeEntry(ChoiceMenu* menu, int32_t n) {
     delete entry;
 }
 
+// The group becomes the key set's current group, shown on the bar: its
+// selector's entry and its buttons.
+void makeCurrent(int32_t group) {
+    ChoiceMenu* barMenu = groupBar ? groupBar->groupSelector() : nullptr;
+    if (!barMenu) {
+        keySet.currentGroup = static_cast<int16_t>(group);
+        return;
+    }
+    barMenu->selectIndex(group);
+    groupBar->selectGroup();
+}
+
 } // namespace
 
 class GroupEditorWindow final : public TitleWindow {
@@ -73,6 +85,7 @@ GroupEditorDialog::GroupEditorDialog(Group* allGroups, int32_t count, int32_t cu
     : window(new GroupEditorWindow(this)), groups(allGroups), menu(new ChoiceMenu(10, 78, 32)) {
     if (current < 0 || current >= count)
         current = 0;
+    shown = current;
     auto* top = new VXRowColumn;
     top->setOrientation(1);
     top->add(new VXLabel("Group"));
@@ -112,7 +125,6 @@ GroupEditorDialog::GroupEditorDialog(Group* allGroups, int32_t count, int32_t cu
     column->add(buttons);
     column->setPictureFile("texture.bmp");
     window->add(column);
-    keySet.currentGroup = static_cast<int16_t>(current);
     window->open(-1, -1);
 }
 
@@ -134,21 +146,27 @@ void GroupEditorDialog::loadSlots(int32_t group) {
         return;
     for (int32_t i = 0; i < groupButtons; ++i)
         choosers[i]->set(groups[group].buttonMacros[i], groups[group].buttonIconIds[i]);
-    keySet.currentGroup = static_cast<int16_t>(group);
+    shown = group;
+}
+
+bool GroupEditorDialog::storeShown() {
+    if (shown < 0 || shown >= keySet.groupCount)
+        return false;
+    storeSlots(groups[shown]);
+    if (shown == keySet.currentGroup && groupBar)
+        groupBar->refresh(groups[shown]);
+    return true;
 }
 
 void GroupEditorDialog::selectGroup() {
-    storeSlots(groups[keySet.currentGroup]);
+    storeShown();
     loadSlots(menu->selectedIndex());
 }
 
 void GroupEditorDialog::apply() {
-    const int32_t g = menu->selectedIndex();
-    if (g < 0 || g >= keySet.groupCount)
+    if (!storeShown())
         return;
-    storeSlots(groups[g]);
-    if (g == keySet.currentGroup && groupBar)
-        groupBar->refresh(groups[g]);
+    makeCurrent(shown);
     keySet.save();
 }
 
@@ -170,13 +188,8 @@ void GroupEditorDialog::deleteGroup() {
         removeEntry(barMenu, g);
     const int32_t before = g > 0 ? g - 1 : 0;
     menu->selectIndex(before);
-    const int32_t barGroup = b == g ? before : b > g ? b - 1 : b;
-    if (barMenu) {
-        barMenu->selectIndex(barGroup);
-        groupBar->selectGroup();
-    } else {
-        keySet.currentGroup = static_cast<int16_t>(barGroup);
-    }
+    makeCurrent(b == g ? before : b > g ? b - 1 : b);
+    // The deleted group's slots in the choosers go unstored.
     loadSlots(before);
 }
 

@@ -1,7 +1,9 @@
 // The group editor: which macro and icon each of the 15 buttons of a macro
 // group carries, which group the group bar shows, new groups and deleting
 // groups. A titled window beside the game; one at a time, since a delete in
-// one editor would leave another's group indexes stale.
+// one editor would leave another's group indexes stale. The editor edits the
+// group of its own menu; only "Ok" makes that group the current one, the
+// group on the bar.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ class GroupEditorDialog {
     static void closeOpen();
 
     void storeSlots(Group& group);
+    // The choosers show the group, which the editor edits from now on.
     void loadSlots(int32_t group);
     void selectGroup();
     void apply();
@@ -41,11 +44,16 @@ class GroupEditorDialog {
     // The window tells the editor when it goes.
     friend class GroupEditorWindow;
     void windowGone();
+    // The choosers into the group they show, and that group on the bar again
+    // when it is the current one; false when the group is gone.
+    bool storeShown();
 
     TitleWindow* window;
     IconChooser* choosers[15];
     Group* groups;
     ChoiceMenu* menu;
+    // The group the choosers show.
+    int32_t shown;
     // The actions "Ok" and "New" run before they close the window; the
     // closing callbacks do not own them.
     Callback* okAction;

@@ -1,7 +1,9 @@
 // The group editor: the delete cases (a single group, the first group, a
 // group the bar does not show, the group the bar shows), edits kept across
-// a group switch and dropped by Cancel, an icon outside the ranges stored
-// as the empty slot, and a second opening raising the open editor; the
+// a group switch and dropped by Cancel, the key set's current group kept
+// the group on the bar (selector and buttons) through switches, Ok, Cancel
+// and deletes and across a save and a load, an icon outside the ranges
+// stored as the empty slot, and a second opening raising the open editor; the
 // new-group prompt reached by "New": the typed name made a group of empty
 // buttons with its entry on the bar and the editor open again, Cancel,
 // the name's 15 characters and the full table of groups; the editor taking
@@ -9,6 +11,7 @@
 #include "panels/group_editor.h"
 
 #include "core/key_set.h"
+#include "core/preferences.h"
 #include "panels/choice_menu.h"
 #include "panels/game_menu.h"
 #include "panels/group_bar.h"
@@ -30,14 +33,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// What the main panel does for a new group: its entry on the bar, the prompt
-// and the editor.
+// What the main panel does with the bar: the group menu and the group shown
+// at a load, a new group's entry, the prompt and the editor.
 struct EditorDisplay final : KeySetDisplay {
-    void rebuildGroups() override {}
-    void showGroup(int32_t) override {}
+    void rebuildGroups() override {
+        groupBar->fillGroupMenu(keySet.groups, keySet.currentGroup, keySet.groupCount);
+    }
+    void showGroup(int32_t group) override { groupBar->refresh(keySet.groups[group]); }
     void redrawMacroButtons(int32_t) override {}
     void setActiveDiscipline(const char*, uint32_t) override {}
     void addGroupMenuEntry(int32_t, const char* name) override { groupBar->appendGroupEntry(name); }
@@ -61,10 +67,14 @@ class GroupEditorTest : public panels_test::PanelTest {
         keySet.macroCount = 6;
         for (int32_t m = 0; m < 6; ++m)
             std::snprintf(keySet.macros[m].name, sizeof keySet.macros[m].name, "m%d", m);
+        startBar();
+        keySet.display = &display;
+    }
+    // A new bar on the screen, the application's from now on.
+    void startBar() {
         bar = new GroupBar;
         groupBar = bar;
         openWith(bar, 0, 540);
-        keySet.display = &display;
     }
     void TearDown() override {
         keySet.display = nullptr;
@@ -196,12 +206,156 @@ TEST_F(GroupEditorTest, EditsSurviveASwitchAndCancelDropsOnlyTheShownGroup) {
     editor->chooser(3)->set(4, 2505);
     editor->groupMenu()->selectIndex(1);
     editor->selectGroup();
-    EXPECT_EQ(keySet.currentGroup, 1);
+    EXPECT_EQ(keySet.currentGroup, 0) << "the bar's group stays the current one";
     editor->chooser(5)->set(2, 2507);
     GroupEditorDialog::closeOpen(); // Cancel
     EXPECT_EQ(keySet.groups[0].buttonMacros[3], 4);
     EXPECT_EQ(keySet.groups[0].buttonIconIds[3], 2505);
     EXPECT_EQ(keySet.groups[1].buttonMacros[5], 0);
+}
+
+// One step of the player's in the bar-and-editor table below.
+struct EditorStep {
+    enum Kind { edit, editorShows, barShows, press } kind;
+    int32_t group = 0; // the switches
+    int32_t slot = 0;  // edit
+    int16_t macro = 0;
+    int16_t icon = 0;
+    const char* button = nullptr; // press
+};
+EditorStep editSlot(int32_t slot, int16_t macro, int16_t icon) {
+    return {EditorStep::edit, 0, slot, macro, icon};
+}
+EditorStep editorTo(int32_t group) {
+    return {EditorStep::editorShows, group};
+}
+EditorStep barTo(int32_t group) {
+    return {EditorStep::barShows, group};
+}
+EditorStep pressButton(const char* caption) {
+    return {EditorStep::press, 0, 0, 0, 0, caption};
+}
+
+// A slot that the key set holds as the player edited it.
+struct EditedSlot {
+    const char* group;
+    int32_t slot;
+    int16_t macro;
+    uint16_t icon;
+};
+
+// Whatever the player does in the editor and on the bar, the key set's
+// current group is the group on the bar, its selector's entry and its 15
+// buttons; every group keeps the slots edited for it, and the next start
+// opens the bar on the group it showed.
+TEST_F(GroupEditorTest, TheCurrentGroupIsAlwaysTheGroupOnTheBar) {
+    struct Case {
+        const char* what;
+        int32_t barStart;
+        std::vector<EditorStep> steps;
+        const char* left;
+        int32_t barEnd;
+        std::vector<EditedSlot> kept;
+    };
+    const Case cases[] = {
+        {"another group, then Cancel",
+         0,
+         {editSlot(3, 4, 2505), editorTo(1), editSlot(5, 2, 2507), pressButton("Cancel")},
+         "G0 G1 G2 ",
+         0,
+         {{"G0", 3, 4, 2505}}},
+        {"another group, then Ok",
+         0,
+         {editSlot(3, 4, 2505), editorTo(1), editSlot(5, 2, 2507), pressButton("Ok")},
+         "G0 G1 G2 ",
+         1,
+         {{"G0", 3, 4, 2505}, {"G1", 5, 2, 2507}}},
+        {"Delete of the bar's group",
+         1,
+         {editSlot(2, 3, 2509), pressButton("Delete"), editSlot(4, 5, 2511), pressButton("Cancel")},
+         "G0 G2 ",
+         0,
+         {}},
+        {"another group, then Delete of it",
+         0,
+         {editSlot(3, 4, 2505), editorTo(2), editSlot(1, 5, 2507), pressButton("Delete"),
+          pressButton("Cancel")},
+         "G0 G1 ",
+         0,
+         {{"G0", 3, 4, 2505}}},
+        {"the bar's group changed, then a switch in the editor",
+         0,
+         {editSlot(3, 4, 2505), barTo(2), editorTo(1), pressButton("Cancel")},
+         "G0 G1 G2 ",
+         2,
+         {{"G0", 3, 4, 2505}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Group& each : keySet.groups)
+            each = Group{};
+        keySet.currentGroup = 0;
+        startBar();
+        makeGroups(3, c.barStart);
+        GroupEditorDialog* editor = openOn(c.barStart);
+        for (const EditorStep& step : c.steps) {
+            switch (step.kind) {
+            case EditorStep::edit:
+                editor->chooser(step.slot)->set(step.macro, step.icon);
+                break;
+            case EditorStep::editorShows:
+                editor->groupMenu()->selectIndex(step.group);
+                editor->selectGroup();
+                break;
+            case EditorStep::barShows:
+                bar->groupSelector()->selectIndex(step.group);
+                bar->selectGroup();
+                break;
+            case EditorStep::press:
+                clickOn(buttonNamed(editor->titleWindow(), step.button));
+                break;
+            }
+        }
+        EXPECT_EQ(GroupEditorDialog::openEditor(), nullptr);
+        EXPECT_EQ(names(), c.left);
+        // The bar and the key set agree.
+        const auto barAgrees = [](GroupBar* shown, int32_t group) {
+            EXPECT_EQ(keySet.currentGroup, group);
+            EXPECT_EQ(shown->groupSelector()->selectedIndex(), group);
+            EXPECT_EQ(shown->currentGroup(), &keySet.groups[group]);
+            for (int32_t i = 0; i < groupButtons; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(shown->slot(i)->macroIndex(), keySet.groups[group].buttonMacros[i]);
+                EXPECT_EQ(shown->slot(i)->icon(), keySet.groups[group].buttonIconIds[i]);
+            }
+        };
+        barAgrees(bar, c.barEnd);
+        // Every group as made (slot 0 holding the macro of its number), with
+        // the edits kept.
+        for (int32_t g = 0; g < keySet.groupCount; ++g) {
+            const Group& group = keySet.groups[g];
+            SCOPED_TRACE(group.name);
+            for (int32_t i = 0; i < groupButtons; ++i) {
+                int16_t macro = i == 0 ? static_cast<int16_t>(group.name[1] - '0') : 0;
+                uint16_t icon = 2521;
+                for (const EditedSlot& edited : c.kept)
+                    if (std::strcmp(edited.group, group.name) == 0 && edited.slot == i)
+                        macro = edited.macro, icon = edited.icon;
+                EXPECT_EQ(group.buttonMacros[i], macro) << "slot " << i;
+                EXPECT_EQ(group.buttonIconIds[i], icon) << "slot " << i;
+            }
+        }
+        // Saved, then loaded at the next start.
+        prefs.setCharacterName("Tester");
+        keySet.save();
+        keySet = KeySet();
+        keySet.display = &display;
+        keySetLoaded = 0;
+        startBar();
+        keySet.load("Tester");
+        EXPECT_EQ(names(), c.left);
+        barAgrees(bar, c.barEnd);
+    }
 }
 
 TEST_F(GroupEditorTest, OkStoresTheShownGroupWithItsIconsValidated) {
@@ -315,7 +469,7 @@ TEST_F(GroupEditorTest, TheEditorKeepsTheKeysAfterItsGroupChooserCloses) {
         screen.runUntilIdle();
         ASSERT_FALSE(chooser->isOpen());
         EXPECT_EQ(chooser->selectedIndex(), c.shown);
-        EXPECT_EQ(keySet.currentGroup, c.shown);
+        EXPECT_EQ(editor->chooser(0)->selectedMacro(), keySet.groups[c.shown].buttonMacros[0]);
 
         EXPECT_EQ(windowManager->activeShell(), shell);
         EXPECT_GT(titlePixelsIn(screen, shell, active), 0);
