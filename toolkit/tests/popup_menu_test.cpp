@@ -66,6 +66,17 @@ class PopupMenuOnScreen : public toolkit_test::ControlTest {
         menu = made;
         openWith(menu, 100, 10);
     }
+    // Releases the button held on the open menu over the entry, or off the
+    // list (entry -1), 400 pixels right of the menu.
+    void releaseOn(PopupMenu& held, int32_t entry) {
+        const Point at = centreOnScreen(&held);
+        const Point release = entry >= 0 ? centreOnScreen(itemAt(held.entryList(), entry))
+                                         : Point(static_cast<int16_t>(at.x + 400), at.y);
+        screen.movePointer(release.x, release.y);
+        screen.release(release.x, release.y);
+        screen.runUntilIdle();
+    }
+
     PopupMenu* menu = nullptr;
     int32_t fired = 0;
 };
@@ -234,6 +245,34 @@ int32_t differencesOutside(const std::vector<uint32_t>& a, const std::vector<uin
     return count;
 }
 
+Rect screenRectOf(VXWidget* widget) {
+    Rect r = widget->bounds();
+    widget->refresh();
+    rectLocalToGlobal(r);
+    return r;
+}
+
+// A titled window of layer 0 at (100, 100) whose board holds the menu of
+// five entries at (10, 10) and, at (120, 0), a patch with the focus.
+struct WindowWithMenu {
+    explicit WindowWithMenu(int32_t* fired) : dialog(0, 0, "Dialog") {
+        auto* board = new VXBulletinBoard(200, 150, 0);
+        held = makeMenu(5, fired);
+        held->moveTo(10, 10);
+        board->add(held);
+        focused = new ColourPatch(60, 30, 0x00ff00);
+        focused->moveTo(120, 0);
+        board->add(focused);
+        dialog.add(board);
+        dialog.open(100, 100);
+        dialog.shell()->setFocus(focused);
+    }
+
+    TitleWindow dialog;
+    PopupMenu* held;
+    ColourPatch* focused;
+};
+
 // A titled window of layer 0 holding the menu and a focused patch, and a
 // window of the pop-up's layer 2 that the column overlaps, as the game's
 // menu window stays open above every dialog. Closing the pop-up makes the
@@ -249,17 +288,10 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         fired = 0;
-        TitleWindow dialog(0, 0, "Dialog");
-        auto* board = new VXBulletinBoard(200, 150, 0);
-        auto* held = makeMenu(5, &fired);
-        held->moveTo(10, 10);
-        board->add(held);
-        auto* focused = new ColourPatch(60, 30, 0x00ff00);
-        focused->moveTo(120, 0);
-        board->add(focused);
-        dialog.add(board);
-        dialog.open(100, 100);
-        dialog.shell()->setFocus(focused);
+        WindowWithMenu window(&fired);
+        TitleWindow& dialog = window.dialog;
+        PopupMenu* held = window.held;
+        ColourPatch* focused = window.focused;
         const toolkit_test::PatchWindow above =
             toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
         shells.emplace_back(above.shell);
@@ -275,25 +307,17 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
         screen.press(at.x, at.y);
         screen.runUntilIdle();
         ASSERT_TRUE(held->isOpen());
-        Rect columnRect = held->popupColumn().bounds();
-        held->popupColumn().refresh();
-        rectLocalToGlobal(columnRect);
+        const Rect columnRect = screenRectOf(&held->popupColumn());
         ASSERT_TRUE(columnRect.contains({160, 200})) << "the column lies over the window above the dialog";
         EXPECT_NE(screen.pixel(160, 200), 0x0000ffu);
-        const Point release = c.releaseOn >= 0 ? centreOnScreen(itemAt(held->entryList(), c.releaseOn))
-                                               : Point(static_cast<int16_t>(at.x + 400), at.y);
-        screen.movePointer(release.x, release.y);
-        screen.release(release.x, release.y);
-        screen.runUntilIdle();
+        releaseOn(*held, c.releaseOn);
         ASSERT_FALSE(held->isOpen());
         EXPECT_EQ(held->selectedIndex(), c.selected);
         EXPECT_EQ(fired, c.releaseOn >= 0 ? 1 : 0);
 
         EXPECT_EQ(windowManager->activeShell(), dialog.shell());
         const std::vector<uint32_t> after = wholeScreen(screen);
-        Rect menuRect = held->bounds();
-        held->refresh();
-        rectLocalToGlobal(menuRect);
+        const Rect menuRect = screenRectOf(held);
         EXPECT_EQ(differencesOutside(before, after, c.selected != 0 ? menuRect : offScreen), 0)
             << "the pop-up and its shadow are gone, the title shows the active colour";
         held->refresh();
