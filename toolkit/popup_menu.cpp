@@ -193,19 +193,24 @@ void PopupMenuColumn::slideBy(bool down) {
 void PopupMenuColumn::close(PopupMenuItem* entry, OwnerWindow owner) {
     stopScrolling();
     eventManager->releasePointer(this);
-    if (VXShell* shell = getShell())
+    // One bracket: the screen is presented once the pop-up has gone.
+    LockSurface();
+    VXShell* shell = getShell();
+    // While the pop-up is the active window, the window holding the menu (which
+    // the press made active) takes the activation back before the pop-up's
+    // frame goes, so that the frame does not hand it to the topmost window,
+    // often a menu window of a higher layer. A window that opened while the
+    // button was held keeps the activation.
+    if (owner == OwnerWindow::activate && shell && shell->frame() && shell->frame() == activeFrame)
+        if (VXShell* holder = menu->getShell(); holder && holder->frame())
+            holder->frame()->raise();
+    if (shell)
         shell->destroyWindow();
     if (entry)
         menu->select(entry);
     removeAllChildren(false);
     firstVisible = lastVisible = nullptr;
-    // The pop-up's frame handed the activation to the topmost window that
-    // takes it, which may be a menu window of a higher layer: the window the
-    // menu lies in, which the press made active, takes it back so that its
-    // focus widget gets the keys again.
-    if (owner == OwnerWindow::activate)
-        if (VXShell* holder = menu->getShell(); holder && holder->frame())
-            holder->frame()->raise();
+    UnlockSurface(0);
 }
 
 // PopupMenu

@@ -55,8 +55,9 @@ class PopupMenuColumn : public VXConstraint {
     // Whether closing hands the activation back to the window holding the menu.
     enum class OwnerWindow { activate, leave };
     // Closes the pop-up; with an entry, that entry becomes the selection.
-    // The window holding the menu becomes the active one again (leave: for a
-    // menu whose window may be going already).
+    // When the pop-up is the active window, the window holding the menu becomes
+    // the active one again (leave: for a menu whose window may be going
+    // already); a window that took the activation meanwhile keeps it.
     void close(PopupMenuItem* entry, OwnerWindow owner = OwnerWindow::activate);
     void scrollDown();
     void scrollUp();

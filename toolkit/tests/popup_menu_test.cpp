@@ -1,7 +1,8 @@
 // Pop-up menus: the column's size on the screen, choosing, closing without a
 // choice, the right-button kind, scrolling while the pointer is held below
-// the column, also inside a modal dialog, and the activation going back to
-// the menu's window past a window of a higher layer.
+// the column, also inside a modal dialog, the activation going back to the
+// menu's window past a window of a higher layer, straight from the pop-up,
+// and staying with a window that opened while the pop-up was held.
 #include "toolkit/popup_menu.h"
 
 #include "toolkit/dialog_holder.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,17 @@ class PopupMenuOnScreen : public toolkit_test::ControlTest {
         menu = made;
         openWith(menu, 100, 10);
     }
+    // Releases the button held on the open menu over the entry, or off the
+    // list (entry -1), 400 pixels right of the menu.
+    void releaseOn(PopupMenu& held, int32_t entry) {
+        const Point at = centreOnScreen(&held);
+        const Point release = entry >= 0 ? centreOnScreen(itemAt(held.entryList(), entry))
+                                         : Point(static_cast<int16_t>(at.x + 400), at.y);
+        screen.movePointer(release.x, release.y);
+        screen.release(release.x, release.y);
+        screen.runUntilIdle();
+    }
+
     PopupMenu* menu = nullptr;
     int32_t fired = 0;
 };
@@ -234,6 +247,34 @@ int32_t differencesOutside(const std::vector<uint32_t>& a, const std::vector<uin
     return count;
 }
 
+Rect screenRectOf(VXWidget* widget) {
+    Rect r = widget->bounds();
+    widget->refresh();
+    rectLocalToGlobal(r);
+    return r;
+}
+
+// A titled window of layer 0 at (100, 100) whose board holds the menu of
+// five entries at (10, 10) and, at (120, 0), a patch with the focus.
+struct WindowWithMenu {
+    explicit WindowWithMenu(int32_t* fired) : dialog(0, 0, "Dialog") {
+        auto* board = new VXBulletinBoard(200, 150, 0);
+        held = makeMenu(5, fired);
+        held->moveTo(10, 10);
+        board->add(held);
+        focused = new ColourPatch(60, 30, 0x00ff00);
+        focused->moveTo(120, 0);
+        board->add(focused);
+        dialog.add(board);
+        dialog.open(100, 100);
+        dialog.shell()->setFocus(focused);
+    }
+
+    TitleWindow dialog;
+    PopupMenu* held;
+    ColourPatch* focused;
+};
+
 // A titled window of layer 0 holding the menu and a focused patch, and a
 // window of the pop-up's layer 2 that the column overlaps, as the game's
 // menu window stays open above every dialog. Closing the pop-up makes the
@@ -249,17 +290,10 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         fired = 0;
-        TitleWindow dialog(0, 0, "Dialog");
-        auto* board = new VXBulletinBoard(200, 150, 0);
-        auto* held = makeMenu(5, &fired);
-        held->moveTo(10, 10);
-        board->add(held);
-        auto* focused = new ColourPatch(60, 30, 0x00ff00);
-        focused->moveTo(120, 0);
-        board->add(focused);
-        dialog.add(board);
-        dialog.open(100, 100);
-        dialog.shell()->setFocus(focused);
+        WindowWithMenu window(&fired);
+        TitleWindow& dialog = window.dialog;
+        PopupMenu* held = window.held;
+        ColourPatch* focused = window.focused;
         const toolkit_test::PatchWindow above =
             toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
         shells.emplace_back(above.shell);
@@ -275,25 +309,17 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
         screen.press(at.x, at.y);
         screen.runUntilIdle();
         ASSERT_TRUE(held->isOpen());
-        Rect columnRect = held->popupColumn().bounds();
-        held->popupColumn().refresh();
-        rectLocalToGlobal(columnRect);
+        const Rect columnRect = screenRectOf(&held->popupColumn());
         ASSERT_TRUE(columnRect.contains({160, 200})) << "the column lies over the window above the dialog";
         EXPECT_NE(screen.pixel(160, 200), 0x0000ffu);
-        const Point release = c.releaseOn >= 0 ? centreOnScreen(itemAt(held->entryList(), c.releaseOn))
-                                               : Point(static_cast<int16_t>(at.x + 400), at.y);
-        screen.movePointer(release.x, release.y);
-        screen.release(release.x, release.y);
-        screen.runUntilIdle();
+        releaseOn(*held, c.releaseOn);
         ASSERT_FALSE(held->isOpen());
         EXPECT_EQ(held->selectedIndex(), c.selected);
         EXPECT_EQ(fired, c.releaseOn >= 0 ? 1 : 0);
 
         EXPECT_EQ(windowManager->activeShell(), dialog.shell());
         const std::vector<uint32_t> after = wholeScreen(screen);
-        Rect menuRect = held->bounds();
-        held->refresh();
-        rectLocalToGlobal(menuRect);
+        const Rect menuRect = screenRectOf(held);
         EXPECT_EQ(differencesOutside(before, after, c.selected != 0 ? menuRect : offScreen), 0)
             << "the pop-up and its shadow are gone, the title shows the active colour";
         held->refresh();
@@ -309,6 +335,113 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
         ASSERT_EQ(focused->offered.size(), 1u) << "the key reaches the dialog's focus";
         EXPECT_EQ(focused->offered[0].key(), 'k');
         EXPECT_EQ(above.patch->offered.size(), offeredBefore);
+        shells.clear();
+    }
+}
+
+// A window that opens while the pop-up is held, on the menu's window's layer
+// or on the pop-ups' layer, where it meets both the column and the menu's
+// window, takes the activation. Closing the pop-up, on an entry or off the
+// list, leaves it active and on top: it shows whole where the two windows
+// meet and where the column lay, the rest of the screen is as before the
+// press (the menu's window inactive then too), and a key reaches it.
+TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
+    constexpr uint32_t openedColour = 0x0000ff;
+    const struct {
+        const char* how;
+        uint32_t layer;
+        int32_t releaseOn; // the entry; -1: off the list
+        int32_t selected;
+    } cases[] = {{"the menu window's layer, on an entry", normalLayer, 3, 3},
+                 {"the menu window's layer, off the list", normalLayer, -1, 0},
+                 {"the pop-ups' layer, on an entry", dialogLayer, 3, 3},
+                 {"the pop-ups' layer, off the list", dialogLayer, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fired = 0;
+        WindowWithMenu window(&fired);
+        // Active before the press, so that the menu's window shows inactive.
+        const toolkit_test::PatchWindow elsewhere = toolkit_test::openPatchWindow(600, 450, 60, 60, 0xff00ff);
+        shells.emplace_back(elsewhere.shell);
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), elsewhere.shell);
+        const std::vector<uint32_t> before = wholeScreen(screen);
+
+        const Point at = centreOnScreen(window.held);
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(window.held->isOpen());
+        const toolkit_test::PatchWindow opened =
+            toolkit_test::openPatchWindow(170, 180, 200, 100, openedColour, c.layer);
+        shells.emplace_back(opened.shell);
+        opened.patch->usedKeys = "k";
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), opened.shell);
+        const Rect openedRect = opened.screenRect();
+        const Rect columnRect = screenRectOf(&window.held->popupColumn());
+        const Point meet(250, 230);
+        ASSERT_TRUE(openedRect.contains({175, 190}) && columnRect.contains({175, 190}))
+            << "the window meets the column";
+        ASSERT_TRUE(openedRect.contains(meet) && screenRectOf(window.dialog.shell()->frame()).contains(meet))
+            << "the window meets the menu's window";
+        if (c.releaseOn >= 0) {
+            ASSERT_FALSE(openedRect.contains(centreOnScreen(itemAt(window.held->entryList(), c.releaseOn))))
+                << "the entry released on shows";
+        }
+
+        releaseOn(*window.held, c.releaseOn);
+        ASSERT_FALSE(window.held->isOpen());
+        EXPECT_EQ(window.held->selectedIndex(), c.selected);
+        EXPECT_EQ(fired, c.releaseOn >= 0 ? 1 : 0);
+
+        EXPECT_EQ(windowManager->activeShell(), opened.shell);
+        EXPECT_EQ(windowManager->frameAt(meet), opened.shell->frame()) << "on top where the two meet";
+        std::vector<uint32_t> expected = before;
+        for (int32_t y = openedRect.top; y <= openedRect.bottom; ++y)
+            std::fill_n(expected.begin() + y * toolkit_test::screenPixelsWide + openedRect.left,
+                        openedRect.width(), openedColour);
+        const Rect menuRect = screenRectOf(window.held);
+        EXPECT_EQ(differencesOutside(expected, wholeScreen(screen), c.selected != 0 ? menuRect : offScreen),
+                  0)
+            << "the window whole and on top, the pop-up and its shadow gone, the menu's window inactive";
+
+        opened.patch->offered.clear();
+        window.focused->offered.clear();
+        screen.typeKey(37, 'k');
+        screen.runUntilIdle();
+        const auto keyDowns = [](const ColourPatch* patch) {
+            return std::count_if(patch->offered.begin(), patch->offered.end(), [](const InputEvent& event) {
+                return event.isKeyDown() && event.key() == 'k';
+            });
+        };
+        EXPECT_EQ(keyDowns(opened.patch), 1) << "the key reaches the window";
+        EXPECT_TRUE(window.focused->offered.empty()) << "nothing reaches the menu's window";
+        shells.clear();
+    }
+}
+
+// With the pop-up the active window as it closes, the activation goes from
+// it straight to the menu's window: a window of the pop-ups' layer above the
+// menu's window is never activated on the way.
+TEST_F(PopupMenuOnScreen, ClosingHandsTheActivationStraightToTheMenusWindow) {
+    for (const int32_t entry : {3, -1}) {
+        SCOPED_TRACE(entry >= 0 ? "on an entry" : "off the list");
+        WindowWithMenu window(nullptr);
+        const toolkit_test::PatchWindow above =
+            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
+        shells.emplace_back(above.shell);
+        const Point at = centreOnScreen(window.held);
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), &window.held->popupShell());
+        const int32_t focusIns = above.patch->focusIns;
+        const int32_t focusOuts = above.patch->focusOuts;
+
+        releaseOn(*window.held, entry);
+        ASSERT_FALSE(window.held->isOpen());
+        EXPECT_EQ(windowManager->activeShell(), window.dialog.shell());
+        EXPECT_EQ(above.patch->focusIns, focusIns) << "the window above never took the activation";
+        EXPECT_EQ(above.patch->focusOuts, focusOuts);
         shells.clear();
     }
 }
