@@ -360,6 +360,10 @@ std::string belongings() {
     return out;
 }
 
+// The encumbrance levels the status panel's button shows: 0 to 3, none to
+// heavy.
+constexpr int32_t lightlyEncumbered = 1;
+
 std::string status() {
     std::string out;
     const auto field = [&](int32_t f) { return Message('F').raw(0x20 + f); };
@@ -372,7 +376,8 @@ std::string status() {
     out += line(field(12).text("60"));
     out += line(field(10).text("3"));
     out += line(field(7).text("127.5"));
-    out += line(field(8).small(35));
+    // A light load: a sword, a shield, a ring and a small sack.
+    out += line(field(8).small(lightlyEncumbered));
     out += line(field(1).raw(0));
     out += line(field(38).raw(0));
     return out;

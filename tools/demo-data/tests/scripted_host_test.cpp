@@ -820,6 +820,16 @@ TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
         EXPECT_GE(calls[e.call], e.atLeast) << e.call;
 }
 
+TEST(DemoSession, ThePlayersLightLoadShowsAsLightlyEncumbered) {
+    // A sword, a shield, a ring and a small sack: the status panel's button
+    // at level 1, "You are lightly encumbered", not heavily.
+    std::vector<std::string> encumbrance;
+    for (const std::string& call : parsedCalls())
+        if (call.rfind("setEncumbrance(", 0) == 0)
+            encumbrance.push_back(call);
+    EXPECT_EQ(encumbrance, std::vector<std::string>{"setEncumbrance(1)"});
+}
+
 TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {
     std::set<std::pair<std::string, uint16_t>> listed;
     for (const demo::ManifestEntry& entry : demo::gameManifest())
