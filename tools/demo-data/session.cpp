@@ -435,6 +435,17 @@ std::string trainerSkills() {
     return out;
 }
 
+// The host's lines for the commands that change nothing in the town: the
+// default macros' Who, Time, Rest and Pray, and Say with what is said.
+std::string replies() {
+    return "@reply who Adventurers in Greywater: Aldric, and no one else today.\n"
+           "@reply time It is the middle of the afternoon; the market is open until dusk.\n"
+           "@reply rest You sit down and rest a while.\n"
+           "@reply pray You kneel and pray. A quiet calm comes over you.\n"
+           "@reply say You say, \"%s\"\n"
+           "@reply say Say what?\n";
+}
+
 // The innkeeper's question: three answers and the leave line.
 std::string innkeeperQuestion() {
     Message q('Q');
@@ -485,6 +496,7 @@ std::string townSession() {
     s += directive("@say greeting", {shopMessage, 1});
     s += descriptions();
     s += trainerSkills();
+    s += replies();
     s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += creatureNumbers();

@@ -33,6 +33,7 @@
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "panels/scrolling_text.h"
+#include "panels/text_store.h"
 #include "panels/text_view.h"
 #include "platform/registry.h"
 #include "resources/record_types.h"
@@ -249,6 +250,21 @@ void addNoticesClose(std::vector<Step>& steps, int32_t count) {
     }
 }
 
+// The message window's lines, oldest first, each without the blanks at its
+// ends and joined by one, so that a wrapped message reads whole.
+std::string messageText(MainPanel& panel) {
+    const TextStore& store = panel.messages()->store();
+    std::string text;
+    for (const TextLine* line = store.oldestLine();; line = line->next) {
+        const std::string shown = TextStore::lineText(line);
+        const size_t first = shown.find_first_not_of(' ');
+        if (first != std::string::npos)
+            text += (text.empty() ? "" : " ") + shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
+        if (line == store.newestLine())
+            return text;
+    }
+}
+
 // The open trainer's Dedicate pressed: the character becomes her student,
 // whom she teaches, and her notice of it is closed.
 void addDedication(std::vector<Step>& steps, GameWiring& wiring) {
@@ -425,7 +441,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
 
     size_t mapColours = 0, messageColours = 0, statusColours = 0, groupColours = 0;
     uint32_t healthPixel = 0, energyPixel = 0;
-    std::string afterChat, afterClick, afterMacro, afterSack;
+    std::string afterChat, afterClick, afterMacro, afterSack, messagesBeforeMacro, messagesAfterMacro;
     size_t leftHandColours = 0;
     std::string buttonsEnabled;
     bool lockerAnswer = true;
@@ -465,6 +481,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
                            "A 4 2 0\r"),
         [&] {
             afterClick = readFile(log);
+            messagesBeforeMacro = messageText(screen.panel);
             // The "Who" macro's key, Ctrl+O, in Command mode.
             selectCommandMode();
             PostKeyEvent(keyDownEvent, 24, 'o', modifierControl);
@@ -474,6 +491,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
         [&] {
             afterMacro = readFile(log);
+            messagesAfterMacro = messageText(screen.panel);
             return true;
         },
     };
@@ -535,6 +553,11 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // The macro's command after the prefix, with its own end of line and the
     // one the command line adds.
     EXPECT_EQ(afterMacro, afterClick + "\x02who\r\r");
+    // The host's answer to it, a line in the message window that was not
+    // there before.
+    const std::string whoLine = "Adventurers in Greywater: Aldric, and no one else today.";
+    EXPECT_EQ(messagesBeforeMacro.find(whoLine), std::string::npos);
+    EXPECT_NE(messagesAfterMacro.find(whoLine), std::string::npos) << messagesAfterMacro;
     // The sack's first slot into the left hand.
     EXPECT_EQ(afterSack, afterMacro + "\x02STL 0\r");
     EXPECT_EQ(wire, afterSack + "quit\r");
