@@ -73,6 +73,11 @@ struct Session {
 //   @describe ITEM TEXT                    what a look at the item tells: the rest of the line
 //   @skill NUMBER NAME                     a trainer's skill (1 to 16) by the name its cell shows,
 //                                          which the trainer's prices and lessons name
+//   @reply WORD TEXT                       the message-window line ('D') that answers a command whose
+//                                          first word is WORD and which the town knows no other way;
+//                                          a TEXT with "%s" (the words after WORD) answers WORD with
+//                                          more words, one without it WORD alone; a WORD's only TEXT
+//                                          answers both
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

@@ -137,6 +137,28 @@ bool Town::answer(std::string_view line, std::vector<std::string>& letters) {
     }
 }
 
+// A command the session gives a line to ("who", "say hello"): that line in
+// the message window, the words after the command word in place of "%s".
+bool Town::reply(std::string_view command, std::vector<std::string>& letters) const {
+    const size_t wordEnd = std::min(command.find(' '), command.size());
+    const auto found = repliesTo.find(std::string(command.substr(0, wordEnd)));
+    if (found == repliesTo.end())
+        return false;
+    const size_t from = command.find_first_not_of(' ', wordEnd);
+    const std::string_view rest = from == std::string_view::npos
+                                      ? std::string_view()
+                                      : command.substr(from, command.find_last_not_of(' ') + 1 - from);
+    // The word alone gets its own line when it has one.
+    const Reply& replies = found->second;
+    std::string text = rest.empty() && !replies.alone.empty() ? replies.alone
+                       : replies.saying.empty()               ? replies.alone
+                                                              : replies.saying;
+    if (const size_t slot = text.find("%s"); slot != std::string::npos)
+        text.replace(slot, 2, rest);
+    letters.push_back(Letter('D').text(text).bytes);
+    return true;
+}
+
 bool Town::answerOne(std::string_view command, std::vector<std::string>& letters) {
     if (!active())
         return false;
@@ -151,9 +173,10 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
     const size_t before = letters.size();
     bool known = false;
     if (command.size() > dedication.size() &&
-        command.substr(command.size() - dedication.size()) == dedication)
+        command.substr(command.size() - dedication.size()) == dedication &&
+        dedicate(command.substr(0, command.size() - dedication.size()), letters))
         // Said to a trainer, by the name the client shows.
-        known = dedicate(command.substr(0, command.size() - dedication.size()), letters);
+        known = true;
     else if (first == "M" && words.size() == 3 && number(words[1], a) && number(words[2], b))
         known = walk(a, b, letters);
     else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
@@ -267,7 +290,8 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
         // The town's corpses hold nothing: each search says so.
         letters.push_back(say("searched"));
         known = true;
-    }
+    } else
+        known = reply(command, letters);
     if (!known)
         letters.resize(before);
     // Item letters only mark the map's cells; as a game host does, the

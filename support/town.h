@@ -105,6 +105,7 @@ class Town {
     bool train(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
     bool dedicate(std::string_view name, std::vector<std::string>& letters);
     bool describe(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
+    bool reply(std::string_view command, std::vector<std::string>& letters) const;
 
     // The world.
     int32_t width = 0, height = 0;
@@ -118,6 +119,12 @@ class Town {
     std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
     std::map<uint16_t, std::vector<int32_t>> wornAt;   // item -> the inventory slots it is worn in
     std::map<int32_t, std::string> skillNames;         // trainer skill -> the name its cell shows
+    // The lines that answer a command word: said to the word alone, and
+    // with "%s" for the words that follow it.
+    struct Reply {
+        std::string alone, saying;
+    };
+    std::map<std::string, Reply> repliesTo;
 
     // The player.
     int32_t column = 0, row = 0;

@@ -173,17 +173,26 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
     }
     if (words.size() != 4 || !number(words[3], amount))
         return false;
-    if (skill == 0) {
+    if (skill == 0 && amount == 0) {
         // The trainer's window: every skill taught, four bytes first, the
         // skill bits big-endian (skill k is bit 31 - k). Its values stay
         // unknown until each skill is assessed.
-        if (amount == 0)
-            letters.push_back(
-                Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
-        else
-            // The train button offers gold for no skill in particular: he
-            // says how to take a lesson.
-            advise("Select a skill, then train it with the Amount button. Assess tells what a lesson costs.");
+        letters.push_back(Letter('2').raw(0).raw(0).raw(0).raw(0).raw(0x7f).raw(0xff).raw(0x80).raw(0).bytes);
+        return true;
+    }
+    // He teaches only his students, as the client's train button, lit only
+    // for a character who shares a class with him, has it: a character of
+    // none of his classes is told to dedicate himself first.
+    if ((classMask & taughtClasses(trainer->letter)) == 0) {
+        letters.push_back(notice(notAStudentNotice));
+        advise("Dedicate yourself to my teachings first, with the Dedicate button; then I will train you.");
+        return true;
+    }
+    if (skill == 0) {
+        // The train button offers gold for no skill in particular: he says
+        // so, and how a lesson is taken.
+        advise("You offer " + std::to_string(amount) +
+               " gold for no skill in particular. Select a skill, then use the Amount button.");
         return true;
     }
     // A lesson takes its price, when the amount offered and the sack's coins

@@ -205,6 +205,16 @@ bool Town::directive(std::string_view line, std::string& error) {
             skillNames[skill] = std::string(line.substr(text));
         else
             error = "@skill needs a skill number (1 to 16) and its name";
+    } else if (name == "@reply") {
+        // A command word, then the rest of the line as the message-window
+        // line that answers it; "%s" in it stands for what follows the word.
+        const size_t text = words.size() > 2 ? static_cast<size_t>(words[2].data() - line.data()) : 0;
+        if (words.size() > 2) {
+            const std::string reply(line.substr(text));
+            Reply& replies = repliesTo[std::string(words[1])];
+            (reply.find("%s") != std::string::npos ? replies.saying : replies.alone) = reply;
+        } else
+            error = "@reply needs a command word and its answer";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
             hands[words[1] == "R" ? right : left] = code;

@@ -360,6 +360,10 @@ std::string belongings() {
     return out;
 }
 
+// The encumbrance levels the status panel's button shows: 0 to 3, none to
+// heavy.
+constexpr int32_t lightlyEncumbered = 1;
+
 std::string status() {
     std::string out;
     const auto field = [&](int32_t f) { return Message('F').raw(0x20 + f); };
@@ -372,7 +376,8 @@ std::string status() {
     out += line(field(12).text("60"));
     out += line(field(10).text("3"));
     out += line(field(7).text("127.5"));
-    out += line(field(8).small(35));
+    // A light load: a sword, a shield, a ring and a small sack.
+    out += line(field(8).small(lightlyEncumbered));
     out += line(field(1).raw(0));
     out += line(field(38).raw(0));
     return out;
@@ -430,6 +435,17 @@ std::string trainerSkills() {
     return out;
 }
 
+// The host's lines for the commands that change nothing in the town: the
+// default macros' Who, Time, Rest and Pray, and Say with what is said.
+std::string replies() {
+    return "@reply who Adventurers in Greywater: Aldric, and no one else today.\n"
+           "@reply time It is the middle of the afternoon; the market is open until dusk.\n"
+           "@reply rest You sit down and rest a while.\n"
+           "@reply pray You kneel and pray. A quiet calm comes over you.\n"
+           "@reply say You say, \"%s\"\n"
+           "@reply say Say what?\n";
+}
+
 // The innkeeper's question: three answers and the leave line.
 std::string innkeeperQuestion() {
     Message q('Q');
@@ -480,6 +496,7 @@ std::string townSession() {
     s += directive("@say greeting", {shopMessage, 1});
     s += descriptions();
     s += trainerSkills();
+    s += replies();
     s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += creatureNumbers();

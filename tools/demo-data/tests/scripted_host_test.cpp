@@ -538,6 +538,44 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTownsOwnCommandsAlone) {
+    // Say has a line for the word alone and one with what is said; wave only
+    // one, with the words; nod only one, without; look, the town's own,
+    // keeps its answer.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@reply say You say, \"%s\"\n@reply say Say what?\n@reply wave You wave %s.\n"
+                    "@reply nod You nod.\n@reply look g You look.\n@view\n",
+        error);
+    ASSERT_EQ(error, "");
+    const auto line = [](const std::string& text) { return "D" + text + '\0'; };
+    const struct {
+        const char* command;
+        std::string reply; // empty: no line
+    } replies[] = {
+        {"say hello there", line("You say, \"hello there\"")},
+        {"say   hello  ", line("You say, \"hello\"")}, // the blanks around the words left out
+        {"say", line("Say what?")},
+        {"say ", line("Say what?")},
+        {"wave at Bob", line("You wave at Bob.")},
+        {"wave", line("You wave .")},
+        {"nod", line("You nod.")},
+        {"nod to Bob", line("You nod.")},
+        {"sayonara", ""}, // no command word of a reply
+        {"Say hello", ""},
+    };
+    for (const auto& reply : replies) {
+        std::vector<std::string> letters;
+        EXPECT_EQ(session.town.answer(reply.command, letters), !reply.reply.empty()) << reply.command;
+        EXPECT_EQ(letters,
+                  reply.reply.empty() ? std::vector<std::string>{} : std::vector<std::string>{reply.reply})
+            << reply.command;
+    }
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("look g", letters));
+    EXPECT_EQ(letters.front()[0], 'L');
+}
+
 TEST(ScriptedHost, Town_AHeldItemIsWornWhereItIsWornAndWhatCannotBeWornStaysInTheHand) {
     // A helmet in the left hand, the sword in the right; a ring worn on the
     // first of the two ring slots, two more in the sack.
@@ -607,6 +645,7 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@locker 3 3 0x715f swx\n", "line 2: @locker needs"}, // no item code
         {town + "@skill 17 Longsword\n", "line 2: @skill needs"},     // no trainer's skill
         {town + "@skill 14\n", "line 2: @skill needs"},               // no name
+        {town + "@reply who\n", "line 2: @reply needs"},              // no answer
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
@@ -722,6 +761,27 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_FALSE((*flags)[1 + 40] & 0x02);
 }
 
+TEST(DemoSession, TheDefaultMacrosCommandsThatChangeNothingEachGetALineInTheMessageWindow) {
+    // Who, Time, Rest and Pray as their macros send them, each a line of its
+    // own; Say with what the player typed after it, or with nothing.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const auto lineOf = [&](const char* command) {
+        std::vector<std::string> letters;
+        EXPECT_TRUE(session.town.answer(command, letters)) << command;
+        EXPECT_EQ(letters.size(), 1u) << command;
+        const std::string letter = letters.empty() ? std::string() : letters.front();
+        EXPECT_TRUE(letter.size() > 2 && letter.front() == 'D' && letter.back() == '\0') << command;
+        return letter.substr(1, letter.size() - 2);
+    };
+    std::set<std::string> lines;
+    for (const char* command : {"who", "time", "rest", "pray", "say "})
+        lines.insert(lineOf(command));
+    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lineOf("say hello town"), "You say, \"hello town\"");
+}
+
 // The items an answer lays on view cell n ('I' letters), as their codes'
 // bytes.
 std::string laidOn(const std::vector<std::string>& letters, int32_t n) {
@@ -818,6 +878,16 @@ TEST(DemoSession, DescribesTheWholeTownToTheClientsParser) {
     };
     for (const auto& e : expected)
         EXPECT_GE(calls[e.call], e.atLeast) << e.call;
+}
+
+TEST(DemoSession, ThePlayersLightLoadShowsAsLightlyEncumbered) {
+    // A sword, a shield, a ring and a small sack: the status panel's button
+    // at level 1, "You are lightly encumbered", not heavily.
+    std::vector<std::string> encumbrance;
+    for (const std::string& call : parsedCalls())
+        if (call.rfind("setEncumbrance(", 0) == 0)
+            encumbrance.push_back(call);
+    EXPECT_EQ(encumbrance, std::vector<std::string>{"setEncumbrance(1)"});
 }
 
 TEST(DemoSession, PlacesOnlyPicturesTheDemoArchiveHolds) {

@@ -32,16 +32,19 @@ std::string trainerTown(int attribute, int level, const std::string& more, bool 
     return text + "\n" + more + (view ? "@view\n" : "");
 }
 
+// The character's class mask as the host sets it, and the trainer's notices
+// of a dedication and of a character who is none of his students.
+std::string classes(uint16_t mask) {
+    return std::string("F\x43") + static_cast<char>(mask >> 8) + static_cast<char>(mask & 0xff);
+}
+const std::string dedicated("6\x00\x18", 3), refused("6\x00\x16", 3);
+
 TEST(ScriptedHost, Town_ATrainerDedicatesTheCharacterToHisClassesOneAtATimeAndRefusesAStranger) {
     // Ysolde teaches Warriors and Paladins (0x21), Fen Mentalists (0x02).
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(
         smallTown + trainer(4, "\\x00\\x21", "Ysolde") + trainer(5, "\\x00\\x02", "Fen") + "@view\n", error);
     ASSERT_EQ(error, "");
-    const auto classes = [](uint16_t mask) {
-        return std::string("F\x43") + static_cast<char>(mask >> 8) + static_cast<char>(mask & 0xff);
-    };
-    const std::string dedicated("6\x00\x18", 3), refused("6\x00\x16", 3);
     const struct {
         const char* command;
         std::vector<std::string> letters;
@@ -89,6 +92,8 @@ struct TrainerStep {
     const char* command; // as the client sends it, without its prefix byte and "\r"
     std::vector<std::string> letters;
 };
+// Ysolde's dedicate button: the character becomes a Warrior, her student.
+const TrainerStep dedication = {"Ysolde,dedicate", {classes(0x01), dedicated}};
 
 void play(scripted_host::Session& session, const std::vector<TrainerStep>& steps) {
     for (const TrainerStep& step : steps) {
@@ -147,6 +152,7 @@ TEST(ScriptedHost, Town_ALessonTakesItsPriceOnlyAndTooLittleGoldIsRefusedWithThe
             paymentNotice, words("A lesson in Longsword costs " + std::to_string(price) + " gold")};
     };
     play(session, {
+                      dedication,
                       {"TRAIN 4 1 4", refused(5)}, // less than the lesson's price
                       {"TRAIN 4 2 30", {masteredNotice}},
                       {"TRAIN 4 1 60", lesson(1, 5, 25)}, // more than the price, and than the sack holds
@@ -158,24 +164,55 @@ TEST(ScriptedHost, Town_ALessonTakesItsPriceOnlyAndTooLittleGoldIsRefusedWithThe
                   });
 }
 
-TEST(ScriptedHost, Town_TheTrainButtonIsToldHowToTakeALessonAndPaysNothing) {
-    // The train button offers 50 gold for no skill (skill 0).
+// Her answer to gold offered for no skill, as her train button offers it.
+std::string noSkill(int amount) {
+    return words("You offer " + std::to_string(amount) +
+                 " gold for no skill in particular. Select a skill, then use the Amount button.");
+}
+
+TEST(ScriptedHost, Town_TheTrainButtonIsToldItOffersGoldForNoSkillAndHowToTakeALessonAndPaysNothing) {
+    // The train button offers 50 gold for no skill (skill 0); the amount
+    // she names is the one offered.
     std::string error;
     scripted_host::Session session =
         scripted_host::parseSessionFile(trainerTown(10, 2, "@purse 30\n"), error);
     ASSERT_EQ(error, "");
-    play(session,
-         {{"TRAIN 4 0 50",
-           {words(
-               "Select a skill, then train it with the Amount button. Assess tells what a lesson costs.")}}});
+    play(session, {dedication, {"TRAIN 4 0 50", {noSkill(50)}}, {"TRAIN 4 0 20", {noSkill(20)}}});
     const std::vector<std::string> holdings = session.town.holdings();
     EXPECT_NE(std::find(holdings.begin(), holdings.end(), coins(30)), holdings.end());
     EXPECT_NE(std::find(holdings.begin(), holdings.end(), attributesWith(10, 2, 10, 2)), holdings.end());
 }
 
+TEST(ScriptedHost, Town_ATrainerGivesNoLessonBeforeTheCharacterSharesAClassWithHimButAssessesAnyone) {
+    // Ysolde teaches Warriors and Paladins; the character follows no class,
+    // then becomes her Warrior. Fen teaches Mentalists, whom she does not.
+    const auto notAStudent = [](uint16_t face) {
+        return std::vector<std::string>{
+            refused, words("Dedicate yourself to my teachings first, with the Dedicate button; then I will "
+                           "train you.",
+                           face)};
+    };
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        trainerTown(10, 0, "@purse 30\n@skill 1 Longsword\n" + trainer(5, "\\x00\\x02", "Fen")), error);
+    ASSERT_EQ(error, "");
+    play(session, {
+                      {"TRAIN 4 0 0", {std::string("2\0\0\0\0\x7f\xff\x80\0", 9)}}, // her window opens
+                      {"ASSESS 4 1", {value(1, 0), words("A lesson in Longsword costs 5 gold")}},
+                      {"TRAIN 4 1 5", notAStudent(10009)},  // the amount button's lesson
+                      {"TRAIN 4 0 50", notAStudent(10009)}, // the train button, typed while it is dim
+                      dedication,
+                      {"TRAIN 5 1 5", notAStudent(10012)}, // a Warrior is no student of Fen's
+                      {"TRAIN 4 1 5",
+                       {attributesWith(10, 1, 10, 1), coins(25), value(1, 1), thanksNotice,
+                        words("You paid 5 gold for a lesson in Longsword")}},
+                  });
+}
+
 TEST(ScriptedHost, Town_TheTrainersAnswersReachTheClientBeforeTheReadyLetter) {
-    // The client's bytes of the train button, of Assess on skill 14 and of
-    // the amount button with 60 gold, each answered over the wire.
+    // The client's bytes of the dedication, of the train button, of Assess
+    // on skill 14 and of the amount button with 60 gold, each answered over
+    // the wire.
     HostProcess host(trainerTown(23, 0, "@purse 30\n@skill 14 Longsword\n", false), "trainer");
     host.connect();
     host.send(opening);
@@ -184,9 +221,8 @@ TEST(ScriptedHost, Town_TheTrainersAnswersReachTheClientBeforeTheReadyLetter) {
         const char* sent;
         std::vector<std::string> received;
     } exchanges[] = {
-        {"\x02TRAIN 4 0 50\r",
-         {words("Select a skill, then train it with the Amount button. Assess tells what a lesson costs."),
-          "B"}},
+        {"Ysolde,dedicate\r", {classes(0x01), dedicated, "B"}},
+        {"\x02TRAIN 4 0 50\r", {noSkill(50), "B"}},
         {"\x02"
          "ASSESS 4 14\r",
          {value(14, 0), words("A lesson in Longsword costs 5 gold"), "B"}},

@@ -33,6 +33,7 @@
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "panels/scrolling_text.h"
+#include "panels/text_store.h"
 #include "panels/text_view.h"
 #include "platform/registry.h"
 #include "resources/record_types.h"
@@ -249,6 +250,32 @@ void addNoticesClose(std::vector<Step>& steps, int32_t count) {
     }
 }
 
+// The message window's lines, oldest first, each without the blanks at its
+// ends and joined by one, so that a wrapped message reads whole.
+std::string messageText(MainPanel& panel) {
+    const TextStore& store = panel.messages()->store();
+    std::string text;
+    for (const TextLine* line = store.oldestLine();; line = line->next) {
+        const std::string shown = TextStore::lineText(line);
+        const size_t first = shown.find_first_not_of(' ');
+        if (first != std::string::npos)
+            text += (text.empty() ? "" : " ") + shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
+        if (line == store.newestLine())
+            return text;
+    }
+}
+
+// The open trainer's Dedicate pressed: the character becomes her student,
+// whom she teaches, and her notice of it is closed.
+void addDedication(std::vector<Step>& steps, GameWiring& wiring) {
+    addClick(steps, [&] { return middleOf(wiring.commerce()->currentTrainerWindow()->dedicateButton()); });
+    steps.push_back([&] {
+        return wiring.character()->classMask != 0 && advisorManager->queued() > 0 &&
+               commandLine->isHostReady();
+    });
+    addNoticesClose(steps, 1);
+}
+
 GameCascadeButton* menuTitle(GameMenuWindow& menus) {
     PtrListIter<VXWidget> walk(*menus.menuBar()->getChildren());
     return static_cast<GameCascadeButton*>(walk.currentItem());
@@ -414,7 +441,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
 
     size_t mapColours = 0, messageColours = 0, statusColours = 0, groupColours = 0;
     uint32_t healthPixel = 0, energyPixel = 0;
-    std::string afterChat, afterClick, afterMacro, afterSack;
+    std::string afterChat, afterClick, afterMacro, afterSack, messagesBeforeMacro, messagesAfterMacro;
     size_t leftHandColours = 0;
     std::string buttonsEnabled;
     bool lockerAnswer = true;
@@ -454,6 +481,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
                            "A 4 2 0\r"),
         [&] {
             afterClick = readFile(log);
+            messagesBeforeMacro = messageText(screen.panel);
             // The "Who" macro's key, Ctrl+O, in Command mode.
             selectCommandMode();
             PostKeyEvent(keyDownEvent, 24, 'o', modifierControl);
@@ -463,6 +491,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
         [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
         [&] {
             afterMacro = readFile(log);
+            messagesAfterMacro = messageText(screen.panel);
             return true;
         },
     };
@@ -524,6 +553,11 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // The macro's command after the prefix, with its own end of line and the
     // one the command line adds.
     EXPECT_EQ(afterMacro, afterClick + "\x02who\r\r");
+    // The host's answer to it, a line in the message window that was not
+    // there before.
+    const std::string whoLine = "Adventurers in Greywater: Aldric, and no one else today.";
+    EXPECT_EQ(messagesBeforeMacro.find(whoLine), std::string::npos);
+    EXPECT_NE(messagesAfterMacro.find(whoLine), std::string::npos) << messagesAfterMacro;
     // The sack's first slot into the left hand.
     EXPECT_EQ(afterSack, afterMacro + "\x02STL 0\r");
     EXPECT_EQ(wire, afterSack + "quit\r");
@@ -942,10 +976,12 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     });
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
     steps.push_back([&] { return !commerce->bankDialogOpen(); });
-    // The trainer: Shortsword (skill 2, level 6) trained for its price of 35.
+    // The trainer: her student, once dedicated, trains Shortsword (skill 2,
+    // level 6) for its price of 35.
     steps.push_back(logMark(trained));
     addClick(steps, [] { return cellPoint(5, 2); });
     steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
+    addDedication(steps, wiring);
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cell(2)); });
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->amountButton()); });
     steps.push_back([&] {
@@ -959,7 +995,8 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
         pressKey(28, KeyCode::enter);
         return true;
     });
-    steps.push_back(logGrew(trained, "\x02TRAIN 1 0 0\r\x02TRAIN 1 2 35\r"));
+    steps.push_back(
+        logGrew(trained, "\x02TRAIN 1 0 0\rYsolde,dedicate\r\x02TRAIN 1 0 0\r\x02TRAIN 1 2 35\r"));
     steps.push_back([&] { return wiring.character()->attributes[11] == 7; });
     steps.push_back([&] {
         coinsTrained = coins();
@@ -1376,13 +1413,29 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     EXPECT_EQ(notices, std::vector<std::string>{"A lesson in Shortsword costs 35 gold"});
 }
 
-TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAsItWas) {
+// A lesson the trainer refuses: asked for before the character is her
+// student, or offered too little gold for.
+struct TrainerRefusal {
+    const char* name;
+    bool dedicated;
+    const char* amount; // typed into the amount prompt
+    std::vector<std::string> notices;
+};
+
+void PrintTo(const TrainerRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class DemoRunTrainerRefusal : public DemoRun, public ::testing::WithParamInterface<TrainerRefusal> {};
+
+TEST_P(DemoRunTrainerRefusal, ShowsOverHerWindowAndLeavesItAsItWas) {
+    const TrainerRefusal& refusal = GetParam();
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
     ScriptedScreen screen(task);
     GameWiring wiring(screen.panel);
     const auto trainer = [&] { return wiring.commerce()->currentTrainerWindow(); };
-    std::string refusal;
+    std::vector<std::string> notices;
     VXWidget* onTop = nullptr;
     Rect noticeArea{};
     std::vector<uint32_t> beforeNotice, underNotice, afterNotice;
@@ -1390,15 +1443,18 @@ TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAs
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
     addTrainerOpen(steps, wiring);
-    // One coin offered for a Shortsword lesson, which costs 35.
+    if (refusal.dedicated)
+        addDedication(steps, wiring);
+    // The amount offered for a Shortsword lesson, which costs 35.
     addClick(steps, [&] { return middleOf(trainer()->cell(2)); });
     addClick(steps, [&] { return middleOf(trainer()->amountButton()); });
     steps.push_back([&] {
         VXWidget* top = windowManager->shellAt(Point(400, 300));
         return top && top != screen.panel.shell() && top != static_cast<VXWidget*>(trainer()->windowShell());
     });
-    steps.push_back([] {
-        pressKey(2, '1');
+    steps.push_back([&] {
+        for (const char* digit = refusal.amount; *digit; ++digit)
+            pressKey(*digit == '0' ? 11 : *digit - '0' + 1, static_cast<uint8_t>(*digit));
         pressKey(28, KeyCode::enter);
         return true;
     });
@@ -1415,14 +1471,15 @@ TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAs
         return advisorManager->queued() > 0 && panel && panel->isShowing() && commandLine->isHostReady();
     });
     steps.push_back([&] {
-        refusal = advisorManager->head()->text;
+        for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
+            notices.push_back(m->text);
         noticeArea = screenBounds(advisorManager->panelWidget());
         onTop = windowManager->shellAt(middleOf(advisorManager->panelWidget()));
         underNotice = pixelsIn(noticeArea);
         coinsAfter = wiring.holdings()->sackCoinCount();
         return true;
     });
-    addNoticeClose(steps);
+    addNoticesClose(steps, static_cast<int32_t>(refusal.notices.size()));
     steps.push_back([&] {
         afterNotice = pixelsIn(Rect(0, 0, 800, 600));
         return true;
@@ -1433,8 +1490,8 @@ TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAs
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
-    EXPECT_TRUE(logHas("\x02TRAIN 1 2 1\r"));
-    EXPECT_EQ(refusal, "Proper monetary compensation is required");
+    EXPECT_TRUE(logHas("\x02TRAIN 1 2 " + std::string(refusal.amount) + "\r"));
+    EXPECT_EQ(notices, refusal.notices);
     // The notice stands in front of the trainer's window, and once closed
     // the window is as it was; the coins were not taken.
     EXPECT_EQ(onTop, static_cast<VXWidget*>(advisorManager ? advisorManager->popup() : onTop));
@@ -1448,6 +1505,23 @@ TEST_F(DemoRun, TheTrainersRefusalOfTooLittleGoldShowsOverHisWindowAndLeavesItAs
     EXPECT_EQ(afterNotice, beforeNotice);
     EXPECT_EQ(coinsAfter, 125);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoRun, DemoRunTrainerRefusal,
+    ::testing::Values(
+        // The whole price offered, but the character follows none of her
+        // classes yet: her train button is dim, and she gives no lesson.
+        TrainerRefusal{"BeforeDedication",
+                       false,
+                       "35",
+                       {"You are not a student of my teachings",
+                        "Dedicate yourself to my teachings first, with the Dedicate button; then I will "
+                        "train you."}},
+        TrainerRefusal{"TooLittleGold",
+                       true,
+                       "1",
+                       {"Proper monetary compensation is required", "A lesson in Shortsword costs 35 gold"}}),
+    [](const ::testing::TestParamInfo<TrainerRefusal>& info) { return std::string(info.param.name); });
 
 } // namespace
 
