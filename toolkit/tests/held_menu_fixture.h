@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace toolkit_test {
@@ -86,6 +87,15 @@ inline void releaseOn(ToolkitScreen& screen, Point pressed, VXWidget* entry) {
         entry ? centreOnScreen(entry) : Point(static_cast<int16_t>(pressed.x + 400), pressed.y);
     screen.movePointer(release.x, release.y);
     screen.release(release.x, release.y);
+    screen.runUntilIdle();
+}
+
+// Forgets what the patches were offered, then types k.
+inline void typeKAfresh(ToolkitScreen& screen, std::initializer_list<ColourPatch*> patches) {
+    for (ColourPatch* patch : patches)
+        patch->offered.clear();
+    constexpr uint16_t scanK = 37;
+    screen.typeKey(scanK, 'k');
     screen.runUntilIdle();
 }
 

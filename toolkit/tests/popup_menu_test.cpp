@@ -245,10 +245,7 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
         TitleWindow& dialog = window.dialog;
         PopupMenu* held = window.held;
         ColourPatch* focused = window.focused;
-        const toolkit_test::PatchWindow above =
-            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
-        shells.emplace_back(above.shell);
-        screen.runUntilIdle();
+        const toolkit_test::PatchWindow above = openPatch(150, 160, 200, 100, 0x0000ff, dialogLayer);
         ASSERT_EQ(windowManager->activeShell(), above.shell);
         const Point inDialog = toolkit_test::centreOnScreen(focused);
         screen.click(inDialog.x, inDialog.y);
@@ -312,9 +309,7 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
         fired = 0;
         WindowWithMenu window(makeMenu(5, &fired));
         // Active before the press, so that the menu's window shows inactive.
-        const toolkit_test::PatchWindow elsewhere = toolkit_test::openPatchWindow(600, 450, 60, 60, 0xff00ff);
-        shells.emplace_back(elsewhere.shell);
-        screen.runUntilIdle();
+        const toolkit_test::PatchWindow elsewhere = openPatch(600, 450, 60, 60, 0xff00ff);
         ASSERT_EQ(windowManager->activeShell(), elsewhere.shell);
         const std::vector<uint32_t> before = wholeScreen(screen);
 
@@ -322,11 +317,8 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
         screen.press(at.x, at.y);
         screen.runUntilIdle();
         ASSERT_TRUE(window.held->isOpen());
-        const toolkit_test::PatchWindow opened =
-            toolkit_test::openPatchWindow(170, 180, 200, 100, openedColour, c.layer);
-        shells.emplace_back(opened.shell);
+        const toolkit_test::PatchWindow opened = openPatch(170, 180, 200, 100, openedColour, c.layer);
         opened.patch->usedKeys = "k";
-        screen.runUntilIdle();
         ASSERT_EQ(windowManager->activeShell(), opened.shell);
         const Rect openedRect = opened.screenRect();
         const Rect columnRect = screenRectOf(&window.held->popupColumn());
@@ -353,10 +345,7 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
                   0)
             << "the window whole and on top, the pop-up and its shadow gone, the menu's window inactive";
 
-        opened.patch->offered.clear();
-        window.focused->offered.clear();
-        screen.typeKey(37, 'k');
-        screen.runUntilIdle();
+        toolkit_test::typeKAfresh(screen, {opened.patch, window.focused});
         EXPECT_EQ(toolkit_test::keyDownsOffered(*opened.patch, 'k'), 1) << "the key reaches the window";
         EXPECT_TRUE(window.focused->offered.empty()) << "nothing reaches the menu's window";
         shells.clear();
@@ -370,9 +359,7 @@ TEST_F(PopupMenuOnScreen, ClosingHandsTheActivationStraightToTheMenusWindow) {
     for (const int32_t entry : {3, -1}) {
         SCOPED_TRACE(entry >= 0 ? "on an entry" : "off the list");
         WindowWithMenu window(makeMenu(5));
-        const toolkit_test::PatchWindow above =
-            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
-        shells.emplace_back(above.shell);
+        const toolkit_test::PatchWindow above = openPatch(150, 160, 200, 100, 0x0000ff, dialogLayer);
         const Point at = centreOnScreen(window.held);
         screen.press(at.x, at.y);
         screen.runUntilIdle();
