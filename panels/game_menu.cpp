@@ -301,14 +301,17 @@ int32_t GamePulldownMenu::unpostAll() {
 }
 
 void GamePulldownMenu::unpost() {
+    // One bracket: the screen is presented once the pull-down has gone.
+    SurfaceLock lock;
+    // The menu window, not the topmost window, gets the keys again; a window
+    // that opened while the pull-down was held (the sack's by F2) keeps them.
+    if (title)
+        giveActivationBack(&shellOfMenu, title->getShell());
     shellOfMenu.destroyWindow();
     if (eventManager && title && title->parent())
         eventManager->releasePointer(title->parent());
-    if (title) {
+    if (title)
         title->unhighlight();
-        if (VXShell* owner = title->getShell(); owner && owner->frame())
-            owner->frame()->raise();
-    }
 }
 
 GameMenuAutoHide::GameMenuAutoHide(GameMenuWindow* menuWindow)

@@ -205,6 +205,12 @@ bool isOpenWindowPort(const grafport* port) {
     return false;
 }
 
+void giveActivationBack(VXShell* closing, VXShell* holder) {
+    FrameShell* holderFrame = holder ? holder->frame() : nullptr;
+    if (closing && closing->frame() && closing->frame() == activeFrame && holderFrame)
+        holderFrame->raise();
+}
+
 void restackWindows(FrameShell* frame) {
     LockSurface();
     const uint32_t layer = layerOf(frame);

@@ -54,6 +54,11 @@ void restackWindows(FrameShell* frame);
 // shell): a port kept across a call that may close windows is safe to make
 // current again only then.
 bool isOpenWindowPort(const grafport* port);
+// Run before a window that a menu opened (a pop-up, a pull-down) closes: while
+// it is the active window, the window holding the menu takes the activation
+// back, so that the closing frame hands it to no other window on the way. A
+// window that took the activation while the menu was open keeps it.
+void giveActivationBack(VXShell* closing, VXShell* holder);
 
 class WindowManager : public GameHeapObject {
   public:

@@ -369,13 +369,15 @@ void VXPulldownMenu::popUp(int32_t x, int32_t y) {
 }
 
 void VXPulldownMenu::close() {
+    // One bracket: the screen is presented once the pull-down has gone.
+    SurfaceLock lock;
+    // The owner's window, not the topmost window, gets the keys again; a window
+    // that opened while the pull-down was held keeps them.
+    giveActivationBack(&shell, owner->getShell());
     shell.destroyWindow();
     if (eventManager)
         eventManager->releasePointer(owner->parent());
     owner->setArmed(false);
-    if (VXShell* ownerShell = owner->getShell())
-        if (FrameShell* frame = ownerShell->frame())
-            frame->raise();
 }
 
 // MenuWindow

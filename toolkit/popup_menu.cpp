@@ -196,14 +196,10 @@ void PopupMenuColumn::close(PopupMenuItem* entry, OwnerWindow owner) {
     // One bracket: the screen is presented once the pop-up has gone.
     LockSurface();
     VXShell* shell = getShell();
-    // While the pop-up is the active window, the window holding the menu (which
-    // the press made active) takes the activation back before the pop-up's
-    // frame goes, so that the frame does not hand it to the topmost window,
-    // often a menu window of a higher layer. A window that opened while the
-    // button was held keeps the activation.
-    if (owner == OwnerWindow::activate && shell && shell->frame() && shell->frame() == activeFrame)
-        if (VXShell* holder = menu->getShell(); holder && holder->frame())
-            holder->frame()->raise();
+    // The window holding the menu, which the press made active, and not the
+    // topmost window (often a menu window of a higher layer) gets the keys again.
+    if (owner == OwnerWindow::activate)
+        giveActivationBack(shell, menu->getShell());
     if (shell)
         shell->destroyWindow();
     if (entry)

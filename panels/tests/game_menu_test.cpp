@@ -2,7 +2,7 @@
 // "quit" (sent without the prefix byte), click-and-click choosing, clicks
 // elsewhere and on the edge pictures closing, another title taking over,
 // Esc passing on with nothing open, the window hiding and coming back, and
-// the window destroyed with its idle task.
+// a window that opened while a pull-down was held keeping the activation.
 #include "panels/game_menu.h"
 
 #include "panels/tests/command_fixture.h"
@@ -10,6 +10,8 @@
 #include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 #include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/tests/held_menu_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,106 @@ TEST_F(GameMenuTest, TheWindowHidesWithinASecondAndComesBackWhenThePointerReturn
     EXPECT_EQ(window->menuShell()->windowY(), 3 - height);
     moveTo({10, 1});
     EXPECT_EQ(window->menuShell()->windowY(), 0);
+}
+
+// A window that opens while a pull-down is held, on the main windows' layer
+// (the sack's by F2) or on the menu window's own layer (a window the host
+// opens), meeting the pull-down and the menu window, takes the activation.
+// Closing the pull-down, on an entry or off the menu, leaves it active:
+// it shows whole where the pull-down lay, and where it meets the menu window
+// the upper of the two by layer shows, the rest of the screen as before the
+// press; a key reaches it.
+TEST_F(GameMenuTest, AWindowOpenedWhileAPulldownIsHeldKeepsTheActivation) {
+    constexpr uint32_t openedColour = 0x0000ff;
+    const struct {
+        const char* how;
+        uint32_t layer;
+        bool onEntry;
+        const char* call;
+    } cases[] = {{"the main windows' layer, on an entry", normalLayer, true, "macro list"},
+                 {"the main windows' layer, off the menu", normalLayer, false, nullptr},
+                 {"the menu window's layer, on an entry", dialogLayer, true, "macro list"},
+                 {"the menu window's layer, off the menu", dialogLayer, false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        commands.calls.clear();
+        const std::vector<uint32_t> before = toolkit_test::wholeScreen(screen);
+        const Point pressed = at(title(3));
+        screen.press(pressed.x, pressed.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(title(3)->isPosted());
+        const Rect pulldownRect = toolkit_test::screenRectOf(title(3)->pulldown());
+        const Rect menuRect = toolkit_test::screenRectOf(window->menuShell()->frame());
+        const toolkit_test::PatchWindow opened = openPatch(20, 15, 190, 100, openedColour, c.layer);
+        opened.patch->usedKeys = "k";
+        ASSERT_EQ(windowManager->activeShell(), opened.shell);
+        const Rect openedRect = opened.screenRect();
+        const Point onPulldown(200, 50), onMenuWindow(100, 20);
+        ASSERT_TRUE(openedRect.contains(onPulldown) && pulldownRect.contains(onPulldown) &&
+                    !menuRect.contains(onPulldown))
+            << "the window meets the pull-down";
+        ASSERT_TRUE(openedRect.contains(onMenuWindow) && menuRect.contains(onMenuWindow))
+            << "the window meets the menu window";
+        GameCascadeButton* chosen = entry(3, 1012);
+        ASSERT_FALSE(openedRect.contains(at(chosen))) << "the entry released on shows";
+
+        toolkit_test::releaseOn(screen, pressed, c.onEntry ? chosen : nullptr);
+        ASSERT_FALSE(anyPosted());
+        EXPECT_FALSE(title(3)->isHighlighted());
+        EXPECT_EQ(commands.calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+        EXPECT_TRUE(eventManager->noPointerGrab());
+
+        EXPECT_EQ(windowManager->activeShell(), opened.shell);
+        EXPECT_EQ(windowManager->frameAt(onPulldown), opened.shell->frame()) << "where the pull-down lay";
+        const bool aboveTheMenuWindow = c.layer == dialogLayer;
+        EXPECT_EQ(windowManager->frameAt(onMenuWindow),
+                  aboveTheMenuWindow ? opened.shell->frame() : window->menuShell()->frame())
+            << "where the window meets the menu window";
+        Rect shows = openedRect;
+        if (!aboveTheMenuWindow)
+            shows.top = static_cast<int16_t>(menuRect.bottom + 1);
+        EXPECT_EQ(toolkit_test::differencesOutside(toolkit_test::paintedOver(before, shows, openedColour),
+                                                   toolkit_test::wholeScreen(screen),
+                                                   toolkit_test::offScreen),
+                  0)
+            << "the window whole where it shows, the pull-down gone, the menu window as before";
+
+        toolkit_test::typeKAfresh(screen, {opened.patch});
+        EXPECT_EQ(toolkit_test::keyDownsOffered(*opened.patch, 'k'), 1) << "the key reaches the window";
+        shells.clear();
+        screen.runUntilIdle();
+    }
+}
+
+// A window of the menu window's layer that opened while one title's
+// pull-down was held stays above the menu window when another title's
+// pull-down takes that one's place (and the activation). Closing the menus
+// then hands the activation from that pull-down straight to the menu window:
+// the window is never activated on the way.
+TEST_F(GameMenuTest, AnotherTitleLeavesTheWindowOnTopAndTheCloseGoesStraightToTheMenuWindow) {
+    for (const bool onEntry : {true, false}) {
+        SCOPED_TRACE(onEntry ? "on an entry" : "off the menu");
+        const Point pressed = at(title(1));
+        screen.press(pressed.x, pressed.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(title(1)->isPosted());
+        const toolkit_test::PatchWindow between = openPatch(20, 15, 150, 100, 0x0000ff, dialogLayer);
+        moveTo(at(title(3)));
+        ASSERT_TRUE(title(3)->isPosted());
+        const Point meet(100, 20);
+        EXPECT_EQ(windowManager->frameAt(meet), between.shell->frame()) << "above the menu window";
+        ASSERT_EQ(windowManager->activeShell(), &title(3)->pulldown()->menuShell());
+        const int32_t focusIns = between.patch->focusIns;
+        const int32_t focusOuts = between.patch->focusOuts;
+
+        toolkit_test::releaseOn(screen, pressed, onEntry ? entry(3, 1012) : nullptr);
+        ASSERT_FALSE(anyPosted());
+        EXPECT_EQ(windowManager->activeShell(), window->menuShell());
+        EXPECT_EQ(between.patch->focusIns, focusIns) << "the window between never took the activation";
+        EXPECT_EQ(between.patch->focusOuts, focusOuts);
+        shells.clear();
+        screen.runUntilIdle();
+    }
 }
 
 } // namespace

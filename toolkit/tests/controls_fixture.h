@@ -47,6 +47,14 @@ class ControlTest : public ::testing::Test {
         screen.runUntilIdle();
         return shell;
     }
+    // A patch window (openPatchWindow) that the fixture keeps, drawn.
+    PatchWindow openPatch(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
+                          uint32_t layer = 0) {
+        const PatchWindow window = openPatchWindow(x, y, width, height, colour, layer);
+        shells.emplace_back(window.shell);
+        screen.runUntilIdle();
+        return window;
+    }
 
     ToolkitScreen screen;
     std::vector<std::unique_ptr<VXShell>> shells;

@@ -1,17 +1,23 @@
 // The menu classes: mnemonics, a menu bar opening its pull-down on a press,
-// choosing an item by releasing over it, and Escape closing the menus.
+// choosing an item by releasing over it, Escape closing the menus, and the
+// activation on closing: straight back to the bar's window, or staying with
+// a window that opened while the pull-down was held.
 #include "toolkit/menu_classes.h"
 
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/list_walk.h"
 #include "toolkit/picture.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/tests/held_menu_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,6 +149,119 @@ TEST(MenuWindowOnScreen, ARaisedBevelFramesTheBackgroundPictureOrColour) {
         window->close();
         screen.runUntilIdle();
         EXPECT_EQ(screen.pixel(r.left, midY), toolkit_test::windowBackground) << what << ": closed";
+    }
+}
+
+// A menu bar whose one title opens "Open" (counting its firings) and "Quit".
+VXMenuBar* makeBar(int32_t* fired) {
+    auto* bar = new VXMenuBar;
+    VXPulldownMenu* game = bar->addMenu("~Game");
+    game->addItem("~Open", new CountCallback(fired));
+    game->addItem("~Quit", nullptr);
+    return bar;
+}
+
+using WindowWithBar = toolkit_test::TitledWindowWith<VXMenuBar>;
+
+VXPulldownMenu* pulldownOf(VXMenuBar* bar) {
+    return static_cast<VXCascadeButton*>(itemAt(*bar->getChildren(), 0))->pulldown();
+}
+
+VXCascadeButton* firstItemOf(VXPulldownMenu* menu) {
+    return static_cast<VXCascadeButton*>(itemAt(*menu->getChildren(), 0));
+}
+
+class PulldownHeld : public toolkit_test::ControlTest {};
+
+// A window that opens while the pull-down is held, on the layer of the
+// window holding the bar or on the pull-downs' layer, where it meets both the
+// pull-down and the bar's window, takes the activation. Closing the
+// pull-down, on an item or off the menu, leaves it active and on top: it
+// shows whole where the windows meet and where the pull-down lay, the rest of
+// the screen is as before the press (the bar's window inactive then too),
+// and a key reaches it.
+TEST_F(PulldownHeld, AWindowOpenedWhileThePulldownIsHeldKeepsTheActivation) {
+    constexpr uint32_t openedColour = 0x0000ff;
+    const struct {
+        const char* how;
+        uint32_t layer;
+        bool onItem;
+    } cases[] = {{"the bar window's layer, on an item", normalLayer, true},
+                 {"the bar window's layer, off the menu", normalLayer, false},
+                 {"the pull-downs' layer, on an item", dialogLayer, true},
+                 {"the pull-downs' layer, off the menu", dialogLayer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int32_t fired = 0;
+        WindowWithBar window(makeBar(&fired));
+        VXPulldownMenu* game = pulldownOf(window.held);
+        // Active before the press, so that the bar's window shows inactive.
+        const toolkit_test::PatchWindow elsewhere = openPatch(600, 450, 60, 60, 0xff00ff);
+        ASSERT_EQ(windowManager->activeShell(), elsewhere.shell);
+        const std::vector<uint32_t> before = toolkit_test::wholeScreen(screen);
+
+        const Point at = centreOnScreen(game->ownerButton());
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_TRUE(game->menuShell().isMapped());
+        const Rect pulldownRect = toolkit_test::screenRectOf(game);
+        const toolkit_test::PatchWindow opened = openPatch(125, 170, 200, 100, openedColour, c.layer);
+        opened.patch->usedKeys = "k";
+        ASSERT_EQ(windowManager->activeShell(), opened.shell);
+        const Rect openedRect = opened.screenRect();
+        const Point meet(250, 230);
+        ASSERT_TRUE(openedRect.contains({135, 178}) && pulldownRect.contains({135, 178}))
+            << "the window meets the pull-down";
+        ASSERT_TRUE(openedRect.contains(meet) &&
+                    toolkit_test::screenRectOf(window.dialog.shell()->frame()).contains(meet))
+            << "the window meets the bar's window";
+        VXCascadeButton* item = firstItemOf(game);
+        ASSERT_FALSE(openedRect.contains(centreOnScreen(item))) << "the item released on shows";
+
+        toolkit_test::releaseOn(screen, at, c.onItem ? item : nullptr);
+        ASSERT_FALSE(game->menuShell().isMapped());
+        EXPECT_EQ(fired, c.onItem ? 1 : 0);
+        EXPECT_TRUE(eventManager->noPointerGrab());
+
+        EXPECT_EQ(windowManager->activeShell(), opened.shell);
+        EXPECT_EQ(windowManager->frameAt(meet), opened.shell->frame()) << "on top where the windows meet";
+        EXPECT_EQ(
+            toolkit_test::differencesOutside(toolkit_test::paintedOver(before, openedRect, openedColour),
+                                             toolkit_test::wholeScreen(screen), toolkit_test::offScreen),
+            0)
+            << "the window whole and on top, the pull-down and its shadow gone, the bar's window inactive";
+
+        toolkit_test::typeKAfresh(screen, {opened.patch, window.focused});
+        EXPECT_EQ(toolkit_test::keyDownsOffered(*opened.patch, 'k'), 1) << "the key reaches the window";
+        EXPECT_TRUE(window.focused->offered.empty()) << "nothing reaches the bar's window";
+        shells.clear();
+    }
+}
+
+// With the pull-down the active window as it closes, the activation goes from
+// it straight to the bar's window: a window of the pull-downs' layer above
+// the bar's window is never activated on the way.
+TEST_F(PulldownHeld, ClosingHandsTheActivationStraightToTheBarsWindow) {
+    for (const bool onItem : {true, false}) {
+        SCOPED_TRACE(onItem ? "on an item" : "off the menu");
+        int32_t fired = 0;
+        WindowWithBar window(makeBar(&fired));
+        VXPulldownMenu* game = pulldownOf(window.held);
+        const toolkit_test::PatchWindow above = openPatch(200, 200, 200, 100, 0x0000ff, dialogLayer);
+        const Point at = centreOnScreen(game->ownerButton());
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        ASSERT_EQ(windowManager->activeShell(), &game->menuShell());
+        const int32_t focusIns = above.patch->focusIns;
+        const int32_t focusOuts = above.patch->focusOuts;
+
+        toolkit_test::releaseOn(screen, at, onItem ? firstItemOf(game) : nullptr);
+        ASSERT_FALSE(game->menuShell().isMapped());
+        EXPECT_EQ(fired, onItem ? 1 : 0);
+        EXPECT_EQ(windowManager->activeShell(), window.dialog.shell());
+        EXPECT_EQ(above.patch->focusIns, focusIns) << "the window above never took the activation";
+        EXPECT_EQ(above.patch->focusOuts, focusOuts);
+        shells.clear();
     }
 }
 

@@ -13,10 +13,10 @@
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
+#include "toolkit/tests/held_menu_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,12 +71,8 @@ class PopupMenuOnScreen : public toolkit_test::ControlTest {
     // Releases the button held on the open menu over the entry, or off the
     // list (entry -1), 400 pixels right of the menu.
     void releaseOn(PopupMenu& held, int32_t entry) {
-        const Point at = centreOnScreen(&held);
-        const Point release = entry >= 0 ? centreOnScreen(itemAt(held.entryList(), entry))
-                                         : Point(static_cast<int16_t>(at.x + 400), at.y);
-        screen.movePointer(release.x, release.y);
-        screen.release(release.x, release.y);
-        screen.runUntilIdle();
+        toolkit_test::releaseOn(screen, centreOnScreen(&held),
+                                entry >= 0 ? itemAt(held.entryList(), entry) : nullptr);
     }
 
     PopupMenu* menu = nullptr;
@@ -224,56 +220,11 @@ TEST_F(PopupMenuOnScreen, InsideAModalDialogThePopUpScrollsAndChooses) {
     EXPECT_EQ(dialog.done, 0);
 }
 
-std::vector<uint32_t> wholeScreen(const ToolkitScreen& screen) {
-    std::vector<uint32_t> pixels;
-    for (int32_t y = 0; y < toolkit_test::screenPixelsHigh; ++y)
-        for (int32_t x = 0; x < toolkit_test::screenPixelsWide; ++x)
-            pixels.push_back(screen.pixel(x, y));
-    return pixels;
-}
-
-// No pixel of the screen lies in it.
-constexpr Rect offScreen{-10, -10, -20, -20};
-
-// The pixels of two pictures of the screen that differ outside the area.
-int32_t differencesOutside(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Rect& area) {
-    int32_t count = 0;
-    for (int32_t y = 0; y < toolkit_test::screenPixelsHigh; ++y)
-        for (int32_t x = 0; x < toolkit_test::screenPixelsWide; ++x) {
-            const size_t at = static_cast<size_t>(y) * toolkit_test::screenPixelsWide + x;
-            if (a[at] != b[at] && !area.contains({static_cast<int16_t>(x), static_cast<int16_t>(y)}))
-                ++count;
-        }
-    return count;
-}
-
-Rect screenRectOf(VXWidget* widget) {
-    Rect r = widget->bounds();
-    widget->refresh();
-    rectLocalToGlobal(r);
-    return r;
-}
-
-// A titled window of layer 0 at (100, 100) whose board holds the menu of
-// five entries at (10, 10) and, at (120, 0), a patch with the focus.
-struct WindowWithMenu {
-    explicit WindowWithMenu(int32_t* fired) : dialog(0, 0, "Dialog") {
-        auto* board = new VXBulletinBoard(200, 150, 0);
-        held = makeMenu(5, fired);
-        held->moveTo(10, 10);
-        board->add(held);
-        focused = new ColourPatch(60, 30, 0x00ff00);
-        focused->moveTo(120, 0);
-        board->add(focused);
-        dialog.add(board);
-        dialog.open(100, 100);
-        dialog.shell()->setFocus(focused);
-    }
-
-    TitleWindow dialog;
-    PopupMenu* held;
-    ColourPatch* focused;
-};
+using toolkit_test::differencesOutside;
+using toolkit_test::offScreen;
+using toolkit_test::screenRectOf;
+using toolkit_test::wholeScreen;
+using WindowWithMenu = toolkit_test::TitledWindowWith<PopupMenu>;
 
 // A titled window of layer 0 holding the menu and a focused patch, and a
 // window of the pop-up's layer 2 that the column overlaps, as the game's
@@ -290,14 +241,11 @@ TEST_F(PopupMenuOnScreen, ClosingGivesTheMenusWindowBackItsActivationAndLeavesNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         fired = 0;
-        WindowWithMenu window(&fired);
+        WindowWithMenu window(makeMenu(5, &fired));
         TitleWindow& dialog = window.dialog;
         PopupMenu* held = window.held;
         ColourPatch* focused = window.focused;
-        const toolkit_test::PatchWindow above =
-            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
-        shells.emplace_back(above.shell);
-        screen.runUntilIdle();
+        const toolkit_test::PatchWindow above = openPatch(150, 160, 200, 100, 0x0000ff, dialogLayer);
         ASSERT_EQ(windowManager->activeShell(), above.shell);
         const Point inDialog = toolkit_test::centreOnScreen(focused);
         screen.click(inDialog.x, inDialog.y);
@@ -359,11 +307,9 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         fired = 0;
-        WindowWithMenu window(&fired);
+        WindowWithMenu window(makeMenu(5, &fired));
         // Active before the press, so that the menu's window shows inactive.
-        const toolkit_test::PatchWindow elsewhere = toolkit_test::openPatchWindow(600, 450, 60, 60, 0xff00ff);
-        shells.emplace_back(elsewhere.shell);
-        screen.runUntilIdle();
+        const toolkit_test::PatchWindow elsewhere = openPatch(600, 450, 60, 60, 0xff00ff);
         ASSERT_EQ(windowManager->activeShell(), elsewhere.shell);
         const std::vector<uint32_t> before = wholeScreen(screen);
 
@@ -371,11 +317,8 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
         screen.press(at.x, at.y);
         screen.runUntilIdle();
         ASSERT_TRUE(window.held->isOpen());
-        const toolkit_test::PatchWindow opened =
-            toolkit_test::openPatchWindow(170, 180, 200, 100, openedColour, c.layer);
-        shells.emplace_back(opened.shell);
+        const toolkit_test::PatchWindow opened = openPatch(170, 180, 200, 100, openedColour, c.layer);
         opened.patch->usedKeys = "k";
-        screen.runUntilIdle();
         ASSERT_EQ(windowManager->activeShell(), opened.shell);
         const Rect openedRect = opened.screenRect();
         const Rect columnRect = screenRectOf(&window.held->popupColumn());
@@ -396,25 +339,14 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
 
         EXPECT_EQ(windowManager->activeShell(), opened.shell);
         EXPECT_EQ(windowManager->frameAt(meet), opened.shell->frame()) << "on top where the two meet";
-        std::vector<uint32_t> expected = before;
-        for (int32_t y = openedRect.top; y <= openedRect.bottom; ++y)
-            std::fill_n(expected.begin() + y * toolkit_test::screenPixelsWide + openedRect.left,
-                        openedRect.width(), openedColour);
+        const std::vector<uint32_t> expected = toolkit_test::paintedOver(before, openedRect, openedColour);
         const Rect menuRect = screenRectOf(window.held);
         EXPECT_EQ(differencesOutside(expected, wholeScreen(screen), c.selected != 0 ? menuRect : offScreen),
                   0)
             << "the window whole and on top, the pop-up and its shadow gone, the menu's window inactive";
 
-        opened.patch->offered.clear();
-        window.focused->offered.clear();
-        screen.typeKey(37, 'k');
-        screen.runUntilIdle();
-        const auto keyDowns = [](const ColourPatch* patch) {
-            return std::count_if(patch->offered.begin(), patch->offered.end(), [](const InputEvent& event) {
-                return event.isKeyDown() && event.key() == 'k';
-            });
-        };
-        EXPECT_EQ(keyDowns(opened.patch), 1) << "the key reaches the window";
+        toolkit_test::typeKAfresh(screen, {opened.patch, window.focused});
+        EXPECT_EQ(toolkit_test::keyDownsOffered(*opened.patch, 'k'), 1) << "the key reaches the window";
         EXPECT_TRUE(window.focused->offered.empty()) << "nothing reaches the menu's window";
         shells.clear();
     }
@@ -426,10 +358,8 @@ TEST_F(PopupMenuOnScreen, AWindowOpenedWhileThePopUpIsHeldKeepsTheActivation) {
 TEST_F(PopupMenuOnScreen, ClosingHandsTheActivationStraightToTheMenusWindow) {
     for (const int32_t entry : {3, -1}) {
         SCOPED_TRACE(entry >= 0 ? "on an entry" : "off the list");
-        WindowWithMenu window(nullptr);
-        const toolkit_test::PatchWindow above =
-            toolkit_test::openPatchWindow(150, 160, 200, 100, 0x0000ff, dialogLayer);
-        shells.emplace_back(above.shell);
+        WindowWithMenu window(makeMenu(5));
+        const toolkit_test::PatchWindow above = openPatch(150, 160, 200, 100, 0x0000ff, dialogLayer);
         const Point at = centreOnScreen(window.held);
         screen.press(at.x, at.y);
         screen.runUntilIdle();
