@@ -3,10 +3,17 @@
 
 #include "core/advisor_commands.h"
 #include "panels/advisor_manager.h"
+#include "panels/main_panel.h"
 
 #include <string>
 
 namespace {
+
+static_assert(advisor::boardX == panelplaces::mapX +
+                                     (MapView::innerSize + 2 * MapView::bevel - advisor::boardSide) / 2 &&
+                  advisor::boardY ==
+                      panelplaces::mapY + (MapView::innerSize + 2 * MapView::bevel - advisor::boardSide) / 2,
+              "the board stands over the middle of the map");
 
 struct ButtonSpec {
     uint16_t picture;
@@ -75,7 +82,7 @@ void configureAdvisors(AdvisorManager& m, AdvisorCommands& commands) {
     m.setFacePosition(advisor::board, -100, -100);
     m.setFace(advisor::board, 10001, "ADVS");
     m.setBackground(advisor::board, 2001, "DOBS");
-    m.setPanelSize(advisor::board, 460, 460);
+    m.setPanelSize(advisor::board, advisor::boardSide, advisor::boardSide);
     m.setTextSize(advisor::board, 324, 304);
     m.setTextPosition(advisor::board, 68, 77);
     const int16_t corners[4][2] = {{6, 7}, {439, 7}, {440, 440}, {6, 440}};
@@ -101,9 +108,11 @@ void configureAdvisors(AdvisorManager& m, AdvisorCommands& commands) {
     setUpOffer(m, advisor::deathPrompt, 10028, commands.callback(AdvisorCommand::restore),
                commands.callback(AdvisorCommand::dismiss));
 
-    // Every advisor's window opens centred.
+    // Every advisor's window opens centred but the board, which opens over
+    // the map.
     for (int16_t id = 1; id <= 10; ++id)
         m.setPosition(id, {-1, -1});
+    m.setPosition(advisor::board, {advisor::boardX, advisor::boardY});
 }
 
 void postNotice(AdvisorManager& m, const char* text, int16_t face) {

@@ -17,6 +17,13 @@ constexpr int16_t terrainWands = 7;
 constexpr int16_t look = 8;
 constexpr int16_t deathPrompt = 9;
 constexpr int16_t creatureWands = 10;
+
+// The host's message board, 460 pixels square, opens over the middle of the
+// map ((3, 35) to (535, 567)), so that it leaves the container buttons, the
+// status panel with the hands and the group bar free, as the item windows
+// do when they first open.
+constexpr int16_t boardSide = 460;
+constexpr int16_t boardX = 3 + (532 - boardSide) / 2, boardY = 35 + (532 - boardSide) / 2;
 } // namespace advisor
 
 // The seven advisors' looks, closing and buttons; the buttons' actions are

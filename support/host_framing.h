@@ -69,7 +69,9 @@ struct Session {
 //   @say EVENT NUMBER [NAME...]            the catalogue message of an event (with the bytes
 //                                          of its name slots): blocked,
 //                                          bought, sold, deposited, withdrawn, poor, full,
-//                                          hands, refused, searched, greeting
+//                                          hands, refused, searched, greeting, and sighted (a
+//                                          hostile creature come into the view, whose record
+//                                          number + 1 follows as the last name byte)
 //   @describe ITEM TEXT                    what a look at the item tells: the rest of the line
 //   @skill NUMBER NAME                     a trainer's skill (1 to 16) by the name its cell shows,
 //                                          which the trainer's prices and lessons name

@@ -115,13 +115,15 @@ std::vector<std::string> Town::holdings() const {
     return letters;
 }
 
-std::string Town::say(const std::string& event) const {
+std::string Town::say(const std::string& event, int32_t nameByte) const {
     const auto found = texts.find(event);
     if (found == texts.end())
         return {};
     Letter m('d');
     for (int32_t byte : found->second)
         m.raw(byte);
+    if (nameByte > 0)
+        m.raw(nameByte);
     return m.raw(0).bytes;
 }
 

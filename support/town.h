@@ -93,7 +93,8 @@ class Town {
     std::string attributesLetter() const;
     std::string valueLetter(int32_t skill) const;
     std::string skillName(int32_t skill) const;
-    std::string say(const std::string& event) const;
+    // The event's catalogue message; a name byte given follows the event's own.
+    std::string say(const std::string& event, int32_t nameByte = 0) const;
     std::vector<uint16_t>* container(char letter);
     void emptyHand(Hand hand);
     bool putFromHand(Hand hand, char target, std::vector<std::string>& letters);

@@ -23,7 +23,8 @@ inline constexpr uint16_t coinCode = '2' | 'x' << 8;
 inline constexpr uint16_t corpseCode = '=' | 'x' << 8;
 inline constexpr uint8_t moveTarget = 0x02;
 inline constexpr uint8_t highlights = 0x20;
-inline constexpr size_t kindByte = 14, classesByte = 16, nameByte = 18; // of a 'C' letter
+inline constexpr size_t flagsByte = 7, kindByte = 14, classesByte = 16, nameByte = 18; // of a 'C' letter
+inline constexpr uint8_t hostileFlag = 0x04; // of its flags, a small number
 inline constexpr uint8_t shopKind = 10, bankKind = 15, trainerKind = 50;
 inline constexpr int32_t skillCount = 16;
 inline constexpr int32_t firstSkillAttribute = 10; // the attribute byte of trainer skill 1

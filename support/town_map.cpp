@@ -214,7 +214,10 @@ std::vector<std::string> Town::view() {
     }
     letters.push_back(flagsLetter());
     // Creatures in the view, and those the player left behind taken off it.
+    // A hostile one that comes into sight growls, once the client has it:
+    // the "sighted" message, named by its record.
     std::set<uint8_t> shown;
+    std::vector<std::string> growls;
     for (const Creature& creature : creatures) {
         const int32_t c = creature.column - left, r = creature.row - top;
         if (c < 0 || r < 0 || c >= side || r >= side)
@@ -222,12 +225,20 @@ std::vector<std::string> Town::view() {
         std::string letter = creature.letter;
         letter[2] = static_cast<char>(0x21 + viewCell(c, r));
         letters.push_back(letter);
-        shown.insert(static_cast<uint8_t>(letter[1]));
+        const auto record = static_cast<uint8_t>(letter[1]);
+        shown.insert(record);
+        const bool hostile =
+            letter.size() > flagsByte && ((static_cast<uint8_t>(letter[flagsByte]) - 0x20) & hostileFlag);
+        if (hostile && !shownCreatures.count(record))
+            growls.push_back(say("sighted", record - 0x21 + 1));
     }
     for (uint8_t record : shownCreatures)
         if (!shown.count(record))
             letters.push_back(std::string("C") + static_cast<char>(record) + '\0');
     shownCreatures = shown;
+    for (std::string& growl : growls)
+        if (!growl.empty())
+            letters.push_back(std::move(growl));
     letters.push_back(lights());
     for (std::string& letter : ground())
         letters.push_back(std::move(letter));

@@ -58,7 +58,7 @@ const std::vector<CatalogFile>& catalogFiles() {
          "8016384\n8016384\n8016384\n8016384\n4210752\n4210752\n",
          false},
         {"ooo.enc", objectNames(), true},
-        {"coo.enc", "the shopkeeper\nthe trainer\nthe town guard\na villager\n", true},
+        {"coo.enc", "the shopkeeper\nthe trainer\nMarta\n", true},
     };
     return files;
 }

@@ -13,7 +13,7 @@ enum DemoMessage : uint8_t {
     welcomeMessage = 1, // plain welcome line
     marketMessage,      // the market's hours
     waveMessage,        // "C" slot: someone waves
-    growlMessage,       // "N" slot: a creature on the map growls (a combat message)
+    growlMessage,       // "N" slot: a creature come into sight growls (a combat message)
     seeItemMessage,     // "O" slot: an item lies here
     shopMessage,        // "C" slot greets you at the shop
     warningMessage,     // a warning in red
@@ -34,6 +34,14 @@ enum DemoMessage : uint8_t {
     farewellMessage,
     refusedMessage,  // an item held out to a townsperson who keeps no shop
     searchedMessage, // a corpse searched
+};
+
+// Numbers (counted from 1) of the other names' table, which the 'C' slots
+// name.
+enum DemoOtherName : uint8_t {
+    shopkeeperName = 1,
+    trainerName,
+    innkeeperName,
 };
 
 // The character of the demo session and its files in ".\crts".

@@ -91,7 +91,8 @@ void mapPictures(List& list) {
         list.cellPicture("MV64", item.code, RecordKind::item);
         list.picture("MV24", item.code, iconSize, iconSize, RecordKind::item);
     }
-    for (uint16_t figure : {shopkeeperFigure, trainerFigure, wolfFigure, goblinFigure})
+    for (uint16_t figure :
+         {shopkeeperFigure, trainerFigure, wolfFigure, goblinFigure, bankerFigure, innkeeperFigure})
         list.cellPicture("MV64", figure, RecordKind::figure);
     for (uint16_t value : playerFigureValues)
         for (int32_t frame = 0; frame < playerFrames; ++frame)

@@ -476,6 +476,15 @@ std::vector<uint8_t> figureRecord(uint16_t number) {
     } else if (number == trainerFigure) {
         person(c, 0x8a2a2a, 0xd8a878, 0x303030, 0xc0c0c0);
         c.line(50, 12, 50, 54, 0x8a6a3a, 3); // staff
+    } else if (number == bankerFigure) {
+        person(c, 0x2a3a6a, 0xd8a878, 0xd0d0d0, 0xe0c040);
+        c.box(44, 34, 8, 10, 0x6a4a2a); // ledger
+        c.box(45, 35, 6, 8, 0xf0e8d0);
+    } else if (number == innkeeperFigure) {
+        person(c, 0x3a6a3a, 0xe8c098, 0xb07a3a, 0xf0e0b0);
+        c.box(18, 42, 28, 12, 0xe8d8b0); // apron
+        c.box(46, 32, 7, 9, 0x8a5a2a);   // mug
+        c.box(47, 30, 5, 2, 0xf8f0e0);   // its froth
     } else if (number == wolfFigure) {
         c.oval(10, 50, 44, 10, 0x2a3a22);
         c.oval(12, 28, 36, 22, 0x6a6a70);

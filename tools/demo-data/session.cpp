@@ -1,9 +1,11 @@
-// The demo town as a session: a walled town of 30 by 30 cells (grass, earth,
-// paving and water; a shop of stone walls with a door and a counter, an
-// inner wall with a double door, a house, the bank's locker) described to
-// the scripted host, which keeps it and the player's state and answers the
-// walk and the trades; the keepers, a wolf and a goblin; the player's
-// status; lights, texts, music and the answers that stay fixed.
+// The demo town as a session: a walled town of 20 by 20 cells within its
+// wall (grass, earth, paving and water; a shop of stone walls with a door
+// and a counter, the inn beside it, an inner wall with a double door, a
+// house, the bank's locker) and, through the east gate at the end of the
+// east road, a field closed in by forest, described to the scripted host,
+// which keeps it and the player's state and answers the walk and the
+// trades; the keepers in the town, a wolf and a goblin in the field; the
+// player's status; lights, texts, music and the answers that stay fixed.
 #include "tools/demo-data/session.h"
 
 #include "support/host_letter.h"
@@ -19,11 +21,15 @@ namespace demo {
 
 namespace {
 
-constexpr int32_t townSide = 30;
+constexpr int32_t townWidth = 40, townHeight = 30;
 constexpr int32_t startColumn = 14, startRow = 11;
 // The player's view of the start: the view's top left cell in the town.
 constexpr int32_t viewLeft = startColumn - 4, viewTop = startRow - 4;
 constexpr uint16_t emptyCode = itemCode(' ', ' ');
+// Beyond the east gate, from the first column past the town wall on: the
+// field, closed in by the forest's edge on its east column and on its north
+// and south rows, which run on from the town wall's.
+constexpr int32_t fieldLeft = 26, forestEast = 35, forestNorth = 4, forestSouth = 25;
 
 using Message = scripted_host::HostLetter;
 
@@ -63,77 +69,89 @@ std::string code(uint16_t item) {
 
 // The town's plan, one character per cell: g grass, f flowers, e earth,
 // r ruts, p paving, m moss, w water; the wall plan over it: # wall,
-// = window wall, D a door, N and S the double door's halves, C the shop's
-// counter. The town wall keeps the player five cells from the edge, so the
-// view and its wall ring always lie inside the town.
-constexpr const char* terrainPlan[townSide] = {
-    "gggfggfgfgfggggggggggfgggggggg", //
-    "gggffgggggggggggggggggggggfggg", //
-    "ggggggggggfgggggggfgggfggggggg", //
-    "ggggggggggggggggfggggggggfgggg", //
-    "ggggffgggffgggeggggggggggggggg", //
-    "ggfggggfggggggeggggggggggggggf", //
-    "fgggggggggggggeggggggggggggggg", //
-    "ggggggggggggppppfggggggggggggg", //
-    "ggggggggggggpppppgfggggggggggg", //
-    "gggpppppppfgpppppgggggggfgfggg", //
-    "gggpmpppppgmpppppgeeeeeeeefggg", //
-    "ggfpppppppgpppppmerrrrrrrrgggg", //
-    "gggpppppppgpppppperrrrrrrrgggg", //
-    "gggpppepppgeeegwwwgeeeeeeegggg", //
-    "ggfgggegfgggeefwwwggggggggggfg", //
-    "ggggggegggfgeggwwggggggggfgggg", //
-    "gfggfgeggggggeeggfgggggffggggg", //
-    "ggggggegfggggeeggggggggggggggf", //
-    "fgggggegfggggeeeeeeeeeeeeegggg", //
-    "ggggggeggggfgeeggfggwwwggggggg", //
-    "ggggggeggggggeeggggwwwwwfggggg", //
-    "ggggggeggffggeefggggwwwggggggg", //
-    "ggfgggeggggggeeggggfgggggggggg", //
-    "gfggggeggfgggeeggggggggggggggg", //
-    "ggggggeffggggeeggggfgggggfgggg", //
-    "ggggggfggggggfgggfffgggggggggg", //
-    "ggfggggfgggggggggggggggggggfgg", //
-    "gffggggggggggggggggggggggggggg", //
-    "ggggggggggggggggfggggggggggggg", //
-    "ggggggggggfgggggggfggggggggggg", //
+// = window wall, D a door, N and S a double door's halves (the inner
+// wall's and the east gate's), C the shop's counter. The town wall, and
+// beyond the east gate the forest's edge round the field, keep the player
+// five cells from the edge, so the view and its wall ring always lie inside
+// the town's plan.
+constexpr const char* terrainPlan[townHeight] = {
+    "gggfggfgfgfggggggggggfgggggggggggggggggg", //
+    "gggffgggggggggggggggggggggfggggggggggggg", //
+    "ggggggggggfgggggggfgggfggggggggggggggggg", //
+    "ggggggggggggggggfggggggggfgggggggggggggg", //
+    "ggggffgggffgggeggggggggggggggggggggggggg", //
+    "ggfggggfggggggeggggggggggggggfggggggfggg", //
+    "fgggggggggggggeggggggggggggfgggggggggggg", //
+    "ggggggggggggppppfpppppgggggggggfgggggggg", //
+    "ggggggggggggppppppppppggggggfggggggggggg", //
+    "gggpppppppfgppppppppppggfgfggggggfgggggg", //
+    "gggpmpppppgmpppppeeeeeeeeeeeeeeeeegggggg", //
+    "ggfpppppppgpppppmerrrrrrrrrrrrrrrrrggggg", //
+    "gggpppppppgpppppperrrrrrrrrrrrrrrrrggfgg", //
+    "gggpppepppgeeegwwwgeeeeeeeeeeeeeeegggggg", //
+    "ggfgggegfgggeefwwwggggggggggfggggggggggg", //
+    "ggggggegggfgeggwwggggggggfgggggggfgggggg", //
+    "gfggfgeggggggeeggfgggggffggggfgggggggggg", //
+    "ggggggegfggggeeggggggggggggggfgfgggggggg", //
+    "fgggggegfggggeeeeeeeeeeeeegggggggggggggg", //
+    "ggggggeggggfgeeggfggwwwgggggggggfggggggg", //
+    "ggggggeggggggeeggggwwwwwfgggggggggggggfg", //
+    "ggggggeggffggeefggggwwwggggfgggggggggggg", //
+    "ggfgggeggggggeeggggfgggggggggggggggggggg", //
+    "gfggggeggfgggeegggggggggggggggfggggggggg", //
+    "ggggggeffggggeeggggfgggggfgggggggggggggg", //
+    "ggggggfggggggfgggfffgggggggggggggggggggg", //
+    "ggfggggfgggggggggggggggggggfgggggggggggg", //
+    "gffggggggggggggggggggggggggggggggggggggg", //
+    "ggggggggggggggggfggggggggggggggggggggggg", //
+    "ggggggggggfgggggggfggggggggggggggggggggg", //
 };
-constexpr const char* wallPlan[townSide] = {
-    "..............................", //
-    "..............................", //
-    "..............................", //
-    "..............................", //
-    "....######################....", //
-    "....#....................#....", //
-    "....#..###...............#....", //
-    "....#..#.#..##=##........#....", //
-    "....#..#D#..#.C.#........#....", //
-    "....#.......##D##........#....", //
-    "....#....................#....", //
-    "....#.....#..............#....", //
-    "....#.....N..............#....", //
-    "....#.....S..............#....", //
-    "....#.....#..............#....", //
-    "....#.....#..............#....", //
-    "....#.....#..............#....", //
-    "....#.....#..............#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....#....................#....", //
-    "....######################....", //
-    "..............................", //
-    "..............................", //
-    "..............................", //
-    "..............................", //
+constexpr const char* wallPlan[townHeight] = {
+    "........................................", //
+    "........................................", //
+    "........................................", //
+    "........................................", //
+    "....######################..............", //
+    "....#....................#..............", //
+    "....#..###...............#..............", //
+    "....#..#.#..##=####=##...#..............", //
+    "....#..#D#..#.C.#....#...#..............", //
+    "....#.......##D##D#=##...#..............", //
+    "....#....................#..............", //
+    "....#.....#..............N..............", //
+    "....#.....N..............S..............", //
+    "....#.....S..............#..............", //
+    "....#.....#..............#..............", //
+    "....#.....#..............#..............", //
+    "....#.....#..............#..............", //
+    "....#.....#..............#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....#....................#..............", //
+    "....######################..............", //
+    "........................................", //
+    "........................................", //
+    "........................................", //
+    "........................................", //
 };
+
+static_assert(
+    [] {
+        for (int32_t row = 0; row < townHeight; ++row)
+            if (std::char_traits<char>::length(terrainPlan[row]) != townWidth ||
+                std::char_traits<char>::length(wallPlan[row]) != townWidth)
+                return false;
+        return true;
+    }(),
+    "every row of the plans has a cell for each column");
 
 char terrainAt(int32_t column, int32_t row) {
     const char* plan = terrainPlan[row];
-    return column < static_cast<int32_t>(std::char_traits<char>::length(plan)) ? plan[column] : 'g';
+    return plan[column];
 }
 
 uint16_t terrainFor(char c) {
@@ -156,18 +174,18 @@ uint16_t terrainFor(char c) {
 }
 
 bool water(int32_t column, int32_t row) {
-    return column >= 0 && row >= 0 && column < townSide && row < townSide && terrainAt(column, row) == 'w';
+    return column >= 0 && row >= 0 && column < townWidth && row < townHeight && terrainAt(column, row) == 'w';
 }
 
 // Terrain in runs along each row, the shores beside the water, the walls and
 // doors, and the water and the walls kept dimmer and out of the way.
 std::string ground() {
-    std::string out = directive("@ground", {grassTerrain, 0, 0, townSide - 1, townSide - 1});
-    for (int32_t row = 0; row < townSide; ++row)
-        for (int32_t column = 0; column < townSide;) {
+    std::string out = directive("@ground", {grassTerrain, 0, 0, townWidth - 1, townHeight - 1});
+    for (int32_t row = 0; row < townHeight; ++row)
+        for (int32_t column = 0; column < townWidth;) {
             const char c = terrainAt(column, row);
             int32_t end = column;
-            while (end + 1 < townSide && terrainAt(end + 1, row) == c)
+            while (end + 1 < townWidth && terrainAt(end + 1, row) == c)
                 ++end;
             if (c != 'g')
                 out += directive("@ground", {terrainFor(c), column, row, end, row});
@@ -177,15 +195,15 @@ std::string ground() {
             }
             column = end + 1;
         }
-    for (int32_t row = 0; row < townSide; ++row)
-        for (int32_t column = 0; column < townSide; ++column) {
+    for (int32_t row = 0; row < townHeight; ++row)
+        for (int32_t column = 0; column < townWidth; ++column) {
             const int32_t sides = (water(column, row - 1) ? 1 : 0) | (water(column + 1, row) ? 2 : 0) |
                                   (water(column, row + 1) ? 4 : 0) | (water(column - 1, row) ? 8 : 0);
             if (sides && !water(column, row))
                 out += directive("@second", {shoreTerrain + sides, column, row});
         }
-    for (int32_t row = 0; row < townSide; ++row)
-        for (int32_t column = 0; column < townSide; ++column) {
+    for (int32_t row = 0; row < townHeight; ++row)
+        for (int32_t column = 0; column < townWidth; ++column) {
             switch (wallPlan[row][column]) {
             case '#':
                 out += directive("@wall", {wallBase, column, row, column, row});
@@ -228,18 +246,19 @@ struct Creature {
 
 constexpr uint16_t none = itemCode(' ', ' '), sword = itemCode('s', 'w'), shield = itemCode('s', 'h'),
                    helmet = itemCode('h', 'm'), axe = itemCode('a', 'x');
-// Brannoc keeps the shop, beside his counter, Ysolde trains Warriors and Paladins, Odila keeps
-// the bank and Marta the inn; the wolf and the goblin are hostile. Each name
-// fits the name box over a creature: at most 10 letters.
+// Brannoc keeps the shop, beside his counter, Ysolde trains Warriors (her
+// window is named for her class, and a dedication makes the character
+// one), Odila keeps the bank and Marta the inn, at its door; each has a
+// figure of their own. The wolf and the goblin, beyond the east gate, are
+// hostile. Each name fits the name box over a creature: at most 10 letters.
 const Creature townsfolk[] = {
     {0, 15, 8, shopkeeperFigure, 100, 0, {none, none, none}, 10, 'M', "Brannoc"},
-    {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Ysolde", 0x21},
-    {2, 18, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
-    {3, 18, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin"},
-    {4, 11, 10, shopkeeperFigure, 100, 0, {none, none, none}, 15, 'F', "Odila"},
-    {5, 16, 10, trainerFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
+    {1, 13, 12, trainerFigure, 100, 0, {sword, shield, helmet}, 50, 'F', "Ysolde", 0x01},
+    {2, 30, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
+    {3, 27, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin"},
+    {4, 11, 10, bankerFigure, 100, 0, {none, none, none}, 15, 'F', "Odila"},
+    {5, 17, 10, innkeeperFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
 };
-constexpr int32_t wolfRecord = 2;
 // The host's numbers of the townsfolk, which a command aimed at one of them
 // names ("attack #4104"): 4101 on in record order.
 constexpr int32_t firstCreatureNumber = 4101;
@@ -287,31 +306,44 @@ std::string things() {
         int32_t column, row;
         uint16_t code;
     } placed[] = {
-        {"@tree", 10, 7, treeAdornment},    {"@tree", 18, 8, treeAdornment},
+        {"@tree", 10, 7, treeAdornment},    {"@tree", 23, 8, treeAdornment},
         {"@tree", 11, 15, treeAdornment},   {"@adorn", 12, 10, lampAdornment},
         {"@adorn", 16, 12, lampAdornment},  {"@tree", 16, 10, wellAdornment},
-        {"@tree", 11, 13, barrelAdornment}, {"@adorn", 17, 11, signAdornment},
+        {"@tree", 11, 13, barrelAdornment}, {"@adorn", 18, 10, signAdornment},
         {"@tree", 7, 18, treeAdornment},    {"@tree", 21, 6, treeAdornment},
         {"@tree", 8, 22, treeAdornment},    {"@tree", 18, 23, treeAdornment},
         {"@tree", 23, 13, treeAdornment},   {"@adorn", 8, 10, lampAdornment},
         {"@adorn", 21, 11, lampAdornment},  {"@tree", 23, 16, barrelAdornment},
+        {"@tree", 20, 8, barrelAdornment}, // in the inn
     };
     for (const auto& [name, column, row, code] : placed)
         out += directive(name, {code, column, row});
-    // Trees all round outside the town wall.
-    for (int32_t i = 1; i < townSide - 1; i += 3) {
+    // Trees all round outside the town wall, west of the field.
+    for (int32_t i = 1; i < fieldLeft; i += 3) {
         out += directive("@adorn", {treeAdornment, i, 1});
-        out += directive("@adorn", {treeAdornment, i, townSide - 2});
-        if (i > 1 && i < townSide - 2) {
+        out += directive("@adorn", {treeAdornment, i, townHeight - 2});
+        if (i > 1)
             out += directive("@adorn", {treeAdornment, 1, i});
-            out += directive("@adorn", {treeAdornment, townSide - 2, i});
-        }
     }
-    // The lamps, and the shop's walls and the house's as occluders.
+    // The field beyond the east gate: the forest's edge all round it is in
+    // the way, the forest behind it stands thinner.
+    for (int32_t row = 0; row < townHeight; ++row)
+        for (int32_t column = fieldLeft; column < townWidth; ++column) {
+            const bool field = column < forestEast && row > forestNorth && row < forestSouth;
+            const bool edge = column <= forestEast && row >= forestNorth && row <= forestSouth;
+            if (field)
+                continue;
+            if (edge)
+                out += directive("@tree", {treeAdornment, column, row});
+            else if ((column + row) % 2 == 0)
+                out += directive("@adorn", {treeAdornment, column, row});
+        }
+    // The lamps, and as occluders the outer walls of the shop and the inn,
+    // which stand wall to wall, and the house's.
     for (const auto& [column, row] :
          {std::pair{12, 10}, std::pair{16, 12}, std::pair{8, 10}, std::pair{21, 11}})
         out += directive("@lamp", {column, row});
-    const int32_t occluders[][4] = {{12, 10, 17, 10}, {12, 7, 12, 10}, {17, 7, 17, 10},
+    const int32_t occluders[][4] = {{12, 10, 22, 10}, {12, 7, 12, 10}, {22, 7, 22, 10},
                                     {7, 6, 10, 6},    {7, 6, 7, 9},    {10, 6, 10, 9}};
     for (const auto& o : occluders)
         out += directive("@occluder", {o[0], o[1], o[2], o[3]});
@@ -475,7 +507,7 @@ std::string townSession() {
          "# and point the client at it. Made by demo-data; each line is one host message,\n"
          "# or a directive of the town that the host keeps (see host_framing.h).\n";
     s += "# The town: ground, walls, water, things lying about, the townsfolk.\n";
-    s += directive("@town", {townSide, townSide, startColumn, startRow, playerFigureValue});
+    s += directive("@town", {townWidth, townHeight, startColumn, startRow, playerFigureValue});
     s += ground();
     s += things();
     for (const Creature& c : townsfolk)
@@ -492,8 +524,10 @@ std::string townSession() {
     };
     for (const auto& [event, number] : texts)
         s += "@say " + std::string(event) + " " + std::to_string(number) + "\n";
-    // The shopkeeper's greeting names him from the other names' table.
-    s += directive("@say greeting", {shopMessage, 1});
+    // The shopkeeper's greeting names him from the other names' table; a
+    // hostile creature that comes into sight growls, named by the host.
+    s += directive("@say greeting", {shopMessage, shopkeeperName});
+    s += directive("@say sighted", {growlMessage});
     s += descriptions();
     s += trainerSkills();
     s += replies();
@@ -508,12 +542,10 @@ std::string townSession() {
     s += catalogueMessage(greetingMessage, {});
     s += catalogueMessage(welcomeMessage, {});
     s += catalogueMessage(marketMessage, {});
-    s += catalogueMessage(waveMessage, {4});
+    s += catalogueMessage(waveMessage, {innkeeperName}); // Marta, in sight at the start
     s += catalogueMessage(warningMessage, {});
     s += line(Message('1').text("Click a cell beside you to walk; click a townsperson to greet them."));
     s += line(Message('B'));
-    s += "@wait 3000\n";
-    s += catalogueMessage(growlMessage, {wolfRecord + 1});
     s += "# Answers the town does not keep.\n";
     // The innkeeper discusses: her question opens the choice dialog, whose
     // answers come back as 01, the option and a carriage return.

@@ -62,6 +62,8 @@ constexpr uint16_t shopkeeperFigure = 5001;
 constexpr uint16_t trainerFigure = 5002;
 constexpr uint16_t wolfFigure = 5003;
 constexpr uint16_t goblinFigure = 5004;
+constexpr uint16_t bankerFigure = 5005;
+constexpr uint16_t innkeeperFigure = 5006;
 // The shop keepers' portraits ("SHOP") and their faces in the prompts
 // ("ADVS"), one person for each of the four.
 constexpr uint16_t firstKeeperPortrait = 2001;

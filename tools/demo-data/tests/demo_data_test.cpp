@@ -1,9 +1,12 @@
 // The demo folder as demo-data writes it: every record of its checklist in
 // the archives, readable through the client's own readers, and the same
 // bytes from every run.
+#include "core/advisor_commands.h"
 #include "core/key_set.h"
 #include "core/message_catalog.h"
 #include "core/preferences.h"
+#include "panels/advisor_kinds.h"
+#include "panels/advisor_manager.h"
 #include "resources/resource_file.h"
 #include "support/host_framing.h"
 #include "toolkit/font.h"
@@ -868,7 +871,7 @@ TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPla
     EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(expectedBytes), preferencesRecordSize));
 }
 
-TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTheGroupBarNorOverAnother) {
+TEST_F(DemoFolder, FirstWindows_LeaveTheButtonsTheStatusPanelAndTheGroupBarFreeAndOpenApart) {
     const std::string file = fileText(folder / "morvane.prm");
     ASSERT_EQ(file.size(), preferencesRecordSize);
     uint8_t bytes[preferencesRecordSize];
@@ -889,6 +892,27 @@ TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTh
         {"locker", &Preferences::lockerWindow, 40002},       {"ground", &Preferences::groundWindow, 40068},
         {"counter", &Preferences::counterWindow, 40069},
     };
+    std::map<std::string, std::array<int32_t, 4>> placed;
+    for (const auto& window : windows) {
+        const Picture picture(&archive, archive.findType("DOBS"), window.picture);
+        ASSERT_GT(picture.width(), 0) << window.name;
+        // The record keeps a place as two unsigned words, read back as signed.
+        const int32_t left = static_cast<int16_t>((written.*window.place).x);
+        const int32_t top = static_cast<int16_t>((written.*window.place).y);
+        placed[window.name] = {left, top, left + picture.width() - 1, top + picture.height() - 1};
+    }
+    // The host's message board, which opens at each start, where the
+    // client's advisors place it ((-1, -1) centres it on the screen).
+    AdvisorManager advisors(&archive);
+    AdvisorCommands commands;
+    configureAdvisors(advisors, commands);
+    const Advisor* board = advisors.find(advisor::board);
+    ASSERT_NE(board, nullptr);
+    const bool centred = board->position.x == -1 && board->position.y == -1;
+    const int32_t boardLeft = centred ? (800 - board->panelWidth) / 2 : board->position.x;
+    const int32_t boardTop = centred ? (600 - board->panelHeight) / 2 : board->position.y;
+    placed["board"] = {boardLeft, boardTop, boardLeft + board->panelWidth - 1,
+                       boardTop + board->panelHeight - 1};
     // On the 800 by 600 screen, edges included: what every item move goes
     // through, and the bar the player's macros run from.
     const struct {
@@ -905,30 +929,23 @@ TEST_F(DemoFolder, Preferences_PlaceNoItemWindowOverTheButtonsTheStatusPanelOrTh
     const std::pair<std::string, std::string> apart[] = {
         {"sack", "inventory"}, {"sack", "pouch"}, {"sack", "belt"}, {"sack", "locker"}, {"ground", "counter"},
     };
-    std::map<std::string, std::array<int32_t, 4>> placed;
     const auto meet = [](const std::array<int32_t, 4>& a, const std::array<int32_t, 4>& b) {
         return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
     };
-    for (const auto& window : windows) {
-        SCOPED_TRACE(window.name);
-        const Picture picture(&archive, archive.findType("DOBS"), window.picture);
-        ASSERT_GT(picture.width(), 0);
-        // The record keeps a place as two unsigned words, read back as signed.
-        const int32_t left = static_cast<int16_t>((written.*window.place).x);
-        const int32_t top = static_cast<int16_t>((written.*window.place).y);
-        const std::array<int32_t, 4> bounds{left, top, left + picture.width() - 1,
-                                            top + picture.height() - 1};
-        placed[window.name] = bounds;
+    for (const auto& [name, bounds] : placed)
         for (const auto& area : keptFree) {
             EXPECT_FALSE(meet(bounds, {area.left, area.top, area.right, area.bottom}))
-                << "from " << left << "," << top << " to " << bounds[2] << "," << bounds[3] << " over "
-                << area.name;
+                << "the " << name << " from " << bounds[0] << "," << bounds[1] << " to " << bounds[2] << ","
+                << bounds[3] << " over " << area.name;
         }
-    }
     for (const auto& [one, other] : apart) {
         ASSERT_TRUE(placed.count(one) && placed.count(other)) << one << ", " << other;
         EXPECT_FALSE(meet(placed[one], placed[other])) << "the " << one << " over the " << other;
     }
+    // The board lies over the map, (3, 35) to (534, 566), and over the map alone.
+    EXPECT_TRUE(placed["board"][0] >= 3 && placed["board"][1] >= 35 && placed["board"][2] <= 534 &&
+                placed["board"][3] <= 566)
+        << "the board from " << boardLeft << "," << boardTop;
 }
 
 TEST(DemoPreferences, AFileAlreadyInTheFolderIsKeptAsItIs) {

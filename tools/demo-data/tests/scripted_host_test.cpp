@@ -205,6 +205,52 @@ TEST(ScriptedHost, Town_WalksItsWorldAndKeepsWhatThePlayerMoves) {
     EXPECT_TRUE(letters.empty());
 }
 
+TEST(ScriptedHost, Town_AHostileCreatureGrowlsWhenItComesIntoSightAndOnlyThen) {
+    // A wolf (record 5, hostile) and a hare (record 6, not) side by side
+    // south of the view, which takes in row 10 once the player is a step
+    // south. The sighted message (4) follows the creature's letter, named by
+    // its record + 1.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        smallTown + "@creature 5 10 "
+                    "C\\x26\\x21\\x13\\x8b\\x20\\x84\\x24\\x20\\x20\\x20\\x20\\x20\\x20\\x00M\\x00\\x00"
+                    "Wolf\\x00\n"
+                    "@creature 6 10 "
+                    "C\\x27\\x21\\x13\\x8c\\x20\\x84\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x00M\\x00\\x00"
+                    "Hare\\x00\n"
+                    "@say sighted 4\n@view\n",
+        error);
+    ASSERT_EQ(error, "");
+    const std::string growl("d\x04\x06\0", 4);
+    for (const scripted_host::SessionStep& step : session.steps)
+        EXPECT_NE(step.message[0], 'd') << "a growl out of sight";
+    const struct {
+        const char* command;
+        bool growls;
+    } walk[] = {
+        {"M 4 5", true},                    // the wolf comes into sight
+        {"M 4 5", false},                   // and stays
+        {"M 4 3", false}, {"M 4 3", false}, // back north: out of sight again
+        {"M 4 5", true},
+    };
+    for (const auto& step : walk) {
+        std::vector<std::string> letters;
+        ASSERT_TRUE(session.town.answer(step.command, letters));
+        const auto wolf = std::find_if(letters.begin(), letters.end(), [](const std::string& l) {
+            return l.size() > 2 && l[0] == 'C' && l[1] == '\x26';
+        });
+        const auto said = std::find(letters.begin(), letters.end(), growl);
+        EXPECT_EQ(said != letters.end(), step.growls)
+            << step.command << " to row " << session.town.playerRow();
+        EXPECT_EQ(
+            std::count_if(letters.begin(), letters.end(), [](const std::string& l) { return l[0] == 'd'; }),
+            step.growls ? 1 : 0);
+        if (step.growls) {
+            EXPECT_LT(wolf, said) << "the growl names a creature the client does not have yet";
+        }
+    }
+}
+
 TEST(ScriptedHost, Town_DoorsOpenAndCloseOnAClickAndAreWalkedThroughOnlyOpen) {
     // A door west of the player, a double door south of him (its north half
     // beside him), and a door out of his reach.
@@ -751,7 +797,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_EQ(letters.back(), "r");
     EXPECT_EQ(letters[letters.size() - 2][0], 'P');
     // The move-target bits of the eight neighbours: north of the player, the
-    // paving is free; north-east, the innkeeper stands at her well.
+    // paving is free; north-east, the well stands in the way.
     const auto flags =
         std::find_if(letters.begin(), letters.end(), [](const std::string& l) { return l[0] == 'h'; });
     ASSERT_NE(flags, letters.end());

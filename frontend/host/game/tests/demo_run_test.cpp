@@ -207,8 +207,8 @@ Step quitStep() {
     };
 }
 
-// The host's message board, which opens over the town and the panel's
-// buttons, closed by its top left corner button once it shows.
+// The host's message board, which opens over the town, closed by its top
+// left corner button once it shows.
 void addBoardClose(std::vector<Step>& steps) {
     const auto boardShown = [] {
         return advisorManager && advisorManager->currentAdvisor() &&
@@ -770,8 +770,9 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     // Its last line leaves the bank.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
     steps.push_back([&] { return !commerce->bankDialogOpen(); });
-    // The innkeeper's question; its second answer, which the host closes.
-    addClick(steps, [] { return cellPoint(3, 6); });
+    // The innkeeper's question, at her inn's door; its second answer, which
+    // the host closes.
+    addClick(steps, [] { return cellPoint(3, 7); });
     steps.push_back([&] { return commerce->choiceDialogOpen() && commandLine->isHostReady(); });
     addClick(steps, [&] { return middleOf(choiceLines(commerce->choiceDialogShell())[1]); });
     steps.push_back([&] { return !commerce->choiceDialogOpen() && commandLine->isHostReady(); });
@@ -1535,17 +1536,24 @@ TEST_F(DemoRun, AClickOnTheGoblinWithAnEmptyLineSendsTheDefaultTargetMacrosAttac
     ScriptTask task;
     ScriptedScreen screen(task);
     GameWiring wiring(screen.panel);
-    std::string before;
+    std::string before, walked;
     bool blankBefore = false, blankAfter = false;
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
+    // Ten steps east along the road, to the east gate.
+    for (int32_t step = 0; step < 10; ++step) {
+        steps.push_back(logMark(walked));
+        addClick(steps, [] { return cellPoint(4, 5); });
+        steps.push_back(logGrew(walked, "\x02M 5 4\r"));
+    }
     steps.push_back([&] {
         before = readFile(log);
         blankBefore = commandLine->isBlank();
         return true;
     });
-    // The goblin stands four columns east and two rows south of the player.
-    addClick(steps, [] { return cellPoint(6, 8); });
+    // Beyond the gate the goblin stands three columns east and two rows
+    // south of the player.
+    addClick(steps, [] { return cellPoint(6, 7); });
     steps.push_back(logGrew(before, "\x02"
                                     "attack #4104\r"));
     steps.push_back([&] {

@@ -6,6 +6,7 @@
 #include "frontend/host/tests/xvfb_display.h"
 #include "frontend/host/window_host.h"
 #include "map/map_view.h"
+#include "panels/advisor_kinds.h"
 #include "panels/main_panel.h"
 #include "support/spawned_host.h"
 
@@ -48,11 +49,14 @@ constexpr int sackButtonY = panelplaces::buttonRowY + buttonSize / 2;
 // window), where the demo's preferences open the window: at 374, 32.
 constexpr int sackLeft = 374, sackTop = 32;
 constexpr int sackCloseX = sackLeft + 6 + 7, sackCloseY = sackTop + 7 + 7;
-// The host's message board, which lies over the Sack button at the start:
-// the top-left corners of its close button and of the like buttons at two
-// more of its corners, all 14 pixels square.
+// The host's message board, over the map at the start: the top-left
+// corners of its close button and of the like buttons at two more of its
+// corners (at 6, 7, at 439, 7 and at 6, 440 in the board), all 14 pixels
+// square.
 constexpr int boardButtonSize = 14;
-constexpr int boardButtons[3][2] = {{176, 77}, {609, 77}, {176, 510}};
+constexpr int boardButtons[3][2] = {{advisor::boardX + 6, advisor::boardY + 7},
+                                    {advisor::boardX + 439, advisor::boardY + 7},
+                                    {advisor::boardX + 6, advisor::boardY + 440}};
 
 // The map, whose water and lamps move on their own, and of which the sack
 // window, open, covers a fifth.
