@@ -81,8 +81,12 @@ void limitPointerToScreen() {
     LimitPointer(s.left, s.top, static_cast<int16_t>(s.right - 1), static_cast<int16_t>(s.bottom - 1));
 }
 
-Rect dragRect(const Pixmap& background) {
-    return Rect::fromOriginSize(dragPictureX, dragPictureY, background.width(), background.height());
+// The dragged picture's size, taken at the press: the drag's rectangle is
+// the picture's own for the whole drag, whatever the screen's edges cut.
+int32_t dragPictureWidth = 0, dragPictureHeight = 0;
+
+Rect dragRect() {
+    return Rect::fromOriginSize(dragPictureX, dragPictureY, dragPictureWidth, dragPictureHeight);
 }
 
 bool cursorAllowsDrag() {
@@ -223,8 +227,7 @@ void ItemSlotView::redrawBracketed() {
 }
 
 bool ItemSlotView::containsPoint(const Rect& r) const {
-    const Rect d =
-        Rect::fromOriginSize(dragPictureX, dragPictureY, pictureArea.width(), pictureArea.height());
+    const Rect d = dragRect();
     return r.left <= d.right && d.left <= r.right && r.top <= d.bottom && d.top <= r.bottom;
 }
 
@@ -239,13 +242,13 @@ void ItemSlotView::restoreUnderPicture() {
     const ScreenOverlayDrawing own;
     selectPort(&dragScreenPort);
     setTransferMode(nullptr, copyMode);
-    restoreScreenRect(dragRect(*dragBackground), *dragBackground);
+    restoreScreenRect(dragRect(), *dragBackground);
 }
 
 void ItemSlotView::putPictureAtPosition() {
     const ScreenOverlayDrawing own;
     selectPort(&dragScreenPort);
-    saveScreenRect(dragRect(*dragBackground), *dragBackground);
+    saveScreenRect(dragRect(), *dragBackground);
     drawDragPictureAtPosition();
     PenNormal();
 }
@@ -402,18 +405,20 @@ int32_t ItemSlotView::pressLeft(const InputEvent& event) {
     drawBackground();
     Point corner(pictureArea.left, pictureArea.top);
     corner.localToGlobal();
-    const Rect r = Rect::fromOriginSize(corner.x, corner.y, dragPicture->width(), dragPicture->height());
+    dragPictureX = corner.x;
+    dragPictureY = corner.y;
+    dragPictureWidth = dragPicture->width();
+    dragPictureHeight = dragPicture->height();
+    const Rect r = dragRect();
     if (toolkitScreenPort)
         dragScreenPort = *toolkitScreenPort;
     selectPort(&dragScreenPort);
     const Rect s = screenRect();
-    LimitPointer(s.left, static_cast<int16_t>(s.top + r.height() / 2), static_cast<int16_t>(s.right - 1),
-                 static_cast<int16_t>(s.bottom - 1));
-    dragPictureX = r.left;
-    dragPictureY = r.top;
+    LimitPointer(s.left, static_cast<int16_t>(s.top + dragPictureHeight / 2),
+                 static_cast<int16_t>(s.right - 1), static_cast<int16_t>(s.bottom - 1));
     saveScreenRect(r, *dragBackground);
-    const int32_t centreX = r.left + r.width() / 2;
-    const int32_t centreY = r.top + r.height() / 2;
+    const int32_t centreX = r.left + dragPictureWidth / 2;
+    const int32_t centreY = r.top + dragPictureHeight / 2;
     SetPointerPos(static_cast<int16_t>(centreX), static_cast<int16_t>(centreY));
     dragGrabOffsetX = centreX - r.left;
     dragGrabOffsetY = centreY - r.top;

@@ -78,8 +78,13 @@ void ReadImage(const rect* r, void* image) {
         return;
     const grafmap& map = *port->map;
     const int32_t bytes = bytesPerPixel(&map);
-    const int32_t width = clipped.right - clipped.left, height = clipped.bottom - clipped.top;
+    // The block is r whole, wherever the clip or the grafmap's edge cuts it,
+    // so that PutImage of the same rect puts every pixel back where it was
+    // read; the pixels cut away keep what the block held.
+    const int32_t width = r->right - r->left, height = r->bottom - r->top;
     const int32_t rowBytes = blockRowBytes(width, bytes);
+    if (rowBytes > UINT16_MAX || height > UINT16_MAX)
+        return;
     uint8_t* block = static_cast<uint8_t*>(image);
     storeImageHeader(block, {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
                              static_cast<uint16_t>(rowBytes), static_cast<uint16_t>(map.bitsPerPixel), 1});
@@ -88,8 +93,8 @@ void ReadImage(const rect* r, void* image) {
     rect area;
     if (!blit || !localRectInGrafmap(port, clipped, &area))
         return;
-    // Pixels sit at their offset from the clipped rectangle's corner.
-    const GrafmapPoint corner = portPointToGrafmap(port, clipped.left, clipped.top);
+    // Pixels sit at their offset from r's corner, where PutImage takes them.
+    const GrafmapPoint box = portPointToGrafmap(port, r->left, r->top);
     const RowTransfer copy{blit, 0, 0, 0};
     // A read of the screen takes the overlay off first, so the copy holds
     // what lies under it.
@@ -98,7 +103,7 @@ void ReadImage(const rect* r, void* image) {
         ScreenAreaAhead(&area);
     forEachClipPiece(port, area, [&](const rect& piece) {
         uint8_t* destination =
-            block + imageHeaderSize + (piece.top - corner.y) * rowBytes + (piece.left - corner.x) * bytes;
+            block + imageHeaderSize + (piece.top - box.y) * rowBytes + (piece.left - box.x) * bytes;
         copy.run(destination, rowBytes, map.rows[piece.top] + piece.left * bytes, map.rowBytes,
                  piece.right - piece.left, piece.bottom - piece.top);
     });

@@ -26,7 +26,11 @@ imageHeader loadImageHeader(const uint8_t* block);
 // 12 + row bytes x height for r at the current port's depth.
 int32_t ImageSize(const rect* r);
 int32_t QueryColors();
+// Reads r into image, a block of ImageSize (r) bytes that describes r whole
+// however the clip or the grafmap's edge cuts it: the pixels cut away keep
+// what the block held, so PutImage of the same rect restores exactly.
 void ReadImage(const rect* r, void* image);
+// Writes image into r, its top-left pixel at r's top-left.
 void PutImage(const rect* r, const void* image);
 // Whether PutImage draws blocks of bitsPerPixel into the current port's
 // grafmap (it draws nothing for depths it has no copy for).

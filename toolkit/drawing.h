@@ -38,8 +38,9 @@ void invertRect(const Rect& r);
 // it away (the drag outlines); the current port comes back.
 void xorScreenOutline(const Rect& r);
 
-// Reads r of the current port into the pixmap's block (its header becomes
-// the part read); nothing without a block.
+// Reads r of the current port, cut to the pixmap's size, into its block;
+// nothing without a block. The block keeps that size wherever the port's
+// edge cuts r, and restoring the same r puts back exactly what was read.
 void saveScreenRect(const Rect& r, const Pixmap& pixmap);
 void saveScreenRectWorker(const Rect& r, uint8_t* block);
 // Writes the block into r with the port's raster op and blit colours.

@@ -16,25 +16,9 @@ using containers_test::green;
 using containers_test::greenItem;
 using containers_test::ItemCellsTest;
 using containers_test::red;
-using containers_test::redItem;
+using containers_test::SourceCell;
 
 namespace {
-
-// A cell to drag from whose release drops nothing.
-class SourceCell final : public ContainerSlotView {
-  public:
-    SourceCell() {
-        code = redItem;
-        initAnimation();
-    }
-    int32_t handleMouse(const InputEvent& event) override {
-        const int32_t answer = ItemSlotView::handleMouse(event);
-        if (answer != pressEnded)
-            return answer;
-        dropView = dropContainer = nullptr;
-        return eventUsed;
-    }
-};
 
 class DragOverOutputTest : public ItemCellsTest {
   public:

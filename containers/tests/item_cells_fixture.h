@@ -14,6 +14,7 @@
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
 #include "resources/tests/archive_test_support.h"
+#include "toolkit/input_event.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_composite.h"
@@ -30,10 +31,14 @@ namespace containers_test {
 constexpr uint16_t redItem = makeItemCode('A', 'B');
 constexpr uint16_t greenItem = makeItemCode('C', 'D');
 constexpr uint16_t missingItem = makeItemCode('Z', 'Z');
+// An item whose picture is larger than a cell.
+constexpr uint16_t bigItem = makeItemCode('E', 'F');
+constexpr int32_t bigItemSide = 80;
 constexpr uint32_t red = 0xc00000;
 constexpr uint32_t green = 0x00c000;
 constexpr uint32_t fallbackBlue = 0x0000c0;
 constexpr uint32_t corpseBrown = 0x806040;
+constexpr uint32_t bigOrange = 0xe08020;
 
 // A picture record of one colour at 24 bits.
 inline std::vector<uint8_t> solidPicture(uint32_t colour, int32_t width, int32_t height) {
@@ -81,6 +86,23 @@ constexpr uint32_t buttonGrey = 0x808080;
 constexpr uint32_t troughGrey = 0x404040;
 constexpr uint32_t thumbWhite = 0xf0f0f0;
 
+// A cell to drag from whose release drops nothing.
+class SourceCell : public ContainerSlotView {
+  public:
+    explicit SourceCell(uint16_t item = redItem) { hold(item); }
+    void hold(uint16_t item) {
+        code = item;
+        initAnimation();
+    }
+    int32_t handleMouse(const InputEvent& event) override {
+        const int32_t answer = ItemSlotView::handleMouse(event);
+        if (answer != pressEnded)
+            return answer;
+        dropView = dropContainer = nullptr;
+        return eventUsed;
+    }
+};
+
 class ItemCellsTest : public HoldingsTest {
   public:
     void SetUp() override {
@@ -106,6 +128,9 @@ class ItemCellsTest : public HoldingsTest {
                 written.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), "MV64",
                                          WriteMode::addOnly, 0);
             }
+            const auto big = solidPicture(bigOrange, bigItemSide, bigItemSide);
+            written.writeRecordByTag(bigItem, big.data(), static_cast<uint32_t>(big.size()), "MV64",
+                                     WriteMode::addOnly, 0);
             // The close button, the pile windows' drop buttons, each with
             // its pressed picture.
             written.addType("DOBS");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -153,22 +154,60 @@ TEST_F(ImageBlocks, PutImageWithAClipRegionWritesAndMarksOnlyItsPieces) {
     EXPECT_EQ(presenter.presented, (Presented{{102, 51, 112, 58}}));
 }
 
-TEST_F(ImageBlocks, ReadImageClippedAtTheLeftAndTopKeepsThePixelsOfTheClippedCorner) {
+TEST_F(ImageBlocks, ReadImageClippedByThePortKeepsEveryPixelAtItsPlaceInTheRect) {
     Canvas canvas(12, 9, 24);
     paintSamples(canvas);
     canvas.port.clipRect = {4, 3, 12, 9};
     const rect r = {2, 1, 9, 8};
-    std::vector<uint8_t> block(static_cast<size_t>(ImageSize(&r)), 0);
+    std::vector<uint8_t> block(static_cast<size_t>(ImageSize(&r)), 0xEE);
     ReadImage(&r, block.data());
-    EXPECT_EQ(word(block, 0), 5);
-    EXPECT_EQ(word(block, 2), 5);
-    EXPECT_EQ(word(block, 6), 18);
+    EXPECT_EQ(word(block, 0), 7);
+    EXPECT_EQ(word(block, 2), 7);
+    EXPECT_EQ(word(block, 6), 24);
     const auto blockPixel = [&](int32_t x, int32_t y) {
-        const size_t at = imageHeaderSize + static_cast<size_t>(y * 18 + x * 3);
+        const size_t at = imageHeaderSize + static_cast<size_t>(y * 24 + x * 3);
         return uint32_t{block[at]} | uint32_t{block[at + 1]} << 8 | uint32_t{block[at + 2]} << 16;
     };
-    EXPECT_EQ(blockPixel(0, 0), sample(4, 3, 24));
-    EXPECT_EQ(blockPixel(4, 4), sample(8, 7, 24));
+    EXPECT_EQ(blockPixel(2, 2), sample(4, 3, 24));
+    EXPECT_EQ(blockPixel(6, 6), sample(8, 7, 24));
+    EXPECT_EQ(blockPixel(1, 2), 0xEEEEEEu) << "outside the clip: what the block held";
+    EXPECT_EQ(blockPixel(2, 1), 0xEEEEEEu);
+}
+
+struct EdgeCase {
+    const char* name;
+    int16_t left, top; // of a 64 by 64 rect on the 800 by 600 screen
+};
+
+// Over each edge and corner of the screen, and inside it.
+const EdgeCase edgeCases[] = {
+    {"inside", 300, 200},   {"left", -20, 200},       {"right", 770, 200},
+    {"top", 300, -40},      {"bottom", 300, 570},     {"topLeft", -33, -1},
+    {"topRight", 737, -63}, {"bottomLeft", -63, 599}, {"bottomRight", 799, 540},
+};
+
+TEST_F(ImageBlocks, ReadThenPutOfARectOverTheScreensEdgeRestoresEveryPixel) {
+    SetPort(screenPort);
+    const auto screenSample = [](int32_t x, int32_t y) { return sample(x, y, 24) ^ 0x800000; };
+    for (const EdgeCase& c : edgeCases) {
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x)
+                PutPixelRaw(screenPort, x, y, screenSample(x, y));
+        const rect r = {c.left, c.top, static_cast<int16_t>(c.left + 64), static_cast<int16_t>(c.top + 64)};
+        std::vector<uint8_t> block(static_cast<size_t>(ImageSize(&r)));
+        ReadImage(&r, block.data());
+        EXPECT_EQ(word(block, 0), 64) << c.name << ": the block is the rect whole";
+        EXPECT_EQ(word(block, 2), 64) << c.name;
+        for (int32_t y = 0; y < 600; ++y)
+            std::fill_n(screenGrafmap->rows[y], 800 * 3, 0);
+        PutImage(&r, block.data());
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x)
+                wrong += GetPixelRaw(screenPort, x, y) !=
+                         (kernel_test::pixelInRect(r, x, y) ? screenSample(x, y) : 0);
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
 }
 
 TEST_F(ImageBlocks, BlocksOfAMovedPortComeFromAndGoToItsGrafmapPoints) {

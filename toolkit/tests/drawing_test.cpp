@@ -173,4 +173,52 @@ TEST_F(Drawing, SaveAndRestoreMovePixelsThroughAPixmap) {
     EXPECT_EQ(canvas.setPoints().size(), 0u);
 }
 
+// A 4 by 4 save-under with its left and top corner here on an 8 by 8 port.
+struct EdgeSave {
+    const char* name;
+    int16_t left, top;
+};
+
+TEST_F(Drawing, ASaveUnderOverAnEdgePutsBackWhatItReadAndStaysWhole) {
+    const EdgeSave saves[] = {{"left", -2, 2}, {"right", 6, 2}, {"top", 2, -3}, {"bottom", 2, 7}};
+    Canvas canvas(8, 8, 24);
+    canvas.makeCurrent();
+    const auto paint = [&] {
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                canvas.set(x, y, uint32_t(0x010203 * (x + 8 * y + 1)));
+    };
+    for (const EdgeSave& save : saves) {
+        Pixmap pixmap = Pixmap::allocate(4, 4);
+        paint();
+        const std::vector<uint32_t> before = canvas.pixels();
+        const Rect edge = Rect::fromOriginSize(save.left, save.top, 4, 4);
+        saveScreenRect(edge, pixmap);
+        EXPECT_EQ(pixmap.width(), 4) << save.name;
+        EXPECT_EQ(pixmap.height(), 4) << save.name;
+        canvas.clear(0);
+        restoreScreenRect(edge, pixmap);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                ASSERT_EQ(canvas.at(x, y),
+                          edge.contains(Point(static_cast<int16_t>(x), static_cast<int16_t>(y)))
+                              ? before[static_cast<size_t>(y * 8 + x)]
+                              : 0u)
+                    << save.name << " " << x << "," << y;
+
+        // The next save, inside, is read whole.
+        paint();
+        const Rect inside = Rect::fromOriginSize(2, 2, 4, 4);
+        saveScreenRect(inside, pixmap);
+        canvas.clear(0);
+        restoreScreenRect(inside, pixmap);
+        int32_t back = 0;
+        for (int32_t y = 2; y < 6; ++y)
+            for (int32_t x = 2; x < 6; ++x)
+                back += canvas.at(x, y) == before[static_cast<size_t>(y * 8 + x)];
+        EXPECT_EQ(back, 16) << save.name;
+        pixmap.free();
+    }
+}
+
 } // namespace

@@ -188,6 +188,9 @@ PatchWindow openPatchWindow(int32_t x, int32_t y, int32_t width, int32_t height,
 ExpectedScreen::ExpectedScreen(uint32_t background)
     : pixels(static_cast<std::size_t>(screenPixelsWide) * screenPixelsHigh, background) {}
 
+ExpectedScreen::ExpectedScreen(const ToolkitScreen& screen)
+    : pixels(screen.pixelsIn(Rect::fromSize(screenPixelsWide, screenPixelsHigh))) {}
+
 void ExpectedScreen::fill(const Rect& area, uint32_t colour) {
     const int32_t left = std::max<int32_t>(area.left, 0);
     const int32_t top = std::max<int32_t>(area.top, 0);

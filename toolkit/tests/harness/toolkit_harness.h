@@ -100,6 +100,8 @@ class ToolkitScreen {
 class ExpectedScreen {
   public:
     explicit ExpectedScreen(uint32_t background = windowBackground);
+    // The screen as it is now.
+    explicit ExpectedScreen(const ToolkitScreen& screen);
     // Inclusive edges, clipped to the screen.
     void fill(const Rect& area, uint32_t colour);
     uint32_t at(int32_t x, int32_t y) const { return pixels[y * screenPixelsWide + x]; }
