@@ -586,12 +586,18 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
 
 TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTownsOwnCommandsAlone) {
     // Say has a line for the word alone and one with what is said; wave only
-    // one, with the words; nod only one, without; look, the town's own,
-    // keeps its answer.
+    // one, with the words; nod only one, without; bow one for each, the
+    // second given to "bow..."; a chat line ('"') and a yell ('@') each a
+    // line with what is said; look, the town's own, keeps its answer, and
+    // so do a trade and a lesson that name someone; "nod twice" is its
+    // answer block's.
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(
         smallTown + "@reply say You say, \"%s\"\n@reply say Say what?\n@reply wave You wave %s.\n"
-                    "@reply nod You nod.\n@reply look g You look.\n@view\n",
+                    "@reply nod You nod.\n@reply look g You look.\n@reply bow Bow to whom?\n"
+                    "@reply bow... You bow.\n@reply \" You say, \"%s\"\n@reply @ You yell, \"%s\"\n"
+                    "@reply prices Trade with whom?\n@reply TRAIN Train with whom?\n"
+                    "@on nod twice\nDTwice\\0\n@end\n@view\n",
         error);
     ASSERT_EQ(error, "");
     const auto line = [](const std::string& text) { return "D" + text + '\0'; };
@@ -609,6 +615,18 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"nod to Bob", line("You nod.")},
         {"sayonara", ""}, // no command word of a reply
         {"Say hello", ""},
+        {"bow", line("Bow to whom?")},
+        {"bow to Bob", line("You bow.")},
+        {"\"hello there", line("You say, \"hello there\"")},
+        {"\"hello; who is there", line("You say, \"hello; who is there\"")}, // said whole, ';' and all
+        {"@ help ", line("You yell, \"help\"")},
+        {"@say hello", line("You yell, \"say hello\"")},
+        {"prices", line("Trade with whom?")},
+        {"prices #9", line("Trade with whom?")}, // no keeper's number
+        {"prices 3", ""},                        // Bob, who keeps no shop: the town's
+        {"TRAIN", line("Train with whom?")},
+        {"TRAIN 3 0 0", ""}, // Bob, who trains no one
+        {"nod twice", ""},   // its block's
     };
     for (const auto& reply : replies) {
         std::vector<std::string> letters;
