@@ -160,6 +160,10 @@ Session parseSessionFile(std::string_view text, std::string& error) {
         error = "@on \"" + open->trigger + "\" has no @end";
         return {};
     }
+    std::vector<std::string> triggers;
+    for (const SessionBlock& block : session.blocks)
+        triggers.push_back(block.trigger);
+    session.town.leaveToBlocks(std::move(triggers));
     return session;
 }
 

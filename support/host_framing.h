@@ -76,10 +76,12 @@ struct Session {
 //   @skill NUMBER NAME                     a trainer's skill (1 to 16) by the name its cell shows,
 //                                          which the trainer's prices and lessons name
 //   @reply WORD TEXT                       the message-window line ('D') that answers a command whose
-//                                          first word is WORD and which the town knows no other way;
-//                                          a TEXT with "%s" (the words after WORD) answers WORD with
-//                                          more words, one without it WORD alone; a WORD's only TEXT
-//                                          answers both
+//                                          first word is WORD and which neither the town nor an answer
+//                                          block answers; a TEXT with "%s" (the words after WORD), or
+//                                          one given to "WORD...", answers WORD with more words, one
+//                                          without it WORD alone; a WORD's only TEXT answers both. A
+//                                          WORD of one mark ('"', '@') answers a line that begins with
+//                                          it, all the rest of the line (a ';' too) its words
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

@@ -128,6 +128,9 @@ std::string Town::say(const std::string& event, int32_t nameByte) const {
 }
 
 bool Town::answer(std::string_view line, std::vector<std::string>& letters) {
+    // A line that begins with a mark is said, not commanded: answered whole.
+    if (!line.empty() && isMark(line.front()))
+        return answerOne(line, letters);
     // The commands of a line apart by ';' each as if sent alone.
     bool known = false;
     for (size_t at = 0;;) {
@@ -139,10 +142,20 @@ bool Town::answer(std::string_view line, std::vector<std::string>& letters) {
     }
 }
 
-// A command the session gives a line to ("who", "say hello"): that line in
-// the message window, the words after the command word in place of "%s".
+bool Town::isMark(char c) const {
+    return std::ispunct(static_cast<unsigned char>(c)) && repliesTo.count(std::string(1, c));
+}
+
+// A command the session gives a line to ("who", "say hello", a chat line
+// "\"hello"): that line in the message window, the words after the command
+// word or the mark in place of "%s". A command an answer block answers is
+// left to it.
 bool Town::reply(std::string_view command, std::vector<std::string>& letters) const {
-    const size_t wordEnd = std::min(command.find(' '), command.size());
+    for (const std::string& trigger : blockTriggers)
+        if (command.substr(0, trigger.size()) == trigger)
+            return false;
+    const size_t wordEnd =
+        !command.empty() && isMark(command.front()) ? 1 : std::min(command.find(' '), command.size());
     const auto found = repliesTo.find(std::string(command.substr(0, wordEnd)));
     if (found == repliesTo.end())
         return false;
@@ -282,9 +295,12 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
                words[2].size() > 1 && words[2][0] == '#' && number(words[2].substr(1), a) && a >= 0 &&
                a < side * side)
         known = throwTo(words[1] == "right" ? right : left, a, letters);
-    else if (first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL")
+    // A trade or a lesson names its keeper by number; without one it is
+    // left to the replies.
+    else if ((first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL") &&
+             words.size() > 1 && number(words[1], a))
         known = trade(first, words, letters);
-    else if (first == "TRAIN" || first == "ASSESS")
+    else if ((first == "TRAIN" || first == "ASSESS") && words.size() > 1 && number(words[1], a))
         known = train(words, letters);
     else if (first == "DESCRIBE")
         known = describe(words, letters);

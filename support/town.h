@@ -33,6 +33,9 @@ class Town {
     // each of its commands apart by ';' in turn: false when the town knows
     // none of them.
     bool answer(std::string_view line, std::vector<std::string>& letters);
+    // The commands that the session's answer blocks answer: the session's
+    // replies leave a command that begins with one of them to its block.
+    void leaveToBlocks(std::vector<std::string> triggers) { blockTriggers = std::move(triggers); }
 
     int32_t playerColumn() const { return column; }
     int32_t playerRow() const { return row; }
@@ -107,6 +110,7 @@ class Town {
     bool dedicate(std::string_view name, std::vector<std::string>& letters);
     bool describe(const std::vector<std::string_view>& words, std::vector<std::string>& letters);
     bool reply(std::string_view command, std::vector<std::string>& letters) const;
+    bool isMark(char c) const;
 
     // The world.
     int32_t width = 0, height = 0;
@@ -120,12 +124,14 @@ class Town {
     std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
     std::map<uint16_t, std::vector<int32_t>> wornAt;   // item -> the inventory slots it is worn in
     std::map<int32_t, std::string> skillNames;         // trainer skill -> the name its cell shows
-    // The lines that answer a command word: said to the word alone, and
-    // with "%s" for the words that follow it.
+    // The lines that answer a command word, or a mark that begins a line
+    // ('"' chat, '@' a yell): said to the word alone, and to the word with
+    // more words after it ("%s" in it standing for them).
     struct Reply {
         std::string alone, saying;
     };
     std::map<std::string, Reply> repliesTo;
+    std::vector<std::string> blockTriggers;
 
     // The player.
     int32_t column = 0, row = 0;

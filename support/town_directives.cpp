@@ -207,12 +207,18 @@ bool Town::directive(std::string_view line, std::string& error) {
             error = "@skill needs a skill number (1 to 16) and its name";
     } else if (name == "@reply") {
         // A command word, then the rest of the line as the message-window
-        // line that answers it; "%s" in it stands for what follows the word.
+        // line that answers it; "%s" in it stands for what follows the word,
+        // and a word written "WORD..." is answered when more words follow it.
         const size_t text = words.size() > 2 ? static_cast<size_t>(words[2].data() - line.data()) : 0;
+        constexpr std::string_view more = "...";
+        std::string_view word = words.size() > 1 ? words[1] : std::string_view();
+        const bool followed = word.size() > more.size() && word.substr(word.size() - more.size()) == more;
+        if (followed)
+            word.remove_suffix(more.size());
         if (words.size() > 2) {
             const std::string reply(line.substr(text));
-            Reply& replies = repliesTo[std::string(words[1])];
-            (reply.find("%s") != std::string::npos ? replies.saying : replies.alone) = reply;
+            Reply& replies = repliesTo[std::string(word)];
+            (followed || reply.find("%s") != std::string::npos ? replies.saying : replies.alone) = reply;
         } else
             error = "@reply needs a command word and its answer";
     } else if (name == "@hand") {

@@ -467,15 +467,41 @@ std::string trainerSkills() {
     return out;
 }
 
-// The host's lines for the commands that change nothing in the town: the
-// default macros' Who, Time, Rest and Pray, and Say with what is said.
+// The host's lines for the default macros' commands that the town does not
+// carry out, each as the macro sends it, a word alone as a question where it
+// lacks its object; Say with what is said, and the lines said in Chat mode
+// ('"') and yelled in Yell mode ('@').
 std::string replies() {
-    return "@reply who Adventurers in Greywater: Aldric, and no one else today.\n"
-           "@reply time It is the middle of the afternoon; the market is open until dusk.\n"
-           "@reply rest You sit down and rest a while.\n"
-           "@reply pray You kneel and pray. A quiet calm comes over you.\n"
+    return "@reply attack What do you want to attack?\n"
+           "@reply attack... Your foe slips out of reach before you can strike.\n"
+           "@reply get What do you want to get?\n"
+           "@reply get... Open the ground window (F1) and drag what you want onto a hand.\n"
+           "@reply drop What do you want to drop?\n"
+           "@reply drop... Drag what you hold onto the ground window (F1) to drop it.\n"
            "@reply say You say, \"%s\"\n"
-           "@reply say Say what?\n";
+           "@reply say Say what?\n"
+           "@reply \" You say, \"%s\"\n"
+           "@reply @ You yell, \"%s\"\n"
+           "@reply rest You sit down and rest a while.\n"
+           "@reply search You search around you and find nothing of use.\n"
+           "@reply prices Trade with whom? Click a shopkeeper or the banker.\n"
+           "@reply DISCUSS Discuss with whom? Click a townsperson.\n"
+           "@reply TRAIN Train with whom? Click a trainer.\n"
+           "@reply form Form what spell?\n"
+           "@reply form You have not learned to form %s.\n"
+           "@reply eat What do you want to eat?\n"
+           "@reply eat... You are not hungry.\n"
+           "@reply drink What do you want to drink?\n"
+           "@reply drink... You are not thirsty.\n"
+           "@reply wield What do you want to wield?\n"
+           "@reply wield... What you hold in your hands is what you wield.\n"
+           "@reply who Adventurers in Greywater: Aldric, and no one else today.\n"
+           "@reply time It is the middle of the afternoon; the market is open until dusk.\n"
+           "@reply party You travel alone: you are in no party.\n"
+           "@reply follow Follow whom?\n"
+           "@reply follow... No one here wants to be followed.\n"
+           "@reply pray You kneel and pray. A quiet calm comes over you.\n"
+           "@reply flee You turn to flee, but nothing gives chase.\n";
 }
 
 // The innkeeper's question: three answers and the leave line.

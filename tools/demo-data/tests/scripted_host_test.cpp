@@ -586,12 +586,18 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
 
 TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTownsOwnCommandsAlone) {
     // Say has a line for the word alone and one with what is said; wave only
-    // one, with the words; nod only one, without; look, the town's own,
-    // keeps its answer.
+    // one, with the words; nod only one, without; bow one for each, the
+    // second given to "bow..."; a chat line ('"') and a yell ('@') each a
+    // line with what is said; look, the town's own, keeps its answer, and
+    // so do a trade and a lesson that name someone; "nod twice" is its
+    // answer block's.
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(
         smallTown + "@reply say You say, \"%s\"\n@reply say Say what?\n@reply wave You wave %s.\n"
-                    "@reply nod You nod.\n@reply look g You look.\n@view\n",
+                    "@reply nod You nod.\n@reply look g You look.\n@reply bow Bow to whom?\n"
+                    "@reply bow... You bow.\n@reply \" You say, \"%s\"\n@reply @ You yell, \"%s\"\n"
+                    "@reply prices Trade with whom?\n@reply TRAIN Train with whom?\n"
+                    "@on nod twice\nDTwice\\0\n@end\n@view\n",
         error);
     ASSERT_EQ(error, "");
     const auto line = [](const std::string& text) { return "D" + text + '\0'; };
@@ -609,6 +615,18 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"nod to Bob", line("You nod.")},
         {"sayonara", ""}, // no command word of a reply
         {"Say hello", ""},
+        {"bow", line("Bow to whom?")},
+        {"bow to Bob", line("You bow.")},
+        {"\"hello there", line("You say, \"hello there\"")},
+        {"\"hello; who is there", line("You say, \"hello; who is there\"")}, // said whole, ';' and all
+        {"@ help ", line("You yell, \"help\"")},
+        {"@say hello", line("You yell, \"say hello\"")},
+        {"prices", line("Trade with whom?")},
+        {"prices #9", line("Trade with whom?")}, // no keeper's number
+        {"prices 3", ""},                        // Bob, who keeps no shop: the town's
+        {"TRAIN", line("Train with whom?")},
+        {"TRAIN 3 0 0", ""}, // Bob, who trains no one
+        {"nod twice", ""},   // its block's
     };
     for (const auto& reply : replies) {
         std::vector<std::string> letters;
@@ -807,9 +825,11 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_FALSE((*flags)[1 + 40] & 0x02);
 }
 
-TEST(DemoSession, TheDefaultMacrosCommandsThatChangeNothingEachGetALineInTheMessageWindow) {
-    // Who, Time, Rest and Pray as their macros send them, each a line of its
-    // own; Say with what the player typed after it, or with nothing.
+TEST(DemoSession, TheDefaultMacrosCommandsAndTheLinesSaidOrYelledEachGetALineOfTheirOwnInTheMessageWindow) {
+    // Each default macro's command that the town does not carry out, as its
+    // key sends it (Attack also as a click on a creature completes it, Say
+    // and Follow with nothing or a name typed after them), each a line of
+    // its own; Say, a chat line and a yell with what the player typed.
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
     ASSERT_EQ(error, "");
@@ -821,11 +841,24 @@ TEST(DemoSession, TheDefaultMacrosCommandsThatChangeNothingEachGetALineInTheMess
         EXPECT_TRUE(letter.size() > 2 && letter.front() == 'D' && letter.back() == '\0') << command;
         return letter.substr(1, letter.size() - 2);
     };
+    const char* const commands[] = {
+        "attack",        "attack #4104", "get all",      "drop right",  "say ",      "rest",
+        "search corpse", "prices",       "DISCUSS",      "TRAIN",       "form heal", "form fire bolt",
+        "form shield",   "eat apple",    "drink potion", "wield sword", "who",       "time",
+        "party",         "follow",       "follow Marta", "pray",        "flee",
+    };
     std::set<std::string> lines;
-    for (const char* command : {"who", "time", "rest", "pray", "say "})
+    for (const char* command : commands)
         lines.insert(lineOf(command));
-    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.size(), std::size(commands));
     EXPECT_EQ(lineOf("say hello town"), "You say, \"hello town\"");
+    EXPECT_EQ(lineOf("\"hello town"), "You say, \"hello town\"");
+    EXPECT_EQ(lineOf("@hello town"), "You yell, \"hello town\"");
+    // The innkeeper's discussion is her answer block's.
+    std::vector<std::string> letters;
+    EXPECT_FALSE(session.town.answer("DISCUSS 5", letters));
+    EXPECT_NE(session.answerTo("DISCUSS 5"), nullptr);
+    EXPECT_TRUE(letters.empty());
 }
 
 // The items an answer lays on view cell n ('I' letters), as their codes'
