@@ -98,7 +98,8 @@ TEST(GameMemoryDeathTest, ExhaustedMemoryEndsWithTheStopsLineStatusAndLogEntry) 
         {"every small block spent, a log there", true, 16, "ERROR.LOG", "Out of memory\nOut of memory\n"},
         // Appending makes the file that a link names, whatever its case.
         {"a link to a log still to be made", true, 16, "error.log", "Out of memory\n", "kept-log"},
-        {"a link to a log still to be made, another case", true, 16, "Error.Log", "Out of memory\n", "kept-log"},
+        {"a link to a log still to be made, another case", true, 16, "Error.Log", "Out of memory\n",
+         "kept-log"},
     };
     // The child is a fork: its working folder, and so its error.log, is this test's.
     GTEST_FLAG_SET(death_test_style, "fast");
