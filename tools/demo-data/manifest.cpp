@@ -396,9 +396,9 @@ void tips(List& list) {
     // skills sheet share, then the trainer's buttons.
     for (int32_t skill = 1; skill <= skillCount; ++skill)
         list.text("TOOL", static_cast<uint16_t>(1032 + skill), skillName(skill));
-    const char* trainerTips[4] = {"Assess the selected skill",
-                                  "Train the selected skill for an amount of gold",
-                                  "Dedicate yourself to the trainer's class", "Train with the trainer"};
+    const char* trainerTips[4] = {
+        "Assess the selected skill", "Train the selected skill for an amount of gold",
+        "Dedicate yourself to the trainer's class", "Train the skill you know least, for up to 50 gold"};
     for (uint16_t id = 1049; id <= 1052; ++id)
         list.text("TOOL", id, trainerTips[id - 1049]);
 }

@@ -789,7 +789,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"ASSESS 1 2", {'3', '7'}},                  // a value made known, and its lesson's price
         {"TRAIN 1 2 35", {'F', 'O', '3', '6', '7'}}, // a lesson, thanked for, and what it cost
         {"TRAIN 1 2 1", {'6', '7'}},                 // too little for a lesson: its price
-        {"TRAIN 1 0 50", {'7'}},                     // the train button: how to take a lesson
+        {"TRAIN 1 0 50", {'F', 'O', '3', '6', '7'}}, // the train button: a lesson in the skill known least
         {"STL 5", {'f', 'O'}},                       // the helmet out of the sack
         {"UTL", {'f', 'F'}},                         // and worn
         {"SELLR 5", {'d'}},                          // the innkeeper wants no sword
