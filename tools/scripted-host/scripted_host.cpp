@@ -1,8 +1,9 @@
 // scripted-host: a stand-in game host on loopback for tests and for running the
 // client before a game host exists. It checks the client's opening bytes,
 // plays a session file of host messages as scrambled packets, answers every
-// command line with the host's ready letter (after the town's letters or a
-// session block, when one answers it) and logs what the client sends.
+// command line with the host's ready letter (after the town's letters, the
+// session's blocks and replies, when they answer it) and logs what the
+// client sends.
 #include "support/host_framing.h"
 
 #include <arpa/inet.h>
@@ -31,7 +32,6 @@ namespace {
 const std::string openingBytes = std::string("V3.36R\n\r") + "\x02\r";
 constexpr size_t versionLength = 8;
 constexpr char readyLetter = 'B';
-constexpr char commandPrefix = 0x02;
 constexpr char commandEnd = '\r';
 constexpr uint16_t defaultPort = 7370;
 constexpr unsigned defaultTimeoutSeconds = 60;
@@ -328,26 +328,12 @@ int main(int argc, char** argv) {
     });
 
     Writer writer(client, options);
-    // Every command line gets its answer block, if one matches, then the
-    // ready letter.
-    // The town answers what it knows; the session's blocks the rest.
+    // Every command line gets its answer (the town's letters, the session's
+    // blocks and replies, command by command), then the ready letter.
     const auto answer = [&](const std::deque<std::string>& lines) {
-        for (const std::string& line : lines) {
-            std::vector<std::string> letters;
-            const std::string_view command =
-                std::string_view(line).substr(!line.empty() && line.front() == commandPrefix ? 1 : 0);
-            if (session.town.answer(command, letters)) {
-                std::string batch;
-                for (const std::string& letter : letters)
-                    scripted_host::appendPackets(batch, letter);
-                if (!writer.write(batch) || !writer.write(readyAnswer()))
-                    return false;
-                continue;
-            }
-            const scripted_host::SessionBlock* block = session.answerTo(line);
-            if ((block && !play(block->steps, writer, state)) || !writer.write(readyAnswer()))
+        for (const std::string& line : lines)
+            if (!play(session.answer(line), writer, state) || !writer.write(readyAnswer()))
                 return false;
-        }
         return true;
     };
     bool opened = state.waitForOpening();

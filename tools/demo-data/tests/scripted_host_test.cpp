@@ -101,7 +101,7 @@ TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
         {"@on \n@end\n", "line 1: @on needs a command text"},
         {"@end\n", "line 1: @end without @on"},
         {"@on a\n@on b\n@end\n", "line 2: @on inside another"},
-        {"@on look\nr\n", "@on \"look\" has no @end"},
+        {"r\n@on look\nr\n", "line 2: @on \"look\" has no @end"},
         {"@bogus 3\n", "line 1: unknown directive"},
         {"@on a\\q\n@end\n", "line 1: @on needs a command text"},
     };
@@ -610,7 +610,7 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"say", line("Say what?")},
         {"say ", line("Say what?")},
         {"wave at Bob", line("You wave at Bob.")},
-        {"wave", line("You wave .")},
+        {"wave", line("You wave.")},
         {"nod", line("You nod.")},
         {"nod to Bob", line("You nod.")},
         {"sayonara", ""}, // no command word of a reply
@@ -710,6 +710,13 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@skill 17 Longsword\n", "line 2: @skill needs"},     // no trainer's skill
         {town + "@skill 14\n", "line 2: @skill needs"},               // no name
         {town + "@reply who\n", "line 2: @reply needs"},              // no answer
+        {"@reply who Bob is here.\n", "line 1: @reply before @town"},
+        {town + "@reply wave %s waves at %s.\n", "line 2: @reply: its answer holds \"%s\""},
+        // The town is the whole session's, never an answer block's.
+        {town + "@on look\nDx\\0\n@reply who Bob is here.\n@end\n",
+         "line 4: @reply describes the town and stands outside @on blocks"},
+        {town + "@on look\n@ground 1001 0 0 1 1\n@end\n",
+         "line 3: @ground describes the town and stands outside @on blocks"},
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
