@@ -1,7 +1,11 @@
 // The scripted host's answers to command lines as a player or a raw client
 // types them: each command of a line in turn, whole words, blanks, the
-// bytes of what is said, and a client that sends without reading.
+// bytes of what is said, a client that sends without reading; and the demo
+// session's answers to its default macros.
 #include "support/host_framing.h"
+#include "tools/demo-data/catalog.h"
+#include "tools/demo-data/manifest.h"
+#include "tools/demo-data/session.h"
 #include "tools/demo-data/tests/scripted_host_process.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,6 +170,109 @@ TEST(ScriptedHostLines, ALineLongerThanAnyCommandEndsTheConnectionWithItsReason)
                   .find("scripted-host: the client sent a command line of more than 4096 bytes"),
               std::string::npos)
         << fileText(host.errorFile);
+}
+
+// The demo's default macros as demo-data writes them ("MACR" records 1001
+// to 1023: a name, then the command, '^' a blank and '`' the end of its
+// line), by name: what the command line sends of each, without its end,
+// the leading '*' the host's prefix byte.
+std::map<std::string, std::string> demoMacroCommands() {
+    std::map<std::string, std::string> commands;
+    for (const demo::ManifestEntry& entry : demo::gameManifest()) {
+        if (entry.tag != "MACR" || entry.id <= 1000 || entry.id >= 2000)
+            continue;
+        std::istringstream fields(entry.text);
+        std::string name, command;
+        fields >> name >> command;
+        std::replace(command.begin(), command.end(), '^', ' ');
+        command = command.substr(0, command.find('`'));
+        if (!command.empty() && command.front() == '*')
+            command.front() = '\x02';
+        commands[name] = command;
+    }
+    return commands;
+}
+
+// The demo catalogue's message of a 'd' letter.
+std::string catalogueText(const std::string& letter) {
+    std::istringstream texts(demo::catalogFiles().front().plain);
+    std::string text;
+    for (int number = 0; letter.size() > 1 && number < static_cast<unsigned char>(letter[1]); ++number)
+        std::getline(texts, text);
+    return text;
+}
+
+TEST(DemoSession, EachDefaultMacrosCommandGetsTheAnswerTheKeysTableNames) {
+    // Each macro's command as its key sends it, with what is typed after it
+    // (Say, Follow) or a creature's number (Attack), or its first word
+    // alone; the answer's text as the README's Keys table gives it.
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const std::map<std::string, std::string> macros = demoMacroCommands();
+    const struct {
+        const char* macro;
+        const char* after; // null: the command as its key sends it; "": its first word alone
+        const char* text;
+    } answers[] = {
+        {"Attack", nullptr, "What do you want to attack?"},
+        {"Attack", " #4104", "Your foe slips out of reach before you can strike."},
+        {"Get", nullptr, "Open the ground window (F1) and drag what you want onto a hand."},
+        {"Get", "", "What do you want to get?"},
+        {"Drop", nullptr, "Drag what you hold onto the ground window (F1) to drop it."},
+        {"Drop", "", "What do you want to drop?"},
+        {"Say", "hello", "You say, \"hello\""},
+        {"Say", " ", "Say what?"},
+        {"Rest", nullptr, "You sit down and rest a while."},
+        {"Search", nullptr, "You search around you and find nothing of use."},
+        {"Trade", nullptr, "Trade with whom? Click a shopkeeper or the banker."},
+        {"Discuss", nullptr, "Discuss with whom? Click a townsperson."},
+        {"Train", nullptr, "Train with whom? Click a trainer."},
+        {"Heal", nullptr, "You have not learned to form heal."},
+        {"Fire", nullptr, "You have not learned to form fire bolt."},
+        {"Shield", nullptr, "You have not learned to form shield."},
+        {"Heal", "", "Form what spell?"},
+        {"Eat", nullptr, "You are not hungry."},
+        {"Eat", "", "What do you want to eat?"},
+        {"Drink", nullptr, "You are not thirsty."},
+        {"Drink", "", "What do you want to drink?"},
+        {"Wield", nullptr, "What you hold in your hands is what you wield."},
+        {"Wield", "", "What do you want to wield?"},
+        {"Who", nullptr, "Adventurers in Greywater: Aldric, and no one else today."},
+        {"Time", nullptr, "It is the middle of the afternoon; the market is open until dusk."},
+        {"Party", nullptr, "You travel alone: you are in no party."},
+        {"Follow", "Marta", "No one here wants to be followed."},
+        {"Follow", " ", "Follow whom?"},
+        {"Pray", nullptr, "You kneel and pray. A quiet calm comes over you."},
+        {"Flee", nullptr, "You turn to flee, but nothing gives chase."},
+    };
+    std::set<std::string> answered = {"Look", "Quit"};
+    for (const auto& a : answers) {
+        ASSERT_TRUE(macros.count(a.macro)) << a.macro;
+        const std::string& command = macros.at(a.macro);
+        const std::string line = !a.after                       ? command
+                                 : std::string(a.after).empty() ? command.substr(0, command.find(' '))
+                                                                : command + a.after;
+        const std::vector<scripted_host::SessionStep> steps = session.answer(line);
+        ASSERT_EQ(steps.size(), 1u) << line;
+        EXPECT_EQ(steps.front().message, messageLine(a.text)) << line;
+        answered.insert(a.macro);
+    }
+    // Look opens the ground window; Quit says farewell, then the exit letter.
+    const std::vector<scripted_host::SessionStep> look = session.answer(macros.at("Look"));
+    ASSERT_FALSE(look.empty());
+    EXPECT_EQ(look.front().message[0], 'L');
+    const std::vector<scripted_host::SessionStep> quit = session.answer(macros.at("Quit"));
+    ASSERT_EQ(quit.size(), 2u);
+    EXPECT_EQ(quit.front().message[0], 'd');
+    EXPECT_EQ(catalogueText(quit.front().message), "Farewell, traveller.");
+    EXPECT_EQ(quit.back().message, "e");
+    // None of the demo's macros is left out.
+    for (const auto& [name, command] : macros)
+        EXPECT_TRUE(answered.count(name)) << name << ": " << command;
+    // What is said in Chat mode and yelled in Yell mode.
+    EXPECT_EQ(session.answer("\"hello town").front().message, messageLine("You say, \"hello town\""));
+    EXPECT_EQ(session.answer("@hello town").front().message, messageLine("You yell, \"hello town\""));
 }
 
 } // namespace

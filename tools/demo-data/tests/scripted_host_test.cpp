@@ -832,42 +832,6 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_FALSE((*flags)[1 + 40] & 0x02);
 }
 
-TEST(DemoSession, TheDefaultMacrosCommandsAndTheLinesSaidOrYelledEachGetALineOfTheirOwnInTheMessageWindow) {
-    // Each default macro's command that the town does not carry out, as its
-    // key sends it (Attack also as a click on a creature completes it, Say
-    // and Follow with nothing or a name typed after them), each a line of
-    // its own; Say, a chat line and a yell with what the player typed.
-    std::string error;
-    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
-    ASSERT_EQ(error, "");
-    const auto lineOf = [&](const char* command) {
-        std::vector<std::string> letters;
-        EXPECT_TRUE(session.town.answer(command, letters)) << command;
-        EXPECT_EQ(letters.size(), 1u) << command;
-        const std::string letter = letters.empty() ? std::string() : letters.front();
-        EXPECT_TRUE(letter.size() > 2 && letter.front() == 'D' && letter.back() == '\0') << command;
-        return letter.substr(1, letter.size() - 2);
-    };
-    const char* const commands[] = {
-        "attack",        "attack #4104", "get all",      "drop right",  "say ",      "rest",
-        "search corpse", "prices",       "DISCUSS",      "TRAIN",       "form heal", "form fire bolt",
-        "form shield",   "eat apple",    "drink potion", "wield sword", "who",       "time",
-        "party",         "follow",       "follow Marta", "pray",        "flee",
-    };
-    std::set<std::string> lines;
-    for (const char* command : commands)
-        lines.insert(lineOf(command));
-    EXPECT_EQ(lines.size(), std::size(commands));
-    EXPECT_EQ(lineOf("say hello town"), "You say, \"hello town\"");
-    EXPECT_EQ(lineOf("\"hello town"), "You say, \"hello town\"");
-    EXPECT_EQ(lineOf("@hello town"), "You yell, \"hello town\"");
-    // The innkeeper's discussion is her answer block's.
-    std::vector<std::string> letters;
-    EXPECT_FALSE(session.town.answer("DISCUSS 5", letters));
-    EXPECT_NE(session.answerTo("DISCUSS 5"), nullptr);
-    EXPECT_TRUE(letters.empty());
-}
-
 // The items an answer lays on view cell n ('I' letters), as their codes'
 // bytes.
 std::string laidOn(const std::vector<std::string>& letters, int32_t n) {
