@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -121,7 +122,20 @@ TEST(ScriptedHostLines, AClientThatSendsWithoutReadingIsNoLongerReadOnceItsAnswe
     // reads: the host stops reading them, so that the client's sends stall
     // within a budget far larger than what the host may hold. Bounded in
     // bytes and in time.
+    // AddressSanitizer keeps freed memory back for a while (up to 256 MB):
+    // the host measured here keeps none, so that what it holds shows.
+    const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizerOptions = sanitizer ? sanitizer : "";
+    ::setenv(
+        "ASAN_OPTIONS",
+        (sanitizerOptions + (sanitizer ? ":" : "") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0")
+            .c_str(),
+        1);
     HostProcess host("", "unread");
+    if (sanitizer)
+        ::setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
     host.connect();
     host.send(opening);
     ASSERT_EQ(host.receive(), "B");
