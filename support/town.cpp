@@ -157,6 +157,24 @@ bool beginsWithWhole(std::string_view text, std::string_view start) {
             !isWordCharacter(text[start.size()]));
 }
 
+// The words of a command less the target a click on the map completed it
+// with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"), so that a
+// reply names what was asked, not the creature's or the cell's number.
+std::string_view withoutTarget(std::string_view words) {
+    const size_t mark = words.rfind('#');
+    if (mark == std::string_view::npos || mark + 1 == words.size() ||
+        words.find_first_not_of("0123456789", mark + 1) != std::string_view::npos ||
+        (mark > 0 && words[mark - 1] != ' '))
+        return words;
+    std::string_view before = trimmed(words.substr(0, mark));
+    constexpr std::string_view at = "at";
+    if (before == at)
+        return {};
+    if (before.size() > at.size() && before.substr(before.size() - at.size() - 1) == " at")
+        before = trimmed(before.substr(0, before.size() - at.size() - 1));
+    return before;
+}
+
 } // namespace
 
 size_t Town::blockAt(std::string_view text) const {
@@ -217,10 +235,11 @@ bool Town::reply(std::string_view command, std::vector<std::string>& letters) co
     for (char& c : words)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = ' ';
-    const std::string_view rest = trimmed(words);
-    // The word alone gets its own line when it has one.
+    const std::string_view said = trimmed(words);
+    const std::string_view rest = wordEnd == 1 ? said : withoutTarget(said);
+    // The word alone gets its own line when it has one; a target is a word.
     const Reply& replies = found->second;
-    std::string text = rest.empty() && !replies.alone.empty() ? replies.alone
+    std::string text = said.empty() && !replies.alone.empty() ? replies.alone
                        : replies.saying.empty()               ? replies.alone
                                                               : replies.saying;
     if (const size_t slot = text.find("%s"); slot != std::string::npos) {

@@ -611,6 +611,10 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"say ", line("Say what?")},
         {"wave at Bob", line("You wave at Bob.")},
         {"wave", line("You wave.")},
+        {"wave at #4104", line("You wave.")}, // a creature's number is no word of what is said
+        {"wave at Bob #12", line("You wave at Bob.")},
+        {"wave  #39", line("You wave.")},          // a cell's number, after the click's own blank
+        {"wave at #4a", line("You wave at #4a.")}, // no number
         {"nod", line("You nod.")},
         {"nod to Bob", line("You nod.")},
         {"sayonara", ""}, // no command word of a reply
@@ -621,6 +625,7 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"\"hello; who is there", line("You say, \"hello; who is there\"")}, // said whole, ';' and all
         {"@ help ", line("You yell, \"help\"")},
         {"@say hello", line("You yell, \"say hello\"")},
+        {"\"meet me at #5", line("You say, \"meet me at #5\"")}, // a chat line is said whole
         {"prices", line("Trade with whom?")},
         {"prices #9", line("Trade with whom?")}, // no keeper's number
         {"prices 3", ""},                        // Bob, who keeps no shop: the town's
