@@ -102,7 +102,7 @@ struct HeardNotices final : HelpNotices {
 };
 
 // With no viewer, each request tells the player so in one line: the topic
-// asked for by name, the contents plainly.
+// asked for by its number, the contents plainly.
 TEST(Help, EachRequestTellsThePlayerThatNoViewerIsHere) {
     HeardNotices heard;
     setHelpNotices(&heard);
