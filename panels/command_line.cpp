@@ -109,8 +109,7 @@ bool CommandLine::isHostReady() const {
 void CommandLine::echo(const char* line) {
     if (!messages)
         return;
-    messages->appendText("\r", messageDefaultColour, true);
-    messages->appendText(line, echoColour, true);
+    messages->appendLine(line, echoColour);
 }
 
 bool CommandLine::handleSearchAll(const char* line) {

@@ -230,10 +230,11 @@ void GameMenuBar::layout() {
 }
 
 void GameMenuBar::cancelGrab() {
+    // The pull-down closes the menus through the bar, which unposts it only
+    // while it is still the posted one: clear the field after.
     if (postedMenu) {
-        GamePulldownMenu* menu = postedMenu;
+        postedMenu->unpostAll();
         postedMenu = nullptr;
-        menu->unpostAll();
     }
 }
 

@@ -152,6 +152,11 @@ void MessageWindow::appendChar(char character, uint32_t colour, bool redrawNow) 
     afterAppend(redrawNow);
 }
 
+void MessageWindow::appendLine(const char* line, uint32_t colour) {
+    appendText("\r", messageDefaultColour, true);
+    appendText(line, colour, true);
+}
+
 void MessageWindow::flush() {
     if (messageRedrawPending) {
         redraw();

@@ -54,6 +54,8 @@ class MessageWindow : public VXComposite {
     // redrawNow: drawn and shown at once; otherwise at the next flush.
     void appendText(const char* text, uint32_t colour, bool redrawNow);
     void appendChar(char character, uint32_t colour, bool redrawNow);
+    // The text on a line of its own, shown at once.
+    void appendLine(const char* text, uint32_t colour);
     // An owed redraw, then the copy to the screen in every case.
     void flush();
     void setFont(const Font* font);

@@ -133,10 +133,10 @@ void saveScreenRect(const Rect& r, const Pixmap& pixmap) {
     if (!pixmap.holdsBlock())
         return;
     // The kernel writes as many pixels as the rectangle covers: never more
-    // than the block holds.
+    // than the block was made for. The header holds only the last part read.
     Rect held = r;
-    held.right = static_cast<int16_t>(std::min<int32_t>(held.right, held.left + pixmap.width() - 1));
-    held.bottom = static_cast<int16_t>(std::min<int32_t>(held.bottom, held.top + pixmap.height() - 1));
+    held.right = static_cast<int16_t>(std::min<int32_t>(held.right, held.left + pixmap.madeWidth() - 1));
+    held.bottom = static_cast<int16_t>(std::min<int32_t>(held.bottom, held.top + pixmap.madeHeight() - 1));
     saveScreenRectWorker(held, pixmap.pixmap());
 }
 

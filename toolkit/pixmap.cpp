@@ -16,6 +16,14 @@ int32_t screenBitsPerPixel() {
     return 24;
 }
 
+Pixmap::Pixmap(uint8_t* block) : image(block) {
+    if (image) {
+        const imageHeader header = loadImageHeader(image);
+        madeWide = header.width;
+        madeHigh = header.height;
+    }
+}
+
 Pixmap Pixmap::allocate(int32_t width, int32_t height) {
     if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF)
         return Pixmap();
@@ -42,6 +50,7 @@ Pixmap Pixmap::allocate(int32_t width, int32_t height) {
 void Pixmap::free() {
     gameFree(image);
     image = nullptr;
+    madeWide = madeHigh = 0;
 }
 
 int32_t Pixmap::width() const {

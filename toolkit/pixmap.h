@@ -9,8 +9,9 @@
 class Pixmap {
   public:
     Pixmap() = default;
-    // Adopts a block of imageHeaderSize + rows bytes from gameAllocate.
-    explicit Pixmap(uint8_t* block) : image(block) {}
+    // Adopts a block of imageHeaderSize + rows bytes from gameAllocate, made
+    // for the size its header gives.
+    explicit Pixmap(uint8_t* block);
 
     // A cleared block of width x height pixels at the screen's depth, its header
     // filled; a handle without a block when the sizes are negative or a row would
@@ -20,6 +21,11 @@ class Pixmap {
     void free();
 
     bool holdsBlock() const { return image != nullptr; }
+    // The size the block was made for, 0 without a block. A save writes the
+    // header of the part it read, so a later save reads up to this size,
+    // not the header's.
+    int32_t madeWidth() const { return madeWide; }
+    int32_t madeHeight() const { return madeHigh; }
     // The header's values, 0 without a block.
     int32_t width() const;
     int32_t height() const;
@@ -37,6 +43,8 @@ class Pixmap {
 
   private:
     uint8_t* image = nullptr;
+    int32_t madeWide = 0;
+    int32_t madeHigh = 0;
 };
 
 // The handle as the map view names it.

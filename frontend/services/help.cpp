@@ -11,6 +11,7 @@ namespace {
 
 char helpFileName[helpFileNameLimit + 1] = {};
 int32_t helpContext = 0;
+HelpNotices* helpNotices = nullptr;
 
 void keepName(const char* helpFile) {
     const char* name = helpFile ? helpFile : "";
@@ -19,12 +20,29 @@ void keepName(const char* helpFile) {
     helpFileName[length] = 0;
 }
 
+void tellPlayer(const char* line) {
+    if (helpNotices)
+        helpNotices->tellPlayer(line);
+}
+
 } // namespace
+
+void setHelpNotices(HelpNotices* notices) {
+    helpNotices = notices;
+}
+
+HelpNotices* currentHelpNotices() {
+    return helpNotices;
+}
 
 void BXIShowHelpPopup(const char* helpFile, int32_t context) {
     traceServiceDuringShutdown("BXIShowHelpPopup()");
     keepName(helpFile);
     helpContext = context;
+    char line[80];
+    std::snprintf(line, sizeof line, "There is no help viewer here: help topic %d cannot be shown.",
+                  static_cast<int>(context));
+    tellPlayer(line);
 }
 
 void BXIShowHelpContents(const char* helpFile) {
@@ -32,6 +50,7 @@ void BXIShowHelpContents(const char* helpFile) {
     keepName(helpFile);
     helpContext = 0;
     platform::diagnostic("no help viewer here to show the contents of %s", helpFileName);
+    tellPlayer("There is no help viewer here: the help contents cannot be shown.");
 }
 
 const char* lastHelpFileName() {

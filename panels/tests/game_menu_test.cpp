@@ -1,8 +1,9 @@
 // The game's menus on the headless screen: press, drag and release choosing
 // "quit" (sent without the prefix byte), click-and-click choosing, clicks
 // elsewhere and on the edge pictures closing, another title taking over,
-// Esc passing on with nothing open, the window hiding and coming back, and
-// a window that opened while a pull-down was held keeping the activation.
+// Esc passing on with nothing open, the window hiding and coming back, a
+// window that opened while a pull-down was held keeping the activation, and
+// the menu window closed with a pull-down open taking it along.
 #include "panels/game_menu.h"
 
 #include "panels/tests/command_fixture.h"
@@ -265,6 +266,48 @@ TEST_F(GameMenuTest, AnotherTitleLeavesTheWindowOnTopAndTheCloseGoesStraightToTh
         EXPECT_EQ(between.patch->focusOuts, focusOuts);
         shells.clear();
         screen.runUntilIdle();
+    }
+}
+
+// The menu window closed while a title's pull-down is open, held by a press
+// or left open by a click: the pull-down's window goes with it, no grab is
+// left and the screen is as it was with neither window on it.
+TEST_F(GameMenuTest, ClosingTheMenuWindowTakesTheOpenPulldownWithIt) {
+    window->close();
+    screen.runUntilIdle();
+    const std::vector<uint32_t> bare = toolkit_test::wholeScreen(screen);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a press" : "left open by a click");
+        window->open();
+        screen.runUntilIdle();
+        const Point pressed = at(title(2));
+        if (held) {
+            screen.press(pressed.x, pressed.y);
+            screen.runUntilIdle();
+        } else {
+            click(pressed);
+        }
+        ASSERT_TRUE(title(2)->isPosted());
+        GameMenuShell& pulldown = title(2)->pulldown()->menuShell();
+        ASSERT_TRUE(pulldown.isMapped());
+        const Point onPulldown = at(entry(2, 1008));
+
+        window->close();
+        screen.runUntilIdle();
+        EXPECT_FALSE(pulldown.isMapped());
+        EXPECT_FALSE(anyPosted());
+        EXPECT_EQ(cascadeFlag, 0);
+        EXPECT_FALSE(title(2)->isHighlighted());
+        EXPECT_TRUE(eventManager->noPointerGrab());
+        EXPECT_EQ(toolkit_test::differencesOutside(bare, toolkit_test::wholeScreen(screen),
+                                                   toolkit_test::offScreen),
+                  0)
+            << "neither the pull-down nor the menu window shows";
+        if (held) {
+            screen.release(onPulldown.x, onPulldown.y);
+            screen.runUntilIdle();
+        }
+        EXPECT_TRUE(commands.calls.empty());
     }
 }
 

@@ -19,6 +19,14 @@ const std::map<uint32_t, char> legend{{one, '1'}, {two, '2'}, {0xFFFFFF, 'W'}};
 
 class Drawing : public StartedKernel {};
 
+// Every pixel of the canvas a colour of its own, from its place in row order.
+void paintPlaces(Canvas& canvas) {
+    const int32_t width = canvas.map.width;
+    for (int32_t y = 0; y < canvas.map.height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            canvas.set(x, y, uint32_t(0x010203 * (x + width * y + 1)));
+}
+
 struct MapCase {
     const char* name;
     int16_t width, height;
@@ -147,9 +155,7 @@ TEST_F(Drawing, DottedFrameLeavesGapsOnTheOutlineAndRestoresTheSolidPen) {
 TEST_F(Drawing, SaveAndRestoreMovePixelsThroughAPixmap) {
     Canvas canvas(6, 4, 24);
     canvas.makeCurrent();
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 6; ++x)
-            canvas.set(x, y, uint32_t(0x010203 * (x + 6 * y + 1)));
+    paintPlaces(canvas);
     const std::vector<uint32_t> before = canvas.pixels();
     Pixmap pixmap = Pixmap::allocate(6, 4);
     saveScreenRect({0, 0, 5, 3}, pixmap);
@@ -165,6 +171,22 @@ TEST_F(Drawing, SaveAndRestoreMovePixelsThroughAPixmap) {
     EXPECT_EQ(*small.pixelAddress(1, 1), uint8_t(before[7]));
     small.free();
     pixmap.free();
+
+    // A save writes the part it read as the block's header; a later, larger
+    // save reads as much as the pixmap was made for: all 16 pixels come back.
+    Pixmap square = Pixmap::allocate(4, 4);
+    saveScreenRect({0, 0, 1, 1}, square);
+    ASSERT_EQ(square.width(), 2);
+    const Rect whole{0, 0, 3, 3};
+    saveScreenRect(whole, square);
+    EXPECT_EQ(square.width(), 4);
+    EXPECT_EQ(square.height(), 4);
+    canvas.clear(0);
+    restoreScreenRect(whole, square);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            EXPECT_EQ(canvas.at(x, y), x < 4 ? before[static_cast<size_t>(y * 6 + x)] : 0u) << x << "," << y;
+    square.free();
 
     // A handle without a block draws nothing.
     canvas.clear(0);
@@ -183,14 +205,9 @@ TEST_F(Drawing, ASaveUnderOverAnEdgePutsBackWhatItReadAndStaysWhole) {
     const EdgeSave saves[] = {{"left", -2, 2}, {"right", 6, 2}, {"top", 2, -3}, {"bottom", 2, 7}};
     Canvas canvas(8, 8, 24);
     canvas.makeCurrent();
-    const auto paint = [&] {
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 8; ++x)
-                canvas.set(x, y, uint32_t(0x010203 * (x + 8 * y + 1)));
-    };
     for (const EdgeSave& save : saves) {
         Pixmap pixmap = Pixmap::allocate(4, 4);
-        paint();
+        paintPlaces(canvas);
         const std::vector<uint32_t> before = canvas.pixels();
         const Rect edge = Rect::fromOriginSize(save.left, save.top, 4, 4);
         saveScreenRect(edge, pixmap);
@@ -207,7 +224,7 @@ TEST_F(Drawing, ASaveUnderOverAnEdgePutsBackWhatItReadAndStaysWhole) {
                     << save.name << " " << x << "," << y;
 
         // The next save, inside, is read whole.
-        paint();
+        paintPlaces(canvas);
         const Rect inside = Rect::fromOriginSize(2, 2, 4, 4);
         saveScreenRect(inside, pixmap);
         canvas.clear(0);

@@ -21,6 +21,7 @@
 #include "panels/advisor_manager.h"
 #include "panels/game_button.h"
 #include "panels/main_panel.h"
+#include "panels/message_window.h"
 #include "panels/quantity_prompt.h"
 #include "toolkit/frame_shell.h"
 
@@ -42,9 +43,12 @@ bool multiLogSwitchedOn() {
 
 GameWiring::GameWiring(MainPanel& screen) : screen(screen) {
     screen.setMultiLog(multiLogSwitchedOn());
+    setHelpNotices(this);
 }
 
 GameWiring::~GameWiring() {
+    if (currentHelpNotices() == this)
+        setHelpNotices(nullptr);
     if (holdingsDragSource == &itemCellDrags())
         holdingsDragSource = nullptr;
     if (handDropTargets == this)
@@ -258,6 +262,15 @@ void GameWiring::showThanks() {
         return;
     const int32_t keeper = screen.mapWidget() ? screen.mapWidget()->shopKeeperPicture() : 0;
     postNotice(*advisorManager, "Thank you for your business", static_cast<int16_t>(keeper));
+}
+
+void GameWiring::tellPlayer(const char* line) {
+    MessageWindow* window = screen.messages();
+    if (!window)
+        return;
+    // One presentation of the window's new line.
+    const DrawBracket bracket(screenAreaOf(*window, window->bounds()));
+    window->appendLine(line, messageDefaultColour);
 }
 
 int32_t GameWiring::askCoinAmount(const char* text, int32_t all) {

@@ -7,6 +7,7 @@
 #include "character/hand_drop_targets.h"
 #include "containers/holdings_links.h"
 #include "core/morvane_app.h"
+#include "frontend/services/help.h"
 #include "map/map_links.h"
 #include "panels/click_sound.h"
 #include "panels/group_bar.h"
@@ -31,7 +32,8 @@ class GameWiring final : public GameHoldings,
                          public StatusPanelOptionControls,
                          public MapHoldingsLink,
                          public MapCharacterLink,
-                         public SoundEffectPlayer {
+                         public SoundEffectPlayer,
+                         public HelpNotices {
   public:
     explicit GameWiring(MainPanel& screen);
     ~GameWiring() override;
@@ -101,6 +103,9 @@ class GameWiring final : public GameHoldings,
     // SoundEffectPlayer: the buttons' click through the game's sound controller.
     void playEffect(ResourceFile* archive, int32_t tagHandle, uint16_t sound, int32_t x, int32_t y,
                     int32_t z) override;
+
+    // HelpNotices: the line in the message window, once the panel has one.
+    void tellPlayer(const char* line) override;
 
     // CharacterSheetControls, over the character record.
     void openAttributesSheet() override;

@@ -96,6 +96,26 @@ TEST(Help, KeepsTheFileNameUpToItsLimit) {
     EXPECT_EQ(std::string(lastHelpFileName()), longName.substr(0, helpFileNameLimit));
 }
 
+struct HeardNotices final : HelpNotices {
+    void tellPlayer(const char* line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+// With no viewer, each request tells the player so in one line: the topic
+// asked for by its number, the contents plainly.
+TEST(Help, EachRequestTellsThePlayerThatNoViewerIsHere) {
+    HeardNotices heard;
+    setHelpNotices(&heard);
+    BXIShowHelpPopup("morvane.hlp", 1026);
+    BXIShowHelpContents("morvane.hlp");
+    setHelpNotices(nullptr);
+    BXIShowHelpContents("morvane.hlp");
+    EXPECT_EQ(heard.lines, (std::vector<std::string>{
+                               "There is no help viewer here: help topic 1026 cannot be shown.",
+                               "There is no help viewer here: the help contents cannot be shown.",
+                           }));
+}
+
 int32_t quitCalls = 0;
 int32_t appExists = 0;
 int32_t appGoneNow() {

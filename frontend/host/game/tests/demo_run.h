@@ -57,6 +57,7 @@ using Clock = std::chrono::steady_clock;
 using game_test::cellPoint;
 using game_test::choiceLines;
 using game_test::collect;
+using game_test::messageText;
 
 inline std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -242,21 +243,6 @@ inline void addNoticesClose(std::vector<Step>& steps, int32_t count) {
     for (int32_t left = count; left-- > 0;) {
         addClick(steps, [] { return middleOf(advisorManager->panelWidget()); });
         steps.push_back([left] { return advisorManager->queued() == left; });
-    }
-}
-
-// The message window's lines, oldest first, each without the blanks at its
-// ends and joined by one, so that a wrapped message reads whole.
-inline std::string messageText(MainPanel& panel) {
-    const TextStore& store = panel.messages()->store();
-    std::string text;
-    for (const TextLine* line = store.oldestLine();; line = line->next) {
-        const std::string shown = TextStore::lineText(line);
-        const size_t first = shown.find_first_not_of(' ');
-        if (first != std::string::npos)
-            text += (text.empty() ? "" : " ") + shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
-        if (line == store.newestLine())
-            return text;
     }
 }
 

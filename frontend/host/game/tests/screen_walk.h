@@ -1,7 +1,7 @@
 // What the whole-client tests share: a run's folder, world and host, the
 // game played on the headless screen, and their way on the game screen: the
-// widgets of a kind under a widget, a choice dialog's filled lines and the
-// middle of a map cell.
+// widgets of a kind under a widget, a choice dialog's filled lines, the
+// message window's text and the middle of a map cell.
 #pragma once
 
 #include "character/choice_dialog.h"
@@ -11,6 +11,8 @@
 #include "map/map_view.h"
 #include "panels/command_line.h"
 #include "panels/main_panel.h"
+#include "panels/message_window.h"
+#include "panels/text_store.h"
 #include "platform/registry.h"
 #include "support/spawned_host.h"
 #include "toolkit/event_manager.h"
@@ -53,6 +55,21 @@ inline std::vector<ChoiceButton*> choiceLines(VXWidget* shell) {
         if (line->hasText())
             filled.push_back(line);
     return filled;
+}
+
+// The message window's lines, oldest first, each without the blanks at its
+// ends and joined by one, so that a wrapped message reads whole.
+inline std::string messageText(MainPanel& panel) {
+    const TextStore& store = panel.messages()->store();
+    std::string text;
+    for (const TextLine* line = store.oldestLine();; line = line->next) {
+        const std::string shown = TextStore::lineText(line);
+        const size_t first = shown.find_first_not_of(' ');
+        if (first != std::string::npos)
+            text += (text.empty() ? "" : " ") + shown.substr(first, shown.find_last_not_of(' ') + 1 - first);
+        if (line == store.newestLine())
+            return text;
+    }
 }
 
 // A widget's rectangle on the screen.

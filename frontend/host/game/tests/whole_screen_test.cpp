@@ -682,10 +682,16 @@ TEST_F(WholeScreen, DragsBetweenTheContainersAndTheHandAndOverTheButtonsAndACrea
 
 // Context help: the game menu's entry puts the main screen in help mode and
 // the next left click asks for the topic of the widget clicked, each hand its
-// own; help contents says on standard error that there is no viewer.
+// own; help contents says on standard error that there is no viewer. Each
+// tells the player so in the message window, the topic by its number.
 TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThereIsNoViewer) {
     testing::internal::CaptureStderr();
     int32_t topics[2] = {};
+    const auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const std::string topicLine = "There is no help viewer here: help topic ";
+    std::string afterTopics;
     play([&](std::vector<Step>& steps) {
         addClick(
             steps, "the notice closed", [] { return middleOf(advisorManager->button(0)); },
@@ -702,7 +708,14 @@ TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThe
                     return settled() && !panel->shell()->inHelpMode();
                 });
         }
-        addMenuChoice(steps, "help contents asked for", 1028, 1016);
+        steps.push_back({"", [&] {
+                             afterTopics = game_test::messageText(*panel);
+                             return true;
+                         }});
+        addMenuChoice(steps, "help contents asked for", 1028, 1016, [&] {
+            return settled() && endsWith(game_test::messageText(*panel),
+                                         "There is no help viewer here: the help contents cannot be shown.");
+        });
     });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(topics[0], 1026) << "the left hand";
@@ -711,6 +724,11 @@ TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThe
     EXPECT_NE(said.find("morvane: no help viewer here to show the contents of morvane.hlp\n"),
               std::string::npos)
         << said;
+    // Each line begins with the line end that starts it.
+    EXPECT_TRUE(
+        endsWith(afterTopics, topicLine + "1026 cannot be shown.\r " + topicLine + "1027 cannot be shown."))
+        << "a line for each hand's topic, the last in the message window: "
+        << testing::PrintToString(afterTopics);
 }
 
 // The client options' change of animation level: the container windows that

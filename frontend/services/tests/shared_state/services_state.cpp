@@ -1,7 +1,8 @@
 // The front end's services that tests change: the surface and its bracket,
-// where it is presented, the client area, the kept home and version, and the
-// shutdown request.
+// where it is presented, the client area, the kept home and version, the
+// shutdown request and where help notices go.
 #include "frontend/services/client_size.h"
+#include "frontend/services/help.h"
 #include "frontend/services/process_exit.h"
 #include "frontend/services/registry_settings.h"
 #include "frontend/services/surface.h"
@@ -23,5 +24,8 @@ const bool frontKept = test_support::keepSharedState([] {
         forgetFrontendCaches();
     };
 });
+
+const bool helpKept = test_support::keepSharedState(
+    [] { return [notices = currentHelpNotices()] { setHelpNotices(notices); }; });
 
 } // namespace
