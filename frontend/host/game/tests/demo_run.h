@@ -10,6 +10,7 @@
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
 #include "character/trainer_window.h"
+#include "core/host_byte_sink.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +97,53 @@ inline std::vector<uint32_t> pixelsIn(const Rect& r) {
             pixels.push_back(screenPixel(x, y));
     return pixels;
 }
+
+// The ready letters that the client has read in the run, and the host's log
+// of what the client sent: its version text, then the command lines. The
+// host answers every line it gets, the opening's empty command too, with
+// one ready letter, which comes last; the session plays ready letters of
+// its own.
+inline int32_t readyLettersRead = 0;
+inline int32_t sessionReadyLetters = 0;
+inline fs::path hostLog;
+constexpr size_t versionTextLength = 8;
+
+// The ready letters that a session file plays: its lines "B" before its
+// answer blocks.
+inline int32_t readyLettersOf(const fs::path& session) {
+    std::istringstream lines(readFile(session));
+    int32_t count = 0;
+    for (std::string line; std::getline(lines, line) && line.rfind("@on ", 0) != 0;)
+        count += line == "B";
+    return count;
+}
+
+// Whether the client has read the host's answer to every line that the host
+// has got, and the session's ready letters. A ready flag of the client's own
+// would not tell: it stands for the last command sent, and not every
+// command waits for it.
+inline bool hostAnswered() {
+    const std::string sent = readFile(hostLog);
+    if (sent.size() <= versionTextLength)
+        return false;
+    return readyLettersRead ==
+           sessionReadyLetters + std::count(sent.begin() + versionTextLength, sent.end(), '\r');
+}
+
+// The parser behind a count of the ready letters it is given, each a packet
+// of its own.
+class ReadyLetterCount final : public HostByteSink {
+  public:
+    explicit ReadyLetterCount(HostByteSink& parser) : parser(parser) { readyLettersRead = 0; }
+    void feed(uint8_t byte) override { parser.feed(byte); }
+    void feedBytes(const uint8_t* bytes, int32_t count) override {
+        parser.feedBytes(bytes, count);
+        readyLettersRead += count == 1 && bytes[0] == 'B';
+    }
+
+  private:
+    HostByteSink& parser;
+};
 
 // Counts what reaches the window.
 class CountingPresenter final : public platform::Presenter {
@@ -229,7 +278,7 @@ inline void addNoticeClose(std::vector<Step>& steps) {
 // The queued notices' texts, front first, once the host is ready.
 inline Step noticesRead(std::vector<std::string>& texts) {
     return [&texts] {
-        if (!advisorManager->queued() || !commandLine->isHostReady())
+        if (!advisorManager->queued() || !hostAnswered())
             return false;
         for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
             texts.push_back(m->text);
@@ -264,10 +313,8 @@ inline std::string messageText(MainPanel& panel) {
 // whom she teaches, and her notice of it is closed.
 inline void addDedication(std::vector<Step>& steps, GameWiring& wiring) {
     addClick(steps, [&] { return middleOf(wiring.commerce()->currentTrainerWindow()->dedicateButton()); });
-    steps.push_back([&] {
-        return wiring.character()->classMask != 0 && advisorManager->queued() > 0 &&
-               commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return wiring.character()->classMask != 0 && advisorManager->queued() > 0 && hostAnswered(); });
     addNoticesClose(steps, 1);
 }
 
@@ -322,7 +369,8 @@ class ScriptedScreen final : public GameScreen {
     void clearMarks() override { panel.clearMarks(); }
     void attachReader(HostConnection* connection, HostByteSink& parser) override {
         order.push_back("attach");
-        panel.attachReader(connection, parser);
+        counted = std::make_unique<ReadyLetterCount>(parser);
+        panel.attachReader(connection, *counted);
         eventManager->addIdleTask(&task);
     }
     void detachReader() override {
@@ -348,6 +396,7 @@ class ScriptedScreen final : public GameScreen {
     MainPanel panel;
     ScriptTask& task;
     std::vector<std::string> order;
+    std::unique_ptr<ReadyLetterCount> counted;
 };
 
 // The program's holdings, with the closing of their windows noted.
@@ -374,6 +423,7 @@ class DemoRun : public ::testing::Test {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         game = root / "game";
         log = root / "host.log";
+        hostLog = log;
         const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         platform::setRegistryFile((root / "config" / "registry.ini").string());
@@ -392,6 +442,7 @@ class DemoRun : public ::testing::Test {
                                         {"--session", (game / "demo" / "town.session").string(), "--log",
                                          log.string(), "--timeout", "40"});
         ASSERT_GT(host.port, 0);
+        sessionReadyLetters = readyLettersOf(game / "demo" / "town.session");
         ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
         ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
     }
@@ -412,10 +463,24 @@ class DemoRun : public ::testing::Test {
     static bool gameReady() { return game_test::gameReady(); }
     bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
     // A step that waits until the host has logged added after before (read
-    // when the step runs) and is ready for the next command.
+    // when the step runs) and the client has read its answers.
     Step logGrew(const std::string& before, std::string added) const {
         return [this, &before, added] {
-            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
+            return readFile(log).size() >= before.size() + added.size() && hostAnswered();
+        };
+    }
+    // A step that holds the host's answers back, so that the client can be
+    // seen before they come, and one that lets them come.
+    Step holdAnswers() const {
+        return [this] {
+            EXPECT_TRUE(scripted_host::holdHost(host));
+            return true;
+        };
+    }
+    Step releaseAnswers() const {
+        return [this] {
+            scripted_host::releaseHost(host);
+            return true;
         };
     }
     // A step that keeps what the host has logged so far.

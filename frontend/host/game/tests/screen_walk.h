@@ -19,8 +19,6 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_widget.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -138,11 +136,7 @@ inline void leaveRun(scripted_host::SpawnedHost& host, const std::filesystem::pa
                      const std::filesystem::path& root) {
     if (!previous.empty())
         std::filesystem::current_path(previous);
-    if (host.pid > 0) {
-        ::kill(host.pid, SIGTERM);
-        ::waitpid(host.pid, nullptr, 0);
-        host.pid = 0;
-    }
+    scripted_host::stopHost(host);
     std::error_code ignored;
     if (!root.empty())
         std::filesystem::remove_all(root, ignored);
