@@ -10,7 +10,6 @@
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
 #include "character/trainer_window.h"
-#include "core/host_byte_sink.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
@@ -59,13 +58,9 @@ using Clock = std::chrono::steady_clock;
 using game_test::cellPoint;
 using game_test::choiceLines;
 using game_test::collect;
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using game_test::CountedScreen;
+using game_test::hostAnswered;
+using game_test::readFile;
 
 // Every file under folder with its bytes.
 inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
@@ -97,53 +92,6 @@ inline std::vector<uint32_t> pixelsIn(const Rect& r) {
             pixels.push_back(screenPixel(x, y));
     return pixels;
 }
-
-// The ready letters that the client has read in the run, and the host's log
-// of what the client sent: its version text, then the command lines. The
-// host answers every line it gets, the opening's empty command too, with
-// one ready letter, which comes last; the session plays ready letters of
-// its own.
-inline int32_t readyLettersRead = 0;
-inline int32_t sessionReadyLetters = 0;
-inline fs::path hostLog;
-constexpr size_t versionTextLength = 8;
-
-// The ready letters that a session file plays: its lines "B" before its
-// answer blocks.
-inline int32_t readyLettersOf(const fs::path& session) {
-    std::istringstream lines(readFile(session));
-    int32_t count = 0;
-    for (std::string line; std::getline(lines, line) && line.rfind("@on ", 0) != 0;)
-        count += line == "B";
-    return count;
-}
-
-// Whether the client has read the host's answer to every line that the host
-// has got, and the session's ready letters. A ready flag of the client's own
-// would not tell: it stands for the last command sent, and not every
-// command waits for it.
-inline bool hostAnswered() {
-    const std::string sent = readFile(hostLog);
-    if (sent.size() <= versionTextLength)
-        return false;
-    return readyLettersRead ==
-           sessionReadyLetters + std::count(sent.begin() + versionTextLength, sent.end(), '\r');
-}
-
-// The parser behind a count of the ready letters it is given, each a packet
-// of its own.
-class ReadyLetterCount final : public HostByteSink {
-  public:
-    explicit ReadyLetterCount(HostByteSink& parser) : parser(parser) { readyLettersRead = 0; }
-    void feed(uint8_t byte) override { parser.feed(byte); }
-    void feedBytes(const uint8_t* bytes, int32_t count) override {
-        parser.feedBytes(bytes, count);
-        readyLettersRead += count == 1 && bytes[0] == 'B';
-    }
-
-  private:
-    HostByteSink& parser;
-};
 
 // Counts what reaches the window.
 class CountingPresenter final : public platform::Presenter {
@@ -350,53 +298,38 @@ class ScriptTask final : public Callback {
 
 // The main panel, with the script started once the reader is attached
 // (the last step before the main loop).
-class ScriptedScreen final : public GameScreen {
+class ScriptedScreen final : public CountedScreen {
   public:
     explicit ScriptedScreen(ScriptTask& task) : task(task) {}
-    void createCursors() override { panel.createCursors(); }
-    void createAdvisors(MorvaneApp& app) override { panel.createAdvisors(app); }
     void buildMainPanel(MorvaneApp& app) override {
         order.push_back("build");
-        panel.buildMainPanel(app);
+        CountedScreen::buildMainPanel(app);
     }
-    void installMapTick() override { panel.installMapTick(); }
-    void openMenuWindow() override { panel.openMenuWindow(); }
     void showMainWindow() override {
         order.push_back("show");
-        panel.showMainWindow();
+        CountedScreen::showMainWindow();
     }
-    void restoreInputMode() override { panel.restoreInputMode(); }
-    void clearMarks() override { panel.clearMarks(); }
     void attachReader(HostConnection* connection, HostByteSink& parser) override {
         order.push_back("attach");
-        counted = std::make_unique<ReadyLetterCount>(parser);
-        panel.attachReader(connection, *counted);
+        CountedScreen::attachReader(connection, parser);
         eventManager->addIdleTask(&task);
     }
     void detachReader() override {
         order.push_back("detach");
         eventManager->removeIdleTask(&task);
-        panel.detachReader();
+        CountedScreen::detachReader();
     }
     void destroyMainWindow() override {
         order.push_back(std::string("destroy, exit mark ") + std::to_string(prefs.exitMark));
-        panel.destroyMainWindow();
+        CountedScreen::destroyMainWindow();
     }
-    void deleteCursors() override { panel.deleteCursors(); }
     void deletePanel() override {
         order.push_back("delete panel");
-        panel.deletePanel();
+        CountedScreen::deletePanel();
     }
-    void deleteMapTick() override { panel.deleteMapTick(); }
-    MapMessageSink& mapSink() override { return panel.mapSink(); }
-    PanelMessageSink& panelSink() override { return panel.panelSink(); }
-    MessageTextSink* messageText() override { return panel.messageText(); }
-    const CreatureNames* creatureNames() override { return panel.creatureNames(); }
 
-    MainPanel panel;
     ScriptTask& task;
     std::vector<std::string> order;
-    std::unique_ptr<ReadyLetterCount> counted;
 };
 
 // The program's holdings, with the closing of their windows noted.
@@ -423,7 +356,7 @@ class DemoRun : public ::testing::Test {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         game = root / "game";
         log = root / "host.log";
-        hostLog = log;
+        game_test::hostLog = log;
         const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         platform::setRegistryFile((root / "config" / "registry.ini").string());
@@ -442,7 +375,7 @@ class DemoRun : public ::testing::Test {
                                         {"--session", (game / "demo" / "town.session").string(), "--log",
                                          log.string(), "--timeout", "40"});
         ASSERT_GT(host.port, 0);
-        sessionReadyLetters = readyLettersOf(game / "demo" / "town.session");
+        game_test::sessionReadyLetters = game_test::readyLettersOf(game / "demo" / "town.session");
         ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
         ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
     }
