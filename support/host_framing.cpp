@@ -85,19 +85,46 @@ bool parseWait(std::string_view text, unsigned& milliseconds) {
 
 } // namespace
 
-const SessionBlock* Session::answerTo(std::string_view commandLine) const {
+namespace {
+
+std::string_view withoutPrefix(std::string_view commandLine) {
     if (!commandLine.empty() && commandLine.front() == commandPrefix)
         commandLine.remove_prefix(1);
-    for (const SessionBlock& block : blocks)
-        if (commandLine.substr(0, block.trigger.size()) == block.trigger)
-            return &block;
-    return nullptr;
+    return commandLine;
+}
+
+} // namespace
+
+const SessionBlock* Session::answerTo(std::string_view commandLine) const {
+    commandLine = withoutPrefix(commandLine);
+    const size_t start = commandLine.find_first_not_of(' ');
+    const size_t block = town.blockAt(commandLine.substr(std::min(start, commandLine.size())));
+    return block < blocks.size() ? &blocks[block] : nullptr;
+}
+
+std::vector<SessionStep> Session::answer(std::string_view commandLine) {
+    std::vector<SessionStep> steps;
+    std::vector<std::string> letters;
+    const auto takeLetters = [&] {
+        for (std::string& letter : letters) {
+            SessionStep step;
+            step.message = std::move(letter);
+            steps.push_back(std::move(step));
+        }
+        letters.clear();
+    };
+    town.answer(withoutPrefix(commandLine), letters, [&](size_t block) {
+        takeLetters();
+        steps.insert(steps.end(), blocks[block].steps.begin(), blocks[block].steps.end());
+    });
+    takeLetters();
+    return steps;
 }
 
 Session parseSessionFile(std::string_view text, std::string& error) {
     Session session;
     SessionBlock* open = nullptr;
-    size_t lineNumber = 0;
+    size_t lineNumber = 0, openLine = 0;
     const auto fail = [&](const std::string& fault) {
         error = "line " + std::to_string(lineNumber) + ": " + fault;
         return Session{};
@@ -129,6 +156,7 @@ Session parseSessionFile(std::string_view text, std::string& error) {
                     return fail("@on needs a command text (with the escapes of a message)");
                 session.blocks.push_back(std::move(block));
                 open = &session.blocks.back();
+                openLine = lineNumber;
             } else if (line == "@end") {
                 if (!open)
                     return fail("@end without @on");
@@ -144,6 +172,10 @@ Session parseSessionFile(std::string_view text, std::string& error) {
             } else if (std::string fault; session.town.directive(line, fault)) {
                 if (!fault.empty())
                     return fail(fault);
+                // The town is the whole session's, never a block's.
+                if (open)
+                    return fail(std::string(line.substr(0, line.find(' '))) +
+                                " describes the town and stands outside @on blocks");
             } else {
                 return fail(
                     "unknown directive (use @wait MS, @on TEXT, @end, the town's directives; write a message "
@@ -157,8 +189,8 @@ Session parseSessionFile(std::string_view text, std::string& error) {
         steps.push_back(std::move(step));
     }
     if (open) {
-        error = "@on \"" + open->trigger + "\" has no @end";
-        return {};
+        lineNumber = openLine;
+        return fail("@on \"" + open->trigger + "\" has no @end");
     }
     std::vector<std::string> triggers;
     for (const SessionBlock& block : session.blocks)

@@ -23,7 +23,8 @@ struct SessionStep {
     unsigned waitMilliseconds = 0;
 };
 
-// An answer block: played whenever a client command line begins with trigger.
+// An answer block: played for a command of a client's line that begins with
+// trigger as whole words.
 struct SessionBlock {
     std::string trigger;
     std::vector<SessionStep> steps;
@@ -33,19 +34,24 @@ struct Session {
     std::vector<SessionStep> steps;   // the session as it is played from the start
     std::vector<SessionBlock> blocks; // in file order; the first that matches answers
     Town town;                        // inactive unless the file describes one
-    // The block answering a command line (without its "\r"; a leading
-    // command prefix byte is not compared), or null.
+    // The block answering a command line's first command (the line
+    // without its "\r"; a leading command prefix byte is not compared), or
+    // null.
     const SessionBlock* answerTo(std::string_view commandLine) const;
+    // What answers a command line, before its ready letter: for each of its
+    // commands in turn the town's letters, its answer block's steps or its
+    // reply (see Town::answer).
+    std::vector<SessionStep> answer(std::string_view commandLine);
 };
 
 // A session file: one host message per line, with escapes for raw bytes
 // (\\ \0 \n \r \t \xHH); blank lines and lines starting with '#' are skipped.
 // "@wait MS" pauses; "@on TEXT" ... "@end" is an answer block (TEXT with the
 // same escapes); a message starting with '@' is written "\x40". On a
-// malformed line, error names it and the result is empty.
+// malformed or misplaced line, error names it and the result is empty.
 //
 // A session can describe a town that the host keeps and answers from
-// (outside the answer blocks; numbers decimal or 0x hex, items as two
+// (its directives outside the answer blocks; numbers decimal or 0x hex, items as two
 // characters, "-" for none, cells as column and row, rectangles inclusive):
 //   @town WIDTH HEIGHT COLUMN ROW FIGURE   the town's size, the player's cell and figure
 //   @ground CODE C1 R1 C2 R2               terrain over a rectangle
@@ -77,11 +83,14 @@ struct Session {
 //                                          which the trainer's prices and lessons name
 //   @reply WORD TEXT                       the message-window line ('D') that answers a command whose
 //                                          first word is WORD and which neither the town nor an answer
-//                                          block answers; a TEXT with "%s" (the words after WORD), or
-//                                          one given to "WORD...", answers WORD with more words, one
-//                                          without it WORD alone; a WORD's only TEXT answers both. A
-//                                          WORD of one mark ('"', '@') answers a line that begins with
-//                                          it, all the rest of the line (a ';' too) its words
+//                                          block answers; a TEXT with "%s" (once at most: the words
+//                                          after WORD, each control byte a blank), or one given to
+//                                          "WORD...", answers WORD with more words, one without it
+//                                          WORD alone; a WORD's only TEXT answers both ("%s" and a
+//                                          blank beside it left out). A WORD of one mark ('"', '@')
+//                                          answers a line that begins with it, all the rest of the
+//                                          line (a ';' too) its words. A trade, a lesson or a
+//                                          discussion that names a keeper's number gets no reply
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

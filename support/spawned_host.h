@@ -4,6 +4,7 @@
 // (stops it) and releases it once it has seen it.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,8 +24,10 @@ struct SpawnedHost {
 };
 
 // Starts tool with "--port 0" and the arguments, and reads the port from
-// its "listening on 127.0.0.1:PORT" line.
-inline SpawnedHost spawnHost(const std::string& tool, std::vector<std::string> arguments) {
+// its "listening on 127.0.0.1:PORT" line. With an error file, what the tool
+// says on standard error goes there.
+inline SpawnedHost spawnHost(const std::string& tool, std::vector<std::string> arguments,
+                             const std::string& errorFile = {}) {
     arguments.insert(arguments.begin(), {tool, "--port", "0"});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -38,6 +41,8 @@ inline SpawnedHost spawnHost(const std::string& tool, std::vector<std::string> a
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (::posix_spawn(&host.pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         host.pid = 0;
     posix_spawn_file_actions_destroy(&actions);

@@ -127,19 +127,91 @@ std::string Town::say(const std::string& event, int32_t nameByte) const {
     return m.raw(0).bytes;
 }
 
-bool Town::answer(std::string_view line, std::vector<std::string>& letters) {
+namespace {
+
+constexpr std::string_view blanks = " ";
+
+std::string_view trimmed(std::string_view text) {
+    const size_t from = text.find_first_not_of(blanks);
+    return from == std::string_view::npos ? std::string_view()
+                                          : text.substr(from, text.find_last_not_of(blanks) + 1 - from);
+}
+
+// A trade, a lesson or a discussion that names its keeper by number.
+bool namesKeeper(const std::vector<std::string_view>& words) {
+    constexpr std::string_view verbs[] = {"prices", "buy", "SELLR", "SELLL", "TRAIN", "ASSESS", "DISCUSS"};
+    int32_t keeper = 0;
+    return words.size() > 1 && number(words[1], keeper) &&
+           std::find(std::begin(verbs), std::end(verbs), words[0]) != std::end(verbs);
+}
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Whether text begins with start and the match ends where a word does:
+// "quit" begins "quit;who" and "quit now", not "quite so".
+bool beginsWithWhole(std::string_view text, std::string_view start) {
+    return !start.empty() && text.substr(0, start.size()) == start &&
+           (text.size() == start.size() || !isWordCharacter(start.back()) ||
+            !isWordCharacter(text[start.size()]));
+}
+
+// The words of a command less the target a click on the map completed it
+// with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"), so that a
+// reply names what was asked, not the creature's or the cell's number.
+std::string_view withoutTarget(std::string_view words) {
+    const size_t mark = words.rfind('#');
+    if (mark == std::string_view::npos || mark + 1 == words.size() ||
+        words.find_first_not_of("0123456789", mark + 1) != std::string_view::npos ||
+        (mark > 0 && words[mark - 1] != ' '))
+        return words;
+    std::string_view before = trimmed(words.substr(0, mark));
+    constexpr std::string_view at = "at";
+    if (before == at)
+        return {};
+    if (before.size() > at.size() && before.substr(before.size() - at.size() - 1) == " at")
+        before = trimmed(before.substr(0, before.size() - at.size() - 1));
+    return before;
+}
+
+} // namespace
+
+size_t Town::blockAt(std::string_view text) const {
+    size_t block = 0;
+    while (block < blockTriggers.size() && !beginsWithWhole(text, blockTriggers[block]))
+        ++block;
+    return block;
+}
+
+bool Town::answer(std::string_view line, std::vector<std::string>& letters,
+                  const std::function<void(size_t block)>& blockAnswers) {
     // A line that begins with a mark is said, not commanded: answered whole.
-    if (!line.empty() && isMark(line.front()))
-        return answerOne(line, letters);
-    // The commands of a line apart by ';' each as if sent alone.
+    const std::string_view whole = trimmed(line);
+    const bool said = !whole.empty() && isMark(whole.front());
     bool known = false;
-    for (size_t at = 0;;) {
-        const size_t end = std::min(line.find(';', at), line.size());
-        known = answerOne(line.substr(at, end - at), letters) || known;
-        if (end == line.size())
-            return known;
+    for (size_t at = line.find_first_not_of(blanks); at < line.size();
+         at = line.find_first_not_of(blanks, at)) {
+        size_t end = said ? line.size() : std::min(line.find(';', at), line.size());
+        const std::string_view command = trimmed(line.substr(at, end - at));
+        if (!said && answerOne(command, letters))
+            known = true;
+        else if (const size_t block = blockAt(line.substr(at)); block < blockTriggers.size()) {
+            if (blockAnswers)
+                blockAnswers(block);
+            // The block takes the line as far as its text reaches, and the
+            // rest of the command where it ends.
+            const std::string& trigger = blockTriggers[block];
+            const size_t reach = at + trigger.size();
+            if (!said)
+                end = trigger.back() == ';' ? reach - 1 : std::min(line.find(';', reach), line.size());
+        } else
+            known = reply(command, letters) || known;
+        if (end >= line.size())
+            break;
         at = end + 1;
     }
+    return known;
 }
 
 bool Town::isMark(char c) const {
@@ -148,28 +220,36 @@ bool Town::isMark(char c) const {
 
 // A command the session gives a line to ("who", "say hello", a chat line
 // "\"hello"): that line in the message window, the words after the command
-// word or the mark in place of "%s". A command an answer block answers is
-// left to it.
+// word or the mark in place of "%s", each control byte of theirs a blank so
+// that the letter holds only text. A trade, a lesson or a discussion that
+// names someone is the town's or that one's answer block's: no line
+// answers it.
 bool Town::reply(std::string_view command, std::vector<std::string>& letters) const {
-    for (const std::string& trigger : blockTriggers)
-        if (command.substr(0, trigger.size()) == trigger)
-            return false;
     const size_t wordEnd =
         !command.empty() && isMark(command.front()) ? 1 : std::min(command.find(' '), command.size());
-    const auto found = repliesTo.find(std::string(command.substr(0, wordEnd)));
-    if (found == repliesTo.end())
+    const std::string_view word = command.substr(0, wordEnd);
+    const auto found = repliesTo.find(std::string(word));
+    if (found == repliesTo.end() || namesKeeper(wordsOf(command)))
         return false;
-    const size_t from = command.find_first_not_of(' ', wordEnd);
-    const std::string_view rest = from == std::string_view::npos
-                                      ? std::string_view()
-                                      : command.substr(from, command.find_last_not_of(' ') + 1 - from);
-    // The word alone gets its own line when it has one.
+    std::string words(command.substr(wordEnd));
+    for (char& c : words)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    const std::string_view said = trimmed(words);
+    const std::string_view rest = wordEnd == 1 ? said : withoutTarget(said);
+    // The word alone gets its own line when it has one; a target is a word.
     const Reply& replies = found->second;
-    std::string text = rest.empty() && !replies.alone.empty() ? replies.alone
+    std::string text = said.empty() && !replies.alone.empty() ? replies.alone
                        : replies.saying.empty()               ? replies.alone
                                                               : replies.saying;
-    if (const size_t slot = text.find("%s"); slot != std::string::npos)
-        text.replace(slot, 2, rest);
+    if (const size_t slot = text.find("%s"); slot != std::string::npos) {
+        if (!rest.empty())
+            text.replace(slot, 2, rest);
+        else if (slot > 0 && text[slot - 1] == ' ')
+            text.erase(slot - 1, 3); // "You wave %s." said alone: "You wave."
+        else
+            text.erase(slot, slot + 2 < text.size() && text[slot + 2] == ' ' ? 3 : 2);
+    }
     letters.push_back(Letter('D').text(text).bytes);
     return true;
 }
@@ -296,20 +376,18 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
                a < side * side)
         known = throwTo(words[1] == "right" ? right : left, a, letters);
     // A trade or a lesson names its keeper by number; without one it is
-    // left to the replies.
-    else if ((first == "prices" || first == "buy" || first == "SELLR" || first == "SELLL") &&
-             words.size() > 1 && number(words[1], a))
-        known = trade(first, words, letters);
-    else if ((first == "TRAIN" || first == "ASSESS") && words.size() > 1 && number(words[1], a))
+    // left to the replies. A discussion is the answer blocks'.
+    else if (namesKeeper(words) && (first == "TRAIN" || first == "ASSESS"))
         known = train(words, letters);
+    else if (namesKeeper(words) && first != "DISCUSS")
+        known = trade(first, words, letters);
     else if (first == "DESCRIBE")
         known = describe(words, letters);
     else if (first == "search" && words.size() == 3 && words[2] == "corpse" && number(words[1], a)) {
         // The town's corpses hold nothing: each search says so.
         letters.push_back(say("searched"));
         known = true;
-    } else
-        known = reply(command, letters);
+    }
     if (!known)
         letters.resize(before);
     // Item letters only mark the map's cells; as a game host does, the

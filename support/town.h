@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -30,12 +31,19 @@ class Town {
     std::vector<std::string> holdings() const;
 
     // Answers a command line (without its "\r", the prefix byte removed),
-    // each of its commands apart by ';' in turn: false when the town knows
+    // each of its commands apart by ';' in turn, the blanks around it left
+    // out (a line that begins with a reply's mark is one command, ';' and
+    // all): the town's own command, else the answer block whose text begins
+    // it (blockAnswers called with the block's number, the letters so far
+    // before it), else the session's reply. False when the town answered
     // none of them.
-    bool answer(std::string_view line, std::vector<std::string>& letters);
-    // The commands that the session's answer blocks answer: the session's
-    // replies leave a command that begins with one of them to its block.
+    bool answer(std::string_view line, std::vector<std::string>& letters,
+                const std::function<void(size_t block)>& blockAnswers = {});
+    // The texts of the session's answer blocks, in file order.
     void leaveToBlocks(std::vector<std::string> triggers) { blockTriggers = std::move(triggers); }
+    // The number of the first block whose text begins the text as whole
+    // words, or the number of blocks when none does.
+    size_t blockAt(std::string_view text) const;
 
     int32_t playerColumn() const { return column; }
     int32_t playerRow() const { return row; }

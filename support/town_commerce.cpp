@@ -155,19 +155,21 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
     const auto advise = [&](const std::string& text) {
         letters.push_back(Letter('7').raw(adviceKind).word(face).text(text).bytes);
     };
+    const auto levelOf = [&](int32_t each) -> uint8_t& {
+        return attributes[static_cast<size_t>(firstSkillAttribute + each - 1)];
+    };
     const auto tellPrice = [&](int32_t price) {
         advise("A lesson in " + skillName(skill) + " costs " + std::to_string(price) + " gold");
     };
-    uint8_t* level = skill > 0 ? &attributes[static_cast<size_t>(firstSkillAttribute + skill - 1)] : nullptr;
     // An assessment tells the skill's value, its level, and what its next
     // lesson costs.
     if (words[0] == "ASSESS") {
         if (skill > 0) {
             letters.push_back(valueLetter(skill));
-            if (*level == 255)
+            if (levelOf(skill) == 255)
                 letters.push_back(notice(masteredNotice));
             else
-                tellPrice(lessonPrice(*level));
+                tellPrice(lessonPrice(levelOf(skill)));
         }
         return true;
     }
@@ -188,26 +190,31 @@ bool Town::train(const std::vector<std::string_view>& words, std::vector<std::st
         advise("Dedicate yourself to my teachings first, with the Dedicate button; then I will train you.");
         return true;
     }
+    // The train button names no skill: its lesson is in the skill the
+    // character knows least, the first of them by number; never the
+    // Healer's own number, which the client asks for by the Mentalist's.
+    if (skill == 0)
+        for (int32_t each = 1; each <= skillCount; ++each)
+            if (each != healerSkill && levelOf(each) != 255 && (skill == 0 || levelOf(each) < levelOf(skill)))
+                skill = each;
     if (skill == 0) {
-        // The train button offers gold for no skill in particular: he says
-        // so, and how a lesson is taken.
-        advise("You offer " + std::to_string(amount) +
-               " gold for no skill in particular. Select a skill, then use the Amount button.");
+        letters.push_back(notice(masteredNotice));
         return true;
     }
+    uint8_t& level = levelOf(skill);
     // A lesson takes its price, when the amount offered and the sack's coins
     // reach it; the rest of the offer stays in the sack. His notices thank
     // for it, refuse too little gold (offered, or in the sack) with the
     // price, and refuse a skill he cannot raise further.
-    const int32_t price = lessonPrice(*level);
-    if (*level == 255)
+    const int32_t price = lessonPrice(level);
+    if (level == 255)
         letters.push_back(notice(masteredNotice));
     else if (amount < price || purse < price) {
         letters.push_back(notice(paymentNotice));
         tellPrice(price);
     } else {
         purse -= price;
-        ++*level;
+        ++level;
         letters.push_back(attributesLetter());
         letters.push_back(purseLetter());
         letters.push_back(valueLetter(skill));

@@ -215,11 +215,14 @@ bool Town::directive(std::string_view line, std::string& error) {
         const bool followed = word.size() > more.size() && word.substr(word.size() - more.size()) == more;
         if (followed)
             word.remove_suffix(more.size());
-        if (words.size() > 2) {
+        if (needTown() && words.size() > 2) {
             const std::string reply(line.substr(text));
+            const size_t slot = reply.find("%s");
+            if (slot != std::string::npos && reply.find("%s", slot + 2) != std::string::npos)
+                error = "@reply: its answer holds \"%s\" (the words after the command word) at most once";
             Reply& replies = repliesTo[std::string(word)];
-            (followed || reply.find("%s") != std::string::npos ? replies.saying : replies.alone) = reply;
-        } else
+            (followed || slot != std::string::npos ? replies.saying : replies.alone) = reply;
+        } else if (error.empty())
             error = "@reply needs a command word and its answer";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))

@@ -280,8 +280,21 @@ void drawTrainerBoard(Canvas& c, uint16_t id, const BoardFonts& fonts) {
     }
     c.label(fonts.label, "Gold", 326, 586, ink, false);
     c.box(360, 571, 84, 18, valuePlate);
-    c.label(fonts.label, "Select a skill, then Assess it", 400, 240, brown);
-    c.label(fonts.label, "or Train it for an Amount of gold.", 400, 258, brown);
+    // What each of the four buttons under the cells does: the first two
+    // with the selected skill, the other two without one.
+    const struct {
+        const char* text;
+        int32_t y;
+    } uses[] = {
+        {"Select a skill, then:", 204},
+        {"Assess: its level and the price of a lesson", 224},
+        {"Amount: a lesson in it, for the gold you offer", 244},
+        {"Dedicate: become a student of this class", 280},
+        {"Train: a lesson in the skill you know least,", 300},
+        {"for up to 50 gold", 320},
+    };
+    for (const auto& [text, y] : uses)
+        c.label(fonts.label, text, 400, y, brown);
 }
 
 void drawSkillIcon(Canvas& c, int32_t skill, const BoardFonts& fonts) {

@@ -36,12 +36,12 @@ std::vector<uint8_t> CatalogFile::bytes() const {
 const std::vector<CatalogFile>& catalogFiles() {
     static const std::vector<CatalogFile> files = {
         {"moo.enc",
-         "Welcome to Greywater, the town by the lake.\n"
+         "Welcome to Greywater, the town by the pond.\n"
          "The market is open from dawn until dusk.\n" +
              slotC + " waves at you.\n" + slotN + " growls at you!\n" + "You see " + slotO +
              " lying here.\n" + slotC + " says: Good day! Have a look at my wares.\n" +
-             "Beware: wolves and goblins roam beyond the east gate.\n" + "Welcome to Greywater!\n" +
-             "You can't go that way.\n" + "The keeper hands you your purchase and takes your coins.\n" +
+             "Beware: a wolf and a goblin lurk beyond the east gate.\n" + "You can't go that way.\n" +
+             "The keeper hands you your purchase and takes your coins.\n" +
              "The keeper takes it and pays you.\n" + "The banker counts your coins into her strongbox.\n" +
              "The banker counts out your coins.\n" + "You do not have enough gold.\n" +
              "There is no room for that.\n" + "Your hands are full.\n" +
@@ -53,12 +53,12 @@ const std::vector<CatalogFile>& catalogFiles() {
         // the message window's light background; the low byte is the class,
         // so the combat line's 0x006A01 is class 1, the combat class.
         {"moo.col",
-         "8016384\n4210752\n1730074\n27137\n2105376\n6965760\n11538448\n0\n10107392\n"
+         "8016384\n4210752\n1730074\n27137\n2105376\n6965760\n11538448\n10107392\n"
          "6969856\n1730074\n1730074\n1718922\n10107392\n10107392\n10107392\n"
          "8016384\n8016384\n8016384\n8016384\n4210752\n4210752\n",
          false},
         {"ooo.enc", objectNames(), true},
-        {"coo.enc", "the shopkeeper\nthe trainer\nMarta\n", true},
+        {"coo.enc", "Brannoc\nYsolde\nMarta\n", true},
     };
     return files;
 }

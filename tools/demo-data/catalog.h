@@ -19,8 +19,7 @@ enum DemoMessage : uint8_t {
     warningMessage,     // a warning in red
     // The host's answers to the player's actions, each in a colour that
     // reads on the message window's light background.
-    greetingMessage, // the first line of the session
-    blockedMessage,  // a walk onto a cell in the way
+    blockedMessage, // a walk onto a cell in the way
     boughtMessage,
     soldMessage,
     depositMessage,

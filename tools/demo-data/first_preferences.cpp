@@ -64,6 +64,13 @@ Preferences firstPreferences() {
     // Left of the sack, its right edge at the sack's left edge; its left
     // edge, left of its cells, off the screen.
     place(record.lockerWindow, -16, 32);
+    // The command bar, 605 by 50, which the first key opens: wider than the
+    // map, so it cannot keep off the message window from (556, 215) to
+    // (781, 405) beside it nor the buttons below that, and rows 570 on are
+    // the group bar's: it stands above the message window, over the map's
+    // top rows, far from the player, wholly on the screen.
+    record.commandBarPosition[0] = 15;
+    record.commandBarPosition[1] = 36;
     return record;
 }
 

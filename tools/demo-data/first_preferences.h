@@ -1,5 +1,6 @@
 // The demo's first preferences: the client's default record with the item
-// windows laid out around the map instead of all in the top-left corner.
+// windows laid out around the map instead of all in the top-left corner, and
+// the command bar above the message window instead of over the buttons.
 #pragma once
 
 #include "core/preferences.h"

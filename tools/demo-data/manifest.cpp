@@ -148,8 +148,13 @@ void glyphPictures(List& list) {
 // commands begin with '*', which the command line sends as the host's
 // command prefix, as the client's own commands have it. Macro 0 is the empty
 // macro (an empty button, and no macro waiting for a target); macro 1 is the
-// default target macro, Attack, whose command waits for the creature's
-// number that a click on it adds, so it does not end its own line.
+// default target macro, Attack. A macro whose button waits for a target does
+// not end its own line: the click adds the target to it ("#" and a
+// creature's number, "at" before it for a "form"), so one line goes out.
+// Attack, Trade, Discuss, Train and Heal are target-locked: the button waits
+// with an empty line, and their keys send at once. Fire is a spell with a
+// path, as a learned one is: its button and key type it and wait, and a
+// click on a creature or on a cell completes it.
 void macros(List& list) {
     static constexpr const char* defaults[24] = {
         "<empty>",
@@ -160,11 +165,11 @@ void macros(List& list) {
         "Say *say^ s 1 0 0 0 0 0 2509",
         "Rest *rest` r 1 0 0 1 0 0 2513",
         "Search *search^corpse` f 1 0 0 1 0 0 2515",
-        "Trade *prices` t 1 0 0 1 1 0 2517",
-        "Discuss *DISCUSS` u 1 0 0 1 1 0 2519",
-        "Train *TRAIN` i 1 0 0 1 1 0 2523",
-        "Heal *form^heal` h 1 0 0 1 1 0 2525",
-        "Fire *form^fire^bolt` b 1 0 0 1 1 1 2527",
+        "Trade *prices t 1 0 0 1 1 0 2517",
+        "Discuss *DISCUSS u 1 0 0 1 1 0 2519",
+        "Train *TRAIN i 1 0 0 1 1 0 2523",
+        "Heal *form^heal h 1 0 0 1 1 0 2525",
+        "Fire *form^fire^bolt b 1 0 0 0 0 1 2527",
         "Shield *form^shield` p 1 0 0 1 0 0 2529",
         "Eat *eat^apple` e 1 0 0 1 0 0 2531",
         "Drink *drink^potion` k 1 0 0 1 0 0 2533",
@@ -396,9 +401,9 @@ void tips(List& list) {
     // skills sheet share, then the trainer's buttons.
     for (int32_t skill = 1; skill <= skillCount; ++skill)
         list.text("TOOL", static_cast<uint16_t>(1032 + skill), skillName(skill));
-    const char* trainerTips[4] = {"Assess the selected skill",
-                                  "Train the selected skill for an amount of gold",
-                                  "Dedicate yourself to the trainer's class", "Train with the trainer"};
+    const char* trainerTips[4] = {
+        "Assess the selected skill", "Train the selected skill for an amount of gold",
+        "Dedicate yourself to the trainer's class", "Train the skill you know least, for up to 50 gold"};
     for (uint16_t id = 1049; id <= 1052; ++id)
         list.text("TOOL", id, trainerTips[id - 1049]);
 }

@@ -81,14 +81,14 @@ constexpr const char* terrainPlan[townHeight] = {
     "ggggggggggggggggfggggggggfgggggggggggggg", //
     "ggggffgggffgggeggggggggggggggggggggggggg", //
     "ggfggggfggggggeggggggggggggggfggggggfggg", //
-    "fgggggggggggggeggggggggggggfgggggggggggg", //
-    "ggggggggggggppppfpppppgggggggggfgggggggg", //
-    "ggggggggggggppppppppppggggggfggggggggggg", //
-    "gggpppppppfgppppppppppggfgfggggggfgggggg", //
-    "gggpmpppppgmpppppeeeeeeeeeeeeeeeeegggggg", //
-    "ggfpppppppgpppppmerrrrrrrrrrrrrrrrrggggg", //
-    "gggpppppppgpppppperrrrrrrrrrrrrrrrrggfgg", //
-    "gggpppepppgeeegwwwgeeeeeeeeeeeeeeegggggg", //
+    "fggggggpppggggeggggggggggggfgggggggggggg", //
+    "gggggggpppggppppfpppppgggggggggfgggggggg", //
+    "gggggggpppggppppppppppggggggfggggggggggg", //
+    "gggggpppppfgppppppppppggfgfggggggfgggggg", //
+    "gggggpppppgmpppppeeeeeeeeeeeeeeeeegggggg", //
+    "ggfggpppppgpppppmerrrrrrrrrrrrrrrrrggggg", //
+    "gggggpppppgpppppperrrrrrrrrrrrrrrrrggfgg", //
+    "gggggpepppgeeegwwwgeeeeeeeeeeeeeeegggggg", //
     "ggfgggegfgggeefwwwggggggggggfggggggggggg", //
     "ggggggegggfgeggwwggggggggfgggggggfgggggg", //
     "gfggfgeggggggeeggfgggggffggggfgggggggggg", //
@@ -248,7 +248,7 @@ constexpr uint16_t none = itemCode(' ', ' '), sword = itemCode('s', 'w'), shield
                    helmet = itemCode('h', 'm'), axe = itemCode('a', 'x');
 // Brannoc keeps the shop, beside his counter, Ysolde trains Warriors (her
 // window is named for her class, and a dedication makes the character
-// one), Odila keeps the bank and Marta the inn, at its door; each has a
+// one), Odila keeps the bank and Marta the inn, in it; each has a
 // figure of their own. The wolf and the goblin, beyond the east gate, are
 // hostile. Each name fits the name box over a creature: at most 10 letters.
 const Creature townsfolk[] = {
@@ -257,7 +257,7 @@ const Creature townsfolk[] = {
     {2, 30, 11, wolfFigure, 70, 4, {none, none, none}, 0, 'M', "Grey wolf"},
     {3, 27, 13, goblinFigure, 35, 4 | 1, {axe, none, none}, 0, 'M', "Goblin"},
     {4, 11, 10, bankerFigure, 100, 0, {none, none, none}, 15, 'F', "Odila"},
-    {5, 17, 10, innkeeperFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
+    {5, 18, 8, innkeeperFigure, 100, 0, {none, none, none}, 18, 'F', "Marta"},
 };
 // The host's numbers of the townsfolk, which a command aimed at one of them
 // names ("attack #4104"): 4101 on in record order.
@@ -309,7 +309,7 @@ std::string things() {
         {"@tree", 10, 7, treeAdornment},    {"@tree", 23, 8, treeAdornment},
         {"@tree", 11, 15, treeAdornment},   {"@adorn", 12, 10, lampAdornment},
         {"@adorn", 16, 12, lampAdornment},  {"@tree", 16, 10, wellAdornment},
-        {"@tree", 11, 13, barrelAdornment}, {"@adorn", 18, 10, signAdornment},
+        {"@tree", 11, 14, barrelAdornment}, {"@adorn", 18, 10, signAdornment},
         {"@tree", 7, 18, treeAdornment},    {"@tree", 21, 6, treeAdornment},
         {"@tree", 8, 22, treeAdornment},    {"@tree", 18, 23, treeAdornment},
         {"@tree", 23, 13, treeAdornment},   {"@adorn", 8, 10, lampAdornment},
@@ -435,7 +435,7 @@ std::string locker() {
 // What a look at each of the demo's items tells, after "You are looking at ".
 std::string descriptions() {
     const std::pair<uint16_t, const char*> told[] = {
-        {itemCode('2', 'x'), "gold coins, each stamped with the Greywater ferry."},
+        {itemCode('2', 'x'), "gold coins, each stamped with the Greywater well."},
         {itemCode('=', 'x'), "the corpse of a creature that fell here."},
         {itemCode('c', 'x'), "a gem that glows with a cold blue light."},
         {itemCode('s', 'w'), "a well balanced steel sword."},
@@ -565,7 +565,6 @@ std::string townSession() {
     s += "# Music, welcome texts and an advisor notice.\n";
     s += line(Message('S').raw(1).word(1).raw(0).raw(0).raw(0));
     s += line(Message('r'));
-    s += catalogueMessage(greetingMessage, {});
     s += catalogueMessage(welcomeMessage, {});
     s += catalogueMessage(marketMessage, {});
     s += catalogueMessage(waveMessage, {innkeeperName}); // Marta, in sight at the start

@@ -1,8 +1,9 @@
 // scripted-host: a stand-in game host on loopback for tests and for running the
 // client before a game host exists. It checks the client's opening bytes,
 // plays a session file of host messages as scrambled packets, answers every
-// command line with the host's ready letter (after the town's letters or a
-// session block, when one answers it) and logs what the client sends.
+// command line with the host's ready letter (after the town's letters, the
+// session's blocks and replies, when they answer it) and logs what the
+// client sends.
 #include "support/host_framing.h"
 
 #include <arpa/inet.h>
@@ -31,13 +32,18 @@ namespace {
 const std::string openingBytes = std::string("V3.36R\n\r") + "\x02\r";
 constexpr size_t versionLength = 8;
 constexpr char readyLetter = 'B';
-constexpr char commandPrefix = 0x02;
 constexpr char commandEnd = '\r';
 constexpr uint16_t defaultPort = 7370;
 constexpr unsigned defaultTimeoutSeconds = 60;
 // Batches of session packets are written in pieces of up to this many bytes
 // when the stream is cut.
 constexpr unsigned longestCut = 4000;
+// What the host holds of a client that sends without reading: a command
+// line of at most this many bytes (the client's own are below 100), and
+// the reading stops while this many lines wait for their answers.
+constexpr size_t longestLine = 4096;
+constexpr size_t mostWaiting = 64;
+constexpr size_t readSize = 4096;
 
 const char usage[] = "usage: scripted-host [--port N] [--session FILE] [--log FILE] [--cut SEED] [--close]\n"
                      "                     [--timeout SECONDS]\n";
@@ -106,7 +112,8 @@ std::string shown(const std::string& bytes) {
 // command lines still to answer.
 class ClientState {
   public:
-    // Takes the bytes the client sent; false when its opening is wrong.
+    // Takes the bytes the client sent; false when its opening is wrong or a
+    // line is too long, which it names.
     bool take(const char* bytes, size_t count) {
         std::lock_guard<std::mutex> guard(lock);
         for (size_t i = 0; i < count; ++i) {
@@ -128,12 +135,30 @@ class ClientState {
             if (bytes[i] == commandEnd) {
                 lines.push_back(std::move(line));
                 line.clear();
-            } else {
+            } else if (line.size() < longestLine) {
                 line += bytes[i];
+            } else {
+                std::fprintf(stderr,
+                             "scripted-host: the client sent a command line of more than %zu bytes without"
+                             " its end (0D); closing the connection\n",
+                             longestLine);
+                return false;
             }
         }
         changed.notify_all();
         return true;
+    }
+    // Waits while many lines wait for their answers, so that a client that
+    // sends without reading holds no more; false once the host stops.
+    bool waitForRoom() {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return stopped || lines.size() < mostWaiting; });
+        return !stopped;
+    }
+    void stop() {
+        std::lock_guard<std::mutex> guard(lock);
+        stopped = true;
+        changed.notify_all();
     }
     void ended() {
         std::lock_guard<std::mutex> guard(lock);
@@ -154,6 +179,7 @@ class ClientState {
             changed.wait(guard, [this] { return clientGone || !lines.empty(); });
         taken.swap(lines);
         lines.clear();
+        changed.notify_all();
         return !taken.empty();
     }
     // Pauses for the time or until the client leaves; false when it left.
@@ -171,6 +197,7 @@ class ClientState {
     std::string line;
     std::deque<std::string> lines;
     bool clientGone = false;
+    bool stopped = false;
 };
 
 class Writer {
@@ -306,10 +333,10 @@ int main(int argc, char** argv) {
     ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 
     ClientState state;
-    bool openingWrong = false;
+    bool clientFault = false;
     std::thread reader([&] {
-        char chunk[65536];
-        for (;;) {
+        char chunk[readSize];
+        while (state.waitForRoom()) {
             const ssize_t got = ::recv(client, chunk, sizeof chunk, 0);
             if (got < 0 && errno == EINTR)
                 continue;
@@ -320,7 +347,8 @@ int main(int argc, char** argv) {
                 std::fflush(log);
             }
             if (!state.take(chunk, static_cast<size_t>(got))) {
-                openingWrong = true;
+                clientFault = true;
+                ::shutdown(client, SHUT_RDWR);
                 break;
             }
         }
@@ -328,26 +356,12 @@ int main(int argc, char** argv) {
     });
 
     Writer writer(client, options);
-    // Every command line gets its answer block, if one matches, then the
-    // ready letter.
-    // The town answers what it knows; the session's blocks the rest.
+    // Every command line gets its answer (the town's letters, the session's
+    // blocks and replies, command by command), then the ready letter.
     const auto answer = [&](const std::deque<std::string>& lines) {
-        for (const std::string& line : lines) {
-            std::vector<std::string> letters;
-            const std::string_view command =
-                std::string_view(line).substr(!line.empty() && line.front() == commandPrefix ? 1 : 0);
-            if (session.town.answer(command, letters)) {
-                std::string batch;
-                for (const std::string& letter : letters)
-                    scripted_host::appendPackets(batch, letter);
-                if (!writer.write(batch) || !writer.write(readyAnswer()))
-                    return false;
-                continue;
-            }
-            const scripted_host::SessionBlock* block = session.answerTo(line);
-            if ((block && !play(block->steps, writer, state)) || !writer.write(readyAnswer()))
+        for (const std::string& line : lines)
+            if (!play(session.answer(line), writer, state) || !writer.write(readyAnswer()))
                 return false;
-        }
         return true;
     };
     bool opened = state.waitForOpening();
@@ -370,9 +384,10 @@ int main(int argc, char** argv) {
         answerer.join();
     }
     ::shutdown(client, SHUT_RDWR);
+    state.stop();
     reader.join();
     ::close(client);
     if (log)
         std::fclose(log);
-    return openingWrong ? 1 : 0;
+    return clientFault ? 1 : 0;
 }

@@ -847,8 +847,8 @@ TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPla
     std::copy(file.begin(), file.end(), bytes);
     Preferences written;
     written.fromBytes(bytes);
-    // Beside the windows' places, the record is the one the client writes
-    // when it finds none.
+    // Beside the windows' and the command bar's places, the record is the
+    // one the client writes when it finds none.
     Preferences expected;
     expected.setDefaults();
     const auto windowsOf = [](Preferences& record) {
@@ -866,12 +866,14 @@ TEST_F(DemoFolder, Preferences_AreTheClientsDefaultsWithTheItemWindowsEachInAPla
     }
     EXPECT_EQ(places.size(), std::size(windows));
     EXPECT_FALSE(places.count({0, 0}));
+    std::copy(std::begin(written.commandBarPosition), std::end(written.commandBarPosition),
+              expected.commandBarPosition);
     uint8_t expectedBytes[preferencesRecordSize];
     expected.toBytes(expectedBytes);
     EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(expectedBytes), preferencesRecordSize));
 }
 
-TEST_F(DemoFolder, FirstWindows_LeaveTheButtonsTheStatusPanelAndTheGroupBarFreeAndOpenApart) {
+TEST_F(DemoFolder, FirstWindowsAndTheCommandBar_LeaveTheButtonsTheStatusPanelAndTheGroupBarFreeAndOpenApart) {
     const std::string file = fileText(folder / "morvane.prm");
     ASSERT_EQ(file.size(), preferencesRecordSize);
     uint8_t bytes[preferencesRecordSize];
@@ -913,6 +915,14 @@ TEST_F(DemoFolder, FirstWindows_LeaveTheButtonsTheStatusPanelAndTheGroupBarFreeA
     const int32_t boardTop = centred ? (600 - board->panelHeight) / 2 : board->position.y;
     placed["board"] = {boardLeft, boardTop, boardLeft + board->panelWidth - 1,
                        boardTop + board->panelHeight - 1};
+    // The command bar, which the first key opens, as large as its picture,
+    // wholly on the screen below the menu bar, over the map's top rows at most.
+    const Picture bar(&archive, archive.findType("DOBS"), 2320);
+    ASSERT_GT(bar.width(), 0);
+    const int32_t barLeft = written.commandBarPosition[0], barTop = written.commandBarPosition[1];
+    placed["command bar"] = {barLeft, barTop, barLeft + bar.width() - 1, barTop + bar.height() - 1};
+    EXPECT_TRUE(barLeft >= 0 && barTop >= 35 && barLeft + bar.width() <= 800 && barTop + bar.height() <= 600)
+        << "the command bar from " << barLeft << "," << barTop;
     // On the 800 by 600 screen, edges included: what every item move goes
     // through, and the bar the player's macros run from.
     const struct {
@@ -938,6 +948,10 @@ TEST_F(DemoFolder, FirstWindows_LeaveTheButtonsTheStatusPanelAndTheGroupBarFreeA
                 << "the " << name << " from " << bounds[0] << "," << bounds[1] << " to " << bounds[2] << ","
                 << bounds[3] << " over " << area.name;
         }
+    // The command bar, where the lines typed into it come back, keeps off
+    // the message window too.
+    EXPECT_FALSE(meet(placed["command bar"], {556, 215, 781, 405}))
+        << "the command bar over the message window";
     for (const auto& [one, other] : apart) {
         ASSERT_TRUE(placed.count(one) && placed.count(other)) << one << ", " << other;
         EXPECT_FALSE(meet(placed[one], placed[other])) << "the " << one << " over the " << other;

@@ -6,11 +6,13 @@
 #include "support/town_common.h"
 #include "tools/demo-data/catalog.h"
 #include "tools/demo-data/session.h"
+#include "tools/demo-data/world.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -79,6 +81,30 @@ std::vector<std::string> catalogueLines(const std::string& name) {
     return {};
 }
 
+// A catalogue letter's text ('d', its number, a byte for each name slot),
+// each 'C' slot filled from the other names' table; empty for another letter.
+std::string catalogueText(const std::string& letter) {
+    const std::vector<std::string> messages = catalogueLines("moo.enc"), others = catalogueLines("coo.enc");
+    if (letter.size() < 3 || letter[0] != 'd' || static_cast<uint8_t>(letter[1]) < 1 ||
+        static_cast<uint8_t>(letter[1]) > messages.size())
+        return "";
+    const std::string& text = messages[static_cast<uint8_t>(letter[1]) - 1];
+    std::string out;
+    size_t parameter = 2;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\x80' || at + 1 == text.size()) {
+            out += text[at];
+            continue;
+        }
+        const size_t p = parameter < letter.size() ? static_cast<uint8_t>(letter[parameter++]) : 0;
+        if (text[++at] == 'C' && p >= 1 && p <= others.size())
+            out += others[p - 1];
+        else
+            out += std::string("\x80") + text[at];
+    }
+    return out;
+}
+
 // The directives of the session's town with their words, by name.
 std::multimap<std::string, std::vector<std::string>> townDirectives() {
     std::multimap<std::string, std::vector<std::string>> found;
@@ -97,7 +123,7 @@ std::multimap<std::string, std::vector<std::string>> townDirectives() {
 }
 
 TEST(DemoTown, TheEastRoadLeadsThroughTheEastGateToTheWolfAndTheGoblinBeyondIt) {
-    // The welcome board warns of wolves and goblins beyond the east gate,
+    // The welcome lines warn of a wolf and a goblin beyond the east gate,
     // the innkeeper of wolves on the east road. None is in sight at the
     // start; walked east along the road, the town wall stops the player at
     // a gate that opens, and the wolf and the goblin stand beyond it.
@@ -169,50 +195,171 @@ TEST(DemoTown, TheOpeningsWordsNameOnlyWhoIsInSight) {
     EXPECT_GT(slots, 0);
 }
 
-TEST(DemoTown, TheInnkeeperStandsAtTheDoorOfHerInnARoomOfItsOwnBesideTheShop) {
-    // The innkeeper welcomes the player to her inn: beside her is a door
-    // into a room closed in by walls, which is not the shop with its counter.
-    std::set<std::pair<int32_t, int32_t>> walls, doors;
-    std::pair<int32_t, int32_t> counter{-1, -1}, innkeeper{-1, -1};
+using CellAt = std::pair<int32_t, int32_t>;
+constexpr std::array<CellAt, 4> sides = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
+
+// The town's plan as its directives lay it out.
+struct TownPlan {
+    int32_t width = 0, height = 0;
+    CellAt start{-1, -1}, counter{-1, -1}, innkeeper{-1, -1};
+    std::map<CellAt, uint16_t> ground; // the terrain laid last on each cell
+    std::set<CellAt> walls, doors;
+    std::set<CellAt> inTheWay; // trees, water, the locker and the townsfolk
+
+    bool inside(CellAt cell) const {
+        return cell.first >= 0 && cell.second >= 0 && cell.first < width && cell.second < height;
+    }
+    bool paved(CellAt cell) const {
+        const auto found = ground.find(cell);
+        return found != ground.end() &&
+               (found->second == demo::pavingTerrain || found->second == demo::mossPavingTerrain);
+    }
+    // The cells reached from one, passing no wall and no door, at most a
+    // limit of them.
+    std::set<CellAt> reached(CellAt from, size_t limit = SIZE_MAX) const {
+        std::set<CellAt> found;
+        std::vector<CellAt> next = {from};
+        while (!next.empty() && found.size() <= limit) {
+            const CellAt cell = next.back();
+            next.pop_back();
+            if (!inside(cell) || walls.count(cell) || doors.count(cell) || !found.insert(cell).second)
+                continue;
+            for (const auto& [dc, dr] : sides)
+                next.push_back({cell.first + dc, cell.second + dr});
+        }
+        return found;
+    }
+};
+
+TownPlan townPlan() {
+    TownPlan plan;
+    const auto each = [](const std::vector<std::string>& words, size_t at, auto&& take) {
+        for (int32_t r = std::stoi(words[at + 1]); r <= std::stoi(words[at + 3]); ++r)
+            for (int32_t c = std::stoi(words[at]); c <= std::stoi(words[at + 2]); ++c)
+                take(CellAt{c, r});
+    };
     for (const auto& [name, words] : townDirectives()) {
-        if (name == "@wall")
-            for (int32_t r = std::stoi(words[2]); r <= std::stoi(words[4]); ++r)
-                for (int32_t c = std::stoi(words[1]); c <= std::stoi(words[3]); ++c)
-                    walls.insert({c, r});
+        if (name == "@town") {
+            plan.width = std::stoi(words[0]);
+            plan.height = std::stoi(words[1]);
+            plan.start = {std::stoi(words[2]), std::stoi(words[3])};
+        } else if (name == "@ground")
+            each(words, 1,
+                 [&](CellAt cell) { plan.ground[cell] = static_cast<uint16_t>(std::stoi(words[0])); });
+        else if (name == "@wall")
+            each(words, 1, [&](CellAt cell) { plan.walls.insert(cell); });
+        else if (name == "@block")
+            each(words, 0, [&](CellAt cell) { plan.inTheWay.insert(cell); });
         else if (name == "@door")
-            doors.insert({std::stoi(words[1]), std::stoi(words[2])});
+            plan.doors.insert({std::stoi(words[1]), std::stoi(words[2])});
+        else if (name == "@tree")
+            plan.inTheWay.insert({std::stoi(words[1]), std::stoi(words[2])});
+        else if (name == "@locker")
+            plan.inTheWay.insert({std::stoi(words[0]), std::stoi(words[1])});
         else if (name == "@counter")
-            counter = {std::stoi(words[0]), std::stoi(words[1])};
+            plan.counter = {std::stoi(words[0]), std::stoi(words[1])};
         else if (name == "@creature") {
+            const CellAt cell{std::stoi(words[0]), std::stoi(words[1])};
+            plan.inTheWay.insert(cell);
             std::string letter;
-            ASSERT_TRUE(scripted_host::decodeLine(words[2], letter));
+            EXPECT_TRUE(scripted_host::decodeLine(words[2], letter));
             if (Creature{letter}.kind() == 18)
-                innkeeper = {std::stoi(words[0]), std::stoi(words[1])};
+                plan.innkeeper = cell;
         }
     }
-    ASSERT_NE(innkeeper.first, -1) << "no innkeeper";
-    ASSERT_NE(counter.first, -1) << "no shop counter";
-    const std::array<std::pair<int32_t, int32_t>, 4> sides = {{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-    std::pair<int32_t, int32_t> inside{-1, -1};
-    for (const auto& [dc, dr] : sides)
-        if (doors.count({innkeeper.first + dc, innkeeper.second + dr}))
-            inside = {innkeeper.first + 2 * dc, innkeeper.second + 2 * dr};
-    ASSERT_NE(inside.first, -1) << "no door beside the innkeeper";
-    // The room: the cells reached from inside without passing a wall or a
-    // door, a few of them.
-    std::set<std::pair<int32_t, int32_t>> room;
-    std::vector<std::pair<int32_t, int32_t>> next = {inside};
-    while (!next.empty() && room.size() <= 40) {
-        const auto cell = next.back();
-        next.pop_back();
-        if (walls.count(cell) || doors.count(cell) || !room.insert(cell).second)
-            continue;
-        for (const auto& [dc, dr] : sides)
-            next.push_back({cell.first + dc, cell.second + dr});
+    EXPECT_GT(plan.width, 0) << "no town";
+    return plan;
+}
+
+TEST(DemoTown, TheInnkeeperStandsInHerInnARoomOfItsOwnBesideTheShop) {
+    // The innkeeper welcomes the player to her inn: she stands in a room
+    // closed in by walls, with a door, which is not the shop with its counter.
+    const TownPlan plan = townPlan();
+    ASSERT_NE(plan.innkeeper.first, -1) << "no innkeeper";
+    ASSERT_NE(plan.counter.first, -1) << "no shop counter";
+    const std::set<CellAt> room = plan.reached(plan.innkeeper, 40);
+    EXPECT_LE(room.size(), 40u) << "she stands in no room of its own";
+    bool door = false;
+    for (const CellAt& cell : room)
+        for (const auto& [dc, dr] : sides) {
+            door = door || plan.doors.count({cell.first + dc, cell.second + dr});
+            EXPECT_NE(CellAt(cell.first + dc, cell.second + dr), plan.counter) << "her room is the shop";
+        }
+    EXPECT_TRUE(door) << "her room has no door";
+}
+
+TEST(DemoTown, TheCellsInFrontOfEachDoorAreFree) {
+    // A door in a wall running east and west is passed from north to south,
+    // and one in a wall running north and south from west to east; on each
+    // side that is no wall (the shop's door opens onto the counter), the
+    // cell before the door is free, so that the door can be reached.
+    const TownPlan plan = townPlan();
+    ASSERT_FALSE(plan.doors.empty());
+    for (const auto& [column, row] : plan.doors) {
+        const auto closed = [&](CellAt cell) { return plan.walls.count(cell) || plan.doors.count(cell); };
+        const bool eastWest = closed({column - 1, row}) && closed({column + 1, row});
+        for (const int32_t d : {-1, 1}) {
+            const CellAt front = eastWest ? CellAt{column, row + d} : CellAt{column + d, row};
+            if (!plan.walls.count(front)) {
+                EXPECT_FALSE(plan.inTheWay.count(front))
+                    << "the door at " << column << "," << row << ": its cell at " << front.first << ","
+                    << front.second << " is in the way";
+            }
+        }
     }
-    EXPECT_LE(room.size(), 40u) << "the door beside her opens onto no room of its own";
-    for (const auto& [dc, dr] : sides)
-        EXPECT_FALSE(room.count({counter.first + dc, counter.second + dr})) << "her room is the shop";
+}
+
+TEST(DemoTown, ThePavingLiesInsideTheTownWallAndEveryRoomHasAFloor) {
+    // Inside the town wall lies what the start reaches through no door, in
+    // the box of its cells; no paved cell lies beyond it but at a gate, and
+    // each room within it (its cells the start reaches only through a door)
+    // is paved.
+    const TownPlan plan = townPlan();
+    const std::set<CellAt> open = plan.reached(plan.start);
+    int32_t left = plan.width, top = plan.height, right = -1, bottom = -1;
+    for (const auto& [column, row] : open) {
+        left = std::min(left, column);
+        top = std::min(top, row);
+        right = std::max(right, column);
+        bottom = std::max(bottom, row);
+    }
+    ASSERT_GT(right - left, 10) << "the start is closed in";
+    ASSERT_LT(right - left, plan.width - 2) << "the town has no wall";
+    for (int32_t row = 0; row < plan.height; ++row)
+        for (int32_t column = 0; column < plan.width; ++column) {
+            const CellAt cell{column, row};
+            const bool within = column >= left && column <= right && row >= top && row <= bottom;
+            if (!within && !plan.doors.count(cell)) {
+                EXPECT_FALSE(plan.paved(cell)) << "paving beyond the town wall at " << column << "," << row;
+            }
+            if (within && !open.count(cell) && !plan.walls.count(cell) && !plan.doors.count(cell)) {
+                EXPECT_TRUE(plan.paved(cell)) << "a room without a floor at " << column << "," << row;
+            }
+        }
+}
+
+TEST(DemoTown, TheOpeningWelcomesThePlayerOnce) {
+    std::vector<std::string> welcomes;
+    for (const std::string& letter : opening(demoSession()))
+        if (catalogueText(letter).find("Welcome") != std::string::npos)
+            welcomes.push_back(catalogueText(letter));
+    EXPECT_EQ(welcomes.size(), 1u) << ::testing::PrintToString(welcomes);
+}
+
+TEST(DemoTown, TheShopkeepersGreetingNamesHimAndOpensWithACapital) {
+    scripted_host::Session session = demoSession();
+    const std::vector<Creature> shown = shownCreatures(opening(session));
+    const auto keeper =
+        std::find_if(shown.begin(), shown.end(), [](const Creature& c) { return c.kind() == 10; });
+    ASSERT_NE(keeper, shown.end()) << "no shopkeeper in sight";
+    std::vector<std::string> letters;
+    ASSERT_TRUE(session.town.answer("prices " + std::to_string(keeper->record()), letters));
+    std::vector<std::string> said;
+    for (const std::string& letter : letters)
+        if (!catalogueText(letter).empty())
+            said.push_back(catalogueText(letter));
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_EQ(said[0].substr(0, keeper->name().size() + 1), keeper->name() + " ") << said[0];
 }
 
 TEST(DemoTown, EachTownspersonHasAFigureOfTheirOwn) {

@@ -33,16 +33,20 @@ inline std::string fileText(const fs::path& path) {
 }
 
 // The host as a child process on a port of the system's choice, with a
-// session file of the test's own and a log of what the client sent.
+// session file of the test's own and a log of what the client sent (and,
+// when asked, a file of what it says on standard error).
 class HostProcess {
   public:
-    HostProcess(const std::string& session, const std::string& name) {
+    HostProcess(const std::string& session, const std::string& name, bool errorsKept = false) {
         sessionFile = fs::absolute(name + "-" + std::to_string(::getpid()) + ".session");
         logFile = sessionFile.string() + ".log";
+        if (errorsKept)
+            errorFile = sessionFile.string() + ".errors";
         std::ofstream(sessionFile, std::ios::binary) << session;
-        const scripted_host::SpawnedHost spawned =
-            scripted_host::spawnHost(SCRIPTED_HOST_FILE, {"--timeout", "30", "--session",
-                                                          sessionFile.string(), "--log", logFile.string()});
+        const scripted_host::SpawnedHost spawned = scripted_host::spawnHost(
+            SCRIPTED_HOST_FILE,
+            {"--timeout", "30", "--session", sessionFile.string(), "--log", logFile.string()},
+            errorFile.string());
         child = spawned.pid;
         port = spawned.port;
         EXPECT_GT(child, 0);
@@ -57,6 +61,8 @@ class HostProcess {
         }
         fs::remove(sessionFile);
         fs::remove(logFile);
+        if (!errorFile.empty())
+            fs::remove(errorFile);
     }
     void connect() {
         client = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -92,7 +98,9 @@ class HostProcess {
         child = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    fs::path logFile;
+    pid_t pid() const { return child; }
+    int socket() const { return client; }
+    fs::path logFile, errorFile;
 
   private:
     bool readAll(uint8_t* bytes, size_t count) {

@@ -102,7 +102,7 @@ TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
         {"@on \n@end\n", "line 1: @on needs a command text"},
         {"@end\n", "line 1: @end without @on"},
         {"@on a\n@on b\n@end\n", "line 2: @on inside another"},
-        {"@on look\nr\n", "@on \"look\" has no @end"},
+        {"r\n@on look\nr\n", "line 2: @on \"look\" has no @end"},
         {"@bogus 3\n", "line 1: unknown directive"},
         {"@on a\\q\n@end\n", "line 1: @on needs a command text"},
     };
@@ -611,7 +611,11 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"say", line("Say what?")},
         {"say ", line("Say what?")},
         {"wave at Bob", line("You wave at Bob.")},
-        {"wave", line("You wave .")},
+        {"wave", line("You wave.")},
+        {"wave at #4104", line("You wave.")}, // a creature's number is no word of what is said
+        {"wave at Bob #12", line("You wave at Bob.")},
+        {"wave  #39", line("You wave.")},          // a cell's number, after the click's own blank
+        {"wave at #4a", line("You wave at #4a.")}, // no number
         {"nod", line("You nod.")},
         {"nod to Bob", line("You nod.")},
         {"sayonara", ""}, // no command word of a reply
@@ -622,6 +626,7 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"\"hello; who is there", line("You say, \"hello; who is there\"")}, // said whole, ';' and all
         {"@ help ", line("You yell, \"help\"")},
         {"@say hello", line("You yell, \"say hello\"")},
+        {"\"meet me at #5", line("You say, \"meet me at #5\"")}, // a chat line is said whole
         {"prices", line("Trade with whom?")},
         {"prices #9", line("Trade with whom?")}, // no keeper's number
         {"prices 3", ""},                        // Bob, who keeps no shop: the town's
@@ -711,6 +716,13 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@skill 17 Longsword\n", "line 2: @skill needs"},     // no trainer's skill
         {town + "@skill 14\n", "line 2: @skill needs"},               // no name
         {town + "@reply who\n", "line 2: @reply needs"},              // no answer
+        {"@reply who Bob is here.\n", "line 1: @reply before @town"},
+        {town + "@reply wave %s waves at %s.\n", "line 2: @reply: its answer holds \"%s\""},
+        // The town is the whole session's, never an answer block's.
+        {town + "@on look\nDx\\0\n@reply who Bob is here.\n@end\n",
+         "line 4: @reply describes the town and stands outside @on blocks"},
+        {town + "@on look\n@ground 1001 0 0 1 1\n@end\n",
+         "line 3: @ground describes the town and stands outside @on blocks"},
         {"@view\n", "line 1: @view needs a @town"},
         {town + "@on look\n@view\n@end\n", "line 3: @view needs a @town before it and stands outside"},
     };
@@ -790,7 +802,7 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"ASSESS 1 2", {'3', '7'}},                  // a value made known, and its lesson's price
         {"TRAIN 1 2 35", {'F', 'O', '3', '6', '7'}}, // a lesson, thanked for, and what it cost
         {"TRAIN 1 2 1", {'6', '7'}},                 // too little for a lesson: its price
-        {"TRAIN 1 0 50", {'7'}},                     // the train button: how to take a lesson
+        {"TRAIN 1 0 50", {'F', 'O', '3', '6', '7'}}, // the train button: a lesson in the skill known least
         {"STL 5", {'f', 'O'}},                       // the helmet out of the sack
         {"UTL", {'f', 'F'}},                         // and worn
         {"SELLR 5", {'d'}},                          // the innkeeper wants no sword
@@ -824,42 +836,6 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
     EXPECT_TRUE((*flags)[1 + 31] & 0x02);
     EXPECT_FALSE((*flags)[1 + 32] & 0x02);
     EXPECT_FALSE((*flags)[1 + 40] & 0x02);
-}
-
-TEST(DemoSession, TheDefaultMacrosCommandsAndTheLinesSaidOrYelledEachGetALineOfTheirOwnInTheMessageWindow) {
-    // Each default macro's command that the town does not carry out, as its
-    // key sends it (Attack also as a click on a creature completes it, Say
-    // and Follow with nothing or a name typed after them), each a line of
-    // its own; Say, a chat line and a yell with what the player typed.
-    std::string error;
-    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
-    ASSERT_EQ(error, "");
-    const auto lineOf = [&](const char* command) {
-        std::vector<std::string> letters;
-        EXPECT_TRUE(session.town.answer(command, letters)) << command;
-        EXPECT_EQ(letters.size(), 1u) << command;
-        const std::string letter = letters.empty() ? std::string() : letters.front();
-        EXPECT_TRUE(letter.size() > 2 && letter.front() == 'D' && letter.back() == '\0') << command;
-        return letter.substr(1, letter.size() - 2);
-    };
-    const char* const commands[] = {
-        "attack",        "attack #4104", "get all",      "drop right",  "say ",      "rest",
-        "search corpse", "prices",       "DISCUSS",      "TRAIN",       "form heal", "form fire bolt",
-        "form shield",   "eat apple",    "drink potion", "wield sword", "who",       "time",
-        "party",         "follow",       "follow Marta", "pray",        "flee",
-    };
-    std::set<std::string> lines;
-    for (const char* command : commands)
-        lines.insert(lineOf(command));
-    EXPECT_EQ(lines.size(), std::size(commands));
-    EXPECT_EQ(lineOf("say hello town"), "You say, \"hello town\"");
-    EXPECT_EQ(lineOf("\"hello town"), "You say, \"hello town\"");
-    EXPECT_EQ(lineOf("@hello town"), "You yell, \"hello town\"");
-    // The innkeeper's discussion is her answer block's.
-    std::vector<std::string> letters;
-    EXPECT_FALSE(session.town.answer("DISCUSS 5", letters));
-    EXPECT_NE(session.answerTo("DISCUSS 5"), nullptr);
-    EXPECT_TRUE(letters.empty());
 }
 
 // The items an answer lays on view cell n ('I' letters), as their codes'

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,16 @@ std::string trainer(int record, const char* classes, const char* name) {
 // The small town with Ysolde, a trainer of Warriors and Paladins, the
 // character's attribute byte at one level (the others 0), and more lines;
 // then the view, unless the session leaves it out.
-std::string trainerTown(int attribute, int level, const std::string& more, bool view = true) {
+std::string trainerTown(const std::array<int, 50>& attributes, const std::string& more, bool view = true) {
     std::string text = smallTown + trainer(4, "\\x00\\x21", "Ysolde") + "@attributes";
-    for (int i = 0; i < 50; ++i)
-        text += " " + std::to_string(i == attribute ? level : 0);
+    for (int level : attributes)
+        text += " " + std::to_string(level);
     return text + "\n" + more + (view ? "@view\n" : "");
+}
+std::string trainerTown(int attribute, int level, const std::string& more, bool view = true) {
+    std::array<int, 50> attributes{};
+    attributes[static_cast<size_t>(attribute)] = level;
+    return trainerTown(attributes, more, view);
 }
 
 // The character's class mask as the host sets it, and the trainer's notices
@@ -81,11 +87,17 @@ const std::string paymentNotice("6\x00\x12", 3), masteredNotice("6\x00\x1a", 3),
 std::string coins(int count) {
     return std::string("O\x06") + std::to_string(count) + std::string(1, '\0');
 }
-std::string attributesWith(int attribute, int level, int other, int otherLevel) {
+std::string attributesLetter(const std::array<int, 50>& attributes) {
     std::string letter = "F\x2e";
-    for (int i = 0; i < 50; ++i)
-        letter += static_cast<char>(i == attribute ? level : i == other ? otherLevel : 0);
+    for (int level : attributes)
+        letter += static_cast<char>(level);
     return letter;
+}
+std::string attributesWith(int attribute, int level, int other, int otherLevel) {
+    std::array<int, 50> attributes{};
+    attributes[static_cast<size_t>(other)] = otherLevel;
+    attributes[static_cast<size_t>(attribute)] = level;
+    return attributesLetter(attributes);
 }
 
 struct TrainerStep {
@@ -164,23 +176,41 @@ TEST(ScriptedHost, Town_ALessonTakesItsPriceOnlyAndTooLittleGoldIsRefusedWithThe
                   });
 }
 
-// Her answer to gold offered for no skill, as her train button offers it.
-std::string noSkill(int amount) {
-    return words("You offer " + std::to_string(amount) +
-                 " gold for no skill in particular. Select a skill, then use the Amount button.");
-}
-
-TEST(ScriptedHost, Town_TheTrainButtonIsToldItOffersGoldForNoSkillAndHowToTakeALessonAndPaysNothing) {
-    // The train button offers 50 gold for no skill (skill 0); the amount
-    // she names is the one offered.
+TEST(ScriptedHost, Town_TheTrainButtonsLessonIsInTheSkillKnownLeastForUpToItsGold) {
+    // The train button names no skill (skill 0) and offers 50 gold. Every
+    // skill (attributes 10 to 25) at level 3 but skills 4 and 7 at 1, and
+    // the Healer's own number, 10, which the client never names, at 0;
+    // 30 coins in the sack.
+    std::array<int, 50> levels{};
+    for (int skill = 1; skill <= 16; ++skill)
+        levels[static_cast<size_t>(9 + skill)] = skill == 4 || skill == 7 ? 1 : skill == 10 ? 0 : 3;
     std::string error;
-    scripted_host::Session session =
-        scripted_host::parseSessionFile(trainerTown(10, 2, "@purse 30\n"), error);
+    scripted_host::Session session = scripted_host::parseSessionFile(
+        trainerTown(levels, "@purse 30\n@skill 4 Mace\n@skill 7 Bow\n"), error);
     ASSERT_EQ(error, "");
-    play(session, {dedication, {"TRAIN 4 0 50", {noSkill(50)}}, {"TRAIN 4 0 20", {noSkill(20)}}});
-    const std::vector<std::string> holdings = session.town.holdings();
+    // A lesson in the skill: its level one up; the price taken of the sack.
+    const auto lesson = [&](int skill, const char* name, int price, int left) {
+        ++levels[static_cast<size_t>(9 + skill)];
+        return TrainerStep{"TRAIN 4 0 50",
+                           {attributesLetter(levels), coins(left),
+                            value(skill, levels[static_cast<size_t>(9 + skill)]), thanksNotice,
+                            words("You paid " + std::to_string(price) + " gold for a lesson in " + name)}};
+    };
+    play(session, {dedication});
+    play(session, {lesson(4, "Mace", 10, 20)}); // the first of the two known least
+    play(session, {lesson(7, "Bow", 10, 10)});
+    play(session,
+         {{"TRAIN 4 0 50", {paymentNotice, words("A lesson in Mace costs 15 gold")}}}); // 10 coins left
+    // Every skill she could name at its highest: no lesson is left.
+    std::array<int, 50> mastered{};
+    for (int skill = 1; skill <= 16; ++skill)
+        mastered[static_cast<size_t>(9 + skill)] = skill == 10 ? 0 : 255;
+    scripted_host::Session master =
+        scripted_host::parseSessionFile(trainerTown(mastered, "@purse 30\n"), error);
+    ASSERT_EQ(error, "");
+    play(master, {dedication, {"TRAIN 4 0 50", {masteredNotice}}});
+    const std::vector<std::string> holdings = master.town.holdings();
     EXPECT_NE(std::find(holdings.begin(), holdings.end(), coins(30)), holdings.end());
-    EXPECT_NE(std::find(holdings.begin(), holdings.end(), attributesWith(10, 2, 10, 2)), holdings.end());
 }
 
 TEST(ScriptedHost, Town_ATrainerGivesNoLessonBeforeTheCharacterSharesAClassWithHimButAssessesAnyone) {
@@ -222,12 +252,14 @@ TEST(ScriptedHost, Town_TheTrainersAnswersReachTheClientBeforeTheReadyLetter) {
         std::vector<std::string> received;
     } exchanges[] = {
         {"Ysolde,dedicate\r", {classes(0x01), dedicated, "B"}},
-        {"\x02TRAIN 4 0 50\r", {noSkill(50), "B"}},
+        {"\x02TRAIN 4 0 50\r",
+         {attributesWith(10, 1, 10, 1), coins(25), value(1, 1), thanksNotice,
+          words("You paid 5 gold for a lesson in skill 1"), "B"}},
         {"\x02"
          "ASSESS 4 14\r",
          {value(14, 0), words("A lesson in Longsword costs 5 gold"), "B"}},
         {"\x02TRAIN 4 14 60\r",
-         {attributesWith(23, 1, 23, 1), coins(25), value(14, 1), thanksNotice,
+         {attributesWith(23, 1, 10, 1), coins(20), value(14, 1), thanksNotice,
           words("You paid 5 gold for a lesson in Longsword"), "B"}},
     };
     for (const auto& exchange : exchanges) {

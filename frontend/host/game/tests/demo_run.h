@@ -423,8 +423,19 @@ class DemoRun : public ::testing::Test {
             return true;
         };
     }
+    // Ten steps east along the road to the east gate, each waited for;
+    // there the goblin stands three columns east and two rows south of the
+    // player.
+    void addWalkToEastGate(std::vector<Step>& steps) {
+        for (int32_t step = 0; step < 10; ++step) {
+            steps.push_back(logMark(walkLog));
+            addClick(steps, [] { return cellPoint(4, 5); });
+            steps.push_back(logGrew(walkLog, "\x02M 5 4\r"));
+        }
+    }
 
     fs::path root, game, previous, log;
+    std::string walkLog; // the host's log before a walk's latest step
     scripted_host::SpawnedHost host;
     CountingPresenter presenter;
 };

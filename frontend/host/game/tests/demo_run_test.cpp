@@ -184,7 +184,7 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     int16_t refusalFace = -1;
     int32_t characterFace = 0;
     const auto coins = [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); };
-    // A cell of the lake with no creature, on the main screen: the ground,
+    // A cell of the pond with no creature, on the main screen: the ground,
     // clear of the ground window that the host's answer to the look opens.
     const auto ground = [] { return Point(350, 480); };
     std::vector<Step> steps = {gameReady};
@@ -344,9 +344,9 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     // Its last line leaves the bank.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).back()); });
     steps.push_back([&] { return !commerce->bankDialogOpen(); });
-    // The innkeeper's question, at her inn's door; its second answer, which
-    // the host closes.
-    addClick(steps, [] { return cellPoint(3, 7); });
+    // The innkeeper's question, in her inn; its second answer, which the
+    // host closes.
+    addClick(steps, [] { return cellPoint(1, 8); });
     steps.push_back([&] { return commerce->choiceDialogOpen() && hostAnswered(); });
     addClick(steps, [&] { return middleOf(choiceLines(commerce->choiceDialogShell())[1]); });
     steps.push_back([&] { return !commerce->choiceDialogOpen() && hostAnswered(); });

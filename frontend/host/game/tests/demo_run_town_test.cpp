@@ -556,23 +556,17 @@ TEST_F(DemoRun, AClickOnTheGoblinWithAnEmptyLineSendsTheDefaultTargetMacrosAttac
     ScriptTask task;
     ScriptedScreen screen(task);
     GameWiring wiring(screen.panel);
-    std::string before, walked;
+    std::string before;
     bool blankBefore = false, blankAfter = false;
     std::vector<Step> steps = {gameReady};
     addBoardClose(steps);
-    // Ten steps east along the road, to the east gate.
-    for (int32_t step = 0; step < 10; ++step) {
-        steps.push_back(logMark(walked));
-        addClick(steps, [] { return cellPoint(4, 5); });
-        steps.push_back(logGrew(walked, "\x02M 5 4\r"));
-    }
+    addWalkToEastGate(steps);
     steps.push_back([&] {
         before = readFile(log);
         blankBefore = commandLine->isBlank();
         return true;
     });
-    // Beyond the gate the goblin stands three columns east and two rows
-    // south of the player.
+    // The goblin beyond the gate.
     addClick(steps, [] { return cellPoint(6, 7); });
     steps.push_back(logGrew(before, "\x02"
                                     "attack #4104\r"));
