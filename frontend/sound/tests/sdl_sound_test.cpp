@@ -338,25 +338,42 @@ TEST_F(SdlSound, AreaTrackRestartsFromItsBeginningAndStops) {
     EXPECT_EQ(std::count(tail.begin(), tail.end(), 0), long(tail.size()));
 }
 
+// The mixer's audio device, the one open (0 when none is).
+SDL_AudioDeviceID openAudioDevice() {
+    for (SDL_AudioDeviceID device = 1; device < 64; ++device)
+        if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED)
+            return device;
+    return 0;
+}
+
 // Ten slots on the dummy driver: an effect that ended gives up its slot, the
-// lowest first; while all ten play a new effect is dropped.
+// lowest first; while all ten play a new effect is dropped. The device is
+// held while the slots fill, so that the short effect ends only when the
+// test lets it: decoding the long ones may take longer than it lasts.
 TEST_F(SdlSound, TenSlotsTheLowestEndedOneIsReusedAndAnEleventhIsDropped) {
     REQUIRE_LAME();
     const std::vector<uint8_t> shortTone = toneMp3("short.mp3", 0.1);
     const std::vector<uint8_t> longTone = toneMp3("long.mp3", 1.5);
     ASSERT_FALSE(shortTone.empty() || longTone.empty());
     openOn("dummy");
+    const SDL_AudioDeviceID device = openAudioDevice();
+    ASSERT_NE(device, 0u);
     const auto play = [](const std::vector<uint8_t>& image) {
         return BXIPlayEffect(image.data(), static_cast<uint32_t>(image.size()), 0, 0, 0);
     };
+    SDL_PauseAudioDevice(device, 1);
     EXPECT_EQ(BXIPlayEffectFile(".\\SHORT.MP3", 0, 0, 0), 1); // read whole from the game folder
     for (int slot = 2; slot <= effectSlotCount; ++slot)
         EXPECT_EQ(play(longTone), slot);
     EXPECT_EQ(play(longTone), 0);
-    // The short effect in the first slot has ended; the long ones play on.
+    // Let go until the short effect in the first slot has ended; the long
+    // ones play on, held again.
+    SDL_PauseAudioDevice(device, 0);
     EXPECT_TRUE(test_support::waitUntil([] { return Mix_Playing(0) == 0; }));
+    SDL_PauseAudioDevice(device, 1);
     EXPECT_EQ(play(shortTone), 1);
     EXPECT_EQ(play(shortTone), 0);
+    SDL_PauseAudioDevice(device, 0);
 }
 
 TEST_F(SdlSound, ImagesThatDoNotDecodePlayNothing) {
