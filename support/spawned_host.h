@@ -1,9 +1,13 @@
 // The scripted host as a child process, for the tests that talk to it: it
 // listens on a port of the system's choice and names it on its first line.
+// A test that must see the client before the host's answer holds the host
+// (stops it) and releases it once it has seen it.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,6 +56,31 @@ inline SpawnedHost spawnHost(const std::string& tool, std::vector<std::string> a
     if (colon != std::string::npos)
         host.port = static_cast<uint16_t>(std::stoul(line.substr(colon + 1)));
     return host;
+}
+
+// Holds the host's answers back: the host stops, and what the client sends
+// meanwhile waits in the connection until the host is released. False when
+// the host did not stop.
+inline bool holdHost(const SpawnedHost& host) {
+    int status = 0;
+    return host.pid > 0 && ::kill(host.pid, SIGSTOP) == 0 &&
+           ::waitpid(host.pid, &status, WUNTRACED) == host.pid && WIFSTOPPED(status);
+}
+
+// The held host goes on: it reads what came meanwhile and answers it.
+inline void releaseHost(const SpawnedHost& host) {
+    if (host.pid > 0)
+        ::kill(host.pid, SIGCONT);
+}
+
+// Ends the host, held or not, and waits for it.
+inline void stopHost(SpawnedHost& host) {
+    if (host.pid <= 0)
+        return;
+    ::kill(host.pid, SIGTERM);
+    releaseHost(host);
+    ::waitpid(host.pid, nullptr, 0);
+    host.pid = 0;
 }
 
 } // namespace scripted_host

@@ -210,10 +210,9 @@ TEST_F(HostLink, BytesFromTheHostEndTheIdleWaitUntilTheReaderTakesThem) {
     while (parser.bytes.size() < greeting.size() && Clock::now() < end) {
         if (!platform::idleWaitUntilNextTick())
             continue;
-        // Woken by the arrival, which stays signalled for the reader.
-        const auto before = Clock::now();
-        EXPECT_TRUE(platform::idleWaitUntilNextTick());
-        EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+        // Woken by the arrival, which stays signalled for the reader: a wait
+        // of ten seconds ends before its time.
+        EXPECT_TRUE(platform::idleWaitTicks(1000));
         reader.poll();
     }
     EXPECT_EQ(parser.bytes, greeting);

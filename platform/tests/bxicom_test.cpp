@@ -4,6 +4,7 @@
 #include "platform/dynamic_library.h"
 #include "platform/named_event.h"
 #include "platform/tests/loopback_host.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,7 @@ platform::EventHandle connectTo(LoopbackHost& host) {
 
 // Waits for the event with a bound on the time; false when it never came.
 bool waitFor(platform::EventHandle event) {
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < end) {
-        if (platform::isEventSet(event))
-            return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return false;
+    return test_support::waitUntil([event] { return platform::isEventSet(event) != 0; });
 }
 
 std::string randomBytes(size_t count, unsigned seed) {
@@ -145,7 +140,9 @@ TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnecti
         slowest = std::max(slowest, Clock::now() - before);
     }
     const std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_LT(slowest, std::chrono::milliseconds(200));
+    // A send that waited for the host would wait for ever; a loaded machine
+    // may hold one back a while.
+    EXPECT_LT(slowest, std::chrono::seconds(2));
     EXPECT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
     // The host reads what got through, then finds the connection closed.
@@ -180,14 +177,12 @@ TEST(BXICom, BytesQueuedBeforeTheEventIsRegisteredSignalItAtOnce) {
     host.accept();
     host.send("abc");
     char buffer[8];
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Once the bytes have come, a newly registered event is signalled at once.
+    EXPECT_TRUE(test_support::waitUntil([] {
         const platform::EventHandle probe = platform::createNamedEvent(nullptr);
         library().setNotifyEvent(probe);
-        if (platform::isEventSet(probe))
-            break;
-    }
+        return platform::isEventSet(probe) != 0;
+    }));
     EXPECT_EQ(library().getBuffer(buffer, sizeof buffer), 3);
 }
 

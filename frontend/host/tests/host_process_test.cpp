@@ -6,11 +6,13 @@
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
 #include "support/x_window_close.h"
+#include "testing/wait_until.h"
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -40,17 +42,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using test_support::waitUntil;
 using xvfb::spawn;
 using xvfb::waitForExit;
 
-bool waitForFile(const fs::path& path, std::chrono::milliseconds bound) {
-    const auto until = Clock::now() + bound;
-    while (!fs::exists(path)) {
-        if (Clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+bool waitForFile(const fs::path& path) {
+    return waitUntil([&] { return fs::exists(path); });
 }
 
 class HostProcess : public ::testing::Test {
@@ -93,16 +90,15 @@ class HostProcess : public ::testing::Test {
         started.push_back(pid);
         return pid;
     }
-    // Whether the probe's game gets ready within 20 seconds; a probe that
-    // ends before says why.
+    // Whether the probe's game gets ready; a probe that ends before says why.
     ::testing::AssertionResult becomesReady(pid_t pid, const fs::path& errors) const {
-        for (int attempt = 0; attempt < 200 && !fs::exists(game() / "ready"); ++attempt) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) != 0)
-                return ::testing::AssertionFailure()
-                       << "the probe ended with " << WEXITSTATUS(status) << ": " << xvfb::fileText(errors);
-            std::this_thread::sleep_for(100ms);
-        }
+        int status = 0;
+        bool ended = false;
+        waitUntil(
+            [&] { return fs::exists(game() / "ready") || (ended = ::waitpid(pid, &status, WNOHANG) != 0); });
+        if (ended && !fs::exists(game() / "ready"))
+            return ::testing::AssertionFailure()
+                   << "the probe ended with " << WEXITSTATUS(status) << ": " << xvfb::fileText(errors);
         if (fs::exists(game() / "ready"))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the game is not ready: " << xvfb::fileText(errors);
@@ -124,6 +120,17 @@ class HostProcess : public ::testing::Test {
 };
 
 const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen"};
+
+// Whether a signal sent to a process still waits to be taken, by the
+// process's pending masks in /proc.
+bool signalPending(pid_t pid, int signalNumber) {
+    std::istringstream lines(xvfb::fileText("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0)
+            if (std::stoull(line.substr(line.find(':') + 1), nullptr, 16) >> (signalNumber - 1) & 1)
+                return true;
+    return false;
+}
 
 using xvfb::fileText;
 
@@ -164,7 +171,7 @@ TEST_F(HostProcess, FirstTerminationSignalAsksTheGameToQuit) {
         fs::remove_all(game());
         const pid_t pid = start("draw", offscreen);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+        ASSERT_TRUE(waitForFile(game() / "ready"));
         ::kill(pid, signalNumber);
         EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
     }
@@ -173,9 +180,10 @@ TEST_F(HostProcess, FirstTerminationSignalAsksTheGameToQuit) {
 TEST_F(HostProcess, SecondSignalEndsAGameThatWillNotQuitASecondLater) {
     const pid_t pid = start("stuck", offscreen);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+    ASSERT_TRUE(waitForFile(game() / "ready"));
     ::kill(pid, SIGTERM);
-    std::this_thread::sleep_for(200ms);
+    // The first signal taken before the second is sent.
+    ASSERT_TRUE(waitUntil([&] { return !signalPending(pid, SIGTERM); }));
     ::kill(pid, SIGINT);
     const auto signalled = Clock::now();
     EXPECT_EQ(waitForExit(pid, 10s), std::optional<int>(128 + SIGINT));
@@ -250,7 +258,7 @@ TEST_F(HostProcess, StartWithoutAnyDisplayFailsWithOneLineSayingSo) {
 TEST_F(HostProcess, OneSignalEndsAStuckGameWithinTheCloseBound) {
     const pid_t pid = start("stuck", offscreen);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+    ASSERT_TRUE(waitForFile(game() / "ready"));
     const auto signalled = Clock::now();
     ::kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid, 30s), std::optional<int>(hostExitGameStuck));
@@ -282,7 +290,7 @@ TEST_F(HostProcess, SoftwareRendererDrawsByDefaultAndANamedOneIsHonoured) {
             display.push_back("ASAN_OPTIONS=detect_leaks=0");
         const pid_t pid = start("draw", display, true);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(waitForFile(game() / "ready", 20s));
+        ASSERT_TRUE(waitForFile(game() / "ready"));
         const std::string trace = fileText(game() / "trace.txt");
         const bool unavailable = c.openGl && trace.find("cannot be made") != std::string::npos;
         if (!unavailable) {
@@ -350,7 +358,9 @@ TEST_F(HostProcess, SignalWhileTheDisplayNeverAnswersEndsTheStart) {
     ASSERT_GE(silent.listener, 0);
     const pid_t pid = start("draw", {"DISPLAY=" + silent.display, "SDL_VIDEODRIVER=x11"});
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(500ms);
+    // The start has connected to the display and waits for its answer.
+    pollfd connection{silent.listener, POLLIN, 0};
+    ASSERT_TRUE(waitUntil([&] { return ::poll(&connection, 1, 0) == 1; }));
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the start waits for the display";
     ::kill(pid, SIGTERM);
@@ -426,7 +436,7 @@ class XvfbHost : public HostProcess, protected xvfb::XvfbServer {
         std::vector<std::string> display = onDisplay();
         display.insert(display.end(), extra.begin(), extra.end());
         const pid_t pid = startWithErrors(mode, environment(display, defaultPath), errors);
-        if (pid > 0 && waitForFile(game() / "ready", 20s))
+        if (pid > 0 && waitForFile(game() / "ready"))
             id = windowId();
         return pid;
     }
@@ -444,16 +454,18 @@ TEST_F(XvfbHost, ScreenshotOfTheWindowIsThePatternPixelForPixel) {
     std::vector<uint32_t> pixels;
     int mismatches = -1;
     // The window thread presents shortly after the game's "ready".
-    for (int attempt = 0; attempt < 50 && mismatches != 0; ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        pixels = screenshot(id, width, height);
-        if (width != 800 || height != 600 || pixels.size() != 800u * 600u)
-            continue;
-        mismatches = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                mismatches += pixels[y * 800 + x] != probePatternColour(x, y);
-    }
+    waitUntil(
+        [&] {
+            pixels = screenshot(id, width, height);
+            if (width != 800 || height != 600 || pixels.size() != 800u * 600u)
+                return false;
+            mismatches = 0;
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; ++x)
+                    mismatches += pixels[y * 800 + x] != probePatternColour(x, y);
+            return mismatches == 0;
+        },
+        test_support::loadedMachineBound, 100ms);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_EQ(mismatches, 0);
@@ -560,12 +572,10 @@ TEST_F(XvfbHost, PointerClicksAndKeysFromXdotoolReachTheKernelsQueue) {
     // Everything is in the game's record once the last key-up is.
     const Line lastUp{16, 'E', 0x12, 0, 0, 123, 45};
     std::vector<Line> lines;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    waitUntil([&] {
         lines = eventLines(game() / "events.txt");
-        if (!lines.empty() && lines.back().kind == lastUp.kind && lines.back().key == lastUp.key)
-            break;
-        std::this_thread::sleep_for(20ms);
-    }
+        return !lines.empty() && lines.back().kind == lastUp.kind && lines.back().key == lastUp.key;
+    });
     closeWindow(id);
     EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
 
@@ -735,27 +745,30 @@ TEST_F(XvfbHost, ResizedWindowKeepsThePicturesShapeAndClicksLandWhereTheyAreDraw
                                            size.top + static_cast<int>((y + 0.5) * size.scale)};
             };
             int width = 0, height = 0, barPixelsLit = -1, pictureMismatches = -1;
-            for (int attempt = 0; attempt < 50 && (barPixelsLit != 0 || pictureMismatches != 0); ++attempt) {
-                std::this_thread::sleep_for(100ms);
-                const std::vector<uint32_t> pixels = screenshot(id, width, height);
-                if (width != size.width || height != size.height ||
-                    pixels.size() != static_cast<size_t>(width) * height)
-                    continue;
-                barPixelsLit = 0;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        const bool inPicture = x >= size.left && x < size.left + pictureWidth &&
-                                               y >= size.top && y < size.top + pictureHeight;
-                        barPixelsLit += !inPicture && pixels[y * width + x] != 0;
-                    }
-                // The middle of every stripe and checkerboard cell.
-                pictureMismatches = 0;
-                for (int y = 10; y < 600; y += probeCellSize)
-                    for (int x = 10; x < 800; x += probeCellSize) {
-                        const auto [windowX, windowY] = drawnAt(x, y);
-                        pictureMismatches += pixels[windowY * width + windowX] != probePatternColour(x, y);
-                    }
-            }
+            waitUntil(
+                [&] {
+                    const std::vector<uint32_t> pixels = screenshot(id, width, height);
+                    if (width != size.width || height != size.height ||
+                        pixels.size() != static_cast<size_t>(width) * height)
+                        return false;
+                    barPixelsLit = 0;
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            const bool inPicture = x >= size.left && x < size.left + pictureWidth &&
+                                                   y >= size.top && y < size.top + pictureHeight;
+                            barPixelsLit += !inPicture && pixels[y * width + x] != 0;
+                        }
+                    // The middle of every stripe and checkerboard cell.
+                    pictureMismatches = 0;
+                    for (int y = 10; y < 600; y += probeCellSize)
+                        for (int x = 10; x < 800; x += probeCellSize) {
+                            const auto [windowX, windowY] = drawnAt(x, y);
+                            pictureMismatches +=
+                                pixels[windowY * width + windowX] != probePatternColour(x, y);
+                        }
+                    return barPixelsLit == 0 && pictureMismatches == 0;
+                },
+                test_support::loadedMachineBound, 100ms);
             EXPECT_EQ(width, size.width);
             EXPECT_EQ(height, size.height);
             EXPECT_EQ(barPixelsLit, 0);
@@ -781,10 +794,10 @@ TEST_F(XvfbHost, ResizedWindowKeepsThePicturesShapeAndClicksLandWhereTheyAreDraw
                      std::to_string(click.windowY)});
                 run({"xdotool", "click", "1"});
                 std::vector<Line> presses;
-                for (int attempt = 0; attempt < 200 && presses.size() <= before; ++attempt) {
-                    std::this_thread::sleep_for(10ms);
+                waitUntil([&] {
                     presses = pressesIn(game() / "events.txt");
-                }
+                    return presses.size() > before;
+                });
                 ASSERT_GT(presses.size(), before);
                 EXPECT_EQ(presses[before].x, click.x);
                 EXPECT_EQ(presses[before].y, click.y);
@@ -873,13 +886,15 @@ TEST_F(XvfbHost, PictureShownSmallerKeepsATraceOfEveryOnePixelLine) {
             int width = 0, height = 0;
             LinesShown shown{-1, -1, -1};
             std::vector<uint32_t> pixels;
-            for (int attempt = 0; attempt < 50 && !expected(shown); ++attempt) {
-                std::this_thread::sleep_for(100ms);
-                pixels = screenshot(id, width, height);
-                if (width == step.width && height == step.height &&
-                    pixels.size() == static_cast<size_t>(width) * height)
-                    shown = linesShown(pixels, width, height);
-            }
+            waitUntil(
+                [&] {
+                    pixels = screenshot(id, width, height);
+                    if (width == step.width && height == step.height &&
+                        pixels.size() == static_cast<size_t>(width) * height)
+                        shown = linesShown(pixels, width, height);
+                    return expected(shown);
+                },
+                test_support::loadedMachineBound, 100ms);
             ASSERT_EQ(width, step.width);
             ASSERT_EQ(height, step.height);
             EXPECT_EQ(shown.untraced == 0, step.everyLineTraced)
@@ -921,7 +936,7 @@ class WestonHost : public XvfbHost {
                            &actions);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_GT(compositor, 0);
-        ASSERT_TRUE(waitForFile(runtime / socket, 20s)) << fileText(folder / "weston.log");
+        ASSERT_TRUE(waitForFile(runtime / socket)) << fileText(folder / "weston.log");
     }
     void TearDown() override {
         HostProcess::TearDown();
@@ -974,20 +989,23 @@ TEST_F(WestonHost, WindowOpensOnWaylandAndShowsTheFirstFrame) {
     // The compositor's output, a window on the X server, shows the pattern;
     // the pointer may lie over a few of its pixels.
     int width = 0, height = 0, mismatches = -1;
-    for (int attempt = 0; attempt < 50 && (mismatches < 0 || mismatches > 1000); ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        const std::vector<uint32_t> pixels = screenshot("root", width, height);
-        if (pixels.size() != static_cast<size_t>(width) * height)
-            continue;
-        const auto origin = patternOrigin(pixels, width, height);
-        if (!origin)
-            continue;
-        mismatches = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                mismatches += pixels[static_cast<size_t>(origin->second + y) * width + origin->first + x] !=
-                              probePatternColour(x, y);
-    }
+    waitUntil(
+        [&] {
+            const std::vector<uint32_t> pixels = screenshot("root", width, height);
+            if (pixels.size() != static_cast<size_t>(width) * height)
+                return false;
+            const auto origin = patternOrigin(pixels, width, height);
+            if (!origin)
+                return false;
+            mismatches = 0;
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; ++x)
+                    mismatches +=
+                        pixels[static_cast<size_t>(origin->second + y) * width + origin->first + x] !=
+                        probePatternColour(x, y);
+            return mismatches <= 1000;
+        },
+        test_support::loadedMachineBound, 100ms);
     EXPECT_GE(mismatches, 0) << "the pattern is not on the screen";
     EXPECT_LE(mismatches, 1000);
     ::kill(pid, SIGTERM);

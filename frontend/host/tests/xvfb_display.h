@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/diagnostic.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -86,18 +87,12 @@ inline pid_t spawn(const std::vector<std::string>& words, const std::vector<std:
 // The exit status (128 + n for a signal), or nothing when bound passed (the
 // child is then killed).
 inline std::optional<int> waitForExit(pid_t pid, std::chrono::milliseconds bound) {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > until) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    int status = 0;
+    if (test_support::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, bound))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
 }
 
 // The whole of a file ("" when it cannot be read).
@@ -186,14 +181,14 @@ class XvfbServer {
     // The first shown window of the name, once it is mapped; empty when none
     // is within the bound.
     std::string windowNamed(const std::string& name,
-                            std::chrono::milliseconds bound = std::chrono::seconds(20)) const {
-        const auto until = std::chrono::steady_clock::now() + bound;
-        for (;;) {
-            const std::string found = run({"xdotool", "search", "--onlyvisible", "--name", name});
-            if (!found.empty() || std::chrono::steady_clock::now() > until)
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+                            std::chrono::milliseconds bound = test_support::loadedMachineBound) const {
+        std::string found;
+        test_support::waitUntil(
+            [&] {
+                return !(found = run({"xdotool", "search", "--onlyvisible", "--name", name})).empty();
+            },
+            bound, std::chrono::milliseconds(50));
+        return found.substr(0, found.find('\n'));
     }
     // A screenshot of a window ("root": the whole screen), 0xRRGGBB each.
     std::vector<uint32_t> screenshot(const std::string& window, int& width, int& height) const {
@@ -259,23 +254,20 @@ class IdleClients {
             return false;
         std::vector<xcb_window_t> expected = windows;
         std::sort(expected.begin(), expected.end());
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
+        bool answered = true;
+        const bool same = test_support::waitUntil([&] {
             xcb_query_tree_reply_t* tree =
                 xcb_query_tree_reply(clients.front(), xcb_query_tree(clients.front(), root), nullptr);
-            if (!tree)
-                return false;
+            if (!(answered = tree != nullptr))
+                return true;
             std::vector<xcb_window_t> children(xcb_query_tree_children(tree),
                                                xcb_query_tree_children(tree) +
                                                    xcb_query_tree_children_length(tree));
             std::free(tree);
             std::sort(children.begin(), children.end());
-            if (children == expected)
-                return true;
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return children == expected;
+        });
+        return same && answered;
     }
 
     std::string display;

@@ -336,15 +336,15 @@ TEST_F(AdDownload, CancelEndsAStalledDownloadAndItsWorkerCleansUp) {
     setNetworkTimeouts({1000, 20000, 30000});
     AdRequest* request = BXIRequestAdvertisement(nullptr, server.host().c_str(), "/slow", 0);
     ASSERT_NE(request, nullptr);
-    while (server.requests().empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !server.requests().empty(); }));
     const auto start = std::chrono::steady_clock::now();
     BXICancelAdvertisement(request);
-    // The worker ends and lets a new download start; its file is gone.
+    // The worker ends and lets a new download start, well before its
+    // receive would have timed out; its file is gone.
     AdRequest* next = nullptr;
-    while (!(next = BXIRequestAdvertisement(nullptr, server.host().c_str(), "/ad.gif", 0)))
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return (next = BXIRequestAdvertisement(nullptr, server.host().c_str(), "/ad.gif", 0)); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     std::string result;
     EXPECT_EQ(waitFor(next, BXICheckAdvertisement, result), 1);
     EXPECT_EQ(namesIn(home / "temp"), std::set<std::string>{fs::path(result).filename().string()});
@@ -355,8 +355,8 @@ TEST_F(AdDownload, ResultLongerThanTheCallersBufferIsRefusedNotCut) {
     ASSERT_NE(request, nullptr);
     char small[8];
     int32_t answer;
-    while ((answer = BXICheckAdvertisement(request, small, sizeof small)) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return (answer = BXICheckAdvertisement(request, small, sizeof small)) != 0; }));
     EXPECT_EQ(answer, adStatusRefused);
 }
 

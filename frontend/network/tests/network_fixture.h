@@ -8,6 +8,7 @@
 #include "frontend/network/tests/http_test_server.h"
 #include "frontend/services/registry_settings.h"
 #include "platform/registry.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +85,8 @@ class BrowserStandIn {
 
     // The recorded arguments, once the stand-in has written them (empty
     // when it did not run within a few seconds).
-    std::string recorded(std::chrono::milliseconds patience = std::chrono::seconds(10)) const {
-        const auto giveUp = std::chrono::steady_clock::now() + patience;
-        while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string recorded(std::chrono::milliseconds patience = test_support::loadedMachineBound) const {
+        test_support::waitUntil([this] { return std::filesystem::exists(record); }, patience);
         return fileContents(record);
     }
 
@@ -153,14 +152,11 @@ class NetworkTest : public ::testing::Test {
     }
 
     // A request of a worker that may still be ending its last one: asked
-    // again until it starts (null after 10 seconds).
+    // again until it starts (null when it never does).
     template <typename Start> AdRequest* startWhenFree(Start start) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        AdRequest* request = start();
-        while (!request && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            request = start();
-        }
+        AdRequest* request = nullptr;
+        test_support::waitUntil([&] { return (request = start()) != nullptr; },
+                                test_support::loadedMachineBound, std::chrono::milliseconds(1));
         return request;
     }
 

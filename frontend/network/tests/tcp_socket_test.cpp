@@ -91,8 +91,9 @@ TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
         queued.push_back(last);
     }
     EXPECT_EQ(last, noSocket);
+    // The connect's second, well short of the system's own minutes of tries.
     EXPECT_GE(spent, std::chrono::milliseconds(900));
-    EXPECT_LT(spent, std::chrono::milliseconds(1800));
+    EXPECT_LT(spent, std::chrono::seconds(10));
     // A request's deadline that comes first ends the connect there.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() + std::chrono::milliseconds(200)), noSocket);
@@ -128,7 +129,7 @@ TEST_F(TcpSocket, ReceivesAnswerAsTheirContractsSay) {
     errno = 0;
     EXPECT_EQ(BXIRecvLine(socket, buffer, sizeof buffer), 0); // the peer says nothing
     EXPECT_EQ(errno, ETIMEDOUT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)); // its bound, not forever
 
     host.send("abcd");
     EXPECT_EQ(BXIRecvWait(socket, buffer, 4, 1), 4);

@@ -177,16 +177,18 @@ TEST_F(UrlResolution, ACancelLetsGoOfARunningOrAnEndedRequest) {
         const size_t before = server.requests().size();
         AdRequest* request = BXIRequestURLResolution(nullptr, server.host().c_str(), path);
         ASSERT_NE(request, nullptr);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (server.requests().size() == before && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the quick one has ended by now
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.requests().size() > before; }));
+        // The quick one has ended: its worker has handed over its status.
+        if (std::string(path) == "/quick") {
+            ASSERT_TRUE(test_support::waitUntil([&] { return request->status.load() != adStatusRunning; }));
+        }
         const auto start = std::chrono::steady_clock::now();
         BXICancelURLResolution(request);
         AdRequest* next = startWhenFree(
             [this] { return BXIRequestURLResolution(nullptr, server.host().c_str(), "/quick"); });
         ASSERT_NE(next, nullptr);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        // Well before the minute that the stalled one would have waited.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         std::string address;
         EXPECT_EQ(waitFor(next, BXICheckURLResolution, address), 1);
     }

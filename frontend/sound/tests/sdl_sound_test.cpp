@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/tests/outside_programs.h"
 #include "sound_fixtures.h"
+#include "testing/wait_until.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -70,9 +71,7 @@ class SdlSound : public ::testing::Test {
             return missing ? 0 : size;
         };
         const uintmax_t wanted = written() + uintmax_t(seconds * sampleRate) * 4;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (written() < wanted && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test_support::waitUntil([&] { return written() >= wanted; });
     }
     // The left channel of the mixer's own decode of an MP3 image in the open
     // device's format, mixed into silence at the mixer's volume.
@@ -99,10 +98,6 @@ class SdlSound : public ::testing::Test {
     }
     fs::path folder, previous;
 };
-
-void waitFor(std::chrono::milliseconds span) {
-    std::this_thread::sleep_for(span);
-}
 
 // One channel of the recording (0 left, 1 right) as it compares with the
 // reference decode: the least-squares gain and the normalised correlation.
@@ -197,12 +192,12 @@ TEST_P(DiskEffect, WritesTheIndependentDecodeAtItsPlace) {
     ASSERT_GT(reference.size(), 8000u);
 
     openOn("disk", (folder / "out.raw").string());
-    waitFor(std::chrono::milliseconds(100));
+    waitForAudio(0.1);
     ASSERT_EQ(BXIPlayEffect(image.data(), static_cast<uint32_t>(image.size()), row.x, row.y, row.z), 1);
     // The image may go at once: it was decoded before the call returned.
     std::vector<uint8_t>().swap(image);
     EXPECT_EQ(BXIAAPlayCleanupWait(), 1);
-    waitFor(std::chrono::milliseconds(150));
+    waitForAudio(0.15);
     BXISoundRelease();
 
     const Recording recording = readDiskAudio((folder / "out.raw").string());
@@ -275,7 +270,12 @@ TEST_P(DiskMusic, AreaTrackLoopsWithoutAGapAtItsVolume) {
     ASSERT_GE(offset, 0) << "the recording holds " << recording.left.size() << " frames";
     const double gain = double(row.mixerVolume) / MIX_MAX_VOLUME;
     for (const std::vector<int16_t>* channel : {&recording.left, &recording.right}) {
-        const ChannelMatch match = matchAt(*channel, offset, twice);
+        // A volume of its own comes just after the start, at a moment of the
+        // first round that a loaded machine moves: then the second round,
+        // which must follow the first without a gap, is what follows the decode.
+        const ChannelMatch match = row.mixerVolume == MIX_MAX_VOLUME
+                                       ? matchAt(*channel, offset, twice)
+                                       : matchAt(*channel, offset + long(once.size()), once);
         EXPECT_GT(match.correlation, 0.98);
         const std::vector<int16_t> first(channel->begin() + offset,
                                          channel->begin() + offset + long(once.size()));
@@ -338,24 +338,42 @@ TEST_F(SdlSound, AreaTrackRestartsFromItsBeginningAndStops) {
     EXPECT_EQ(std::count(tail.begin(), tail.end(), 0), long(tail.size()));
 }
 
+// The mixer's audio device, the one open (0 when none is).
+SDL_AudioDeviceID openAudioDevice() {
+    for (SDL_AudioDeviceID device = 1; device < 64; ++device)
+        if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED)
+            return device;
+    return 0;
+}
+
 // Ten slots on the dummy driver: an effect that ended gives up its slot, the
-// lowest first; while all ten play a new effect is dropped.
+// lowest first; while all ten play a new effect is dropped. The device is
+// held while the slots fill, so that the short effect ends only when the
+// test lets it: decoding the long ones may take longer than it lasts.
 TEST_F(SdlSound, TenSlotsTheLowestEndedOneIsReusedAndAnEleventhIsDropped) {
     REQUIRE_LAME();
     const std::vector<uint8_t> shortTone = toneMp3("short.mp3", 0.1);
     const std::vector<uint8_t> longTone = toneMp3("long.mp3", 1.5);
     ASSERT_FALSE(shortTone.empty() || longTone.empty());
     openOn("dummy");
+    const SDL_AudioDeviceID device = openAudioDevice();
+    ASSERT_NE(device, 0u);
     const auto play = [](const std::vector<uint8_t>& image) {
         return BXIPlayEffect(image.data(), static_cast<uint32_t>(image.size()), 0, 0, 0);
     };
+    SDL_PauseAudioDevice(device, 1);
     EXPECT_EQ(BXIPlayEffectFile(".\\SHORT.MP3", 0, 0, 0), 1); // read whole from the game folder
     for (int slot = 2; slot <= effectSlotCount; ++slot)
         EXPECT_EQ(play(longTone), slot);
     EXPECT_EQ(play(longTone), 0);
-    waitFor(std::chrono::milliseconds(500));
+    // Let go until the short effect in the first slot has ended; the long
+    // ones play on, held again.
+    SDL_PauseAudioDevice(device, 0);
+    EXPECT_TRUE(test_support::waitUntil([] { return Mix_Playing(0) == 0; }));
+    SDL_PauseAudioDevice(device, 1);
     EXPECT_EQ(play(shortTone), 1);
     EXPECT_EQ(play(shortTone), 0);
+    SDL_PauseAudioDevice(device, 0);
 }
 
 TEST_F(SdlSound, ImagesThatDoNotDecodePlayNothing) {

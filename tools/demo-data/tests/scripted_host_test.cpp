@@ -57,19 +57,20 @@ TEST(ScriptedHost, AnswerBlocks_PlayForTheirCommandsWithOrWithoutPrefix) {
 }
 
 TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
-    HostProcess host("Dfirst\\0\n@wait 600\nDsecond\\0\n", "wait");
+    // A pause long enough for a command's answer within it on a loaded machine.
+    HostProcess host("Dfirst\\0\n@wait 2000\nDsecond\\0\n", "wait");
     host.connect();
-    host.send(opening);
     // The pause starts once the host has the opening, so never before this.
     const Clock::time_point first = Clock::now();
+    host.send(opening);
     EXPECT_EQ(host.receive(), "B");
     EXPECT_EQ(host.receive(), std::string("Dfirst\0", 7));
     // A command during the pause is answered before the session goes on.
     host.send("\x02look\r");
     EXPECT_EQ(host.receive(), "B");
-    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(500));
+    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(2000));
     EXPECT_EQ(host.receive(), std::string("Dsecond\0", 8));
-    EXPECT_GE(Clock::now() - first, std::chrono::milliseconds(600));
+    EXPECT_GE(Clock::now() - first, std::chrono::milliseconds(2000));
     EXPECT_EQ(host.finish(), 0);
     EXPECT_EQ(fileText(host.logFile), opening + "\x02look\r");
 }

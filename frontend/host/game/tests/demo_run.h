@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +58,10 @@ using Clock = std::chrono::steady_clock;
 using game_test::cellPoint;
 using game_test::choiceLines;
 using game_test::collect;
+using game_test::CountedScreen;
+using game_test::hostAnswered;
 using game_test::messageText;
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using game_test::readFile;
 
 // Every file under folder with its bytes.
 inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
@@ -230,7 +227,7 @@ inline void addNoticeClose(std::vector<Step>& steps) {
 // The queued notices' texts, front first, once the host is ready.
 inline Step noticesRead(std::vector<std::string>& texts) {
     return [&texts] {
-        if (!advisorManager->queued() || !commandLine->isHostReady())
+        if (!advisorManager->queued() || !hostAnswered())
             return false;
         for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)
             texts.push_back(m->text);
@@ -250,10 +247,8 @@ inline void addNoticesClose(std::vector<Step>& steps, int32_t count) {
 // whom she teaches, and her notice of it is closed.
 inline void addDedication(std::vector<Step>& steps, GameWiring& wiring) {
     addClick(steps, [&] { return middleOf(wiring.commerce()->currentTrainerWindow()->dedicateButton()); });
-    steps.push_back([&] {
-        return wiring.character()->classMask != 0 && advisorManager->queued() > 0 &&
-               commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return wiring.character()->classMask != 0 && advisorManager->queued() > 0 && hostAnswered(); });
     addNoticesClose(steps, 1);
 }
 
@@ -289,49 +284,36 @@ class ScriptTask final : public Callback {
 
 // The main panel, with the script started once the reader is attached
 // (the last step before the main loop).
-class ScriptedScreen final : public GameScreen {
+class ScriptedScreen final : public CountedScreen {
   public:
     explicit ScriptedScreen(ScriptTask& task) : task(task) {}
-    void createCursors() override { panel.createCursors(); }
-    void createAdvisors(MorvaneApp& app) override { panel.createAdvisors(app); }
     void buildMainPanel(MorvaneApp& app) override {
         order.push_back("build");
-        panel.buildMainPanel(app);
+        CountedScreen::buildMainPanel(app);
     }
-    void installMapTick() override { panel.installMapTick(); }
-    void openMenuWindow() override { panel.openMenuWindow(); }
     void showMainWindow() override {
         order.push_back("show");
-        panel.showMainWindow();
+        CountedScreen::showMainWindow();
     }
-    void restoreInputMode() override { panel.restoreInputMode(); }
-    void clearMarks() override { panel.clearMarks(); }
     void attachReader(HostConnection* connection, HostByteSink& parser) override {
         order.push_back("attach");
-        panel.attachReader(connection, parser);
+        CountedScreen::attachReader(connection, parser);
         eventManager->addIdleTask(&task);
     }
     void detachReader() override {
         order.push_back("detach");
         eventManager->removeIdleTask(&task);
-        panel.detachReader();
+        CountedScreen::detachReader();
     }
     void destroyMainWindow() override {
         order.push_back(std::string("destroy, exit mark ") + std::to_string(prefs.exitMark));
-        panel.destroyMainWindow();
+        CountedScreen::destroyMainWindow();
     }
-    void deleteCursors() override { panel.deleteCursors(); }
     void deletePanel() override {
         order.push_back("delete panel");
-        panel.deletePanel();
+        CountedScreen::deletePanel();
     }
-    void deleteMapTick() override { panel.deleteMapTick(); }
-    MapMessageSink& mapSink() override { return panel.mapSink(); }
-    PanelMessageSink& panelSink() override { return panel.panelSink(); }
-    MessageTextSink* messageText() override { return panel.messageText(); }
-    const CreatureNames* creatureNames() override { return panel.creatureNames(); }
 
-    MainPanel panel;
     ScriptTask& task;
     std::vector<std::string> order;
 };
@@ -360,6 +342,7 @@ class DemoRun : public ::testing::Test {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         game = root / "game";
         log = root / "host.log";
+        game_test::hostLog = log;
         const std::string command = std::string(DEMO_DATA_TOOL) + " " + game.string() + " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         platform::setRegistryFile((root / "config" / "registry.ini").string());
@@ -378,6 +361,7 @@ class DemoRun : public ::testing::Test {
                                         {"--session", (game / "demo" / "town.session").string(), "--log",
                                          log.string(), "--timeout", "40"});
         ASSERT_GT(host.port, 0);
+        game_test::sessionReadyLetters = game_test::readyLettersOf(game / "demo" / "town.session");
         ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
         ASSERT_TRUE(tools_common::startHeadlessScreen(presenter));
     }
@@ -398,10 +382,24 @@ class DemoRun : public ::testing::Test {
     static bool gameReady() { return game_test::gameReady(); }
     bool logHas(const std::string& text) const { return readFile(log).find(text) != std::string::npos; }
     // A step that waits until the host has logged added after before (read
-    // when the step runs) and is ready for the next command.
+    // when the step runs) and the client has read its answers.
     Step logGrew(const std::string& before, std::string added) const {
         return [this, &before, added] {
-            return readFile(log).size() >= before.size() + added.size() && commandLine->isHostReady();
+            return readFile(log).size() >= before.size() + added.size() && hostAnswered();
+        };
+    }
+    // A step that holds the host's answers back, so that the client can be
+    // seen before they come, and one that lets them come.
+    Step holdAnswers() const {
+        return [this] {
+            EXPECT_TRUE(scripted_host::holdHost(host));
+            return true;
+        };
+    }
+    Step releaseAnswers() const {
+        return [this] {
+            scripted_host::releaseHost(host);
+            return true;
         };
     }
     // A step that keeps what the host has logged so far.

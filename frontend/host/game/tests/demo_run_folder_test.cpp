@@ -8,8 +8,6 @@
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 
 namespace {
@@ -124,9 +122,7 @@ TEST_F(DemoRun, ASecondStartOfTheDemoOpensTheSackWhereTheFirstLeftIt) {
         steps.push_back(quitStep());
         task.steps = std::move(steps);
         EXPECT_EQ(play(screen, wiring), 0);
-        ::kill(host.pid, SIGTERM);
-        ::waitpid(host.pid, nullptr, 0);
-        host.pid = 0;
+        scripted_host::stopHost(host);
     };
     // First start: the sack moved by its background.
     playWithSack([&](std::vector<Step>& steps, GameWiring& wiring) {

@@ -50,7 +50,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             typeLine("hello town");
             return true;
         },
-        [&] { return logHas("hello town"); },
+        [&] { return logHas("hello town\r") && hostAnswered(); },
         [&] {
             afterChat = readFile(log);
             // The shop's door (row 2, column 4), a cell the host flags to highlight.
@@ -69,7 +69,7 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
             PostKeyEvent(keyUpEvent, 24, 'o', modifierControl);
             return true;
         },
-        [&] { return readFile(log).size() > afterClick.size() && commandLine->isHostReady(); },
+        logGrew(afterClick, "\x02who\r\r"),
         [&] {
             afterMacro = readFile(log);
             messagesAfterMacro = messageText(screen.panel);
@@ -83,9 +83,8 @@ TEST_F(DemoRun, TheTownIsShownChatAndADoorClickGoOutAndTheHostsExitLetterEndsThe
     // The sack's first item, the apple, into the free left hand.
     addDrag(
         steps, [&] { return middleOf(&wiring.holdings()->sackSlots[0]); }, leftHand);
-    steps.push_back([&] {
-        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && hostAnswered(); });
     const std::vector<Step> quitting = {
         // The game menu's quit: the hidden menu comes down when the pointer
         // reaches the screen's top, then the first title is pressed and the
@@ -197,9 +196,8 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     addDrag(
         steps, [&] { return middleOf(&wiring.holdings()->sackSlots[0]); },
         [&] { return middleOf(wiring.character()->statusPanel->leftHand); });
-    steps.push_back([&] {
-        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && hostAnswered(); });
     // With the sword and the apple held nothing can be taken: advisor 1
     // shows why, with the player's own face, behind the notices before it.
     addDrag(steps, coins, ground);
@@ -217,8 +215,7 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     addDrag(
         steps, [&] { return middleOf(wiring.character()->statusPanel->leftHand); },
         [&] { return middleOf(screen.panel.button(ContainerButton::belt)); });
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == emptyItemCode && commandLine->isHostReady(); });
+    steps.push_back([&] { return wiring.character()->leftHandCode() == emptyItemCode && hostAnswered(); });
     steps.push_back(logMark(beforeCoins));
     addDrag(steps, coins, ground);
     // The prompt's modal run takes the keys: its entry's "1" becomes "25",
@@ -294,7 +291,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     });
     // The shopkeeper's prices open his shop.
     addClick(steps, [] { return cellPoint(1, 5); });
-    steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->shopWindowOpen() && hostAnswered(); });
     // The sword sold from the right hand, dropped anywhere on the shop.
     steps.push_back(logMark(afterSale));
     addDrag(
@@ -326,7 +323,7 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     steps.push_back([&] { return !commerce->shopWindowOpen(); });
     steps.push_back(logMark(atBank));
     addClick(steps, [] { return cellPoint(3, 1); });
-    steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->bankDialogOpen() && hostAnswered(); });
     // Its first line deposits: the amount prompt's "1" becomes 20.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).front()); });
     // The amount prompt stands over the bank once its modal run has begun.
@@ -350,13 +347,13 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     // The innkeeper's question, in her inn; its second answer, which the
     // host closes.
     addClick(steps, [] { return cellPoint(1, 8); });
-    steps.push_back([&] { return commerce->choiceDialogOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->choiceDialogOpen() && hostAnswered(); });
     addClick(steps, [&] { return middleOf(choiceLines(commerce->choiceDialogShell())[1]); });
-    steps.push_back([&] { return !commerce->choiceDialogOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return !commerce->choiceDialogOpen() && hostAnswered(); });
     steps.push_back(logMark(afterAnswer));
     // The trainer's window: the second skill selected and assessed.
     addClick(steps, [] { return cellPoint(5, 3); });
-    steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->trainerWindowOpen() && hostAnswered(); });
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cell(2)); });
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->assessButton()); });
     steps.push_back(logGrew(afterAnswer, "\x02TRAIN 1 0 0\r\x02"

@@ -95,7 +95,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     // The shopkeeper's shop; the apple (row 6, one coin) bought into the
     // free left hand, then sold back onto the shop.
     addClick(steps, [] { return cellPoint(1, 4); });
-    steps.push_back([&] { return commerce->shopWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->shopWindowOpen() && hostAnswered(); });
     steps.push_back(logMark(bought));
     steps.push_back([&] {
         handBefore = handPixels();
@@ -103,9 +103,8 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     });
     addDrag(
         steps, [&] { return middleOf(&commerce->shopStock().row(6)); }, leftHand);
-    steps.push_back([&] {
-        return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return wiring.character()->leftHandCode() == makeItemCode('a', 'p') && hostAnswered(); });
     steps.push_back([&] {
         boughtCode = wiring.character()->leftHandCode();
         coinsBought = coins();
@@ -133,7 +132,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     // deposited, then 50 withdrawn.
     steps.push_back(logMark(banked));
     addClick(steps, [] { return cellPoint(3, 0); });
-    steps.push_back([&] { return commerce->bankDialogOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->bankDialogOpen() && hostAnswered(); });
     // The host's answers to the last of the commands show in both balances.
     const auto balances = [&](int32_t sack, int32_t bank) {
         return [&, sack, bank] { return coins() == sack && commerce->shopStock().row(0).price() == bank; };
@@ -158,7 +157,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
             return true;
         });
         steps.push_back([&, sent] {
-            return readFile(log).find(sent) != std::string::npos && commandLine->isHostReady() &&
+            return readFile(log).find(sent) != std::string::npos && hostAnswered() &&
                    commerce->bankDialogOpen();
         });
         steps.push_back(answered);
@@ -187,7 +186,7 @@ TEST_F(DemoRun, ThePlayerWalksTheTownAndTheKeepersTradeAsAHostWould) {
     // level 6) for its price of 35.
     steps.push_back(logMark(trained));
     addClick(steps, [] { return cellPoint(5, 2); });
-    steps.push_back([&] { return commerce->trainerWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return commerce->trainerWindowOpen() && hostAnswered(); });
     addDedication(steps, wiring);
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->cell(2)); });
     addClick(steps, [&] { return middleOf(commerce->currentTrainerWindow()->amountButton()); });
@@ -435,9 +434,8 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
     addDrag(
         steps, [&] { return middleOf(wiring.character()->statusPanel->rightHand); },
         [&] { return middleOf(&holdings()->lockerSlots[12]); });
-    steps.push_back([&] {
-        return holdings()->lockerSlots[2].itemCode() == makeItemCode('s', 'w') && commandLine->isHostReady();
-    });
+    steps.push_back(
+        [&] { return holdings()->lockerSlots[2].itemCode() == makeItemCode('s', 'w') && hostAnswered(); });
     steps.push_back([&] {
         moved = readFile(log);
         movedItem = holdings()->lockerSlots[2].itemCode();
@@ -459,7 +457,7 @@ TEST_F(DemoRun, TheBanksLockerLightsItsButtonBesideItOpensOnAClickAndTakesTheSwo
     // letter took it away.
     addClick(steps, [] { return cellPoint(4, 5); });
     steps.push_back(logGrew(moved, "\x02M 5 4\r"));
-    steps.push_back([&] { return !lockerButton()->isEnabled() && commandLine->isHostReady(); });
+    steps.push_back([&] { return !lockerButton()->isEnabled() && hostAnswered(); });
     steps.push_back([&] {
         left = readFile(log);
         litAway = lockerButton()->isEnabled();
@@ -528,12 +526,10 @@ TEST_F(DemoRun, AHelmetTakenFromTheSackIntoAHandAndDroppedOnTheFigureIsWornOnThe
     // The helmet into the free left hand, then from the hand onto the figure.
     addDrag(
         steps, [&] { return middleOf(&holdings()->sackSlots[sackSlot]); }, leftHand);
-    steps.push_back(
-        [&] { return wiring.character()->leftHandCode() == helmet && commandLine->isHostReady(); });
+    steps.push_back([&] { return wiring.character()->leftHandCode() == helmet && hostAnswered(); });
     steps.push_back(logMark(inHand));
     addDrag(steps, leftHand, [&] { return middleOf(wiring.character()->figureView()); });
-    steps.push_back(
-        [&] { return holdings()->inventorySlots[head].itemCode() == helmet && commandLine->isHostReady(); });
+    steps.push_back([&] { return holdings()->inventorySlots[head].itemCode() == helmet && hostAnswered(); });
     steps.push_back(logMark(worn));
     steps.push_back(quitStep());
     task.steps = std::move(steps);
@@ -613,7 +609,7 @@ TEST_F(DemoRun, CoinsOfTheGroundDroppedOnItsSackButtonReachTheSackAndADoubleClic
     });
     steps.push_back([&] {
         return groundWindow() && groundWindow()->coinCell().isShowing() &&
-               holdings()->groundCoinCount() == 40 && commandLine->isHostReady();
+               holdings()->groundCoinCount() == 40 && hostAnswered();
     });
     steps.push_back([&] {
         looked = readFile(log);
@@ -626,7 +622,7 @@ TEST_F(DemoRun, CoinsOfTheGroundDroppedOnItsSackButtonReachTheSackAndADoubleClic
     addDrag(
         steps, [&] { return middleOf(&groundWindow()->coinCell()); },
         [&] { return middleOf(groundWindow()->sackButton); });
-    steps.push_back([&] { return holdings()->sackCoinCount() != sackBefore && commandLine->isHostReady(); });
+    steps.push_back([&] { return holdings()->sackCoinCount() != sackBefore && hostAnswered(); });
     steps.push_back([&] {
         sackAfter = holdings()->sackCoinCount();
         groundAfter = holdings()->groundCoinCount();
@@ -648,7 +644,7 @@ TEST_F(DemoRun, CoinsOfTheGroundDroppedOnItsSackButtonReachTheSackAndADoubleClic
                 lookFace = advisorManager->find(advisor::look)->faceShown.number;
                 lookFaceType = advisorManager->find(advisor::look)->faceShown.type;
             }
-        return !look.empty() && commandLine->isHostReady();
+        return !look.empty() && hostAnswered();
     });
     steps.push_back(logMark(described));
     addNoticeClose(steps);

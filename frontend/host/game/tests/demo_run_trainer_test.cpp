@@ -14,7 +14,7 @@ using namespace demo_run;
 // the start.
 void addTrainerOpen(std::vector<Step>& steps, GameWiring& wiring) {
     addClick(steps, [] { return cellPoint(5, 3); });
-    steps.push_back([&] { return wiring.commerce()->trainerWindowOpen() && commandLine->isHostReady(); });
+    steps.push_back([&] { return wiring.commerce()->trainerWindowOpen() && hostAnswered(); });
 }
 
 TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheSkillsValue) {
@@ -44,8 +44,7 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     // Shortsword (skill 2) selected and assessed.
     addClick(steps, [&] { return middleOf(trainer()->cell(2)); });
     addClick(steps, [&] { return middleOf(trainer()->assessButton()); });
-    steps.push_back(
-        [&] { return std::string(trainer()->valueText(2)->text()) != "?" && commandLine->isHostReady(); });
+    steps.push_back([&] { return std::string(trainer()->valueText(2)->text()) != "?" && hostAnswered(); });
     steps.push_back(look(assessed));
     std::vector<std::string> notices;
     steps.push_back(noticesRead(notices));
@@ -108,6 +107,8 @@ TEST_P(DemoRunTrainerRefusal, ShowsOverHerWindowAndLeavesItAsItWas) {
         VXWidget* top = windowManager->shellAt(Point(400, 300));
         return top && top != screen.panel.shell() && top != static_cast<VXWidget*>(trainer()->windowShell());
     });
+    // Her answer is held back until the window has been seen without it.
+    steps.push_back(holdAnswers());
     steps.push_back([&] {
         for (const char* digit = refusal.amount; *digit; ++digit)
             pressKey(*digit == '0' ? 11 : *digit - '0' + 1, static_cast<uint8_t>(*digit));
@@ -122,9 +123,10 @@ TEST_P(DemoRunTrainerRefusal, ShowsOverHerWindowAndLeavesItAsItWas) {
         beforeNotice = pixelsIn(Rect(0, 0, 800, 600));
         return true;
     });
+    steps.push_back(releaseAnswers());
     steps.push_back([&] {
         AdvisorPanel* panel = advisorManager->panelWidget();
-        return advisorManager->queued() > 0 && panel && panel->isShowing() && commandLine->isHostReady();
+        return advisorManager->queued() > 0 && panel && panel->isShowing() && hostAnswered();
     });
     steps.push_back([&] {
         for (const AdvisorMessage* m = advisorManager->head(); m; m = m->next)

@@ -3,6 +3,7 @@
 // error begins with "morvane: ", those of the communication library too.
 #include "frontend/host/tests/xvfb_display.h"
 #include "frontend/host/window_host.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,11 @@ TEST(GameAlone, WithoutDataOrHostEveryLineOnStandardErrorBeginsWithTheGamesName)
     // The lines of the start are written once the game's data were looked
     // for and the main panel is built; the panel's pictures come a moment later.
     const std::string noData = "morvane: no game data found in " + home.string() + "\n";
-    for (int attempt = 0; attempt < 200 && fileText(errors).find(noData) == std::string::npos; ++attempt)
-        std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(test_support::waitUntil([&] {
+        const std::string said = fileText(errors);
+        const size_t built = said.find(noData);
+        return built != std::string::npos && said.find(" not found?\n", built) != std::string::npos;
+    })) << fileText(errors);
     ::kill(client, SIGTERM);
     EXPECT_EQ(xvfb::waitForExit(client, 20s), std::optional<int>(hostExitNormal));
 

@@ -200,10 +200,7 @@ class GameWindow : public ::testing::Test, protected xvfb::XvfbServer {
             ::kill(client, SIGKILL);
             ::waitpid(client, &status, 0);
         }
-        if (host.pid > 0) {
-            ::kill(host.pid, SIGTERM);
-            ::waitpid(host.pid, nullptr, 0);
-        }
+        scripted_host::stopHost(host);
         endServer();
     }
     Screenshot take() const {
@@ -212,15 +209,15 @@ class GameWindow : public ::testing::Test, protected xvfb::XvfbServer {
         return shot;
     }
     // The first screenshot of the window at its size for which done answers
-    // true, within five seconds; the last one taken otherwise.
+    // true; the last one taken when none does within the bound.
     Screenshot waitFor(const Placement& placement, const std::function<bool(const Screenshot&)>& done) const {
         Screenshot shot;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            shot = take();
-            if (shot.hasSize(placement.width, placement.height) && done(shot))
-                break;
-            std::this_thread::sleep_for(100ms);
-        }
+        test_support::waitUntil(
+            [&] {
+                shot = take();
+                return shot.hasSize(placement.width, placement.height) && done(shot);
+            },
+            test_support::loadedMachineBound, 100ms);
         return shot;
     }
     // A left click on the window's pixel over the middle of the picture's

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "character/choice_dialog.h"
+#include "core/host_byte_sink.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
@@ -21,14 +22,16 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_widget.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -94,6 +97,93 @@ inline Point cellPoint(int32_t row, int32_t column) {
         static_cast<int16_t>(panelplaces::mapY + MapView::bevel + row * 64 - MapView::visibleOffset + 32)};
 }
 
+// The whole of a file ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The ready letters that the client has read in the run, and the host's log
+// of what the client sent: its version text, then the command lines. The
+// host answers every line it gets, the opening's empty command too, with
+// one ready letter, which comes last; the session plays ready letters of
+// its own.
+inline int32_t readyLettersRead = 0;
+inline int32_t sessionReadyLetters = 0;
+inline std::filesystem::path hostLog;
+constexpr size_t versionTextLength = 8;
+
+// The ready letters that a session file plays: its lines "B" before its
+// answer blocks.
+inline int32_t readyLettersOf(const std::filesystem::path& session) {
+    std::istringstream lines(readFile(session));
+    int32_t count = 0;
+    for (std::string line; std::getline(lines, line) && line.rfind("@on ", 0) != 0;)
+        count += line == "B";
+    return count;
+}
+
+// Whether the client has read the host's answer to every line that the host
+// has got, and the session's ready letters. A ready flag of the client's own
+// would not tell: it stands for the last command sent, and not every
+// command waits for it.
+inline bool hostAnswered() {
+    const std::string sent = readFile(hostLog);
+    if (sent.size() <= versionTextLength)
+        return false;
+    return readyLettersRead ==
+           sessionReadyLetters + std::count(sent.begin() + versionTextLength, sent.end(), '\r');
+}
+
+// The parser behind a count of the ready letters it is given, each a packet
+// of its own.
+class ReadyLetterCount final : public HostByteSink {
+  public:
+    explicit ReadyLetterCount(HostByteSink& parser) : parser(parser) { readyLettersRead = 0; }
+    void feed(uint8_t byte) override { parser.feed(byte); }
+    void feedBytes(const uint8_t* bytes, int32_t count) override {
+        parser.feedBytes(bytes, count);
+        readyLettersRead += count == 1 && bytes[0] == 'B';
+    }
+
+  private:
+    HostByteSink& parser;
+};
+
+// The main panel as the game's screen, its reader feeding the parser
+// through a count of the ready letters.
+class CountedScreen : public GameScreen {
+  public:
+    void createCursors() override { panel.createCursors(); }
+    void createAdvisors(MorvaneApp& app) override { panel.createAdvisors(app); }
+    void buildMainPanel(MorvaneApp& app) override { panel.buildMainPanel(app); }
+    void installMapTick() override { panel.installMapTick(); }
+    void openMenuWindow() override { panel.openMenuWindow(); }
+    void showMainWindow() override { panel.showMainWindow(); }
+    void restoreInputMode() override { panel.restoreInputMode(); }
+    void clearMarks() override { panel.clearMarks(); }
+    void attachReader(HostConnection* connection, HostByteSink& parser) override {
+        counted = std::make_unique<ReadyLetterCount>(parser);
+        panel.attachReader(connection, *counted);
+    }
+    void detachReader() override { panel.detachReader(); }
+    void destroyMainWindow() override { panel.destroyMainWindow(); }
+    void deleteCursors() override { panel.deleteCursors(); }
+    void deletePanel() override { panel.deletePanel(); }
+    void deleteMapTick() override { panel.deleteMapTick(); }
+    MapMessageSink& mapSink() override { return panel.mapSink(); }
+    PanelMessageSink& panelSink() override { return panel.panelSink(); }
+    MessageTextSink* messageText() override { return panel.messageText(); }
+    const CreatureNames* creatureNames() override { return panel.creatureNames(); }
+
+    MainPanel panel;
+
+  private:
+    std::unique_ptr<ReadyLetterCount> counted;
+};
+
 // One run of the whole game: its own folder under /tmp with the demo world
 // in game/ (the current folder while it runs), the front end's registry and
 // the preferences in it, and the scripted host playing a session of the
@@ -127,6 +217,8 @@ inline bool enterRun(GameRun& run, const char* session, const std::string& demoT
                                                    (run.root / "host.log").string(), "--timeout", "60"});
     if (run.host.port == 0)
         return false;
+    hostLog = run.root / "host.log";
+    sessionReadyLetters = readyLettersOf(run.root / "run.session");
     ::setenv("BXICOM_ADDRESS", ("127.0.0.1:" + std::to_string(run.host.port)).c_str(), 1);
     return true;
 }
@@ -135,9 +227,10 @@ inline bool enterRun(GameRun& run, const char* session, const std::string& demoT
 // clock stands still until the test moves it), body run, stopped again. The
 // panel and the wiring outlive the application, as in the game's main.
 inline void playGame(const std::function<void(MainPanel&, GameWiring&, toolkit_test::ToolkitScreen&)>& body) {
-    MainPanel panel;
+    CountedScreen counted;
+    MainPanel& panel = counted.panel;
     GameWiring wiring(panel);
-    GameParts parts{panel, wiring, wiring};
+    GameParts parts{counted, wiring, wiring};
     toolkit_test::ToolkitScreen screen([&] {
         hotKeysDisabled = 1;
         return new MorvaneApp(parts);
@@ -155,11 +248,7 @@ inline void leaveRun(scripted_host::SpawnedHost& host, const std::filesystem::pa
                      const std::filesystem::path& root) {
     if (!previous.empty())
         std::filesystem::current_path(previous);
-    if (host.pid > 0) {
-        ::kill(host.pid, SIGTERM);
-        ::waitpid(host.pid, nullptr, 0);
-        host.pid = 0;
-    }
+    scripted_host::stopHost(host);
     std::error_code ignored;
     if (!root.empty())
         std::filesystem::remove_all(root, ignored);

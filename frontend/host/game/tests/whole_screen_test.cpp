@@ -325,10 +325,10 @@ class WholeScreen : public ::testing::Test {
 
     // The first map drawn and the host ready for a command.
     static bool ready() { return game_test::gameReady(); }
-    // The host ready again and nothing waiting in the queue.
+    // The host's answers read and nothing waiting in the queue.
     static bool settled() {
         eventRecord waiting{};
-        return ready() && PeekEvent(1, &waiting) == 0;
+        return ready() && game_test::hostAnswered() && PeekEvent(1, &waiting) == 0;
     }
 
     // Steps of input. Each event is posted by its own step, as a player's
