@@ -74,14 +74,22 @@ bool hostEventPushed = false; // guarded by hostWakeLock
 
 enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
 
+// Held across a push, so that the window is never destroyed under one: SDL
+// sends its wake-up to the window, and one gone gives an X error that ends
+// the process.
+std::mutex& hostPushLock = *new std::mutex;
+
 void pushHostEvent(HostEvent which) {
-    // Without a display SDL's wake-up would reach the X library again.
-    const uint32_t base = hostEventBase.load();
-    if (base == 0 || displayLost.load())
-        return;
-    SDL_Event event{};
-    event.type = base + which;
-    SDL_PushEvent(&event);
+    {
+        std::lock_guard<std::mutex> pushing(hostPushLock);
+        // Without a display SDL's wake-up would reach the X library again.
+        const uint32_t base = hostEventBase.load();
+        if (base == 0 || displayLost.load())
+            return;
+        SDL_Event event{};
+        event.type = base + which;
+        SDL_PushEvent(&event);
+    }
     {
         std::lock_guard<std::mutex> guard(hostWakeLock);
         hostEventPushed = true;
@@ -261,7 +269,9 @@ class MainWindow {
             SDL_FreeCursor(cursor);
         for (auto& [name, cursor] : namedCursors)
             SDL_FreeCursor(cursor);
-        hostEventBase.store(0); // before SDL ends with sdl
+        // Before the window and SDL end with sdl, once no push is under way.
+        std::lock_guard<std::mutex> pushing(hostPushLock);
+        hostEventBase.store(0);
     }
 
     void show(const SDL_Rect* area = nullptr) { sdl.show(area); }
