@@ -95,13 +95,6 @@ std::string_view withoutPrefix(std::string_view commandLine) {
 
 } // namespace
 
-const SessionBlock* Session::answerTo(std::string_view commandLine) const {
-    commandLine = withoutPrefix(commandLine);
-    const size_t start = commandLine.find_first_not_of(' ');
-    const size_t block = town.blockAt(commandLine.substr(std::min(start, commandLine.size())));
-    return block < blocks.size() ? &blocks[block] : nullptr;
-}
-
 std::vector<SessionStep> Session::answer(std::string_view commandLine) {
     std::vector<SessionStep> steps;
     std::vector<std::string> letters;

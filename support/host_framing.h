@@ -34,10 +34,6 @@ struct Session {
     std::vector<SessionStep> steps;   // the session as it is played from the start
     std::vector<SessionBlock> blocks; // in file order; the first that matches answers
     Town town;                        // inactive unless the file describes one
-    // The block answering a command line's first command (the line
-    // without its "\r"; a leading command prefix byte is not compared), or
-    // null.
-    const SessionBlock* answerTo(std::string_view commandLine) const;
     // What answers a command line, before its ready letter: for each of its
     // commands in turn the town's letters, its answer block's steps or its
     // reply (see Town::answer).

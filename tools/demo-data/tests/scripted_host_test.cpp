@@ -77,7 +77,7 @@ TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
 
 TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
     std::string error;
-    const scripted_host::Session session =
+    scripted_host::Session session =
         scripted_host::parseSessionFile("r\n@wait 250\n@on M \nD\\x40\\0\n@wait 5\n@end\n\\x40x\n", error);
     ASSERT_EQ(error, "");
     ASSERT_EQ(session.steps.size(), 3u);
@@ -89,8 +89,12 @@ TEST(ScriptedHost, SessionFile_DirectivesAndTheirFaults) {
     EXPECT_EQ(session.blocks[0].trigger, "M ");
     ASSERT_EQ(session.blocks[0].steps.size(), 2u);
     EXPECT_EQ(session.blocks[0].steps[0].message, std::string("D@\0", 3));
-    EXPECT_EQ(session.answerTo("\x02M n"), &session.blocks[0]);
-    EXPECT_EQ(session.answerTo("Mn"), nullptr);
+    // The block answers its text after the prefix byte, not the text run on.
+    const std::vector<scripted_host::SessionStep> answered = session.answer("\x02M n");
+    ASSERT_EQ(answered.size(), 2u);
+    EXPECT_EQ(answered[0].message, std::string("D@\0", 3));
+    EXPECT_TRUE(answered[1].isWait);
+    EXPECT_TRUE(session.answer("Mn").empty());
 
     const struct {
         const char* text;
@@ -772,11 +776,11 @@ TEST(DemoSession, AnswersTheCommandsTheDemoNeeds) {
         {"quit", 'd'},
     };
     for (const auto& c : blocks) {
-        const scripted_host::SessionBlock* block = session.answerTo(c.command);
-        ASSERT_NE(block, nullptr) << c.command;
-        EXPECT_EQ(block->steps.front().message[0], c.firstLetter) << c.command;
+        const std::vector<scripted_host::SessionStep> steps = session.answer(c.command);
+        ASSERT_FALSE(steps.empty()) << c.command;
+        EXPECT_EQ(steps.front().message[0], c.firstLetter) << c.command;
     }
-    EXPECT_EQ(session.answerTo("quit")->steps.back().message, "e");
+    EXPECT_EQ(session.answer("quit").back().message, "e");
     // What the town answers, in the order of a short visit.
     const struct {
         const char* command;
