@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,10 +21,13 @@
 
 namespace sound_test {
 
-// Writes the records as "SNDS" into the archive base (.dat and .ndx) and
-// opens it read-only as the game's archive, its sound type resolved.
+// Writes the records as "SNDS" into a new archive base (.dat and .ndx, in
+// place of any a test before left there) and opens it read-only as the
+// game's archive, its sound type resolved.
 inline void openSoundArchive(const std::string& base,
                              const std::map<uint16_t, std::vector<uint8_t>>& records) {
+    std::remove((base + ".dat").c_str());
+    std::remove((base + ".ndx").c_str());
     {
         ResourceFile written(base, ArchiveAccess::writable);
         ASSERT_EQ(written.isOpen(), 1) << base;
