@@ -64,7 +64,12 @@ class DemoFolder : public ::testing::Test {
         }
         ASSERT_TRUE(written) << "demo-data failed";
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
+    // A repeated run writes it again.
+    static void TearDownTestSuite() {
+        fs::remove_all(folder);
+        folder.clear();
+        written = false;
+    }
     static fs::path folder;
     static bool written;
 };
