@@ -256,6 +256,7 @@ void keepTrace(const char* line) {
 }
 
 TEST_F(HostInput, KeyQueueHoldsTwoHundredFiftySixAndDropsTheNext) {
+    traced.clear();
     setFrontTraceSink(keepTrace);
     for (int code = 1; code <= 257; ++code)
         BXIPutKey(code);
