@@ -3,6 +3,7 @@
 #include "support/host_framing.h"
 
 #include "core/host_packet.h"
+#include "support/town_common.h"
 
 #include <algorithm>
 #include <charconv>
@@ -118,6 +119,7 @@ Session parseSessionFile(std::string_view text, std::string& error) {
     Session session;
     SessionBlock* open = nullptr;
     size_t lineNumber = 0, openLine = 0;
+    std::vector<size_t> blockLines; // the line of each block's @on
     const auto fail = [&](const std::string& fault) {
         error = "line " + std::to_string(lineNumber) + ": " + fault;
         return Session{};
@@ -147,6 +149,14 @@ Session parseSessionFile(std::string_view text, std::string& error) {
                 SessionBlock block;
                 if (!decodeLine(line.substr(4), block.trigger) || block.trigger.empty())
                     return fail("@on needs a command text (with the escapes of a message)");
+                // Of two blocks with one text, in any case, the second would
+                // never answer.
+                for (size_t earlier = 0; earlier < session.blocks.size(); ++earlier)
+                    if (town_detail::capitals(session.blocks[earlier].trigger) ==
+                        town_detail::capitals(block.trigger))
+                        return fail("@on \"" + block.trigger + "\" has the text of the @on of line " +
+                                    std::to_string(blockLines[earlier]) + ", which answers it first");
+                blockLines.push_back(lineNumber);
                 session.blocks.push_back(std::move(block));
                 open = &session.blocks.back();
                 openLine = lineNumber;

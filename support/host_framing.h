@@ -24,7 +24,7 @@ struct SessionStep {
 };
 
 // An answer block: played for a command of a client's line that begins with
-// trigger as whole words.
+// trigger as whole words, in any case.
 struct SessionBlock {
     std::string trigger;
     std::vector<SessionStep> steps;
@@ -32,7 +32,7 @@ struct SessionBlock {
 
 struct Session {
     std::vector<SessionStep> steps;   // the session as it is played from the start
-    std::vector<SessionBlock> blocks; // in file order; the first that matches answers
+    std::vector<SessionBlock> blocks; // in file order; the longest text that matches answers
     Town town;                        // inactive unless the file describes one
     // What answers a command line, before its ready letter: for each of its
     // commands in turn the town's letters, its answer block's steps or its
@@ -43,7 +43,8 @@ struct Session {
 // A session file: one host message per line, with escapes for raw bytes
 // (\\ \0 \n \r \t \xHH); blank lines and lines starting with '#' are skipped.
 // "@wait MS" pauses; "@on TEXT" ... "@end" is an answer block (TEXT with the
-// same escapes); a message starting with '@' is written "\x40". On a
+// same escapes; two blocks with one text are refused); a message starting
+// with '@' is written "\x40". On a
 // malformed or misplaced line, error names it and the result is empty.
 //
 // A session can describe a town that the host keeps and answers from
@@ -78,8 +79,9 @@ struct Session {
 //   @skill NUMBER NAME                     a trainer's skill (1 to 16) by the name its cell shows,
 //                                          which the trainer's prices and lessons name
 //   @reply WORD TEXT                       the message-window line ('D') that answers a command whose
-//                                          first word is WORD and which neither the town nor an answer
-//                                          block answers; a TEXT with "%s" (once at most: the words
+//                                          first word is WORD (in any case; a word ends at any byte
+//                                          but a letter, a digit or '_') and which neither the town nor an
+//                                          answer block answers; a TEXT with "%s" (once at most: the words
 //                                          after WORD, each control byte a blank), or one given to
 //                                          "WORD...", answers WORD with more words, one without it
 //                                          WORD alone; a WORD's only TEXT answers both ("%s" and a
@@ -87,6 +89,10 @@ struct Session {
 //                                          answers a line that begins with it, all the rest of the
 //                                          line (a ';' too) its words. A trade, a lesson or a
 //                                          discussion that names a keeper's number gets no reply
+//   @target WORD...                        the command words that take a target: a reply to one leaves
+//                                          out the "#N" or "at #N" that a click on the map completed it
+//                                          with (and a TEXT with "%s" left with only the target gives way
+//                                          to WORD alone's); every other reply repeats all the words
 // and the steps "@view" (the letters of the view around the player) and
 // "@holdings" (the player's hands, containers, coins and attributes).
 bool decodeLine(std::string_view line, std::string& message);

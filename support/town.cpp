@@ -24,12 +24,29 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
     std::vector<std::string_view> words;
     size_t at = 0;
     while (at < line.size()) {
-        const size_t end = std::min(line.find(' ', at), line.size());
+        const size_t end = std::min(line.find_first_of(blanks, at), line.size());
         if (end > at)
             words.push_back(line.substr(at, end - at));
         at = end + 1;
     }
     return words;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const size_t from = text.find_first_not_of(blanks);
+    return from == std::string_view::npos ? std::string_view()
+                                          : text.substr(from, text.find_last_not_of(blanks) + 1 - from);
+}
+
+bool isWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+std::string capitals(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 bool number(std::string_view word, int32_t& value) {
@@ -129,59 +146,52 @@ std::string Town::say(const std::string& event, int32_t nameByte) const {
 
 namespace {
 
-constexpr std::string_view blanks = " ";
-
-std::string_view trimmed(std::string_view text) {
-    const size_t from = text.find_first_not_of(blanks);
-    return from == std::string_view::npos ? std::string_view()
-                                          : text.substr(from, text.find_last_not_of(blanks) + 1 - from);
-}
-
 // A trade, a lesson or a discussion that names its keeper by number.
 bool namesKeeper(const std::vector<std::string_view>& words) {
-    constexpr std::string_view verbs[] = {"prices", "buy", "SELLR", "SELLL", "TRAIN", "ASSESS", "DISCUSS"};
+    constexpr std::string_view verbs[] = {"PRICES", "BUY", "SELLR", "SELLL", "TRAIN", "ASSESS", "DISCUSS"};
     int32_t keeper = 0;
     return words.size() > 1 && number(words[1], keeper) &&
-           std::find(std::begin(verbs), std::end(verbs), words[0]) != std::end(verbs);
+           std::find(std::begin(verbs), std::end(verbs), capitals(words[0])) != std::end(verbs);
 }
 
-bool isWordCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// Whether text begins with start and the match ends where a word does:
-// "quit" begins "quit;who" and "quit now", not "quite so".
+// Whether text begins with start, in any case, and the match ends where a
+// word does: "quit" begins "QUIT;who", "quit now" and "quit.", not "quite so".
 bool beginsWithWhole(std::string_view text, std::string_view start) {
-    return !start.empty() && text.substr(0, start.size()) == start &&
+    return !start.empty() && capitals(text.substr(0, start.size())) == capitals(start) &&
            (text.size() == start.size() || !isWordCharacter(start.back()) ||
             !isWordCharacter(text[start.size()]));
 }
 
-// The words of a command less the target a click on the map completed it
-// with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"), so that a
-// reply names what was asked, not the creature's or the cell's number.
+// The words of a command less the target that a click on the map completed
+// it with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"; "at #4104":
+// none), so that a reply names what was asked, not the creature's or the
+// cell's number.
 std::string_view withoutTarget(std::string_view words) {
     const size_t mark = words.rfind('#');
     if (mark == std::string_view::npos || mark + 1 == words.size() ||
         words.find_first_not_of("0123456789", mark + 1) != std::string_view::npos ||
-        (mark > 0 && words[mark - 1] != ' '))
+        (mark > 0 && blanks.find(words[mark - 1]) == std::string_view::npos))
         return words;
     std::string_view before = trimmed(words.substr(0, mark));
     constexpr std::string_view at = "at";
-    if (before == at)
-        return {};
-    if (before.size() > at.size() && before.substr(before.size() - at.size() - 1) == " at")
-        before = trimmed(before.substr(0, before.size() - at.size() - 1));
+    const size_t atFrom = before.size() >= at.size() ? before.size() - at.size() : 0;
+    if (before.substr(atFrom) == at &&
+        (atFrom == 0 || blanks.find(before[atFrom - 1]) != std::string_view::npos))
+        before = trimmed(before.substr(0, atFrom));
     return before;
 }
 
 } // namespace
 
 size_t Town::blockAt(std::string_view text) const {
-    size_t block = 0;
-    while (block < blockTriggers.size() && !beginsWithWhole(text, blockTriggers[block]))
-        ++block;
-    return block;
+    // Of the texts that begin it, the longest answers: "yes please" before
+    // "yes", whatever their order.
+    size_t found = blockTriggers.size();
+    for (size_t block = 0; block < blockTriggers.size(); ++block)
+        if (beginsWithWhole(text, blockTriggers[block]) &&
+            (found == blockTriggers.size() || blockTriggers[block].size() > blockTriggers[found].size()))
+            found = block;
+    return found;
 }
 
 bool Town::answer(std::string_view line, std::vector<std::string>& letters,
@@ -221,27 +231,36 @@ bool Town::isMark(char c) const {
 // A command the session gives a line to ("who", "say hello", a chat line
 // "\"hello"): that line in the message window, the words after the command
 // word or the mark in place of "%s", each control byte of theirs a blank so
-// that the letter holds only text. A trade, a lesson or a discussion that
-// names someone is the town's or that one's answer block's: no line
-// answers it.
+// that the letter holds only text. The words are repeated as the player
+// sent them; only a command that takes a target leaves out the target that
+// a click completed it with, and one left with only that target asks its
+// word's own question. A trade, a lesson or a discussion that names
+// someone is the town's or that one's answer block's: no line answers it.
 bool Town::reply(std::string_view command, std::vector<std::string>& letters) const {
-    const size_t wordEnd =
-        !command.empty() && isMark(command.front()) ? 1 : std::min(command.find(' '), command.size());
-    const std::string_view word = command.substr(0, wordEnd);
-    const auto found = repliesTo.find(std::string(word));
-    if (found == repliesTo.end() || namesKeeper(wordsOf(command)))
+    const bool marked = !command.empty() && isMark(command.front());
+    size_t wordEnd = marked ? 1 : 0;
+    while (!marked && wordEnd < command.size() && isWordCharacter(command[wordEnd]))
+        ++wordEnd;
+    const std::string word =
+        marked ? std::string(command.substr(0, 1)) : capitals(command.substr(0, wordEnd));
+    const auto found = repliesTo.find(word);
+    if (wordEnd == 0 || found == repliesTo.end() || namesKeeper(wordsOf(command)))
         return false;
     std::string words(command.substr(wordEnd));
     for (char& c : words)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = ' ';
     const std::string_view said = trimmed(words);
-    const std::string_view rest = wordEnd == 1 ? said : withoutTarget(said);
-    // The word alone gets its own line when it has one; a target is a word.
+    const std::string_view rest = !marked && targetWords.count(word) ? withoutTarget(said) : said;
+    // The word alone gets its own line when it has one; so does a word
+    // whose line repeats the words and is left with none. A target is what
+    // a line that repeats no words acts on ("attack #4104").
     const Reply& replies = found->second;
-    std::string text = said.empty() && !replies.alone.empty() ? replies.alone
-                       : replies.saying.empty()               ? replies.alone
-                                                              : replies.saying;
+    const bool repeats = replies.saying.find("%s") != std::string::npos;
+    const bool asked = said.empty() || (rest.empty() && repeats);
+    std::string text = asked && !replies.alone.empty() ? replies.alone
+                       : replies.saying.empty()        ? replies.alone
+                                                       : replies.saying;
     if (const size_t slot = text.find("%s"); slot != std::string::npos) {
         if (!rest.empty())
             text.replace(slot, 2, rest);
@@ -254,14 +273,18 @@ bool Town::reply(std::string_view command, std::vector<std::string>& letters) co
     return true;
 }
 
-bool Town::answerOne(std::string_view command, std::vector<std::string>& letters) {
+bool Town::answerOne(std::string_view typed, std::vector<std::string>& letters) {
     if (!active())
         return false;
+    // In capitals, as the client's own commands are mostly written, so that
+    // "LOOK G" and "look g" are one command.
+    const std::string upper = capitals(typed);
+    const std::string_view command = upper;
     const std::vector<std::string_view> words = wordsOf(command);
     if (words.empty())
         return false;
     const std::string_view first = words[0];
-    constexpr std::string_view dedication = ",dedicate";
+    constexpr std::string_view dedication = ",DEDICATE";
     const auto handOf = [](char letter) { return letter == 'R' ? right : left; };
     const auto isHand = [](char letter) { return letter == 'R' || letter == 'L'; };
     int32_t a = 0, b = 0;
@@ -276,40 +299,40 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
         known = walk(a, b, letters);
     else if (first == "A" && words.size() == 4 && number(words[1], a) && number(words[2], b))
         known = toggleDoor(column - reach + a, row - reach + b, -1, letters); // a click on a door
-    else if ((first == "open" || first == "close") && words.size() == 2 && words[1].size() == 1 &&
+    else if ((first == "OPEN" || first == "CLOSE") && words.size() == 2 && words[1].size() == 1 &&
              std::string_view("NESWnesw").find(words[1][0]) != std::string_view::npos) {
         // The direction as a player types it, in either case.
         const char d = static_cast<char>(std::toupper(static_cast<unsigned char>(words[1][0])));
         known = toggleDoor(column + (d == 'E') - (d == 'W'), row + (d == 'S') - (d == 'N'),
-                           first == "open" ? 1 : 0, letters);
-    } else if (command == "look g") {
+                           first == "OPEN" ? 1 : 0, letters);
+    } else if (words.size() == 2 && first == "LOOK" && words[1] == "G") {
         for (std::string& letter : ground())
             letters.push_back(std::move(letter));
         known = true;
-    } else if (first == "pile" && words.size() == 3 && words[1] == "g" && number(words[2], a)) {
+    } else if (first == "PILE" && words.size() == 3 && words[1] == "G" && number(words[2], a)) {
         const Cell& here = *cellAt(column, row);
         if (a >= 1 && a <= static_cast<int32_t>(here.items.size()))
             letters.push_back(
                 Letter('l').raw(1).raw(a).word(here.items[static_cast<size_t>(a - 1)]).raw(1).raw(0).bytes);
         known = true;
-    } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
-               words[1] == "g" && words[3].size() > 1 && words[3][0] == '*' &&
+    } else if (first.size() == 3 && first.substr(0, 2) == "IT" && isHand(first[2]) && words.size() == 4 &&
+               words[1] == "G" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a)) {
         // An item of the ground under the player into a hand: the item, or
         // all the coins with their pile.
         takeFromGround(handOf(first[2]), static_cast<uint16_t>(a), INT32_MAX, letters);
         known = true;
-    } else if (first.size() == 3 && first.substr(0, 2) == "it" && isHand(first[2]) && words.size() == 4 &&
-               words[1] == "c" && words[3].size() > 1 && words[3][0] == '*' &&
+    } else if (first.size() == 3 && first.substr(0, 2) == "IT" && isHand(first[2]) && words.size() == 4 &&
+               words[1] == "C" && words[3].size() > 1 && words[3][0] == '*' &&
                number(words[3].substr(1), a) && counterCell[0] >= 0) {
         // An item of the counter into a hand.
         takeFromCounter(handOf(first[2]), static_cast<uint16_t>(a), INT32_MAX, letters);
         known = true;
-    } else if (command == "look c" && counterCell[0] >= 0) {
+    } else if (words.size() == 2 && first == "LOOK" && words[1] == "C" && counterCell[0] >= 0) {
         for (std::string& letter : counterLetters())
             letters.push_back(std::move(letter));
         known = true;
-    } else if (first == "pile" && words.size() == 3 && words[1] == "c" && number(words[2], a) &&
+    } else if (first == "PILE" && words.size() == 3 && words[1] == "C" && number(words[2], a) &&
                counterCell[0] >= 0) {
         const std::vector<std::pair<uint16_t, int32_t>> list = counterPiles();
         if (counterNear() && a >= 1 && a <= static_cast<int32_t>(list.size()))
@@ -333,31 +356,32 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
              number(words[1], a))
         // An inventory slot, or the locker's (written LTO), into a hand.
         known = takeIntoHand(handOf(first[3]), first[0] == 'I' ? 'I' : 'K', a, letters);
-    else if (command == "swap") {
+    else if (words.size() == 1 && first == "SWAP") {
         std::swap(hands[right], hands[left]);
         std::swap(handCoins[right], handCoins[left]);
         letters.push_back(handLetter(right));
         letters.push_back(handLetter(left));
         known = true;
-    } else if (first == "take" && words.size() == 5 && words[2] == "coins" && words[3] == "from" &&
-               (words[4] == "ground" || (words[4] == "counter" && counterCell[0] >= 0)) &&
+    } else if (first == "TAKE" && words.size() == 5 && words[2] == "COINS" && words[3] == "FROM" &&
+               (words[4] == "GROUND" || (words[4] == "COUNTER" && counterCell[0] >= 0)) &&
                number(words[1], a)) {
         // Coins of the ground or the counter into the free hand; the pile
         // shrinks, and goes with its last coin.
         const Hand hand = hands[right] == emptyCode ? right : left;
-        if (words[4] == "ground")
+        if (words[4] == "GROUND")
             takeFromGround(hand, coinCode, a, letters);
         else
             takeFromCounter(hand, coinCode, a, letters);
         known = true;
-    } else if (command == "put coins in sack") {
+    } else if (words.size() == 4 && first == "PUT" && words[1] == "COINS" && words[2] == "IN" &&
+               words[3] == "SACK") {
         // The coins in a hand (the right one first) into the sack.
         const Hand hand = hands[right] == coinCode ? right : left;
         if (hands[hand] == coinCode)
             putFromHand(hand, 'S', letters);
         known = true;
-    } else if (first == "take" && words.size() == 5 && words[2] == "coins" && words[3] == "from" &&
-               words[4] == "sack" && number(words[1], a)) {
+    } else if (first == "TAKE" && words.size() == 5 && words[2] == "COINS" && words[3] == "FROM" &&
+               words[4] == "SACK" && number(words[1], a)) {
         // Coins from the sack into the free hand, for the move that follows.
         const Hand hand = hands[right] == emptyCode ? right : left;
         a = std::min(a, purse);
@@ -371,10 +395,10 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
             letters.push_back(purseLetter());
         }
         known = true;
-    } else if (first == "throw" && words.size() == 3 && (words[1] == "right" || words[1] == "left") &&
+    } else if (first == "THROW" && words.size() == 3 && (words[1] == "RIGHT" || words[1] == "LEFT") &&
                words[2].size() > 1 && words[2][0] == '#' && number(words[2].substr(1), a) && a >= 0 &&
                a < side * side)
-        known = throwTo(words[1] == "right" ? right : left, a, letters);
+        known = throwTo(words[1] == "RIGHT" ? right : left, a, letters);
     // A trade or a lesson names its keeper by number; without one it is
     // left to the replies. A discussion is the answer blocks'.
     else if (namesKeeper(words) && (first == "TRAIN" || first == "ASSESS"))
@@ -383,7 +407,7 @@ bool Town::answerOne(std::string_view command, std::vector<std::string>& letters
         known = trade(first, words, letters);
     else if (first == "DESCRIBE")
         known = describe(words, letters);
-    else if (first == "search" && words.size() == 3 && words[2] == "corpse" && number(words[1], a)) {
+    else if (first == "SEARCH" && words.size() == 3 && words[2] == "CORPSE" && number(words[1], a)) {
         // The town's corpses hold nothing: each search says so.
         letters.push_back(say("searched"));
         known = true;

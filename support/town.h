@@ -41,8 +41,8 @@ class Town {
                 const std::function<void(size_t block)>& blockAnswers = {});
     // The texts of the session's answer blocks, in file order.
     void leaveToBlocks(std::vector<std::string> triggers) { blockTriggers = std::move(triggers); }
-    // The number of the first block whose text begins the text as whole
-    // words, or the number of blocks when none does.
+    // The number of the block with the longest text that begins the text as
+    // whole words, in any case, or the number of blocks when none does.
     size_t blockAt(std::string_view text) const;
 
     int32_t playerColumn() const { return column; }
@@ -95,7 +95,7 @@ class Town {
     // The map letters that bring the client's items of cell (c, r) to what
     // lies there: the gone ones taken off, the new ones laid down.
     std::vector<std::string> itemChanges(int32_t c, int32_t r);
-    bool answerOne(std::string_view command, std::vector<std::string>& letters);
+    bool answerOne(std::string_view typed, std::vector<std::string>& letters);
     void putOnPile(Hand hand, std::vector<uint16_t>& items, int32_t& coins);
     std::string handLetter(Hand hand) const;
     std::string containerLetter(const std::vector<uint16_t>& list) const;
@@ -132,13 +132,16 @@ class Town {
     std::map<uint16_t, std::string> descriptions;      // item -> what a look at it tells
     std::map<uint16_t, std::vector<int32_t>> wornAt;   // item -> the inventory slots it is worn in
     std::map<int32_t, std::string> skillNames;         // trainer skill -> the name its cell shows
-    // The lines that answer a command word, or a mark that begins a line
-    // ('"' chat, '@' a yell): said to the word alone, and to the word with
-    // more words after it ("%s" in it standing for them).
+    // The lines that answer a command word (in capitals), or a mark that
+    // begins a line ('"' chat, '@' a yell): said to the word alone, and to
+    // the word with more words after it ("%s" in it standing for them).
     struct Reply {
         std::string alone, saying;
     };
     std::map<std::string, Reply> repliesTo;
+    // The command words (in capitals) that take a target, whose replies
+    // leave the target out of the words they repeat.
+    std::set<std::string> targetWords;
     std::vector<std::string> blockTriggers;
 
     // The player.

@@ -82,7 +82,7 @@ bool Town::trade(std::string_view verb, const std::vector<std::string_view>& wor
     const auto longPrice = [](Letter& m, uint16_t code, int32_t price) {
         m.word(code).raw(price >> 24).raw((price >> 16) & 0xff).raw((price >> 8) & 0xff).raw(price & 0xff);
     };
-    if (verb == "prices") {
+    if (verb == "PRICES") {
         Letter list('p');
         if (kind == shopKind) {
             letters.push_back(say("greeting"));
@@ -94,7 +94,7 @@ bool Town::trade(std::string_view verb, const std::vector<std::string_view>& wor
         return true;
     }
     int32_t amount = 0;
-    if (verb == "buy") {
+    if (verb == "BUY") {
         if (words.size() != 3 || !number(words[2], amount))
             return false;
         if (kind == bankKind) {
@@ -234,7 +234,8 @@ bool Town::dedicate(std::string_view name, std::vector<std::string>& letters) {
         return rest.substr(0, rest.find('\0'));
     };
     const auto trainer = std::find_if(creatures.begin(), creatures.end(), [&](const Creature& c) {
-        return static_cast<uint8_t>(c.letter[kindByte]) == trainerKind && nameOf(c) == name;
+        return static_cast<uint8_t>(c.letter[kindByte]) == trainerKind &&
+               capitals(nameOf(c)) == capitals(name);
     });
     if (trainer == creatures.end())
         return false;

@@ -51,8 +51,18 @@ using Letter = HostLetter;
 
 // A notice of the client's own ('6' letter).
 std::string notice(int32_t number);
-// The words of a command, apart by blanks.
+// What stands between the words of a command: blanks and tabs.
+inline constexpr std::string_view blanks = " \t";
+// The words of a command, apart by blanks and tabs.
 std::vector<std::string_view> wordsOf(std::string_view line);
+// The text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text);
+// A letter, a digit or '_'; any other byte (a blank, a tab, a mark) ends a
+// command's word, alike for the town's commands, its blocks and its replies.
+bool isWordCharacter(char c);
+// The text with its letters as capitals, so that a command's case changes
+// nothing.
+std::string capitals(std::string_view text);
 // A decimal or 0x hex number.
 bool number(std::string_view word, int32_t& value);
 // A two-character item code, "-" for none.

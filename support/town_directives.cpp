@@ -6,6 +6,7 @@
 #include "support/town_common.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace scripted_host {
 
@@ -20,6 +21,14 @@ struct LockerFace {
     int32_t dc, dr;
 };
 constexpr LockerFace lockerFaces[] = {{0x708b, 0, 1}, {0x7021, -1, 0}, {0x70f5, 0, -1}, {0x715f, 1, 0}};
+
+// A command word as a reply or a target names it: letters, digits and '_',
+// where any other byte would end it, or one mark that begins a line.
+bool isCommandWord(std::string_view word) {
+    if (word.size() == 1 && std::ispunct(static_cast<unsigned char>(word[0])))
+        return true;
+    return !word.empty() && std::all_of(word.begin(), word.end(), isWordCharacter);
+}
 
 } // namespace
 
@@ -215,15 +224,25 @@ bool Town::directive(std::string_view line, std::string& error) {
         const bool followed = word.size() > more.size() && word.substr(word.size() - more.size()) == more;
         if (followed)
             word.remove_suffix(more.size());
-        if (needTown() && words.size() > 2) {
+        if (needTown() && words.size() > 2 && isCommandWord(word)) {
             const std::string reply(line.substr(text));
             const size_t slot = reply.find("%s");
             if (slot != std::string::npos && reply.find("%s", slot + 2) != std::string::npos)
                 error = "@reply: its answer holds \"%s\" (the words after the command word) at most once";
-            Reply& replies = repliesTo[std::string(word)];
+            Reply& replies = repliesTo[capitals(word)];
             (followed || slot != std::string::npos ? replies.saying : replies.alone) = reply;
         } else if (error.empty())
-            error = "@reply needs a command word and its answer";
+            error = "@reply needs a command word (letters, digits and '_', or one mark) and its answer";
+    } else if (name == "@target") {
+        // The command words that take a target: a click on a creature or
+        // a cell completes them ("form heal at #4104", "form fire bolt  #39").
+        bool good = needTown() && words.size() > 1;
+        for (size_t at = 1; good && at < words.size(); ++at)
+            good = std::all_of(words[at].begin(), words[at].end(), isWordCharacter);
+        for (size_t at = 1; good && at < words.size(); ++at)
+            targetWords.insert(capitals(words[at]));
+        if (!good && error.empty())
+            error = "@target needs the command words (letters, digits and '_') that take a target";
     } else if (name == "@hand") {
         if (words.size() == 3 && (words[1] == "R" || words[1] == "L") && item(2))
             hands[words[1] == "R" ? right : left] = code;

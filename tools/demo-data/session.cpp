@@ -557,6 +557,10 @@ std::string townSession() {
     s += descriptions();
     s += trainerSkills();
     s += replies();
+    // The commands of the macros that wait for a target, which a click on
+    // the map completes: their replies leave the target out of what they
+    // repeat, while Say repeats all that is said.
+    s += "@target attack prices DISCUSS TRAIN form follow\n";
     s += "# A new area, the townsfolk's numbers, the player's status, the view and the belongings.\n";
     s += line(Message('N'));
     s += creatureNumbers();

@@ -108,6 +108,120 @@ TEST(ScriptedHostLines, AReplySaidWithoutWordsLeavesOutItsSlotAndTheBlankBesideI
     }
 }
 
+// The texts of the message-window lines ('D') and the first letters of the
+// other letters that answer a command line.
+std::vector<std::string> answerOf(scripted_host::Session& session, const std::string& line) {
+    std::vector<std::string> answer;
+    for (const scripted_host::SessionStep& step : session.answer(line))
+        answer.push_back(step.message[0] == 'D' ? step.message.substr(1, step.message.size() - 2)
+                                                : step.message.substr(0, 1));
+    return answer;
+}
+
+TEST(DemoSession, SpeechRepeatsEveryWordAndOnlyACommandThatTakesATargetLeavesItOut) {
+    // What a click on the goblin (#4104) or on a cell (#39) completes a line
+    // with: "#N" after the line's own blank, "at #N" after a "form".
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"say meet me at #5", "You say, \"meet me at #5\""},
+        {"say  #4104", "You say, \"#4104\""}, // Say, then a click on the goblin
+        {"say at #4104", "You say, \"at #4104\""},
+        {"\"meet me at #5", "You say, \"meet me at #5\""},
+        {"@over here  #39", "You yell, \"over here  #39\""},
+        {"form heal at #4104", "You have not learned to form heal."},
+        {"form fire bolt  #39", "You have not learned to form fire bolt."},
+        {"form fire bolt at #4104", "You have not learned to form fire bolt."},
+        // The command's word with only a target asks what its own word asks.
+        {"form at #4104", "Form what spell?"},
+        {"form  #39", "Form what spell?"},
+        // A target is what attack and follow act on.
+        {"attack #4104", "Your foe slips out of reach before you can strike."},
+        {"follow  #4104", "No one here wants to be followed."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerOf(session, c.line), std::vector<std::string>{c.text}) << c.line;
+}
+
+TEST(DemoSession, AWordEndsAtABlankATabOrAMarkAndItsCaseChangesNothing) {
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const std::string who = "Adventurers in Greywater: Aldric, and no one else today.";
+    const std::vector<std::string> farewell = {"d", "e"}, ground = {"L", "O", "O"};
+    const struct {
+        std::string line;
+        std::vector<std::string> answer;
+    } cases[] = {
+        // Replies.
+        {"who", {who}},
+        {"Who", {who}},
+        {"WHO", {who}},
+        {"who?", {who}},
+        {"\twho", {who}},
+        {"who\t", {who}},
+        {"say\thi", {"You say, \"hi\""}},
+        {"SAY hi", {"You say, \"hi\""}},
+        {"say, hi", {"You say, \", hi\""}},
+        {"Form Heal", {"You have not learned to form Heal."}},
+        {"whom", {}},
+        {"whoever", {}},
+        // Blocks.
+        {"quit", farewell},
+        {"QUIT", farewell},
+        {"Quit", farewell},
+        {"quit.", farewell},
+        {"\tquit", farewell},
+        {"quit\tnow", farewell},
+        {"quite", {}},
+        // The town's commands.
+        {"look g", ground},
+        {"LOOK G", ground},
+        {"Look\tg", ground},
+        {"\tlook g", ground},
+        {"look g.", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerOf(session, c.line), c.answer) << c.line;
+    // A town command in other letters does what it does in its own.
+    std::vector<std::string> letters, again;
+    scripted_host::Session other = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_TRUE(session.town.answer("take 10 coins from ground", letters));
+    ASSERT_TRUE(other.town.answer("TAKE 10 Coins\tfrom GROUND", again));
+    EXPECT_EQ(again, letters);
+    EXPECT_FALSE(letters.empty());
+}
+
+TEST(ScriptedHostLines, OfBlocksThatBeginAlikeTheLongerTextAnswersAndTheSameTextTwiceIsRefused) {
+    const std::string yes = "@on yes\nDyes\\0\n@end\n", please = "@on yes please\nDplease\\0\n@end\n";
+    for (const std::string& blocks : {yes + please, please + yes}) {
+        std::string error;
+        scripted_host::Session session = scripted_host::parseSessionFile(blocks, error);
+        ASSERT_EQ(error, "");
+        const struct {
+            const char* line;
+            const char* text;
+        } cases[] = {
+            {"yes", "yes"},         {"yes please", "please"}, {"Yes Please!", "please"},
+            {"yes pleased", "yes"}, {"yes thanks", "yes"},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(answerOf(session, c.line), std::vector<std::string>{c.text}) << blocks << c.line;
+    }
+    // The same text twice, in any case: the second block could never answer.
+    for (const char* second : {"@on yes\n", "@on YES\n"}) {
+        std::string error;
+        scripted_host::parseSessionFile("Dhello\\0\n" + yes + please + second + "Dagain\\0\n@end\n", error);
+        EXPECT_EQ(error, "line 8: @on \"" + std::string(second + 4, 3) +
+                             "\" has the text of the @on of line 2, which answers it first")
+            << second;
+    }
+}
+
 // The most memory the process has held, in bytes, from its status file.
 size_t peakMemory(pid_t pid) {
     std::istringstream status(fileText("/proc/" + std::to_string(pid) + "/status"));

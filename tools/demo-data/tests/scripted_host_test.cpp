@@ -590,19 +590,19 @@ TEST(ScriptedHost, Town_DescribesTheItemOfEachPlaceTheClientNamesAndNothingWhere
 }
 
 TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTownsOwnCommandsAlone) {
-    // Say has a line for the word alone and one with what is said; wave only
-    // one, with the words; nod only one, without; bow one for each, the
-    // second given to "bow..."; a chat line ('"') and a yell ('@') each a
-    // line with what is said; look, the town's own, keeps its answer, and
-    // so do a trade and a lesson that name someone; "nod twice" is its
-    // answer block's.
+    // Say has a line for the word alone and one with what is said; wave,
+    // which takes a target, only one, with the words; nod only one, without;
+    // bow one for each, the second given to "bow..."; a chat line ('"') and
+    // a yell ('@') each a line with what is said; look, the town's own,
+    // keeps its answer, and so do a trade and a lesson that name someone;
+    // "nod twice" is its answer block's.
     std::string error;
     scripted_host::Session session = scripted_host::parseSessionFile(
         smallTown + "@reply say You say, \"%s\"\n@reply say Say what?\n@reply wave You wave %s.\n"
                     "@reply nod You nod.\n@reply look g You look.\n@reply bow Bow to whom?\n"
                     "@reply bow... You bow.\n@reply \" You say, \"%s\"\n@reply @ You yell, \"%s\"\n"
                     "@reply prices Trade with whom?\n@reply TRAIN Train with whom?\n"
-                    "@on nod twice\nDTwice\\0\n@end\n@view\n",
+                    "@target wave\n@on nod twice\nDTwice\\0\n@end\n@view\n",
         error);
     ASSERT_EQ(error, "");
     const auto line = [](const std::string& text) { return "D" + text + '\0'; };
@@ -622,8 +622,8 @@ TEST(ScriptedHost, Town_RepliesToTheirCommandWordWithTheWordsSaidAndLeaveTheTown
         {"wave at #4a", line("You wave at #4a.")}, // no number
         {"nod", line("You nod.")},
         {"nod to Bob", line("You nod.")},
-        {"sayonara", ""}, // no command word of a reply
-        {"Say hello", ""},
+        {"sayonara", ""},                          // no command word of a reply
+        {"Say hello", line("You say, \"hello\"")}, // in any case
         {"bow", line("Bow to whom?")},
         {"bow to Bob", line("You bow.")},
         {"\"hello there", line("You say, \"hello there\"")},
@@ -722,6 +722,10 @@ TEST(ScriptedHost, Town_FaultsOfItsDirectivesNameTheLine) {
         {town + "@reply who\n", "line 2: @reply needs"},              // no answer
         {"@reply who Bob is here.\n", "line 1: @reply before @town"},
         {town + "@reply wave %s waves at %s.\n", "line 2: @reply: its answer holds \"%s\""},
+        {town + "@reply who? Bob is here.\n", "line 2: @reply needs a command word"}, // never a word
+        {town + "@target\n", "line 2: @target needs"},
+        {town + "@target form \"\n", "line 2: @target needs"},
+        {"@target form\n", "line 1: @target before @town"},
         // The town is the whole session's, never an answer block's.
         {town + "@on look\nDx\\0\n@reply who Bob is here.\n@end\n",
          "line 4: @reply describes the town and stands outside @on blocks"},
