@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,15 @@ platform::EventHandle connectTo(LoopbackHost& host) {
 // Waits for the event with a bound on the time; false when it never came.
 bool waitFor(platform::EventHandle event) {
     return test_support::waitUntil([event] { return platform::isEventSet(event) != 0; });
+}
+
+// The ids of this process's threads; a thread's goes when it ends.
+std::set<std::string> threadsOfThisProcess() {
+    std::set<std::string> ids;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+        ids.insert(entry.path().filename().string());
+    return ids;
 }
 
 std::string randomBytes(size_t count, unsigned seed) {
@@ -140,9 +152,10 @@ TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnecti
         slowest = std::max(slowest, Clock::now() - before);
     }
     const std::string shown = testing::internal::GetCapturedStderr();
-    // A send that waited for the host would wait for ever; a loaded machine
-    // may hold one back a while.
-    EXPECT_LT(slowest, std::chrono::seconds(2));
+    // A send only copies into the queue: a millisecond, tens on a loaded
+    // machine. One that waited for room in the full queue would wait for a
+    // host that never reads until it gave up on it, far past this bound.
+    EXPECT_LT(slowest, std::chrono::milliseconds(400));
     EXPECT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
     // The host reads what got through, then finds the connection closed.
@@ -189,17 +202,23 @@ TEST(BXICom, BytesQueuedBeforeTheEventIsRegisteredSignalItAtOnce) {
 TEST(BXICom, HostClosingLeavesQueuedBytesReadableAndLaterSendsDoNothing) {
     LoopbackHost host;
     const platform::EventHandle event = connectTo(host);
+    const std::set<std::string> running = threadsOfThisProcess();
     host.send("bye");
     host.closeClient();
     ASSERT_TRUE(waitFor(event));
     char buffer[8];
     std::string received;
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (received.size() < 3 && Clock::now() < end)
+    test_support::waitUntil([&] {
         received.append(buffer, static_cast<size_t>(library().getBuffer(buffer, sizeof buffer)));
+        return received.size() >= 3;
+    });
     EXPECT_EQ(received, "bye");
-    // Give the receive thread time to see the end, then write into a closed socket.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The receive thread ends once it has seen the end; then sends go to a
+    // closed connection.
+    EXPECT_TRUE(test_support::waitUntil([&] {
+        const std::set<std::string> now = threadsOfThisProcess();
+        return !std::includes(now.begin(), now.end(), running.begin(), running.end());
+    }));
     for (int i = 0; i < 100; ++i)
         library().sendString("still there?\r");
     EXPECT_EQ(library().getBuffer(buffer, sizeof buffer), 0);

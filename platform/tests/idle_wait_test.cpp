@@ -4,25 +4,33 @@
 #include "platform/idle_wait.h"
 
 #include "platform/named_event.h"
+#include "platform/tick_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 TEST(IdleWait, WithNothingToWakeItLastsAtMostOneTick) {
     platform::idleWaitUntilNextTick(); // takes a wake-up an earlier test left
-    for (int pass = 0; pass < 5; ++pass) {
-        const auto before = Clock::now();
+    // Each wait ends at the clock's next tick, never before it. A loaded
+    // machine may wake it a tick late now and then, not on every pass; a
+    // wait that lasted a tick more would never end within one tick.
+    int32_t fewest = std::numeric_limits<int32_t>::max();
+    for (int pass = 0; pass < 10; ++pass) {
+        const int32_t before = platform::tickCount();
         EXPECT_FALSE(platform::idleWaitUntilNextTick());
-        // One tick is 10 ms; the rest is room for a loaded machine.
-        EXPECT_LT(Clock::now() - before, 40ms);
+        const int32_t ticks = platform::tickCount() - before;
+        EXPECT_GE(ticks, 1);
+        fewest = std::min(fewest, ticks);
     }
+    EXPECT_EQ(fewest, 1);
 }
 
 TEST(IdleWait, AWakeUpFromAnotherThreadOrBeforeTheWaitEndsItAtOnce) {

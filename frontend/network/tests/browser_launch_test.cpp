@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -62,7 +62,12 @@ TEST_F(BrowserLaunch, OtherSchemesQuotesBlanksAndLongAddressesAreRefused) {
         EXPECT_EQ(BXILaunchDefaultBrowser("http", url.c_str()), -2);
     }
     EXPECT_EQ(BXILaunchDefaultBrowser("http", nullptr), -2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A stand-in launched writes its record before it ends: once this
+    // process has no child left, none was launched if there is no record.
+    EXPECT_TRUE(test_support::waitUntil([] {
+        siginfo_t child{};
+        return ::waitid(P_ALL, 0, &child, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+    }));
     EXPECT_FALSE(fs::exists(record));
 }
 

@@ -68,6 +68,13 @@ TEST_F(TcpSocket, NumericHostIsNotLookedUpAndAnyOtherIsResolvedByName) {
 }
 
 TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
+    // A connect time-out a twentieth of the built-in one, and a bound at half
+    // the built-in one: a connect that kept to the built-in time-out in place
+    // of the one set ends far past the bound, a loaded machine far within it.
+    constexpr int32_t connectMilliseconds = 250;
+    const auto halfTheBuiltIn = std::chrono::milliseconds(NetworkTimeouts{}.connectMilliseconds / 2);
+    static_assert(connectMilliseconds * 20 <= NetworkTimeouts{}.connectMilliseconds);
+    setNetworkTimeouts({connectMilliseconds, 500, 2000});
     // A listener with a full queue of connections it never accepts drops
     // further connection attempts.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -91,15 +98,17 @@ TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
         queued.push_back(last);
     }
     EXPECT_EQ(last, noSocket);
-    // The connect's second, well short of the system's own minutes of tries.
-    EXPECT_GE(spent, std::chrono::milliseconds(900));
-    EXPECT_LT(spent, std::chrono::seconds(10));
-    // A request's deadline that comes first ends the connect there.
+    // The time-out set, not the built-in one nor the system's minutes of tries.
+    EXPECT_GE(spent, std::chrono::milliseconds(connectMilliseconds * 9 / 10));
+    EXPECT_LT(spent, halfTheBuiltIn);
+    // A request's deadline that comes first ends the connect there, far
+    // before the built-in time-out that is set now.
+    setNetworkTimeouts(NetworkTimeouts{});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() + std::chrono::milliseconds(200)), noSocket);
     spent = std::chrono::steady_clock::now() - start;
     EXPECT_GE(spent, std::chrono::milliseconds(150));
-    EXPECT_LT(spent, std::chrono::milliseconds(800));
+    EXPECT_LT(spent, halfTheBuiltIn);
     EXPECT_EQ(BXIConnect("127.0.0.1", port, NetworkClock::now() - std::chrono::milliseconds(1)), noSocket);
     for (BXISocket socket : queued)
         BXICloseSocket(socket);
@@ -125,11 +134,15 @@ TEST_F(TcpSocket, ReceivesAnswerAsTheirContractsSay) {
     ASSERT_EQ(BXIRecvLine(socket, buffer, sizeof buffer), 6);
     EXPECT_STREQ(buffer, " line\n");
 
+    // The peer says nothing: the receive ends at the fixture's half second,
+    // far below the built-in time-out that a receive ignoring the one set
+    // would keep to, and the bound lies halfway to that.
     const auto start = std::chrono::steady_clock::now();
     errno = 0;
-    EXPECT_EQ(BXIRecvLine(socket, buffer, sizeof buffer), 0); // the peer says nothing
+    EXPECT_EQ(BXIRecvLine(socket, buffer, sizeof buffer), 0);
     EXPECT_EQ(errno, ETIMEDOUT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)); // its bound, not forever
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(NetworkTimeouts{}.receiveMilliseconds / 2));
 
     host.send("abcd");
     EXPECT_EQ(BXIRecvWait(socket, buffer, 4, 1), 4);

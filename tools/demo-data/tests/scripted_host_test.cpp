@@ -57,8 +57,10 @@ TEST(ScriptedHost, AnswerBlocks_PlayForTheirCommandsWithOrWithoutPrefix) {
 }
 
 TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
-    // A pause long enough for a command's answer within it on a loaded machine.
-    HostProcess host("Dfirst\\0\n@wait 2000\nDsecond\\0\n", "wait");
+    // The answer comes within half the pause, which leaves a loaded machine
+    // a second and a half; an answer held until the pause ended would come
+    // after the whole pause.
+    HostProcess host("Dfirst\\0\n@wait 3000\nDsecond\\0\n", "wait");
     host.connect();
     // The pause starts once the host has the opening, so never before this.
     const Clock::time_point first = Clock::now();
@@ -68,9 +70,9 @@ TEST(ScriptedHost, Wait_PausesTheSessionWhileCommandsAreStillAnswered) {
     // A command during the pause is answered before the session goes on.
     host.send("\x02look\r");
     EXPECT_EQ(host.receive(), "B");
-    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(2000));
+    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(1500));
     EXPECT_EQ(host.receive(), std::string("Dsecond\0", 8));
-    EXPECT_GE(Clock::now() - first, std::chrono::milliseconds(2000));
+    EXPECT_GE(Clock::now() - first, std::chrono::milliseconds(3000));
     EXPECT_EQ(host.finish(), 0);
     EXPECT_EQ(fileText(host.logFile), opening + "\x02look\r");
 }
