@@ -74,22 +74,58 @@ bool hostEventPushed = false; // guarded by hostWakeLock
 
 enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
 
-// Held across a push, so that the window is never destroyed under one: SDL
-// sends its wake-up to the window, and one gone gives an X error that ends
-// the process.
-std::mutex& hostPushLock = *new std::mutex;
+// SDL's wake-up of a push goes to the window, and one destroyed under it
+// gives an X error that ends the process: the window is destroyed only once
+// no push is under way, and none begins after (hostEventBase 0). The push
+// itself, which writes to the display, is made under no lock: a thread that
+// learns there that the display has gone never comes back, and gives back
+// its push before it stops.
+std::mutex& pushStateLock = *new std::mutex;
+std::condition_variable& pushEnded = *new std::condition_variable;
+int32_t pushesUnderWay = 0; // guarded by pushStateLock
+thread_local bool pushingHere = false;
+
+// The longest the window's destruction waits for the pushes under way.
+constexpr std::chrono::milliseconds pushEndWait{1000};
+
+// The base of the host's events when a push may begin (SDL is up and the
+// display there), and the push is counted; else 0.
+uint32_t beginPush() {
+    std::lock_guard<std::mutex> guard(pushStateLock);
+    // Without a display SDL's wake-up would reach the X library again.
+    const uint32_t base = hostEventBase.load();
+    if (base == 0 || displayLost.load())
+        return 0;
+    ++pushesUnderWay;
+    pushingHere = true;
+    return base;
+}
+
+void endPush() {
+    {
+        std::lock_guard<std::mutex> guard(pushStateLock);
+        --pushesUnderWay;
+        pushingHere = false;
+    }
+    pushEnded.notify_all();
+}
+
+// Lets no push begin from now on and waits, within its bound, until those
+// under way have ended: true when they have.
+bool stopPushes() {
+    std::unique_lock<std::mutex> guard(pushStateLock);
+    hostEventBase.store(0);
+    return pushEnded.wait_for(guard, pushEndWait, [] { return pushesUnderWay == 0; });
+}
 
 void pushHostEvent(HostEvent which) {
-    {
-        std::lock_guard<std::mutex> pushing(hostPushLock);
-        // Without a display SDL's wake-up would reach the X library again.
-        const uint32_t base = hostEventBase.load();
-        if (base == 0 || displayLost.load())
-            return;
-        SDL_Event event{};
-        event.type = base + which;
-        SDL_PushEvent(&event);
-    }
+    const uint32_t base = beginPush();
+    if (base == 0)
+        return;
+    SDL_Event event{};
+    event.type = base + which;
+    SDL_PushEvent(&event);
+    endPush();
     {
         std::lock_guard<std::mutex> guard(hostWakeLock);
         hostEventPushed = true;
@@ -178,6 +214,9 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
 // quit, then ends the process without exit routines: they would destroy
 // what the threads still running use. A later one waits for that end.
 [[noreturn]] void endForLostDisplay() {
+    // A push of this thread's ends here, for the window's destruction.
+    if (pushingHere)
+        endPush();
     if (displayLost.exchange(true)) {
         if (onGameThread)
             gameThreadCaught.store(true);
@@ -269,9 +308,6 @@ class MainWindow {
             SDL_FreeCursor(cursor);
         for (auto& [name, cursor] : namedCursors)
             SDL_FreeCursor(cursor);
-        // Before the window and SDL end with sdl, once no push is under way.
-        std::lock_guard<std::mutex> pushing(hostPushLock);
-        hostEventBase.store(0);
     }
 
     void show(const SDL_Rect* area = nullptr) { sdl.show(area); }
@@ -334,6 +370,9 @@ class MainWindow {
     std::map<SDL_SystemCursor, SDL_Cursor*> systemCursors;
     std::map<std::string, SDL_Cursor*> namedCursors;
 };
+
+// Reachable till the process ends: not a leak.
+MainWindow* windowLeftForTheEnd = nullptr;
 
 // The identity-palette setting is kept for the settings file's sake ("0" when
 // missing); a 24-bit window has no palette to realise.
@@ -479,7 +518,11 @@ int hostMain(int argc, char** argv, const char* programName) {
     BXISoundShutdown();
     setWindowRequestNotifier(nullptr);
     setSurfacePresenter(nullptr);
-    window.reset();
+    // A push still under way at the bound keeps the window for the process's end.
+    if (stopPushes())
+        window.reset();
+    else
+        windowLeftForTheEnd = window.release();
     destroyState.store(2);
     return exitStatus != hostExitNormal ? exitStatus : processExitCode.load();
 }

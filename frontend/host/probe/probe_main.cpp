@@ -3,9 +3,15 @@
 //          (with the microsecond it was taken) and ends when asked to quit;
 //   lines  does the same with the one-pixel lines in place of the pattern;
 //   ends   draws the pattern and ends by itself;
-//   stuck  draws the pattern and never ends, whatever it is asked.
+//   stuck  draws the pattern and never ends, whatever it is asked;
+//   lost   does as draw, with a connection of its own to the X display
+//          (DISPLAY): a push from the signal thread makes a round trip on
+//          it inside SDL's push, where SDL's wake-up writes to the display,
+//          so that a display gone meets that push.
 // It writes "ready" in the working folder (the game folder) once the pattern
 // is on the screen, and the front end's trace lines in "trace.txt" there.
+// Asked to quit, it draws once more and then saves, as the game's shutdown
+// does: "saved" in the game folder.
 // Any other word is refused before the window opens.
 #include "frontend/host/window_host.h"
 
@@ -24,6 +30,9 @@
 #include "platform/diagnostic.h"
 #include "platform/idle_wait.h"
 
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +40,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,10 +107,32 @@ void appendTrace(const char* line) {
     }
 }
 
+// The lost mode's own connection, and the threads whose pushes stay off it.
+Display* ownDisplay = nullptr;
+std::thread::id windowThread;
+std::thread::id gameThread;
+
+// Runs inside SDL_PushEvent, on the pushing thread.
+int roundTripOnSignalPush(void*, SDL_Event* event) {
+    const std::thread::id pusher = std::this_thread::get_id();
+    if (event->type >= SDL_USEREVENT && pusher != windowThread && pusher != gameThread)
+        XSync(ownDisplay, False);
+    return 1;
+}
+
 } // namespace
 
 int gameMain(int argumentCount, char** arguments) {
     const char* mode = argumentCount > 1 ? arguments[1] : "draw";
+    if (std::strcmp(mode, "lost") == 0) {
+        ownDisplay = XOpenDisplay(nullptr);
+        if (!ownDisplay) {
+            platform::diagnostic("cannot open the display of the lost mode");
+            return 0;
+        }
+        gameThread = std::this_thread::get_id();
+        SDL_AddEventWatch(roundTripOnSignalPush, nullptr);
+    }
     setApplicationLink({probeAppGone, probeQuit});
     applicationExists.store(1);
     BXISetWindowTitle("morvane host probe");
@@ -137,6 +169,8 @@ int gameMain(int argumentCount, char** arguments) {
     }
     if (events)
         std::fclose(events);
+    drawPattern();
+    writeFile("saved", mode);
     applicationExists.store(0);
     return 0;
 }
@@ -145,10 +179,12 @@ int main(int argc, char** argv) {
     constexpr const char* programName = "morvane-host-probe";
     platform::setDiagnosticProgramName(programName);
     if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "lines") != 0 &&
-        std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0) {
-        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck)", argv[1]);
+        std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0 &&
+        std::strcmp(argv[1], "lost") != 0) {
+        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck, lost)", argv[1]);
         return 2;
     }
+    windowThread = std::this_thread::get_id();
     if (const char* home = std::getenv("MORVANE_HOME")) {
         traceFile = std::string(home) + "/trace.txt";
         setFrontTraceSink(appendTrace);

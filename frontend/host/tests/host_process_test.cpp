@@ -218,7 +218,8 @@ TEST_F(HostProcess, GameFolderThatCannotBeMadeFailsTheStartWithOneLineOnStandard
 TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
-    EXPECT_EQ(fileText(errors), "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck)\n");
+    EXPECT_EQ(fileText(errors),
+              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, lost)\n");
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
@@ -686,6 +687,26 @@ TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
                 << shown;
         }
     }
+}
+
+// The display lost when a signal's close is pushed to the window thread: the
+// signal thread learns it inside the push, from the X library, and never
+// comes back. The game's shutdown still draws and saves, and the process ends
+// soon with the lost display's status, never after the close's bound.
+TEST_F(XvfbHost, DisplayLostInTheSignalsPushLetsTheGameSaveAndEndsSoon) {
+    const fs::path errors = folder / "errors.txt";
+    const pid_t pid =
+        startWithErrors("lost", environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen"}), errors);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(becomesReady(pid, errors));
+    endServer(SIGKILL);
+    const auto signalled = Clock::now();
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(pid, std::chrono::milliseconds(closeWaitMilliseconds) + 15s),
+              std::optional<int>(hostExitDisplayLost));
+    EXPECT_LT(Clock::now() - signalled, std::chrono::milliseconds(closeWaitMilliseconds) / 3);
+    EXPECT_EQ(fileText(game() / "saved"), "lost");
+    EXPECT_EQ(fileText(errors), "morvane-host-probe: the connection to the display was lost\n");
 }
 
 // The button-down records of the probe's events, in order.
