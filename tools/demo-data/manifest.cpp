@@ -153,8 +153,11 @@ void glyphPictures(List& list) {
 // creature's number, "at" before it for a "form"), so one line goes out.
 // Attack, Trade, Discuss, Train and Heal are target-locked: the button waits
 // with an empty line, and their keys send at once. Fire is a spell with a
-// path, as a learned one is: its button and key type it and wait, and a
-// click on a creature or on a cell completes it.
+// path, as a learned one is: its button types it and waits, and a click on a
+// creature or on a cell completes it. Its key, a macro without Auto return,
+// only types it and shows the target pointer: a click on a creature
+// completes it, a click on a cell walks, and the command stays on the line
+// in front of what is typed next.
 void macros(List& list) {
     static constexpr const char* defaults[24] = {
         "<empty>",
