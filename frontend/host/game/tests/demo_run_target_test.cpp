@@ -12,8 +12,9 @@ using namespace demo_run;
 
 // A Basics button, its macro's Ctrl key, the one line a click on the
 // goblin (the host's 4104) sends after the button ("form" commands name
-// their target with "at"), and what the key sends at once (Fire's key waits
-// for the goblin as its button does).
+// their target with "at"), and what the key sends at once (Fire's key, a
+// macro without Auto return, only types its command on the line, and a click
+// on the goblin completes it).
 struct WaitingButton {
     int32_t slot;
     uint8_t key;
@@ -105,7 +106,7 @@ TEST_F(DemoRun, EachWaitingButtonSendsOneCommandAtTheGoblinAndFireOneAtACell) {
     EXPECT_EQ(commandsIn(readFile(log)), commandsIn(atGate) + all + "quit\r");
 }
 
-TEST_F(DemoRun, TheWaitingButtonsKeysSendAtOnceButFiresWaitsForTheGoblin) {
+TEST_F(DemoRun, TheWaitingButtonsKeysSendAtOnceButFiresOnlyTypesItsCommandForAClickToComplete) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
     ScriptedScreen screen(task);
@@ -127,7 +128,8 @@ TEST_F(DemoRun, TheWaitingButtonsKeysSendAtOnceButFiresWaitsForTheGoblin) {
             return true;
         });
         if (!button.keySends) {
-            // Nothing goes out until the goblin is clicked.
+            // The key only typed the command: nothing goes out until the
+            // goblin is clicked.
             steps.push_back([&] { return commandLine->text() == std::string("*form fire bolt"); });
             steps.push_back([&] {
                 sent.push_back(commandsIn(readFile(log).substr(before.size())));
