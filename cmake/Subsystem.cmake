@@ -1,10 +1,12 @@
-# add_subsystem(NAME DEPENDS libs... TEST_DEPENDS libs...)
+# add_subsystem(NAME DEPENDS libs... TEST_DEPENDS libs... TOOLS programs...)
 # Builds every .cpp of the calling folder into the static library NAME and every
 # .cpp of its tests/ folder into NAME_tests, registered with ctest test by test.
+# TOOLS names the programs of this build that the tests run: building NAME_tests
+# builds them too, so that the test program built and run alone finds them.
 # The .cpp files of tests/shared_state name the subsystem's shared state; they
 # are linked into its tests and into the tests of every subsystem above it.
 function(add_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;TOOLS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY CLIENT_SUBSYSTEMS ${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
@@ -29,6 +31,9 @@ function(add_subsystem name)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE ${name} test_main GTest::gmock ${ARG_TEST_DEPENDS})
     link_shared_state(${name}_tests ${name} ${ARG_DEPENDS})
+    if(ARG_TOOLS)
+      add_dependencies(${name}_tests ${ARG_TOOLS})
+    endif()
     target_compile_definitions(${name}_tests PRIVATE CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     # ctest starts each test in the program's folder of the build tree; the
     # tests' main then gives every test a temporary folder and settings folder

@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 std::atomic<const char*> programName{"morvane"};
+std::atomic<DiagnosticFilter> lineFilter{nullptr};
 std::mutex standardErrorLock;
 // The terminal's standard error while it is held back, else -1.
 int trueStandardError = -1; // guarded by standardErrorLock
@@ -42,6 +43,9 @@ void writeAll(int descriptor, iovec* parts, int count) {
 // The program's name, ": ", the text and a line end, past a held standard
 // error. It allocates nothing, so that the out-of-memory stop can use it.
 void writeLine(const char* text, size_t length) {
+    const DiagnosticFilter filter = lineFilter.load();
+    if (filter && !filter(std::string_view(text, length)))
+        return;
     const char* name = programName.load();
     iovec parts[] = {
         {const_cast<char*>(name), std::strlen(name)},
@@ -63,6 +67,10 @@ void setDiagnosticProgramName(const char* name) {
 
 const char* diagnosticProgramName() {
     return programName.load();
+}
+
+void setDiagnosticFilter(DiagnosticFilter filter) {
+    lineFilter.store(filter);
 }
 
 std::string formatText(const char* format, va_list arguments) {

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -15,6 +16,13 @@ namespace platform {
 // library has its own copy, which stays "morvane": the game's name.
 void setDiagnosticProgramName(const char* name);
 const char* diagnosticProgramName();
+
+// Which lines are written: a line whose text the filter answers false for is
+// left out. A tool sets one for the game's lines that are no news to its
+// user; the game sets none and writes every line. Threads may call the filter
+// at once; it allocates nothing (the out-of-memory stop's line passes it).
+using DiagnosticFilter = bool (*)(std::string_view text);
+void setDiagnosticFilter(DiagnosticFilter filter);
 
 // One line on standard error: the program's name, ": ", the text, a line end.
 void diagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -4,7 +4,6 @@
 #include "frontend/services/process_exit.h"
 #include "platform/diagnostic.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -39,10 +38,9 @@ void BXIShowHelpPopup(const char* helpFile, int32_t context) {
     traceServiceDuringShutdown("BXIShowHelpPopup()");
     keepName(helpFile);
     helpContext = context;
-    char line[80];
-    std::snprintf(line, sizeof line, "There is no help viewer here: help topic %d cannot be shown.",
-                  static_cast<int>(context));
-    tellPlayer(line);
+    // The topic's number means nothing to the player: the line names what was
+    // asked about as the player did it, by a click in help mode.
+    tellPlayer("There is no help viewer here: help on what you clicked cannot be shown.");
 }
 
 void BXIShowHelpContents(const char* helpFile) {

@@ -6,6 +6,7 @@
 #include "graphics/tests/canvas_fixture.h"
 #include "graphics/text.h"
 #include "platform/tests/outside_programs.h"
+#include "testing/built_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ constexpr uint32_t ink = 0xFFFFFF;
 constexpr uint32_t paper = 0x000000;
 
 std::string toolPath() {
-    const char* bin = std::getenv("CLIENT_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/bdf2fnt";
+    return test_support::builtTool("bdf2fnt");
 }
 
 // Runs the tool; its exit status, with what it printed in output.

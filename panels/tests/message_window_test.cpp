@@ -24,8 +24,7 @@ uint32_t arrowColour(uint16_t id) {
 class MessageWindowTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
-        if (!useSixByTwelve())
-            GTEST_SKIP() << "needs xfonts-base and pcf2bdf for 6x12";
+        REQUIRE_SIX_BY_TWELVE();
         archive.putSolid("DOBS", 2317, 226, 149, paper);
         for (uint16_t id = 2301; id <= 2316; ++id)
             archive.putSolid("DOBS", id, 226, 21, arrowColour(id));

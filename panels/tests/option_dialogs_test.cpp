@@ -11,6 +11,7 @@
 #include "panels/tests/command_fixture.h"
 #include "toolkit/font.h"
 #include "toolkit/tests/dialogs_fixture.h"
+#include "toolkit/tests/font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +172,8 @@ TEST_F(OptionDialogsTest, ReopenedBeforeTheHostReportsTheBoxesShowTheLastReport)
 }
 
 TEST_F(OptionDialogsTest, TheClientOptionsApplyWhatChangedAndRewriteThePreferences) {
-    if (!haveFonts)
-        GTEST_SKIP() << "needs xfonts-base and pcf2bdf for 6x12";
+    REQUIRE_XFONTS("6x12");
+    ASSERT_TRUE(haveFonts) << test_support::builtTool("bdf2fnt") << " did not make 6x12";
     struct Case {
         std::vector<std::pair<int, int>> clicks;
         uint16_t fontSize, animationLevel;

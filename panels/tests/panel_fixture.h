@@ -11,6 +11,7 @@
 #include "resources/resource_file.h"
 #include "resources/tests/archive_test_support.h"
 #include "toolkit/tests/controls_fixture.h"
+#include "toolkit/tests/font_fixture.h"
 #include "toolkit/vx_constraint.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,11 @@ class PanelTest : public toolkit_test::ControlTest {
   protected:
     // The windows go while the font and the archive they use still stand.
     void TearDown() override { shells.clear(); }
-    // The 6x12 font as the system font, for the whole test.
-    bool useSixByTwelve() {
-        const std::string path = toolkit_test::xfontsFon("6x12");
-        if (path.empty())
-            return false;
+    // The 6x12 font as the system font, for the whole test; the test is
+    // skipped or failed as REQUIRE_FONT says when there is none.
+    void useSixByTwelve() {
+        REQUIRE_FONT(path, "6x12");
         font = std::make_unique<toolkit_test::SixByTenSystemFont>(path);
-        return true;
     }
     // A window at (x, y) of a board of width x height with the widget at (atX, atY) on it.
     VXPlainShell* openOnBoard(VXWidget* widget, int32_t atX, int32_t atY, int32_t width, int32_t height,
@@ -122,7 +121,8 @@ class PanelTest : public toolkit_test::ControlTest {
 };
 
 #define REQUIRE_SIX_BY_TWELVE()                                                                              \
-    if (!useSixByTwelve())                                                                                   \
-    GTEST_SKIP() << "needs xfonts-base and pcf2bdf for 6x12"
+    useSixByTwelve();                                                                                        \
+    if (IsSkipped() || HasFatalFailure())                                                                    \
+    return
 
 } // namespace panels_test

@@ -74,8 +74,7 @@ int32_t runCount(const TextLine* line) {
 class TextStoreTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
-        if (!useSixByTwelve())
-            GTEST_SKIP() << "needs xfonts-base and pcf2bdf for 6x12";
+        REQUIRE_SIX_BY_TWELVE();
         store.init(150, wrap, systemFont, 0);
     }
     TextStore store;

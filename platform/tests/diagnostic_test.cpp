@@ -36,6 +36,25 @@ TEST(Diagnostic, EachLineBeginsWithTheProgramsNameAndStaysOneLine) {
     }
 }
 
+// A tool's filter leaves out the lines it answers false for, whichever way
+// they are written; the others go out as before.
+TEST(Diagnostic, AFilterLeavesOutTheLinesItRefuses) {
+    platform::setDiagnosticFilter(
+        [](std::string_view text) { return text.find("no news") == std::string_view::npos; });
+    testing::internal::CaptureStderr();
+    platform::diagnostic("%s", "no news: a file the tool goes without");
+    platform::diagnosticLine("no news\n");
+    platform::diagnosticFixed("no news, fixed");
+    platform::diagnostic("cannot write %s", "out.ppm");
+    platform::diagnosticFixed("out of memory");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvane: cannot write out.ppm\nmorvane: out of memory\n");
+    platform::setDiagnosticFilter(nullptr);
+    testing::internal::CaptureStderr();
+    platform::diagnostic("no news");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvane: no news\n");
+}
+
 // While standard error is held back (the X library's words are caught so),
 // the program's own lines still reach it; what others wrote is handed over.
 TEST(Diagnostic, LinesGoPastAHeldStandardError) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/little_endian.h"
+#include "testing/built_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ inline void putU32(std::vector<uint8_t>& bytes, uint32_t value) {
     storeU32(bytes.data() + bytes.size() - 4, value);
 }
 
-// What a tool of build/bin printed on standard output, and its exit status.
+// What a tool of the build printed on standard output, and its exit status.
 struct ToolRun {
     int status = -1;
     std::string output;
@@ -90,8 +91,7 @@ struct ToolRun {
 // Runs the built tool with the arguments as a shell command line (the
 // arguments may redirect standard error).
 inline ToolRun runBuiltTool(const std::string& tool, const std::string& arguments) {
-    const char* binaries = std::getenv("CLIENT_BIN_DIR");
-    const std::string command = std::string(binaries ? binaries : ".") + "/" + tool + " " + arguments;
+    const std::string command = test_support::builtTool(tool) + " " + arguments;
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)

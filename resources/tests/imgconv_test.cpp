@@ -6,6 +6,7 @@
 #include "resources/gif_decoder.h"
 #include "resources/tests/flic_writer.h"
 #include "resources/tests/image_test_support.h"
+#include "testing/built_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ namespace {
 using image_test::Bytes;
 
 std::string imgconv() {
-    const char* folder = std::getenv("CLIENT_BIN_DIR");
-    return std::string(folder ? folder : ".") + "/imgconv";
+    return test_support::builtTool("imgconv");
 }
 
 const std::string magick = image_test::imageMagick;

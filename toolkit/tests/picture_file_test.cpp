@@ -4,6 +4,7 @@
 
 #include "graphics/colour_lookup.h"
 #include "graphics/tests/canvas_fixture.h"
+#include "platform/tests/outside_programs.h"
 #include "resources/bmp_reader.h"
 #include "resources/pcx_codec.h"
 #include "resources/tests/image_test_support.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-bool havePillow() {
-    return image_test::run("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1");
-}
 
 // A noisy picture saved as a 24-bit BMP, an 8-bit BMP and an 8-bit PCX, each
 // with Pillow's reading of it beside it as PPM.
@@ -70,8 +67,7 @@ struct FileCase {
 };
 
 TEST_F(PictureFiles, MatchPillowsDecodingWhateverTheCaseOfTheName) {
-    if (!havePillow())
-        GTEST_SKIP() << "/usr/bin/python3 with PIL is not installed";
+    REQUIRE_PILLOW();
     const int32_t width = 37, height = 11;
     ASSERT_TRUE(image_test::runPython(folder, makeFiles,
                                       folder + " " + std::to_string(width) + " " + std::to_string(height)));

@@ -13,6 +13,7 @@
 #include "toolkit/vx_app.h"
 #include "tools/common/system_font.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: advisors-picture ARCHIVE NOTICE.ppm WANDS.ppm [FONT.fon]\n");
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("advisors-picture");
+    const char* fontFile = argc == 5 ? argv[4] : nullptr;
+    if (fontFile && !tools_common::fontFileFound("advisors-picture", fontFile))
+        return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("advisors-picture", presenter))
         return 1;
@@ -30,7 +35,7 @@ int main(int argc, char** argv) {
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        const tools_common::SystemFontFile font(argc == 5 ? argv[4] : nullptr);
+        const tools_common::SystemFontFile font(fontFile);
         AdvisorCommands commands;
         auto manager = std::make_unique<AdvisorManager>(gameArchive.get());
         configureAdvisors(*manager, commands);

@@ -19,6 +19,7 @@
 #include "toolkit/vx_constraint.h"
 #include "tools/common/system_font.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
                      "usage: character-picture ARCHIVE STATUS.ppm SKILLS.ppm ATTRIBUTES.ppm [FONT.fon]\n");
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("character-picture");
+    const char* fontFile = argc == 6 ? argv[5] : nullptr;
+    if (fontFile && !tools_common::fontFileFound("character-picture", fontFile))
+        return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("character-picture", presenter))
         return 1;
@@ -38,7 +43,7 @@ int main(int argc, char** argv) {
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        const tools_common::SystemFontFile font(argc == 6 ? argv[5] : nullptr);
+        const tools_common::SystemFontFile font(fontFile);
         auto shell = std::make_unique<VXPlainShell>(0, 0);
         auto record = std::make_unique<CharacterRecord>();
         auto* board = new VXBulletinBoard(800, 600, 0);

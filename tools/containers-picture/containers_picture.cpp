@@ -20,6 +20,7 @@
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <memory>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "containers-picture: %s: %s\n", argv[2], error.c_str());
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("containers-picture");
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("containers-picture", presenter))
         return 1;

@@ -7,7 +7,8 @@
 // data; --flicker N also writes N more views, OUT-1.ppm to OUT-N.ppm, each
 // relit as the "Dynamic" lighting mode relights (new flicker values).
 // --names turns on the creatures' names and health bars, as a player who
-// chose them in the game options sees them. Only the session's
+// chose them in the game options sees them, in the message font mtext.fon
+// beside the archive (without it the tool stops). Only the session's
 // own steps are played: its @on blocks answer the client's commands, and
 // nothing sends any here.
 #include "core/game_archive.h"
@@ -26,11 +27,13 @@
 #include "platform/tick_clock.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "support/headless_screen.h"
 #include "support/host_framing.h"
 #include "toolkit/font.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +43,8 @@
 
 namespace {
 
-constexpr int32_t screenW = 800;
-constexpr int32_t screenH = 600;
-
-class DiscardingPresenter final : public platform::Presenter {
-  public:
-    void present(const platform::PresentedRect&) override {}
-    void invalidate(const platform::PresentedRect&) override {}
-};
+using tools_common::screenH;
+using tools_common::screenW;
 
 bool writeView(const char* fileName, const Rect& area) {
     std::ofstream out(fileName, std::ios::binary);
@@ -126,16 +123,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DiscardingPresenter presenter;
-    screenWidth = screenW;
-    screenHeight = screenH;
-    setClientAreaSize(screenW, screenH);
-    setSurfacePresenter(&presenter);
-    setApplicationActive(true);
-    if (StartGraphics(screenH, screenW, 24, nullptr) != 1 || InitGraphics() != 0) {
-        std::fprintf(stderr, "map-render: the graphics kernel did not start\n");
+    tools_common::sayOnlyWhatWentWrong("map-render");
+    // The message font beside the archive names the creatures.
+    const std::string fontFile = archiveBase.empty()
+                                     ? platform::hostPath(".\\data\\mtext.fon")
+                                     : archiveBase.substr(0, archiveBase.find_last_of('/') + 1) + "mtext.fon";
+    tools_common::DiscardingPresenter presenter;
+    if (!tools_common::startToolScreen("map-render", presenter))
         return 1;
-    }
     if (!archiveBase.empty()) {
         gameArchive = std::make_unique<ResourceFile>(archiveBase, ArchiveAccess::readOnly);
         if (!gameArchive->isOpen()) {
@@ -145,10 +140,8 @@ int main(int argc, char** argv) {
     } else if (!openGameArchive()) {
         return 1;
     }
-    // The message font beside the archive names the creatures.
-    const std::string fontFile = archiveBase.empty()
-                                     ? platform::hostPath(".\\data\\mtext.fon")
-                                     : archiveBase.substr(0, archiveBase.find_last_of('/') + 1) + "mtext.fon";
+    if (names && !tools_common::fontFileFound("map-render", fontFile.c_str()))
+        return 1;
     if (names)
         prefs.showCritterNames = prefs.showHealthBars = 1;
     auto* app = new vxapp;

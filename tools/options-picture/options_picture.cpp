@@ -13,6 +13,7 @@
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_app.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: options-picture ARCHIVE CLIENT.ppm GAME.ppm\n");
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("options-picture");
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("options-picture", presenter))
         return 1;

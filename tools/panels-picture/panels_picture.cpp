@@ -15,6 +15,7 @@
 #include "toolkit/vx_app.h"
 #include "tools/common/scratch_archive.h"
 #include "tools/common/system_font.h"
+#include "tools/common/tool_lines.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,13 +124,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: panels-picture OUT.ppm [FONT.fon]\n");
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("panels-picture");
+    const char* fontFile = argc == 3 ? argv[2] : nullptr;
+    if (fontFile && !tools_common::fontFileFound("panels-picture", fontFile))
+        return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("panels-picture", presenter))
         return 1;
     auto* app = new vxapp;
     int32_t status = 0;
     {
-        const tools_common::SystemFontFile font(argc == 3 ? argv[2] : nullptr);
+        const tools_common::SystemFontFile font(fontFile);
         tools_common::ScratchGameArchive archive("panels-picture");
         putPictures(archive);
         archive.open();

@@ -16,6 +16,7 @@
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shop-picture: no archive %s\n", argv[1]);
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("shop-picture");
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("shop-picture", presenter))
         return 1;

@@ -29,6 +29,7 @@
 #include "toolkit/vx_frame.h"
 #include "toolkit/vx_label.h"
 #include "tools/common/picture_record.h"
+#include "tools/common/tool_lines.h"
 
 #include <unistd.h>
 
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path scratch = ".toolkit-gallery-" + std::to_string(::getpid());
     std::filesystem::create_directories(scratch, error);
 
+    tools_common::sayOnlyWhatWentWrong("toolkit-gallery");
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("toolkit-gallery", presenter))
         return 1;

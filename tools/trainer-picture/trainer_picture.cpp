@@ -12,6 +12,7 @@
 #include "support/headless_screen.h"
 #include "toolkit/vx_app.h"
 #include "tools/common/tool_archive.h"
+#include "tools/common/tool_lines.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: trainer-picture ARCHIVE OUT.ppm\n");
         return 2;
     }
+    tools_common::sayOnlyWhatWentWrong("trainer-picture");
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("trainer-picture", presenter))
         return 1;

@@ -6,6 +6,7 @@
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
 #include "support/x_window_close.h"
+#include "testing/built_tool.h"
 #include "testing/wait_until.h"
 #include "xvfb_display.h"
 
@@ -57,8 +58,7 @@ class HostProcess : public ::testing::Test {
         folder = fs::absolute(std::string("host-") + test->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        probe = std::string(std::getenv("CLIENT_BIN_DIR") ? std::getenv("CLIENT_BIN_DIR") : ".") +
-                "/morvane-host-probe";
+        probe = test_support::builtTool("morvane-host-probe");
     }
     // The probe's environment: the software renderer without OpenGL, or the
     // path a user gets (no renderer named, unless extra names one).

@@ -101,8 +101,8 @@ struct HeardNotices final : HelpNotices {
     std::vector<std::string> lines;
 };
 
-// With no viewer, each request tells the player so in one line: the topic
-// asked for by its number, the contents plainly.
+// With no viewer, each request tells the player so in one line of words: the
+// topic asked for as what was clicked (never its number), the contents plainly.
 TEST(Help, EachRequestTellsThePlayerThatNoViewerIsHere) {
     HeardNotices heard;
     setHelpNotices(&heard);
@@ -111,7 +111,7 @@ TEST(Help, EachRequestTellsThePlayerThatNoViewerIsHere) {
     setHelpNotices(nullptr);
     BXIShowHelpContents("morvane.hlp");
     EXPECT_EQ(heard.lines, (std::vector<std::string>{
-                               "There is no help viewer here: help topic 1026 cannot be shown.",
+                               "There is no help viewer here: help on what you clicked cannot be shown.",
                                "There is no help viewer here: the help contents cannot be shown.",
                            }));
 }

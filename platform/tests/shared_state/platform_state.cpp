@@ -1,7 +1,8 @@
 // The platform's state that tests change: the registry file in use, the tick
-// clock and the name before the lines on standard error. Every test starts as
-// the program did: the default registry file of its own settings folder,
-// found at first use, the running clock and the name "morvane".
+// clock, the name before the lines on standard error and their filter. Every
+// test starts as the program did: the default registry file of its own
+// settings folder, found at first use, the running clock, the name "morvane"
+// and every line written.
 #include "platform/diagnostic.h"
 #include "platform/registry.h"
 #include "platform/tick_clock.h"
@@ -14,6 +15,7 @@ const bool platformKept = test_support::keepSharedState([] {
         platform::setRegistryFile("");
         platform::resumeTickClock();
         platform::setDiagnosticProgramName("morvane");
+        platform::setDiagnosticFilter(nullptr);
     };
 });
 

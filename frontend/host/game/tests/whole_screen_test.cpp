@@ -683,14 +683,15 @@ TEST_F(WholeScreen, DragsBetweenTheContainersAndTheHandAndOverTheButtonsAndACrea
 // Context help: the game menu's entry puts the main screen in help mode and
 // the next left click asks for the topic of the widget clicked, each hand its
 // own; help contents says on standard error that there is no viewer. Each
-// tells the player so in the message window, the topic by its number.
+// tells the player so in the message window, in words without the topic's
+// number.
 TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThereIsNoViewer) {
     testing::internal::CaptureStderr();
     int32_t topics[2] = {};
     const auto endsWith = [](const std::string& text, const std::string& tail) {
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     };
-    const std::string topicLine = "There is no help viewer here: help topic ";
+    const std::string topicLine = "There is no help viewer here: help on what you clicked cannot be shown.";
     std::string afterTopics;
     play([&](std::vector<Step>& steps) {
         addClick(
@@ -725,10 +726,11 @@ TEST_F(WholeScreen, ContextHelpAsksForTheClickedHandsTopicAndHelpContentsSaysThe
               std::string::npos)
         << said;
     // Each line begins with the line end that starts it.
-    EXPECT_TRUE(
-        endsWith(afterTopics, topicLine + "1026 cannot be shown.\r " + topicLine + "1027 cannot be shown."))
+    EXPECT_TRUE(endsWith(afterTopics, topicLine + "\r " + topicLine))
         << "a line for each hand's topic, the last in the message window: "
         << testing::PrintToString(afterTopics);
+    EXPECT_EQ(afterTopics.find("1026"), std::string::npos) << "no topic number in the message window";
+    EXPECT_EQ(afterTopics.find("1027"), std::string::npos) << "no topic number in the message window";
 }
 
 // The client options' change of animation level: the container windows that

@@ -1,0 +1,64 @@
+// What the picture tools say on standard error: only what went wrong. The
+// toolkit looks in the working folder for files of its own (its archive
+// "system", the fonts "system72.fon" and "6x10.fon", the pictures
+// "desktop.bmp" and "texture.bmp") and says so when one is not there. The
+// tools draw without them (their pictures come from an archive of their
+// own or named on their command line, their fonts from the command line or
+// the kernel), so those lines are left out; every other line goes out with
+// the tool's name before it. A font named on a tool's command line is
+// looked at first (fontFileFound), so the toolkit's line for a font that
+// is not there is always about one of its own.
+#pragma once
+
+#include "platform/diagnostic.h"
+#include "platform/dos_path.h"
+#include "toolkit/utilities.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tools_common {
+
+namespace detail {
+
+// The toolkit's lines for its own files that are not there.
+inline const std::string* toolkitFilesMissing() {
+    static const std::string lines[] = {
+        "toolkit archive not found: " + platform::hostPath("system.dat") +
+            " (the toolkit's pictures are missing)",
+        "Couldn't locate font",
+        "File: desktop.bmp not found?",
+        "File: texture.bmp not found?",
+        "",
+    };
+    return lines;
+}
+
+inline bool newsToTheToolsUser(std::string_view text) {
+    for (const std::string* line = toolkitFilesMissing(); !line->empty(); ++line)
+        if (text == *line)
+            return false;
+    return true;
+}
+
+} // namespace detail
+
+// From here on the lines of the game's code carry toolName and leave out
+// the toolkit's files that the tool goes without.
+inline void sayOnlyWhatWentWrong(const char* toolName) {
+    detail::toolkitFilesMissing();
+    platform::setDiagnosticProgramName(toolName);
+    platform::setDiagnosticFilter(detail::newsToTheToolsUser);
+}
+
+// Whether the font file named on the command line is there to read; when it
+// is not, says "TOOL: cannot read the font FILE".
+inline bool fontFileFound(const char* toolName, const char* fileName) {
+    if (fileSize(fileName) > 0)
+        return true;
+    std::fprintf(stderr, "%s: cannot read the font %s\n", toolName, fileName);
+    return false;
+}
+
+} // namespace tools_common
