@@ -422,6 +422,12 @@ TEST_F(AdPanelTest, PlacesOffTheScreenAreBroughtBackAndAPictureLargerThanTheScre
         {-20, -5, 32, 16, 0, 0},
         {790, 590, 32, 16, 759, 575},
         {10, 20, 900, 16, 0, 0}, // wider than the client area
+        // The client area answers 801 by 601: a picture that ends on its
+        // last column and row stays, one more is brought back.
+        {769, 585, 32, 16, 769, 585},
+        {770, 586, 32, 16, 759, 575},
+        {-1, -1, 32, 16, 0, 0},
+        {10, 20, 802, 16, 0, 0}, // one column wider than the client area
     };
     for (const auto& sample : cases) {
         SCOPED_TRACE(std::to_string(sample.x) + "," + std::to_string(sample.y));

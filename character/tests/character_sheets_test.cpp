@@ -184,3 +184,102 @@ TEST_F(CharacterSheetsTest, AStatisticShowsItsPipsFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// Every row of the skills sheet's table: the row and its name cell at their
+// places with their captions and help numbers, each row reading its own
+// attribute byte (set to a rank of its own) through its own title table.
+TEST_F(CharacterSheetsTest, EverySkillRowReadsItsAttributeThroughItsTable) {
+    const struct {
+        int16_t x, y, nameX;
+        int32_t attribute;
+        const TitleTable& table;
+        const char* caption;
+        const char* nameCaption;
+        uint32_t help;
+    } rows[] = {
+        {155, 115, 76, 23, sheettables::weaponTitles, "Longsword", "Longsword", 1033},
+        {321, 115, 242, 11, sheettables::weaponTitles, "Shortsword", "Shortsword", 1041},
+        {466, 115, 387, 14, sheettables::weaponTitles, "Mace", "Mace", 1035},
+        {623, 115, 544, 12, sheettables::weaponTitles, "Staff", "Staff", 1036},
+        {155, 224, 76, 13, sheettables::weaponTitles, "Thrown", "Thrown", 1034},
+        {321, 224, 242, 15, sheettables::weaponTitles, "Bow", "Bow", 1042},
+        {466, 224, 387, 20, sheettables::weaponTitles, "Dagger", "Dagger", 1039},
+        {623, 224, 544, 16, sheettables::weaponTitles, "Axe", "Axe", 1040},
+        {155, 331, 76, 10, sheettables::weaponTitles, "Two Handed", "Two Handed", 1037},
+        {321, 331, 242, 24, sheettables::weaponTitles, "Pole Arm", "Pole Arm", 1038},
+        {466, 331, 387, 25, sheettables::weaponTitles, "Climbing", "Climbing", 1043},
+        {623, 331, 544, 22, sheettables::streetwiseTitles, "Streetwise", "Streetwise", 1044},
+        {155, 438, 76, 18, sheettables::thieveryTitles, "Thievery", "Thievery", 1046},
+        {321, 438, 242, 17, sheettables::martialArtsTitles, "Martial Artist", "Martial Artist", 1045},
+        {466, 438, 387, 21, sheettables::mentalistTitles, "Mentalist", "Mentalist", 1047},
+        {623, 438, 544, 21, sheettables::healerTitles, "Healer", "Healer", 1048},
+    };
+    // Each skill's rank is its attribute number less 9, so that no two rows
+    // of one table show the same title.
+    for (const auto& row : rows)
+        record->setAttribute(row.attribute, static_cast<uint8_t>(row.attribute - 9));
+    record->openSkillsSheet();
+    screen.runUntilIdle();
+    ASSERT_NE(record->skillsSheet, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        RankRow* rank = rowAt(row.x, row.y);
+        ASSERT_NE(rank, nullptr);
+        EXPECT_EQ(rank->bounds().left, row.x);
+        EXPECT_EQ(rank->bounds().top, row.y);
+        EXPECT_EQ(rank->caption(), row.caption);
+        EXPECT_EQ(rank->text(), rankTitle(row.table, row.attribute - 9));
+        EXPECT_EQ(rank->helpId(), row.help);
+        // The rows overlap the next name cell's left edge: its middle is its own.
+        auto* name = dynamic_cast<CaptionedWidget*>(record->skillsSheet->hitTest(
+            {static_cast<int16_t>(row.nameX + 40), static_cast<int16_t>(row.y + 40)}));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->bounds().left, row.nameX);
+        EXPECT_EQ(name->caption(), row.nameCaption);
+        EXPECT_EQ(name->helpId(), row.help);
+    }
+}
+
+// Every statistic of the attributes sheet: its row and label at their places,
+// its help number, and the value of its own attribute byte.
+TEST_F(CharacterSheetsTest, EveryStatisticRowShowsItsOwnAttribute) {
+    const struct {
+        const char* caption;
+        int32_t attribute;
+        int16_t x, y, labelX, labelY;
+        uint32_t help;
+    } rows[] = {
+        {"Intelligence", 1, 236, 115, 155, 115, 1062}, {"Constitution", 4, 391, 115, 310, 115, 1065},
+        {"Wisdom", 2, 565, 115, 484, 115, 1063},       {"Strength", 0, 236, 224, 155, 224, 1061},
+        {"Agility", 3, 391, 224, 310, 224, 1080},      {"Attacks", 48, 565, 224, 484, 224, 1081},
+        {"Willpower", 5, 236, 333, 155, 332, 1064},    {"Charisma", 6, 391, 333, 310, 332, 1066},
+        {"Luck", 7, 565, 333, 484, 332, 1069},
+    };
+    for (const auto& row : rows)
+        record->setAttribute(row.attribute, static_cast<uint8_t>(10 + row.attribute));
+    record->openAttributesSheet();
+    screen.runUntilIdle();
+    ASSERT_NE(record->attributesSheet, nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        // The labels overlap their row's left edge.
+        auto* stat = dynamic_cast<RankRow*>(record->attributesSheet->hitTest(
+            {static_cast<int16_t>(row.x + 50), static_cast<int16_t>(row.y + 20)}));
+        ASSERT_NE(stat, nullptr);
+        EXPECT_EQ(stat->bounds().left, row.x);
+        EXPECT_EQ(stat->bounds().top, row.y);
+        EXPECT_EQ(stat->text(), std::to_string(10 + row.attribute));
+        EXPECT_EQ(stat->helpId(), row.help);
+        auto* label = dynamic_cast<CaptionedWidget*>(record->attributesSheet->hitTest(
+            {static_cast<int16_t>(row.labelX + 20), static_cast<int16_t>(row.labelY + 20)}));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->bounds().left, row.labelX);
+        EXPECT_EQ(label->bounds().top, row.labelY);
+        EXPECT_EQ(label->caption(), row.caption);
+        EXPECT_EQ(label->helpId(), row.help);
+    }
+}
+
+} // namespace

@@ -346,3 +346,63 @@ TEST_F(TrainerWindowTest, TheGoldFollowsTheSackAndAClassChangeSwitchesOnTheClass
 }
 
 } // namespace
+
+namespace {
+
+// Each skill's bit alone in the host's mask: its own cell, the two faces of
+// skill 12 together, and none for bit 21 (cell 10 follows skill 12's bit).
+TEST_F(TrainerWindowTest, EachSkillsBitAloneLeavesItsOwnCell) {
+    for (int32_t k = 1; k <= TrainerWindow::skillCount; ++k) {
+        SCOPED_TRACE(k);
+        openAt(classbits::warrior, skillBit(k));
+        ASSERT_NE(window(), nullptr);
+        const std::set<int32_t> expected = k == 10   ? std::set<int32_t>{}
+                                           : k == 12 ? std::set<int32_t>{10, 12}
+                                                     : std::set<int32_t>{k};
+        EXPECT_EQ(sensitiveCells(), expected);
+        commerce->closeServiceWindows();
+    }
+}
+
+// Every row of the skill cells' table: icon, help number and place, the
+// value text under the cell, and the host's value for the skill shown there.
+TEST_F(TrainerWindowTest, EveryCellHasItsIconHelpAndPlaceAndShowsItsValue) {
+    const struct {
+        uint16_t icon;
+        uint32_t help;
+        int16_t x, y;
+    } cells[] = {
+        {6005, 1037, 39, 298},  {6009, 1041, 144, 64},  {6004, 1036, 695, 64},  {6002, 1034, 39, 181},
+        {6003, 1035, 590, 64},  {6010, 1042, 144, 181}, {6008, 1040, 695, 181}, {6013, 1045, 144, 415},
+        {6014, 1046, 39, 415},  {6016, 1048, 695, 415}, {6007, 1039, 590, 181}, {6015, 1047, 590, 415},
+        {6012, 1044, 695, 298}, {6001, 1033, 39, 64},   {6006, 1038, 144, 298}, {6011, 1043, 590, 298},
+    };
+    openAt(classbits::warrior, 0xFFFF0000u);
+    ASSERT_NE(window(), nullptr);
+    const int32_t left = window()->windowShell()->windowX();
+    const int32_t top = window()->windowShell()->windowY();
+    const auto onScreen = [](VXWidget* widget) {
+        widget->refresh();
+        Rect r = widget->bounds();
+        rectLocalToGlobal(r);
+        return r;
+    };
+    for (int32_t k = 1; k <= TrainerWindow::skillCount; ++k) {
+        SCOPED_TRACE(k);
+        const auto& c = cells[k - 1];
+        TrainerSkillRow* cell = window()->cell(k);
+        EXPECT_EQ(cell->iconPicture(), c.icon);
+        EXPECT_EQ(cell->helpId(), c.help);
+        const Rect at = onScreen(cell);
+        EXPECT_EQ(at.left - left, c.x);
+        EXPECT_EQ(at.top - top, c.y);
+        const Rect value = onScreen(window()->valueText(k));
+        EXPECT_EQ(value.left, at.left + 2);
+        EXPECT_EQ(value.top, at.bottom + 4);
+        EXPECT_EQ(window()->valueText(k)->helpId(), c.help);
+        feed(HostBytes().letter('3').byte(static_cast<uint8_t>(k)).byte(static_cast<uint8_t>(k)).byte(25));
+        EXPECT_EQ(window()->valueText(k)->text(), std::to_string(k) + ".25");
+    }
+}
+
+} // namespace

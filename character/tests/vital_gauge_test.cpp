@@ -74,6 +74,10 @@ TEST_F(VitalGaugeTest, TheBarShowsTheShareOfTheMaximumInTheSetOfItsFill) {
         int32_t value, maximum, percentage, set;
     } cases[] = {
         {37, 100, 37, 0},           // body from x 10 to 46, right end at 47
+        {0, 100, 0, 2},             // nothing yet: empty
+        {1, 100, 1, 0},             // the smallest bar
+        {1, 101, 0, 2},             // under one percent is truncated to none
+        {99, 100, 99, 0},           // one short of full: still partly filled
         {100, 100, 100, 1},         // full
         {150, 100, 100, 1},         // above the maximum: full
         {-5, 100, 0, 2},            // negative: empty

@@ -55,6 +55,22 @@ TEST_F(ActionMenuTest, TheMaskChoosesTheEntriesInActionOrder) {
     EXPECT_EQ(labels(), (std::vector<std::string>{"Look At", "Buy", "Put in locker"}));
 }
 
+// Every action of the table, each under its own label and number.
+TEST_F(ActionMenuTest, EveryActionOfTheTableHasItsLabel) {
+    const std::vector<std::string> table{
+        "Look At", "Take",    "Drop",     "Wear",     "Remove",       "Put in sack", "Break",    "Buy",
+        "Sell",    "Give to", "Throw at", "Appraise", "Swap",         "Take all",    "Drop all", "Drink",
+        "Fill",    "Open",    "Close",    "Read",     "Use",          "Set",         "Disarm",   "Light",
+        "Douse",   "Eat",     "Form",     "Sweep",    "Put in locker"};
+    openInventoryMenu(0, maskOf({{0, 0xff}, {1, 0xff}, {2, 0xff}, {3, 0x1f}}));
+    EXPECT_EQ(labels(), table);
+    for (int action = 0; action < static_cast<int>(table.size()); ++action) {
+        ActionMenuEntry* entry = entryFor(action);
+        ASSERT_NE(entry, nullptr) << action;
+        EXPECT_EQ(entry->labelText(), table[static_cast<size_t>(action)]) << action;
+    }
+}
+
 TEST_F(ActionMenuTest, BitsPastTheLabelledActionsGiveNoEntries) {
     openInventoryMenu(0, maskOf({{3, 0x80}, {15, 0xff}}), false);
     ASSERT_NE(actionMenuContext, nullptr);

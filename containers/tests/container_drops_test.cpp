@@ -13,7 +13,6 @@ using containers_test::greenItem;
 using containers_test::ItemCellsTest;
 using containers_test::redItem;
 using containers_test::StandInApplication;
-using toolkit_test::ColourPatch;
 
 namespace {
 
@@ -47,24 +46,12 @@ class DropTableTest : public ItemCellsTest, public ::testing::WithParamInterface
         mainShell = new VXPlainShell(800, 40);
         board = new VXComposite;
         board->setSize(800, 40);
-        ColourPatch** slots[] = {&rightHand, &leftHand, &figure};
-        int32_t left = 0;
-        for (ColourPatch** slot : slots) {
-            *slot = addPatch(left);
-            left += 40;
-        }
-        for (VXWidget*& button : application.buttons) {
-            button = addPatch(left);
-            left += 40;
-        }
+        addMainScreenCells(*board, 0);
         mainShell->add(board);
         mainShell->setLayer(1);
         mainShell->createFrame(0, 560);
         application.main = mainShell;
         application.lockerButton = true;
-        hands.rightView = rightHand;
-        hands.leftView = leftHand;
-        hands.figure = figure;
         critters.set(selectedCreature, selectedCreature, 1, 0, 100, 0, equipment, 10, 0, 0, "Keeper");
         critters.select("Keeper");
         critterTable = &critters;
@@ -85,20 +72,6 @@ class DropTableTest : public ItemCellsTest, public ::testing::WithParamInterface
         ItemCellsTest::TearDown();
     }
 
-    ColourPatch* addPatch(int32_t left) {
-        auto* patch = new ColourPatch(40, 40, 0x202020 + static_cast<uint32_t>(left));
-        patch->usesButtons = true;
-        board->add(patch);
-        patch->moveTo(left, 0);
-        return patch;
-    }
-    static Point centre(VXWidget& widget) {
-        Point p(static_cast<int16_t>((widget.bounds().left + widget.bounds().right) / 2),
-                static_cast<int16_t>((widget.bounds().top + widget.bounds().bottom) / 2));
-        widget.refresh();
-        p.localToGlobal();
-        return p;
-    }
     Point button(MainPanelButton which) { return centre(*application.buttons[static_cast<int>(which)]); }
     // Opens a target window over the right half of the screen.
     template <typename Open> void openTarget(WindowPlacement& block, Open open) {
@@ -138,25 +111,14 @@ class DropTableTest : public ItemCellsTest, public ::testing::WithParamInterface
         screen.runUntilIdle();
     }
     void drag(ContainerSlotView& cell, Point to, uint16_t modifiers) {
-        const Point from = centre(cell);
         if (modifiers)
             screen.keyDown(modifiers == ctrlKeys ? 29 : 42, 0, modifiers);
-        screen.press(from.x, from.y);
-        screen.runUntilIdle();
-        for (int step = 1; step <= 8; ++step) {
-            screen.movePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-            screen.runUntilIdle();
-        }
-        screen.release(to.x, to.y);
-        screen.runUntilIdle();
+        dragTo(cell, to);
         releaseKeys(modifiers);
     }
 
     VXPlainShell* mainShell = nullptr;
     VXComposite* board = nullptr;
-    ColourPatch* rightHand = nullptr;
-    ColourPatch* leftHand = nullptr;
-    ColourPatch* figure = nullptr;
     std::unique_ptr<VXShell> shop;
     CritterTable critters;
     const uint32_t equipment[3] = {};
@@ -171,7 +133,7 @@ const DropRow dropRows[] = {
          t.holdings->openBeltWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
-     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHand); },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHandCell); },
      0,
      {"\x02"
       "BTR 1\r"}},
@@ -182,7 +144,7 @@ const DropRow dropRows[] = {
          t.holdings->openInventoryWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->inventorySlots[2]; },
-     [](DropTableTest& t) { return DropTableTest::centre(*t.leftHand); },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.leftHandCell); },
      0,
      {prefix, "swap\r", prefix, "INVL 2\r"}},
     {"TwoSelectedInventoryItemsOntoTheRightHandAreBothTaken",
@@ -194,7 +156,7 @@ const DropRow dropRows[] = {
          t.clickWith(t.holdings->inventorySlots[5], shiftKeys);
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->inventorySlots[2]; },
-     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHand); },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHandCell); },
      shiftKeys,
      {prefix, "INVR 2\r", prefix, "INVR 5\r"}},
     {"TwoSackItemsIntoAPouchWithOneFreeSlot",
@@ -316,7 +278,7 @@ const DropRow dropRows[] = {
          t.holdings->openSackWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->sackSlots[4]; },
-     [](DropTableTest& t) { return DropTableTest::centre(*t.figure); },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.figureCell); },
      0,
      {"\x02"
       "STR 4\r",
@@ -443,7 +405,7 @@ const DropRow dropRows[] = {
          t.holdings->openSackWindow();
      },
      [](DropTableTest& t) -> ContainerSlotView& { return *t.holdings->openSack()->coinCell(); },
-     [](DropTableTest& t) { return DropTableTest::centre(*t.leftHand); },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.leftHandCell); },
      0,
      {"take 25 coins from sack\r", prefix, "swap\r"}},
     {"AllTheCoinsOntoTheCounterButton",

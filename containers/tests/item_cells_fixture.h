@@ -181,6 +181,50 @@ class ItemCellsTest : public HoldingsTest {
         screen.runUntilIdle();
     }
 
+    // The widget's centre on the screen.
+    static Point centre(VXWidget& widget) {
+        Point p(static_cast<int16_t>((widget.bounds().left + widget.bounds().right) / 2),
+                static_cast<int16_t>((widget.bounds().top + widget.bounds().bottom) / 2));
+        widget.refresh();
+        p.localToGlobal();
+        return p;
+    }
+    // A press on the widget, the pointer moved to the point in eight steps,
+    // and the release there.
+    void dragTo(VXWidget& from, Point to) {
+        const Point start = centre(from);
+        screen.press(start.x, start.y);
+        screen.runUntilIdle();
+        for (int step = 1; step <= 8; ++step) {
+            screen.movePointer(start.x + (to.x - start.x) * step / 8, start.y + (to.y - start.y) * step / 8);
+            screen.runUntilIdle();
+        }
+        screen.release(to.x, to.y);
+        screen.runUntilIdle();
+    }
+    // The main screen's hands, figure and six panel buttons (stood in for
+    // by patches 40 pixels wide, side by side from the left) on the board at
+    // the height given; the hands and the application are told of them.
+    void addMainScreenCells(VXComposite& board, int32_t top) {
+        toolkit_test::ColourPatch** cells[] = {&rightHandCell, &leftHandCell, &figureCell};
+        int32_t left = 0;
+        auto add = [&board, &left, top] {
+            auto* patch = new toolkit_test::ColourPatch(40, 40, 0x202020 + static_cast<uint32_t>(left));
+            patch->usesButtons = true;
+            board.add(patch);
+            patch->moveTo(left, top);
+            left += 40;
+            return patch;
+        };
+        for (toolkit_test::ColourPatch** cell : cells)
+            *cell = add();
+        for (VXWidget*& button : application.buttons)
+            button = add();
+        hands.rightView = rightHandCell;
+        hands.leftView = leftHandCell;
+        hands.figure = figureCell;
+    }
+
     // A plain window at (x, y) showing the cells side by side, 2 pixels apart.
     VXShell* openCells(int32_t x, int32_t y, const std::vector<ContainerSlotView*>& cells) {
         const int32_t width = static_cast<int32_t>(cells.size()) * 66 + 2;
@@ -209,6 +253,10 @@ class ItemCellsTest : public HoldingsTest {
     }
 
     toolkit_test::ToolkitScreen screen;
+    // The main screen's cells of addMainScreenCells.
+    toolkit_test::ColourPatch* rightHandCell = nullptr;
+    toolkit_test::ColourPatch* leftHandCell = nullptr;
+    toolkit_test::ColourPatch* figureCell = nullptr;
     // Set before SetUp: the archive also holds the count font's digits.
     bool withCountGlyphs = false;
     // The ground's and the counter's piles; they outlive the windows.

@@ -51,25 +51,10 @@ class PileDropTest : public ItemCellsTest {
         sender.sends.clear();
         return *holdings->openPile(place);
     }
-    static Point centre(VXWidget& widget) {
-        Point p(static_cast<int16_t>((widget.bounds().left + widget.bounds().right) / 2),
-                static_cast<int16_t>((widget.bounds().top + widget.bounds().bottom) / 2));
-        widget.refresh();
-        p.localToGlobal();
-        return p;
-    }
     void drag(VXWidget& cell, Point to, bool ctrl = false) {
-        const Point from = centre(cell);
         if (ctrl)
             screen.keyDown(29, 0, modifierControl);
-        screen.press(from.x, from.y);
-        screen.runUntilIdle();
-        for (int step = 1; step <= 8; ++step) {
-            screen.movePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-            screen.runUntilIdle();
-        }
-        screen.release(to.x, to.y);
-        screen.runUntilIdle();
+        dragTo(cell, to);
         if (ctrl) {
             screen.keyUp(29, 0, 0);
             screen.runUntilIdle();

@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, ScrollStripTest,
                                            StripCase{6, 1, 300, 30, 0, 0},
                                            // 10 steps: t = 25, 96 per cent.
                                            StripCase{15, 10, 288, 28, 20, 2},
+                                           // 127 steps: t = 2, the thumb half the trough.
+                                           StripCase{132, 127, 150, 15, 150, 150.0f / 127},
                                            // From 128 steps on t is 1: no thumb.
                                            StripCase{133, 128, 0, 0, 300, 300.0f / 128},
                                            StripCase{255, 250, 0, 0, 300, 1.2f}));
