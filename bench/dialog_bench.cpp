@@ -1,7 +1,7 @@
 // The dialogs' costs on the 800 by 600 screen, beside a full-screen CopyBlit
-// measured in the same run: one pass of a modal run next to one pass of the
-// main loop (the modal pass's overhead), filling a scrolled list with 150
-// rows and laying it out, and scrolling the open list line by line.
+// measured in the same run: one idle pass of a modal run next to one idle
+// pass of the main loop (the modal pass's overhead), filling a scrolled list
+// with 150 rows and laying it out, and scrolling the open list line by line.
 #include "bench/ratio_reporter.h"
 #include "bench/toolkit_bench_support.h"
 #include "frontend/services/front_services.h"
@@ -15,6 +15,7 @@
 #include "toolkit/screen.h"
 #include "toolkit/scrolled_list.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/utilities.h"
 #include "toolkit/vx_app.h"
 
 #include <benchmark/benchmark.h>
@@ -39,15 +40,24 @@ ScrolledList* filledList() {
     return list;
 }
 
-void mainLoopPass(benchmark::State& state) {
+// The application with its quit code set. An idle pass of a loop that is
+// ending walks the idle tasks and returns without its wait: no other thread
+// here could end a wait, and the tooltip check alone has no end. Each pass
+// bench sets the code itself, as the benches run in a random order.
+vxapp& endingApplication() {
     vxapp& app = application();
-    app.setQuitCode(0);
+    app.setQuitCode(appQuitDefault());
+    return app;
+}
+
+void mainLoopPass(benchmark::State& state) {
+    vxapp& app = endingApplication();
     for (auto _ : state)
         eventManager->mainPass(&app);
 }
 
 void modalLoopPass(benchmark::State& state) {
-    application();
+    endingApplication();
     DialogHolder dialog;
     dialog.shell.reset(new VXPlainShell(0, 0));
     dialog.add(filledList());
@@ -102,8 +112,8 @@ int main(int argc, char** argv) {
     const double modal = reporter.timeOf("modalLoopPass/repeats:5");
     const double scroll = reporter.timeOf("scrollList/repeats:5");
     if (main > 0 && modal > 0)
-        std::printf("\nmodal pass %.2f us over a main-loop pass of %.2f us (%.2fx); both idle passes wait up "
-                    "to 1 ms on the event ring\n",
+        std::printf("\nmodal pass %.2f us over a main-loop pass of %.2f us (%.2fx); neither idle pass "
+                    "sleeps, as both loops are ending\n",
                     (modal - main) / 1000, main / 1000, modal / main);
     if (scroll > 0)
         std::printf("one drawn line scroll of the 150-row list: %.2f us\n",
