@@ -180,6 +180,14 @@ class ShopTest : public character_test::CommerceTest {
         cache.reset();
     }
 
+    ShopStock& stock() { return commerce->shopStock(); }
+    ShopWindow* window() { return stock().window(); }
+    // The keeper selected and the host's list of rows sent.
+    void openShop(const std::vector<std::pair<uint16_t, uint32_t>>& rows) {
+        selectKeeper(shopKeeperKind);
+        hostSends(shopList(rows));
+    }
+
     // The keeper (or banker) on the map, selected.
     void selectKeeper(uint8_t kind) { selectCreature(keeperCell, "Brannoc", 0, kind); }
     // The bytes through the real parser, and what they set off.

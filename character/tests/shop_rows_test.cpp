@@ -18,12 +18,6 @@ using shop_test::sword;
 
 class ShopRowsTest : public shop_test::ShopTest {
   protected:
-    ShopStock& stock() { return commerce->shopStock(); }
-    ShopWindow* window() { return stock().window(); }
-    void openShop(const std::vector<std::pair<uint16_t, uint32_t>>& rows) {
-        selectKeeper(shop_test::shopKeeperKind);
-        hostSends(shopList(rows));
-    }
     // Thirteen rows, row i priced 10 + i.
     void openFullShop() {
         std::vector<std::pair<uint16_t, uint32_t>> rows;

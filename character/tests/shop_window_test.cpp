@@ -26,12 +26,6 @@ using shop_test::sword;
 
 class ShopWindowTest : public shop_test::ShopTest {
   protected:
-    ShopStock& stock() { return commerce->shopStock(); }
-    ShopWindow* window() { return stock().window(); }
-    void openShop(const std::vector<std::pair<uint16_t, uint32_t>>& rows) {
-        selectKeeper(shop_test::shopKeeperKind);
-        hostSends(shopList(rows));
-    }
     // Every slot of the sack, pouch and belt filled but the given number in each.
     void leaveFree(int free) {
         for (int i = 0; i < 30; ++i)

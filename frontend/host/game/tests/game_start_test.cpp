@@ -103,15 +103,8 @@ class GameStart : public ::testing::Test {
     virtual const char* session() const { return sessionText; }
     void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
 
-    // Passes until done answers true, at most 20 seconds; whether it did.
     static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            screen.pass();
-        }
-        return true;
+        return game_test::runUntil(screen, done);
     }
     static bool ready() { return game_test::gameReady(); }
     // A fresh run in place of the last, for the next row of a table.

@@ -38,13 +38,7 @@ class HandTargets : public ::testing::Test {
     }
     void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
     static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            screen.pass();
-        }
-        return true;
+        return game_test::runUntil(screen, done);
     }
     game_test::GameRun run;
 };

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +89,17 @@ inline Rect screenRect(VXWidget& widget) {
 // The first map drawn and the host ready for a command.
 inline bool gameReady() {
     return morvaneApp && !morvaneApp->awaitingFirstRedraw() && commandLine && commandLine->isHostReady();
+}
+
+// Passes until done answers true, at most 20 seconds; whether it did.
+inline bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        screen.pass();
+    }
+    return true;
 }
 
 // The middle of the map cell at row and column, on the screen.
