@@ -394,6 +394,52 @@ const Script scripts[] = {
      {},
      "",
      "default"},
+    // The door tiles' ends, each on another straight side, and the tiles
+    // just outside them.
+    {"TheDoorModeOpensTheFirstDoorTileEast",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(41, 0x2199);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 41, 32, 32}},
+     "",
+     {"open E"},
+     "",
+     "default"},
+    {"TheDoorModeOpensTheLastDoorTileSouth",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(49, 0x21bb);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 49, 32, 32}},
+     "",
+     {"open S"},
+     "",
+     "default"},
+    {"TheDoorModeLeavesTheTilesBesideTheDoorTiles",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(39, 0x2198);
+         m.setDrawID(31, 0x21bc);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 39, 32, 32}, {true, 31, 32, 32}},
+     "",
+     {},
+     "",
+     "default"},
+    {"TheDoorModeOnEveryDiagonalDoesNothing",
+     [](MapInputScene&, MapView& m) {
+         for (const int32_t n : {30, 32, 48, 50}) {
+             m.setDrawID(n, doorTile);
+             m.cells[n].multiPart = 5;
+         }
+         setCursorMode(cursorDoor);
+     },
+     {{true, 30, 32, 32}, {true, 32, 32, 32}, {true, 48, 32, 32}, {true, 50, 32, 32}},
+     "",
+     {},
+     "",
+     "default"},
     {"ASpellModeStepsThePathOneCellAtATime",
      [](MapInputScene&, MapView&) { setCursorMode(0x2); },
      // The command line puts no blank after a line of one character.
