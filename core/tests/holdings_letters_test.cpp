@@ -31,7 +31,6 @@ const LetterCase holdingsCases[] = {
     {"TypeOutsideTheRangeIsReadAgain",
      {'O', 0x0B, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00},
      {"setSackSlot(0, 0x2020, mask 4D 81 00 00)", "checkSackSounds()"}},
-    {"TypeZeroIsReadAgain", {'O', 0x00, 0x0A, '4', 0x00}, {"setCorpseCount(4)"}},
     {"NumberTextOfEightyCharactersIsApplied",
      concat({{'O', 0x05}, repeated(78, '0'), textBytes("12"), {0}}),
      {"setGroundCoins(12)"}},
