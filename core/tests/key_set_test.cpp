@@ -405,6 +405,7 @@ TEST_F(KeySetFiles, DeleteGroupMovesTheOthersDownButNeverTheOnlyOne) {
     keySet.deleteGroup(1);
     EXPECT_EQ(keySet.groupCount, 2);
     EXPECT_STREQ(keySet.groups[1].name, "Third");
+    keySet.deleteGroup(2); // one past the last group
     keySet.deleteGroup(5);
     keySet.deleteGroup(-1);
     EXPECT_EQ(keySet.groupCount, 2);
