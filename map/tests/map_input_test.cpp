@@ -17,6 +17,7 @@
 #include "map/tests/map_fixture.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,60 @@ INSTANTIATE_TEST_SUITE_P(OnAScene, MapScripts, ::testing::ValuesIn(scripts),
                          [](const ::testing::TestParamInfo<Script>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every value of the mode word, one at a time: a click on a cell is a
+// targeted action from 0x2 to 0x200000 and a move otherwise; the wand and
+// tool modes ignore clicks on creatures; the targeting modes keep the
+// cursor over a creature, the others show the creature's cursor ("spell"
+// for 0x800, none of its own for the second wand, else the armed macro's).
+TEST_F(MapInputScene, EveryModeValueClicksAndHoversByItsMasks) {
+    const uint32_t modes[] = {0x1,     0x2,     0x4,     0x8,      0x10,     0x20,     0x40,     0x80,
+                              0x100,   0x200,   0x800,   0x1000,   0x2000,   0x4000,   0x8000,   0x10000,
+                              0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x800000, 0x1000000};
+    const std::set<uint32_t> targeting{0x2,    0x4,     0x8,     0x10,    0x20,    0x40,
+                                       0x80,   0x100,   0x200,   0x1000,  0x2000,  0x4000,
+                                       0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000};
+    const std::set<uint32_t> tools{0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x1000000};
+    placeCritter(5, 42, critterHostile, 0, 77);
+    map->setCellFlags(41, cellMoveTarget);
+    for (const uint32_t mode : modes) {
+        SCOPED_TRACE(testing::Message() << std::hex << mode);
+        const bool targeted = mode >= 0x2 && mode <= 0x200000;
+        // A cell click.
+        setCursorMode(cursorNormal);
+        map->clearMarks();
+        setCursorMode(mode);
+        sender.bytes.clear();
+        line.line.clear();
+        line.executed.clear();
+        clickAt(41);
+        if (!targeted)
+            EXPECT_EQ(sender.bytes, "\x02M 5 4\r");
+        else
+            EXPECT_EQ(sender.bytes, "");
+        EXPECT_EQ(line.line, targeted && mode != cursorDoor ? "E" : "");
+        // A creature click.
+        sender.bytes.clear();
+        line.line.clear();
+        clickAt(42);
+        const bool acted = !sender.bytes.empty() || !line.executed.empty() || !line.line.empty();
+        EXPECT_EQ(acted, tools.count(mode) == 0);
+        // The cursor over a creature, entered from a cell without one (a
+        // completed command may have ended the mode).
+        moveTo(43);
+        setCursorMode(mode);
+        manager.setCursor("wait");
+        moveTo(42);
+        // Leaving the empty cell shows "default" unless the mode targets; the
+        // second wand then leaves it as it is.
+        const char* cursor = targeting.count(mode)      ? "wait"
+                             : mode == cursorSpell      ? "spell"
+                             : mode == cursorSecondWand ? "default"
+                                                        : "target";
+        EXPECT_EQ(shownCursor(), cursor);
+        moveTo(43);
+    }
+}
 
 TEST_F(MapInputScene, AKeeperWhoDiscussesSendsPricesThenTheTalk) {
     placeCritter(5, 42, 0, 18, 1);
