@@ -1,7 +1,8 @@
 // Door tiles and the grid's neighbourhood at their ends: the door tiles'
 // low bytes 0x99..0xbb and the tiles just outside them in each place that
 // tells a door from a wall (its shape, its other half, its frame pieces and
-// its edge masks), and the border classes and neighbours of every cell.
+// its edge masks), the pointable objects, and the border classes and
+// neighbours of every cell.
 #include "map/tests/map_fixture.h"
 #include "toolkit/port_wrappers.h"
 
@@ -110,6 +111,19 @@ TEST_F(DoorTiles, ADoorWhoseOtherHalfIsOffTheGridStillSetsItsOpenSide) {
     map->setDoorHighlight(4, true);
     EXPECT_EQ(map->cells[4].openSide, 1);
     EXPECT_EQ(map->cells[4].highlighted, 1u);
+}
+
+// The five pointable objects have a shape to ask for; the types beside
+// them have none.
+TEST_F(DoorTiles, OnlyThePointableObjectsHaveAnObjectShape) {
+    const std::set<uint16_t> pointable{0x2150, 0x3d85, 0x2152, 0x3d87, 0x715e};
+    for (const uint16_t object : pointable) {
+        for (const uint16_t type :
+             {static_cast<uint16_t>(object - 1), object, static_cast<uint16_t>(object + 1)}) {
+            map->setAdornment(40, type);
+            EXPECT_EQ(map->hitsObject(40, {-1, -1}), pointable.count(type) ? 1 : 0) << std::hex << type;
+        }
+    }
 }
 
 // The edge masks by low byte: a door draws through its own mask (high byte
