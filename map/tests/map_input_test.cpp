@@ -758,4 +758,35 @@ TEST_F(MapInputScene, TheIdlePoseChangesAtMostOncePerSecond) {
     EXPECT_EQ(links.state, 3);
 }
 
+// Every road of the idle pose, with the numbers at the ends of the first:
+// a number modulo 10 below 8 gives pose 10, 8 gives 8 and 9 gives 9.
+TEST_F(MapInputScene, EveryRoadOfTheIdlePose) {
+    using Wanted = std::function<bool(RunTimeRandom&)>;
+    auto switches = [](int32_t pose) -> Wanted {
+        return [pose](RunTimeRandom& r) { return r.next() % 4 == 2 && (pose < 0 || r.next() % 10 == pose); };
+    };
+    const Wanted stays = [](RunTimeRandom& r) { return r.next() % 4 != 2; };
+    struct Row {
+        int32_t before;
+        Wanted numbers;
+        int32_t after;
+    };
+    const Row rows[] = {{3, switches(0), 10}, {3, switches(7), 10}, {3, switches(8), 8},
+                        {3, switches(9), 9},  {8, switches(-1), 3}, {10, switches(-1), 3},
+                        {9, stays, 9},        {10, stays, 3},       {3, stays, 3}};
+    PendingCellDraw pending;
+    MapTickTimer tick(pending, nullptr);
+    tick.mainPanelBuilt = true;
+    std::time_t second = 100;
+    tick.seconds = [&] { return second; };
+    tick.tick();
+    for (const Row& row : rows) {
+        ++second;
+        links.state = row.before;
+        runTimeRandom().seed(seedFor(row.numbers));
+        tick.tick();
+        EXPECT_EQ(links.state, row.after) << "from " << row.before;
+    }
+}
+
 } // namespace
