@@ -230,6 +230,50 @@ TEST_F(MapLayers, EffectAndItemLayersTakeTheBlobPattern) {
     EXPECT_EQ(map->cells[40].effect, 0);
 }
 
+// Every part and orientation of a multi-cell code on cell 40, with its
+// neighbour free and with it coded (0x13 itself gives nothing), and one on
+// the corner cell 8, which has neither an east nor a north neighbour.
+TEST_F(MapLayers, EveryPartAndOrientationGivesItsTiles) {
+    struct Row {
+        int32_t code;
+        int32_t codedNeighbour; // -1: none
+        std::map<int32_t, int32_t> tiles;
+        int32_t cell = 40;
+    };
+    const Row rows[] = {
+        {0x02, -1, {{40, 0x4001}, {31, 0x4002}}},
+        {0x00, -1, {{40, 0x4002}, {41, 0x4103}, {31, 0x4003}}},
+        {0x00, 41, {{40, 0x4008}, {31, 0x4009}}},
+        {0x01, -1, {{40, 0x4005}, {39, 0x3905}, {31, 0x4006}}},
+        {0x01, 39, {{40, 0x4009}, {31, 0x400a}}},
+        {0x12, -1, {{40, 0x4001}}},
+        {0x10, -1, {{40, 0x4002}, {49, 0x4903}}},
+        {0x10, 49, {{40, 0x4008}}},
+        {0x11, -1, {{40, 0x4005}, {31, 0x3105}}},
+        {0x11, 31, {{40, 0x4009}}},
+        {0x03, -1, {}},
+        {0x13, -1, {}},
+        {0x00, -1, {{8, 0x0802}}, 8},
+    };
+    for (const auto& [n, tile] :
+         {std::pair{40, 0x4000}, {31, 0x3100}, {39, 0x3900}, {41, 0x4100}, {49, 0x4900}, {8, 0x0800}})
+        map->setDrawID(n, static_cast<uint16_t>(tile));
+    for (const Row& row : rows) {
+        for (int32_t n = 0; n < 81; ++n)
+            map->setMultiPart(n, -1);
+        map->setMultiPart(row.cell, row.code);
+        if (row.codedNeighbour >= 0)
+            map->setMultiPart(row.codedNeighbour, 0x13);
+        map->applyMultiPartTiles();
+        for (int32_t n = 0; n < 81; ++n) {
+            const auto expected = row.tiles.find(n);
+            EXPECT_EQ(map->cells[n].multiPartTile, expected == row.tiles.end() ? 0 : expected->second)
+                << "code " << std::hex << row.code << " neighbour " << std::dec << row.codedNeighbour
+                << " cell " << n;
+        }
+    }
+}
+
 TEST_F(MapLayers, MultiCellObjectGivesItsNeighboursTheirPieces) {
     map->setDrawID(40, 0x4000);
     map->setDrawID(41, 0x4100);
