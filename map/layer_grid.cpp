@@ -41,16 +41,6 @@ int32_t classifyNeighbourPattern(int32_t pattern) {
     return 0;
 }
 
-bool isAutoTiledWall(uint16_t code) {
-    static constexpr uint16_t codes[] = {0x3d21, 0x3dd5, 0x3d35, 0x3b21, 0x3c21, 0x3cd5, 0x3e21, 0x3ed5,
-                                         0x3e35, 0x4121, 0x4221, 0x4321, 0x3f21, 0x3fd5, 0x3f35, 0x4021,
-                                         0x40d5, 0x3621, 0x3721, 0x3821, 0x3749, 0x3921, 0x3a21, 0x3e5d};
-    for (uint16_t c : codes)
-        if (c == code)
-            return true;
-    return false;
-}
-
 void LayerGrid::clear() {
     for (LayerEntry& e : entries)
         e = {};

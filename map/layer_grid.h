@@ -37,5 +37,3 @@ constexpr int32_t gridPositionOfCell(int32_t n) {
 extern const uint8_t kBlobPattern[256];
 extern const uint8_t kVoidRefine[5][16];
 int32_t classifyNeighbourPattern(int32_t pattern);
-// Whether a host wall code is auto-tiled.
-bool isAutoTiledWall(uint16_t code);

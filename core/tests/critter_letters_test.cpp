@@ -38,6 +38,9 @@ const LetterCase critterCases[] = {
       'b', 'b'},
      {"beginCritterUpdate()", "updateCritter(1, 2, 10, 0x0102, 100, 1, 1)",
       "updateCritter(25, 0, 0, 0x0000, 0, 0, 0)", "setHostReady(false)"}},
+    {"UpdateSourceRangeStartsAtRecordZeroAndEndsBefore0x3B",
+     {'M', 0x21, 0x22, 0x2B, 0x01, 0x02, 0x84, 0x21, 0x20, 0x3B, 'b'},
+     {"beginCritterUpdate()", "updateCritter(0, 1, 10, 0x0102, 100, 1, 0)", "setHostReady(false)"}},
     {"UpdateToARecordOutsideTheTableIsReadButNotApplied",
      {'M', 0x22, 0x72, 0x2B, 0x01, 0x02, 0x84, 0x21, 0x41, 0x00, 'b'},
      {"beginCritterUpdate()", "setHostReady(false)"}},
@@ -72,5 +75,66 @@ const LetterCase critterCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CritterLetters, LetterTable, testing::ValuesIn(critterCases), letterCaseName);
+
+} // namespace
+
+namespace {
+
+// The combat sounds as the host's index list gives them, runs written out
+// as runs: 107 entries, index 0 first.
+std::vector<int> combatSoundList() {
+    std::vector<int> sounds{
+        0,    3041, 3041, 3023, 3042, 3044, 3013, 3017, 3027, 3017, 3017, 3052, 3003, 3038, 3056, 3038, 3013,
+        3018, 3015, 3000, 3043, 3018, 3023, 3045, 3018, 3049, 3041, 3062, 3023, 3017, 3023, 3012, 3059, 3045,
+        3054, 3053, 3003, 3058, 3039, 3017, 0,    0,    3005, 3001, 3003, 3050, 3034, 3055, 3057, 3042, 3011,
+        3023, 3023, 3046, 3061, 3041, 3042, 3047, 3042, 3042, 3042, 3055, 3048, 3051, 3046, 3046, 3039, 3060};
+    sounds.insert(sounds.end(), 21, 0); // indexes 68..88
+    for (const int sound : {3020, 3040, 3040, 3006, 0, 0})
+        sounds.push_back(sound);
+    sounds.insert(sounds.end(), 9, 3033); // indexes 95..103
+    for (const int sound : {3019, 0, 3033})
+        sounds.push_back(sound);
+    return sounds;
+}
+
+// Every index the byte can carry: an entry in 3000..3062 plays at the
+// listener's place, anything else and any index past the table plays nothing.
+TEST(CombatSounds, EveryIndexPlaysItsEntryOrNothing) {
+    const std::vector<int> sounds = combatSoundList();
+    ASSERT_EQ(sounds.size(), 107u);
+    ASSERT_EQ(sounds[19], 3000);
+    ASSERT_EQ(sounds[27], 3062);
+    for (int index = 0; index < 256; ++index) {
+        ParserUnderTest run;
+        std::vector<std::string> expected;
+        if (index < 107 && sounds[index] >= 3000 && sounds[index] <= 3062)
+            expected.push_back("playEffect(" + std::to_string(sounds[index]) + ", 7, 7, 7)");
+        expected.push_back("noteCombatResult(1, 16, 18)");
+        EXPECT_EQ(run.feed(combat(1, static_cast<uint8_t>(index))), expected) << "index " << index;
+    }
+}
+
+// The two figure series of six each, at both ends and just outside them.
+TEST(FigureSeries, BothEndsOfEachSeriesAndTheValuesBesideThem) {
+    struct Row {
+        uint16_t figure;
+        int variant, advisor;
+    };
+    const Row rows[] = {
+        {17580, 7122, 0}, {17581, 7001, 10015}, {17582, 7012, 10017}, {17586, 7056, 10025}, {17587, 7122, 0},
+        {17590, 7122, 0}, {17591, 7067, 10016}, {17592, 7078, 10018}, {17596, 7122, 10026}, {17597, 7122, 0}};
+    for (const Row& row : rows) {
+        ParserUnderTest run;
+        const std::vector<std::string> expected{
+            "setFigurePicture(" + std::to_string(row.figure) + ")", "markDirty(40)",
+            "setFigureVariant(" + std::to_string(row.variant) + ")",
+            "setAdvisorPicture(" + std::to_string(row.advisor) + ")",
+            "setFigurePicture(" + std::to_string(row.figure + 1536) + ")"};
+        EXPECT_EQ(
+            run.feed({'P', static_cast<uint8_t>(row.figure >> 8), static_cast<uint8_t>(row.figure & 0xff)}),
+            expected)
+            << row.figure;
+    }
+}
 
 } // namespace

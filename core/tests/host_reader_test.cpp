@@ -53,6 +53,13 @@ TEST(HostReader, FramesAndUnscramblesTheReceivedBytes) {
         {"DeclaredLengthIsCutTo2048",
          std::string("\x01\x00\x81\xb8\x0b", 5) + scrambledA + std::string("\x01\x00\xb5", 3),
          "D" + aaa + "x"},
+        // The limit's own length is whole, one byte more is cut.
+        {"DeclaredLengthOf2048IsWhole",
+         std::string("\x01\x00\x81\x00\x08", 5) + scrambledA + std::string("\x01\x00\xb5", 3),
+         "D" + aaa + "x"},
+        {"DeclaredLengthOf2049IsCutTo2048",
+         std::string("\x01\x00\x81\x01\x08", 5) + scrambledA + std::string("\x01\x00\xb5", 3),
+         "D" + aaa + "x"},
     };
     for (const FramingCase& c : cases) {
         RecordingParser parser;

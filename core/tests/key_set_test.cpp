@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,37 @@ TEST_F(KeySetFiles, TheHundredFiftyFirstAbilityIsIgnoredEntirely) {
     EXPECT_EQ(keySet.abilityFlags[5], 0);
 }
 
+TEST_F(KeySetFiles, TheHundredFiftiethAbilityIsTheLastMade) {
+    keySet.macroCount = maxMacros - 1;
+    keySet.addLearnedAbility("Last", 0, 0, 20);
+    EXPECT_EQ(keySet.macroCount, maxMacros);
+    EXPECT_STREQ(keySet.macro(maxMacros - 1).name, "Last");
+    EXPECT_EQ(keySet.abilityFlags[5], 0x03);
+}
+
+// Every ability number the host can report, with no flags of its own: the
+// four self-targeted ones return by themselves, the rest lock a target, and
+// the targeting abilities among those aim at a creature on the map.
+TEST_F(KeySetFiles, EveryAbilityNumberTakesItsTargetingFromTheLists) {
+    std::set<int> targeting{0,  1,  12, 14, 23, 25, 26, 30, 48, 49,  54, 57,
+                            59, 60, 61, 67, 69, 70, 71, 72, 92, 103, 106};
+    for (int n = 74; n <= 90; ++n)
+        targeting.insert(n);
+    const std::set<int> selfTargeted{9, 17, 45, 56};
+    for (int n = 0; n < 254; ++n) {
+        SCOPED_TRACE(n);
+        keySet = KeySet();
+        keySet.addLearnedAbility("Ability", 1, 0x00, static_cast<uint8_t>(n));
+        ASSERT_EQ(keySet.macroCount, 1);
+        const Macro& made = keySet.macro(0);
+        const bool self = selfTargeted.count(n) != 0;
+        EXPECT_EQ(made.icon, 2600 + 2 * n);
+        EXPECT_EQ(made.autoReturn, self ? 1 : 0);
+        EXPECT_EQ(made.targetLock, self ? 0 : 1);
+        EXPECT_EQ(made.abilityFlags, self ? 0x01 : targeting.count(n) ? 0x80 : 0x00);
+    }
+}
+
 TEST_F(KeySetFiles, AbilitiesListKeepsThePreviousFlags) {
     keySet.addLearnedAbility("One", 1, 0, 1);
     keySet.endAbilitiesList();
@@ -373,6 +405,7 @@ TEST_F(KeySetFiles, DeleteGroupMovesTheOthersDownButNeverTheOnlyOne) {
     keySet.deleteGroup(1);
     EXPECT_EQ(keySet.groupCount, 2);
     EXPECT_STREQ(keySet.groups[1].name, "Third");
+    keySet.deleteGroup(2); // one past the last group
     keySet.deleteGroup(5);
     keySet.deleteGroup(-1);
     EXPECT_EQ(keySet.groupCount, 2);

@@ -2,6 +2,9 @@
 // items on cells, cell flags, lighting, redraw and new area.
 #include "core/tests/letter_table.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 const std::vector<std::string> closesServiceWindows{"closeGroundWindow()", "setLockerAvailable(false)",
@@ -124,6 +127,70 @@ TEST(MapLetters, LightingHandsOnEveryByteOfTheMessage) {
     EXPECT_EQ(sink.received.size(), 2633u);
     EXPECT_TRUE(parser.mapDirtyFlags().light);
     EXPECT_FALSE(parser.mapDirtyFlags().terrain);
+}
+
+std::string hexCode(uint16_t code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", code);
+    return text;
+}
+
+// The 24 joining wall codes are auto-tiled, and the codes beside them are not.
+TEST(MapLetters, EveryJoiningWallCodeIsAutoTiledAndItsNeighboursAreNot) {
+    const uint16_t joining[] = {0x3D21, 0x3DD5, 0x3D35, 0x3B21, 0x3C21, 0x3CD5, 0x3E21, 0x3ED5,
+                                0x3E35, 0x4121, 0x4221, 0x4321, 0x3F21, 0x3FD5, 0x3F35, 0x4021,
+                                0x40D5, 0x3621, 0x3721, 0x3821, 0x3749, 0x3921, 0x3A21, 0x3E5D};
+    std::vector<uint16_t> codes;
+    for (const uint16_t code : joining)
+        codes.insert(codes.end(), {static_cast<uint16_t>(code - 1), code, static_cast<uint16_t>(code + 1)});
+    for (const uint16_t code : codes) {
+        const bool joins = std::find(std::begin(joining), std::end(joining), code) != std::end(joining);
+        ParserUnderTest under;
+        EXPECT_EQ(
+            under.feed({'W', static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xff), 0x21, 0x00}),
+            (std::vector<std::string>{"markLayerDirty(wall)", "setLayerEntry(wall, 0, " + hexCode(code) +
+                                                                  ", " + (joins ? "true" : "false") + ")"}))
+            << hexCode(code);
+    }
+}
+
+// A grid position lies in the view when its row and column are both 1..9:
+// each corner of the view and the ring positions beside it.
+TEST(MapLetters, GridPositionsAtTheViewsCornersAndTheRingBesideThem) {
+    struct Row {
+        int grid, cell; // cell -1: on the ring
+    };
+    const Row rows[] = {{0, -1},  {1, -1},   {10, -1},  {11, -1},  {12, 0},   {13, 1},   {20, 8},
+                        {21, -1}, {22, -1},  {23, 9},   {108, 80}, {109, -1}, {110, -1}, {100, 72},
+                        {99, -1}, {120, -1}, {111, -1}, {119, -1}, {32, -1},  {34, 18},  {31, 17}};
+    for (const Row& row : rows) {
+        ParserUnderTest under;
+        std::vector<std::string> expected{"markLayerDirty(wall)"};
+        if (row.cell >= 0)
+            expected.push_back("setMultiPart(" + std::to_string(row.cell) + ", -1)");
+        expected.push_back("setLayerEntry(wall, " + std::to_string(row.grid) + ", 0x0000, false)");
+        EXPECT_EQ(under.feed({'w', static_cast<uint8_t>(0x21 + row.grid), 0x00}), expected) << row.grid;
+    }
+}
+
+// The run bytes at both ends of their range and the counts that set nothing;
+// a run leaves the last cell as it was, so a second run (0xA2) sets cell 1.
+TEST(MapLetters, TerrainRunsAtTheEndsOfTheirByteRange) {
+    struct Row {
+        uint8_t run;
+        int last; // the last cell the run sets, or -1 for none
+    };
+    // n = (byte AND 0x7f) - 0x20, cells 1 .. n - 1 after cell 0, never above 80.
+    const Row rows[] = {{0x80, -1}, {0x9F, -1}, {0xA0, -1}, {0xA1, -1}, {0xA2, 1}, {0xFE, 80}};
+    for (const Row& row : rows) {
+        ParserUnderTest under;
+        std::vector<std::string> expected = afterClosing({"setTerrain(0, 0x1234)"});
+        for (int cell = 1; cell <= row.last; ++cell)
+            expected.push_back("setTerrain(" + std::to_string(cell) + ", 0x1234)");
+        expected.push_back("setTerrain(1, 0x1234)");
+        EXPECT_EQ(under.feed({'T', 0x12, 0x34, 0x21, row.run, 0xA2, 0x00}), expected)
+            << std::hex << int{row.run};
+    }
 }
 
 } // namespace

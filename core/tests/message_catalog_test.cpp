@@ -116,6 +116,30 @@ TEST_F(Catalog, ColourFileGivesClassesAndColours) {
     EXPECT_EQ(other.messageClasses[0], 0xff);
 }
 
+// Every value with a colour of its own and the values beside them, and
+// the 255th line as the last that counts, in the colours and the texts.
+TEST_F(Catalog, EveryColourValueAndTheLastLineOfEachFile) {
+    const std::pair<long, uint32_t> values[] = {{0, 0x000000}, {1, 0x008800}, {2, 0xff0000},
+                                                {3, 0xc03f92}, {4, 0xc03f92}, {5, 0x000005}};
+    std::string colourLines, textLines;
+    for (const auto& [value, colour] : values)
+        colourLines += std::to_string(value) + "\n";
+    for (int line = 6; line < 256; ++line)
+        colourLines += std::to_string(line == 254 ? 2 : 0) + "\n";
+    for (int line = 0; line < 256; ++line)
+        textLines += "text " + std::to_string(line) + "\n";
+    std::ofstream("data/moo.col") << colourLines;
+    writeScrambled("moo.enc", textLines);
+    MessageCatalog other;
+    other.load();
+    for (size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(other.messageColours[i], values[i].second) << values[i].first;
+        EXPECT_EQ(other.messageClasses[i], values[i].first) << values[i].first;
+    }
+    EXPECT_EQ(other.messageColours[254], 0xff0000u);
+    EXPECT_STREQ(other.messageTexts.lines[254], "text 254");
+}
+
 TEST_F(Catalog, MessagesExpandTheirSlots) {
     struct Case {
         const char* what;

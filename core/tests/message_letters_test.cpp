@@ -135,4 +135,117 @@ TEST(MessageLetters, TextsKeepTheir2999FirstBytes) {
               std::vector<std::string>{"showAdvisorMessage(5, \"" + std::string(2999, 'a') + "\")"});
 }
 
+// The canned notices as the host numbers them, 0..44.
+const char* const cannedNotices[] = {" ",
+                                     "You have been trained",
+                                     "That corpse disappears",
+                                     "Your hands are full",
+                                     "You can't wear that",
+                                     "You are already wearing something there",
+                                     "That item does not fit you",
+                                     "You feel an electric shock!",
+                                     "You feel dizzy, as if a tornado had grabbed you!",
+                                     "Your sack is full",
+                                     "You can't put that item in your sack",
+                                     "The contents of that item spill out",
+                                     "Your right hand must be free",
+                                     "Your left hand must be free",
+                                     "Your belt is full",
+                                     "You can't put that item on your belt",
+                                     "Thank you for your purchase!",
+                                     "Nice doing business with you!",
+                                     "Proper monetary compensation is required",
+                                     "You can't carry any more gold!",
+                                     "Please move next to the counter",
+                                     "Have a nice day!",
+                                     "You are not a student of my teachings",
+                                     "Your combat skills have been improved",
+                                     "Use your new disciplines wisely",
+                                     "You must practice more before I can train you",
+                                     "You are more skilled than I, my friend",
+                                     "Thank you for the business, practice your new training wisely",
+                                     "You are already in a party",
+                                     "There is no party by that name",
+                                     "The party creator must be nearby",
+                                     "That party is full",
+                                     "Morvane is not yet available for adventuring",
+                                     "Your hide is broken",
+                                     "You can't put that item in your locker",
+                                     "Your locker is full",
+                                     "Please store your coins in the bank",
+                                     "The discipline fails",
+                                     "The discipline fails, your right hand must be empty",
+                                     "Your hands are jarred",
+                                     "There is a wall there",
+                                     "You impact into solid rock",
+                                     "You have fallen!",
+                                     "You can't put that item in your pouch",
+                                     "Your pouch is full"};
+
+// Every notice with its text and face: the shop keeper for 16, 17, 18 and
+// 20, the picture 10005 for 21, a trainer for 1 and 22..27, the player's own
+// advisor for the rest.
+TEST(MessageLetters, EveryCannedNoticeWithItsTextAndFace) {
+    constexpr int32_t keeper = 10300, advisor = 10017, trainer = 10010; // flag bit 3
+    for (int n = 0; n < 45; ++n) {
+        int32_t face = advisor;
+        if (n == 16 || n == 17 || n == 18 || n == 20)
+            face = keeper;
+        else if (n == 21)
+            face = 10005;
+        else if (n == 1 || (n >= 22 && n <= 27))
+            face = trainer;
+        ParserUnderTest under;
+        under.recorder.answers.shopKeeperPicture = keeper;
+        under.recorder.answers.advisorPicture = advisor;
+        under.recorder.answers.selectedCritterFlags = 0x0108;
+        EXPECT_EQ(
+            under.feed({'6', 0x00, static_cast<uint8_t>(n)}),
+            (std::vector<std::string>{"setAdvisorFace(1, " + std::to_string(face) + ", \"ADVS\")",
+                                      "showAdvisorMessage(1, \"" + std::string(cannedNotices[n]) + "\")"}))
+            << n;
+    }
+}
+
+// The trainer's face by the first set bit of the selected creature's flags.
+TEST(MessageLetters, TrainerFaceForEachFlagBitAndForNone) {
+    const int32_t faces[8] = {10009, 10012, 10011, 10010, 10014, 10013, 10008, 10014};
+    std::vector<std::pair<uint16_t, int32_t>> rows{{0, 10009}, {0x0100, 10009}, {0xC0, 10008}};
+    for (int bit = 0; bit < 8; ++bit)
+        rows.push_back({static_cast<uint16_t>(0x80 | 1 << bit), faces[bit]});
+    for (const auto& [flags, face] : rows) {
+        ParserUnderTest under;
+        under.recorder.answers.advisorPicture = 10017;
+        under.recorder.answers.selectedCritterFlags = flags;
+        EXPECT_EQ(
+            under.feed({'6', 0x00, 0x16}),
+            (std::vector<std::string>{"setAdvisorFace(1, " + std::to_string(face) + ", \"ADVS\")",
+                                      "showAdvisorMessage(1, \"You are not a student of my teachings\")"}))
+            << std::hex << flags;
+    }
+}
+
+// Only the printable bytes 0x20..0x7e of an advisor notice are kept.
+TEST(MessageLetters, AdvisorNoticeKeepsThePrintableRangeToItsEnds) {
+    ParserUnderTest under;
+    EXPECT_EQ(under.feed({'1', 0x01, 0x1F, 0x20, 'a', 0x7E, 0x7F, 0xFF, 0x00}),
+              std::vector<std::string>{"showAdvisorMessage(5, \" a~\")"});
+}
+
+// Each area's track, and none for the values beside them.
+TEST(MessageLetters, EveryAreaTrackAndNoneBesideThem) {
+    const std::pair<int, const char*> rows[] = {{0, nullptr},  {1, "town"},  {2, "dungeon"},   {3, "fight"},
+                                                {4, "forest"}, {5, nullptr}, {0x0101, nullptr}};
+    for (const auto& [area, track] : rows) {
+        ParserUnderTest under;
+        std::vector<std::string> expected{"setAreaCode(" + std::to_string(area) + ")"};
+        if (track)
+            expected.push_back("playMusic(\"" + std::string(track) + "\")");
+        EXPECT_EQ(under.feed({'S', 0x01, static_cast<uint8_t>(area >> 8), static_cast<uint8_t>(area & 0xff),
+                              1, 2, 3}),
+                  expected)
+            << area;
+    }
+}
+
 } // namespace

@@ -37,7 +37,9 @@ const LetterCase statusCases[] = {
     {"InventorySlotCodeZeroIsPassedOn",
      field(18, {0x00, 0x00}),
      {"setInventorySlot(3, 0x0000, mask 15 00 00 00)"}},
+    {"FirstInventorySlot", field(15, {0x41, 0x42}), {"setInventorySlot(0, 0x4142, mask 15 00 00 00)"}},
     {"LastInventorySlot", field(29, {0x41, 0x42}), {"setInventorySlot(14, 0x4142, mask 15 00 00 00)"}},
+    {"LastInventoryFieldChangesNothing", concat({field(32, {0x41, 0x42}), {'b'}}), {"setHostReady(false)"}},
     {"InventoryFieldsPastTheLastSlotChangeNothing",
      concat({field(30, {0x41, 0x42}), {'b'}}),
      {"setHostReady(false)"}},
@@ -60,6 +62,7 @@ const LetterCase statusCases[] = {
     {"RightHand", {'f', 0x21, 0x41, 0x42}, {"setHeldItem(right, 0x4142)"}},
     {"LeftHand", {'f', 0x22, 0x20, 0x20}, {"setHeldItem(left, 0x2020)"}},
     {"NoSuchHand", {'f', 0x23, 0x41, 0x42, 'b'}, {"setHostReady(false)"}},
+    {"NoHandZero", {'f', 0x20, 0x41, 0x42, 'b'}, {"setHostReady(false)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(StatusLetters, LetterTable, testing::ValuesIn(statusCases), letterCaseName);

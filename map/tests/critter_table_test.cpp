@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -156,13 +157,16 @@ TEST(CritterTableSelection, AKeeperPicksTheShopPicturesBySexAndChance) {
         EXPECT_EQ(table.shopWindowPicture(), c.window) << int(c.kind);
         EXPECT_EQ(table.shopKeeperPicture(), c.keeper) << int(c.kind);
     }
-    // A number of 16383 or below gives the other pair.
-    CritterTable table;
-    put(table, 1, 10, "Keeper", 0, 10, 'F');
-    runTimeRandom().seed(seedWhoseFirstNumberIsHigh(false));
-    table.select("Keeper");
-    EXPECT_EQ(table.shopWindowPicture(), 2002);
-    EXPECT_EQ(table.shopKeeperPicture(), 10002);
+    // A number of 16383 or below gives the other pair, for either sex.
+    for (const auto& [sex, window, keeper] :
+         {std::tuple<uint8_t, int32_t, int32_t>{'F', 2002, 10002}, {'M', 2004, 10004}}) {
+        CritterTable table;
+        put(table, 1, 10, "Keeper", 0, 10, sex);
+        runTimeRandom().seed(seedWhoseFirstNumberIsHigh(false));
+        table.select("Keeper");
+        EXPECT_EQ(table.shopWindowPicture(), window) << sex;
+        EXPECT_EQ(table.shopKeeperPicture(), keeper) << sex;
+    }
 }
 
 } // namespace

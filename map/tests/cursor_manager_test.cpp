@@ -66,4 +66,24 @@ TEST_F(Cursors, CrossedVariantShowsAtOnceOnTheCurrentCursor) {
     EXPECT_EQ(manager.currentRecord()->resourceName(), "spell");
 }
 
+// Every named cursor of the game, with whether it animates in three frames.
+TEST_F(Cursors, EveryGameCursorShowsWithItsFrames) {
+    const std::vector<std::string> still{
+        "touch",  "target", "atkspll", "fire",     "firestm", "blast",    "ice",      "lightng", "light",
+        "dark",   "earth",  "acid",    "spell",    "icebrth", "firbrth",  "path",     "door",    "wait",
+        "nice",   "xtouch", "xtarget", "xatkspll", "xfire",   "xfirestm", "xblast",   "xice",    "xlightng",
+        "xlight", "xdark",  "xearth",  "xacid",    "xspell",  "xicebrth", "xfirbrth", "xnice"};
+    const std::vector<std::string> animated{"wand",  "wice",   "wfire",  "wwall",  "wpath", "wwtr",  "wgras",
+                                            "xwice", "xwfire", "xwwall", "xwpath", "xwwtr", "xwgras"};
+    for (const auto& [names, frames] : {std::pair{still, false}, std::pair{animated, true}}) {
+        for (const std::string& name : names) {
+            manager.setCursor(name.c_str());
+            ASSERT_EQ(manager.currentRecord()->name, name);
+            EXPECT_EQ(manager.currentRecord()->animated, frames ? 1u : 0u) << name;
+            EXPECT_EQ(recentCursorNames().back(), frames ? name + "1" : name);
+        }
+    }
+    EXPECT_EQ(manager.setCursor("xwand")->name, "default"); // the first wand has no crossed form
+}
+
 } // namespace

@@ -266,4 +266,28 @@ TEST_F(MapQueries, CellClickTypesATargetOnlyInASpellModeOnATargetCell) {
     EXPECT_EQ(line.typed, " #40\r");
 }
 
+// Every mode value: the targeted spells, breaths and terrain tools type the
+// cell; normal, the first wand, the door, the default target and the second
+// wand do not, nor the unused bit 0x400.
+TEST_F(MapQueries, EveryModeValueTypesTheCellOrNot) {
+    struct Line : MapCommandLine {
+        void typeText(const char* text) override { typed += text; }
+        void reset() override {}
+        std::string text() override { return typed; }
+        void execute(int32_t) override {}
+        std::string typed;
+    } line;
+    map->setCommandLine(&line);
+    map->setCellFlags(13, cellSpellTarget);
+    const std::set<uint32_t> typing{0x2,    0x4,     0x8,     0x10,    0x20,    0x40,
+                                    0x80,   0x100,   0x200,   0x800,   0x1000,  0x2000,
+                                    0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000};
+    for (uint32_t mode = 1; mode <= 0x1000000; mode <<= 1) {
+        line.typed.clear();
+        const bool types = typing.count(mode) != 0;
+        EXPECT_EQ(map->sendCellClick(13, mode), types ? 1 : 0) << std::hex << mode;
+        EXPECT_EQ(line.typed, types ? " #13\r" : "") << std::hex << mode;
+    }
+}
+
 } // namespace

@@ -75,6 +75,20 @@ TEST_F(ItemPool, ExhaustedPoolRefusesTheItemAndNeverRelinksANode) {
     EXPECT_TRUE(cell.addItem(0x7a7a));
 }
 
+// Each of the four lockers faces the player only from its own side, and
+// the player's own cell has none.
+TEST(MapCell, EveryLockerObjectOnEverySide) {
+    const std::pair<int32_t, uint16_t> lockers[] = {{31, 0x708b}, {41, 0x7021}, {49, 0x70f5}, {39, 0x715f}};
+    for (const int32_t n : {31, 41, 49, 39, 40}) {
+        for (const auto& [side, object] : lockers) {
+            MapCell cell;
+            cell.number = n;
+            cell.secondAdornment = object;
+            EXPECT_EQ(cell.isFacingLocker(), n == side) << n << " " << std::hex << object;
+        }
+    }
+}
+
 TEST(MapCell, FacingLockerOnlyOnItsOwnSide) {
     MapCell east, north;
     east.number = 41;

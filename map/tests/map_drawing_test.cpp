@@ -126,6 +126,8 @@ class CellDrawing : public map_test::MapScreen, public PlayerFigureSource {
         archive.put("MV64", 0x1500, cellPicture(adornment));
         archive.put("MV64", 0x3d85, cellPicture(adornment));
         archive.put("MV64", 0x2150, cellPicture(adornment));
+        archive.put("MV64", 0x3d87, cellPicture(adornment));
+        archive.put("MV64", 0x2152, cellPicture(adornment));
         archive.put("MV64", 0x4142, cellPicture(item1));
         archive.put("MV64", 0x4344, cellPicture(item2));
         archive.put("MV64", 0x0600, cellPicture(creature));
@@ -207,6 +209,28 @@ TEST_F(CellDrawing, SecondPlaceAdornmentGoesOverTheItemsAndAHitOnlyAdornmentIsNo
     Reference plain;
     plain.opaque(terrain);
     EXPECT_EQ(differences(22, plain), 0);
+}
+
+// Each adornment in its place: under the items, over them (0x3d85, 0x3d87)
+// or not at all (0x2150, 0x2152, which only the pointer tests use).
+TEST_F(CellDrawing, EachAdornmentInItsPlaceAroundTheItems) {
+    enum Place { under, over, none };
+    const std::pair<uint16_t, Place> rows[] = {
+        {0x1500, under}, {0x3d85, over}, {0x3d87, over}, {0x2150, none}, {0x2152, none}};
+    for (const auto& [object, place] : rows) {
+        map->setAdornment(21, object);
+        map->addCellItem(21, 0x4344);
+        map->redrawDirty(false);
+        Reference expected;
+        expected.opaque(terrain);
+        if (place == under)
+            expected.keyed(adornment);
+        expected.keyed(item2);
+        if (place == over)
+            expected.keyed(adornment);
+        EXPECT_EQ(differences(21, expected), 0) << std::hex << object;
+        map->removeCellItem(21, 0x4344);
+    }
 }
 
 TEST_F(CellDrawing, HoveredCreaturesAreOutlinedByWhatTheyAre) {

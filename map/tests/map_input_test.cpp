@@ -17,6 +17,7 @@
 #include "map/tests/map_fixture.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,52 @@ const Script scripts[] = {
      {},
      "",
      "default"},
+    // The door tiles' ends, each on another straight side, and the tiles
+    // just outside them.
+    {"TheDoorModeOpensTheFirstDoorTileEast",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(41, 0x2199);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 41, 32, 32}},
+     "",
+     {"open E"},
+     "",
+     "default"},
+    {"TheDoorModeOpensTheLastDoorTileSouth",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(49, 0x21bb);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 49, 32, 32}},
+     "",
+     {"open S"},
+     "",
+     "default"},
+    {"TheDoorModeLeavesTheTilesBesideTheDoorTiles",
+     [](MapInputScene&, MapView& m) {
+         m.setDrawID(39, 0x2198);
+         m.setDrawID(31, 0x21bc);
+         setCursorMode(cursorDoor);
+     },
+     {{true, 39, 32, 32}, {true, 31, 32, 32}},
+     "",
+     {},
+     "",
+     "default"},
+    {"TheDoorModeOnEveryDiagonalDoesNothing",
+     [](MapInputScene&, MapView& m) {
+         for (const int32_t n : {30, 32, 48, 50}) {
+             m.setDrawID(n, doorTile);
+             m.cells[n].multiPart = 5;
+         }
+         setCursorMode(cursorDoor);
+     },
+     {{true, 30, 32, 32}, {true, 32, 32, 32}, {true, 48, 32, 32}, {true, 50, 32, 32}},
+     "",
+     {},
+     "",
+     "default"},
     {"ASpellModeStepsThePathOneCellAtATime",
      [](MapInputScene&, MapView&) { setCursorMode(0x2); },
      // The command line puts no blank after a line of one character.
@@ -460,6 +507,60 @@ INSTANTIATE_TEST_SUITE_P(OnAScene, MapScripts, ::testing::ValuesIn(scripts),
                          [](const ::testing::TestParamInfo<Script>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every value of the mode word, one at a time: a click on a cell is a
+// targeted action from 0x2 to 0x200000 and a move otherwise; the wand and
+// tool modes ignore clicks on creatures; the targeting modes keep the
+// cursor over a creature, the others show the creature's cursor ("spell"
+// for 0x800, none of its own for the second wand, else the armed macro's).
+TEST_F(MapInputScene, EveryModeValueClicksAndHoversByItsMasks) {
+    const uint32_t modes[] = {0x1,     0x2,     0x4,     0x8,      0x10,     0x20,     0x40,     0x80,
+                              0x100,   0x200,   0x800,   0x1000,   0x2000,   0x4000,   0x8000,   0x10000,
+                              0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x800000, 0x1000000};
+    const std::set<uint32_t> targeting{0x2,    0x4,     0x8,     0x10,    0x20,    0x40,
+                                       0x80,   0x100,   0x200,   0x1000,  0x2000,  0x4000,
+                                       0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000};
+    const std::set<uint32_t> tools{0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x1000000};
+    placeCritter(5, 42, critterHostile, 0, 77);
+    map->setCellFlags(41, cellMoveTarget);
+    for (const uint32_t mode : modes) {
+        SCOPED_TRACE(testing::Message() << std::hex << mode);
+        const bool targeted = mode >= 0x2 && mode <= 0x200000;
+        // A cell click.
+        setCursorMode(cursorNormal);
+        map->clearMarks();
+        setCursorMode(mode);
+        sender.bytes.clear();
+        line.line.clear();
+        line.executed.clear();
+        clickAt(41);
+        if (!targeted)
+            EXPECT_EQ(sender.bytes, "\x02M 5 4\r");
+        else
+            EXPECT_EQ(sender.bytes, "");
+        EXPECT_EQ(line.line, targeted && mode != cursorDoor ? "E" : "");
+        // A creature click.
+        sender.bytes.clear();
+        line.line.clear();
+        clickAt(42);
+        const bool acted = !sender.bytes.empty() || !line.executed.empty() || !line.line.empty();
+        EXPECT_EQ(acted, tools.count(mode) == 0);
+        // The cursor over a creature, entered from a cell without one (a
+        // completed command may have ended the mode).
+        moveTo(43);
+        setCursorMode(mode);
+        manager.setCursor("wait");
+        moveTo(42);
+        // Leaving the empty cell shows "default" unless the mode targets; the
+        // second wand then leaves it as it is.
+        const char* cursor = targeting.count(mode)      ? "wait"
+                             : mode == cursorSpell      ? "spell"
+                             : mode == cursorSecondWand ? "default"
+                                                        : "target";
+        EXPECT_EQ(shownCursor(), cursor);
+        moveTo(43);
+    }
+}
 
 TEST_F(MapInputScene, AKeeperWhoDiscussesSendsPricesThenTheTalk) {
     placeCritter(5, 42, 0, 18, 1);
@@ -655,6 +756,37 @@ TEST_F(MapInputScene, TheIdlePoseChangesAtMostOncePerSecond) {
     runTimeRandom().seed(seedFor([](RunTimeRandom& r) { return r.next() % 4 == 2; }));
     tick.tick();
     EXPECT_EQ(links.state, 3);
+}
+
+// Every road of the idle pose, with the numbers at the ends of the first:
+// a number modulo 10 below 8 gives pose 10, 8 gives 8 and 9 gives 9.
+TEST_F(MapInputScene, EveryRoadOfTheIdlePose) {
+    using Wanted = std::function<bool(RunTimeRandom&)>;
+    auto switches = [](int32_t pose) -> Wanted {
+        return [pose](RunTimeRandom& r) { return r.next() % 4 == 2 && (pose < 0 || r.next() % 10 == pose); };
+    };
+    const Wanted stays = [](RunTimeRandom& r) { return r.next() % 4 != 2; };
+    struct Row {
+        int32_t before;
+        Wanted numbers;
+        int32_t after;
+    };
+    const Row rows[] = {{3, switches(0), 10}, {3, switches(7), 10}, {3, switches(8), 8},
+                        {3, switches(9), 9},  {8, switches(-1), 3}, {10, switches(-1), 3},
+                        {9, stays, 9},        {10, stays, 3},       {3, stays, 3}};
+    PendingCellDraw pending;
+    MapTickTimer tick(pending, nullptr);
+    tick.mainPanelBuilt = true;
+    std::time_t second = 100;
+    tick.seconds = [&] { return second; };
+    tick.tick();
+    for (const Row& row : rows) {
+        ++second;
+        links.state = row.before;
+        runTimeRandom().seed(seedFor(row.numbers));
+        tick.tick();
+        EXPECT_EQ(links.state, row.after) << "from " << row.before;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "map/tests/map_fixture.h"
 #include "toolkit/port_wrappers.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -71,6 +72,84 @@ TEST_F(MapLayers, WallPieceFollowsEveryNeighbourPattern) {
             piece = classifyNeighbourPattern(kVoidRefine[piece - 1][0]);
         ASSERT_EQ(map->cells[40].drawID, wall + piece) << "mask " << mask;
         EXPECT_EQ(map->wLayerGrid.dirty, 0u);
+    }
+}
+
+// The joining tables as the layer grids' description gives them, row by row.
+const uint8_t blobRows[16][16] = {
+    {1, 1, 41, 41, 1, 1, 41, 41, 40, 40, 37, 33, 40, 40, 37, 33},
+    {42, 42, 38, 38, 42, 42, 34, 34, 44, 44, 29, 20, 44, 44, 19, 17},
+    {1, 1, 41, 41, 1, 1, 41, 41, 40, 40, 37, 33, 40, 40, 37, 33},
+    {42, 42, 38, 38, 42, 42, 34, 34, 44, 44, 29, 20, 44, 44, 19, 17},
+    {39, 39, 43, 43, 39, 39, 43, 43, 36, 36, 28, 26, 36, 36, 28, 26},
+    {35, 35, 30, 30, 35, 35, 25, 25, 27, 27, 14, 12, 27, 27, 13, 8},
+    {39, 39, 43, 43, 39, 39, 43, 43, 32, 32, 23, 16, 32, 32, 23, 16},
+    {35, 35, 30, 30, 35, 35, 25, 25, 21, 21, 11, 7, 21, 21, 45, 4},
+    {1, 1, 41, 41, 1, 1, 41, 41, 40, 40, 37, 33, 40, 40, 37, 33},
+    {42, 42, 38, 38, 42, 42, 34, 34, 44, 44, 29, 20, 44, 44, 19, 17},
+    {1, 1, 41, 41, 1, 1, 41, 41, 40, 40, 37, 33, 40, 40, 37, 33},
+    {42, 42, 38, 38, 42, 42, 34, 34, 44, 44, 29, 20, 44, 44, 19, 17},
+    {39, 39, 43, 43, 39, 39, 43, 43, 36, 36, 28, 26, 36, 36, 28, 26},
+    {31, 31, 24, 24, 31, 31, 18, 18, 22, 22, 10, 46, 22, 22, 9, 5},
+    {39, 39, 43, 43, 39, 39, 43, 43, 32, 32, 23, 16, 32, 32, 23, 16},
+    {31, 31, 24, 24, 31, 31, 18, 18, 15, 15, 6, 3, 15, 15, 2, 47},
+};
+const uint8_t refineRows[5][16] = {
+    {14, 15, 16, 32, 17, 44, 33, 44, 18, 31, 43, 43, 34, 44, 43, 14},
+    {15, 15, 32, 32, 44, 44, 44, 44, 31, 31, 15, 15, 44, 44, 44, 15},
+    {16, 32, 16, 32, 33, 16, 33, 16, 43, 43, 43, 43, 43, 43, 43, 16},
+    {17, 44, 33, 44, 17, 44, 33, 44, 34, 44, 17, 44, 34, 44, 17, 17},
+    {18, 31, 43, 43, 34, 18, 43, 43, 18, 31, 43, 43, 34, 18, 43, 18},
+};
+int32_t pieceOfPattern(int32_t pattern) {
+    if ((pattern >= 2 && pattern <= 14) || (pattern >= 45 && pattern <= 47))
+        return 1;
+    const std::map<int32_t, int32_t> pieces{
+        {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 4},  {20, 4},  {21, 2},  {22, 2},  {23, 3},  {24, 5},
+        {25, 5}, {26, 3}, {27, 2}, {28, 3}, {29, 4},  {30, 5},  {31, 6},  {32, 7},  {33, 8},  {34, 9},
+        {35, 6}, {36, 7}, {37, 8}, {38, 9}, {39, 10}, {40, 11}, {41, 12}, {42, 13}, {43, 14}, {44, 15}};
+    const auto found = pieces.find(pattern);
+    return found == pieces.end() ? 0 : found->second;
+}
+// The wall piece of a mask on a cell whose void sides are s.
+int32_t wallPiece(uint8_t mask, int32_t s) {
+    const int32_t first = pieceOfPattern(blobRows[mask / 16][mask % 16]);
+    return first >= 1 && first <= 5 ? pieceOfPattern(refineRows[first - 1][s]) : first;
+}
+
+// Every neighbour mask against the tables as written: the wall's piece with
+// no void side, and the effect layer's pattern itself.
+TEST_F(MapLayers, EveryMaskGivesTheTablesPieceAndPattern) {
+    for (int32_t mask = 0; mask < 256; ++mask) {
+        wallsAround(static_cast<uint8_t>(mask), wall);
+        map->autoTileWalls(map->wLayerGrid, &MapView::setDrawID);
+        EXPECT_EQ(map->cells[40].drawID, wall + wallPiece(static_cast<uint8_t>(mask), 0)) << "mask " << mask;
+        map->effectLayerGrid.clear();
+        map->effectLayerGrid.set(gridPosition(5, 5), 0x5000, 1);
+        for (int32_t bit = 0; bit < 8; ++bit)
+            if (mask & 1 << bit)
+                map->effectLayerGrid.set(gridPosition(5 + bitRow[bit], 5 + bitColumn[bit]), 0x5000, 1);
+        map->applyLayerGrid(map->effectLayerGrid, &MapView::setEffect);
+        EXPECT_EQ(map->cells[40].effect, 0x5000 + blobRows[mask / 16][mask % 16]) << "mask " << mask;
+    }
+}
+
+// Each first piece 1 to 5 refined by every combination of void sides: N
+// (cell 31) 1, E (41) 2, S (49) 4, W (39) 8.
+TEST_F(MapLayers, EveryFirstPieceIsRefinedByEveryCombinationOfVoidSides) {
+    const int32_t sides[4][2] = {{1, 31}, {2, 41}, {4, 49}, {8, 39}};
+    for (int32_t first = 1; first <= 5; ++first) {
+        int32_t mask = 0;
+        while (pieceOfPattern(blobRows[mask / 16][mask % 16]) != first)
+            ++mask;
+        for (int32_t s = 0; s < 16; ++s) {
+            for (const auto& [bit, n] : sides)
+                map->setTerrain(n, s & bit ? 9763 : 0x1000);
+            wallsAround(static_cast<uint8_t>(mask), wall);
+            map->autoTileWalls(map->wLayerGrid, &MapView::setDrawID);
+            EXPECT_EQ(map->cells[40].drawID, wall + wallPiece(static_cast<uint8_t>(mask), s))
+                << "first piece " << first << ", void sides " << s;
+        }
     }
 }
 
@@ -149,6 +228,50 @@ TEST_F(MapLayers, EffectAndItemLayersTakeTheBlobPattern) {
     map->effectLayerGrid.clear();
     map->applyLayerGrid(map->effectLayerGrid, &MapView::setEffect);
     EXPECT_EQ(map->cells[40].effect, 0);
+}
+
+// Every part and orientation of a multi-cell code on cell 40, with its
+// neighbour free and with it coded (0x13 itself gives nothing), and one on
+// the corner cell 8, which has neither an east nor a north neighbour.
+TEST_F(MapLayers, EveryPartAndOrientationGivesItsTiles) {
+    struct Row {
+        int32_t code;
+        int32_t codedNeighbour; // -1: none
+        std::map<int32_t, int32_t> tiles;
+        int32_t cell = 40;
+    };
+    const Row rows[] = {
+        {0x02, -1, {{40, 0x4001}, {31, 0x4002}}},
+        {0x00, -1, {{40, 0x4002}, {41, 0x4103}, {31, 0x4003}}},
+        {0x00, 41, {{40, 0x4008}, {31, 0x4009}}},
+        {0x01, -1, {{40, 0x4005}, {39, 0x3905}, {31, 0x4006}}},
+        {0x01, 39, {{40, 0x4009}, {31, 0x400a}}},
+        {0x12, -1, {{40, 0x4001}}},
+        {0x10, -1, {{40, 0x4002}, {49, 0x4903}}},
+        {0x10, 49, {{40, 0x4008}}},
+        {0x11, -1, {{40, 0x4005}, {31, 0x3105}}},
+        {0x11, 31, {{40, 0x4009}}},
+        {0x03, -1, {}},
+        {0x13, -1, {}},
+        {0x00, -1, {{8, 0x0802}}, 8},
+    };
+    for (const auto& [n, tile] :
+         {std::pair{40, 0x4000}, {31, 0x3100}, {39, 0x3900}, {41, 0x4100}, {49, 0x4900}, {8, 0x0800}})
+        map->setDrawID(n, static_cast<uint16_t>(tile));
+    for (const Row& row : rows) {
+        for (int32_t n = 0; n < 81; ++n)
+            map->setMultiPart(n, -1);
+        map->setMultiPart(row.cell, row.code);
+        if (row.codedNeighbour >= 0)
+            map->setMultiPart(row.codedNeighbour, 0x13);
+        map->applyMultiPartTiles();
+        for (int32_t n = 0; n < 81; ++n) {
+            const auto expected = row.tiles.find(n);
+            EXPECT_EQ(map->cells[n].multiPartTile, expected == row.tiles.end() ? 0 : expected->second)
+                << "code " << std::hex << row.code << " neighbour " << std::dec << row.codedNeighbour
+                << " cell " << n;
+        }
+    }
 }
 
 TEST_F(MapLayers, MultiCellObjectGivesItsNeighboursTheirPieces) {

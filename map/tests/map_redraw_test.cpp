@@ -106,6 +106,41 @@ TEST_F(Redraw, CounterAndLockerButtonsFollowTheCellsBesideThePlayer) {
     EXPECT_EQ(buttons, (std::vector<std::string>{"counter on", "locker on", "counter off"}));
 }
 
+// A counter's low bytes 0x5d..0x6c at both ends and beside them, and the
+// family 0x3e5d..0x3e6c that is no counter, at its ends and beside them.
+TEST_F(Redraw, CounterTilesAtTheEndsOfTheirRanges) {
+    const std::pair<uint16_t, bool> tiles[] = {
+        {0x125c, false}, {0x125d, true},  {0x126c, true}, {0x126d, false}, {0x3e5c, false}, {0x3e5d, false},
+        {0x3e6c, false}, {0x3e6d, false}, {0x3d5d, true}, {0x3f6c, true},  {0x005d, true},  {0x0000, false}};
+    for (const auto& [tile, counter] : tiles) {
+        map->setDrawID(41, tile);
+        EXPECT_EQ(map->hasCounterAt(41), counter ? 1 : 0) << std::hex << tile;
+    }
+}
+
+// Each of the four cells beside the player enables the counter button with a
+// counter and the locker button with its own locker; the player's cell and a
+// diagonal cell enable neither.
+TEST_F(Redraw, EachCellBesideThePlayerEnablesTheButtons) {
+    const std::pair<int32_t, uint16_t> sides[] = {{31, 0x708b}, {41, 0x7021}, {39, 0x715f}, {49, 0x70f5}};
+    for (const auto& [n, locker] : sides) {
+        map->setDrawID(n, 0x1260);
+        map->setAdornment(n, locker);
+        map->redrawDirty(false);
+        EXPECT_EQ(buttons, (std::vector<std::string>{"counter on", "locker on"})) << n;
+        map->setDrawID(n, 0);
+        map->setAdornment(n, 0);
+        map->redrawDirty(false);
+        buttons.clear();
+    }
+    for (const int32_t n : {40, 30}) {
+        map->setDrawID(n, 0x1260);
+        map->setAdornment(n, 0x7021);
+        map->redrawDirty(false);
+        EXPECT_TRUE(buttons.empty()) << n;
+    }
+}
+
 TEST_F(Redraw, ButtonsEnabledByTheFirstRedrawAreSwitchedOffWithNothingBesideThePlayer) {
     counterOn = lockerOn = true;
     map->redrawDirty(false);

@@ -20,7 +20,7 @@ class Animation : public map_test::MapScreen {
         archive.putText("OANM", 6, "900 999 0 0 0 0"); // after the end line
         for (int32_t set = 2; set <= 8; ++set) {
             const std::string tag = "OAN" + std::to_string(set);
-            for (uint16_t type : {150, 250, 350, 950})
+            for (uint16_t type : {150, 250, 350, 950, 699, 700, 799, 800})
                 if (set <= 3)
                     archive.put(tag, type, solidCell(0x010203));
             archive.put(tag, 750, solidCell(0x010203));
@@ -106,6 +106,17 @@ TEST_F(Animation, OneBeatPerFiftyTicksAndCopyPhaseBeatsInStep) {
     second.copyPhase(first);
     EXPECT_EQ(second.tick(beat + 50), first.tick(beat + 50));
     EXPECT_EQ(second.pictureTag(), first.pictureTag());
+}
+
+// A line's first and last object types animate, the types just outside it
+// do not, though every one of them has its frame sets.
+TEST_F(Animation, ALinesRangeHoldsBothItsEndsAndNothingBeside) {
+    for (const auto& [type, sets] : {std::pair<uint16_t, int32_t>{699, 0}, {700, 2}, {799, 2}, {800, 0}}) {
+        ObjectAnimation animation;
+        animation.init(type);
+        EXPECT_EQ(animation.frameSetCount(), sets) << type;
+        EXPECT_EQ(animation.tick(100000), sets ? 1 : 0) << type;
+    }
 }
 
 TEST_F(Animation, OtherSequencesAndLinesAfterTheEndDoNotAnimate) {

@@ -201,6 +201,20 @@ TEST_F(CommandLineTable, TheBarOpensOnAPrintableKeyAndClosesAfterALine) {
     EXPECT_EQ(prefs.commandBarPosition[0], 1);
 }
 
+// Only the printable characters 0x20 to 0x7e open the closed bar (no key
+// arrives as 0x7f: that character takes its key from the scan code).
+TEST_F(CommandLineTable, ThePrintableRangeOpensTheBarToItsEnds) {
+    for (const auto& [character, opens] :
+         {std::pair<uint8_t, bool>{0x1f, false}, {0x20, true}, {0x7e, true}}) {
+        if (bar->shell->isMapped())
+            bar->shell->destroyWindow();
+        screen.runUntilIdle();
+        ASSERT_FALSE(bar->shell->isMapped());
+        pressKey(panels_test::keys::letterScan, character);
+        EXPECT_EQ(bar->shell->isMapped(), opens) << std::hex << int{character};
+    }
+}
+
 TEST_F(CommandLineTable, FunctionKeysWorkWithAndWithoutTheBar) {
     const char* toggles[] = {"toggleGroundView", "toggleSackWindow",   "togglePouchWindow",
                              "toggleBeltWindow", "toggleLockerWindow", "toggleInventoryWindow",
@@ -256,6 +270,26 @@ TEST_F(CommandLineTable, KeyMacrosTakeF1ToF12AndLetters) {
     pressKey(panels_test::keys::letterScan, 'b');
     EXPECT_EQ(wire.bytes, "\x02"
                           "bow\r");
+}
+
+// Key values 1 to 12 are the function keys F1 to F12, each its own macro
+// (ahead of what the key does otherwise).
+TEST_F(CommandLineTable, EachFunctionKeyRunsTheMacroOfItsOwnNumber) {
+    const uint16_t scans[12] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 133, 134}; // F1 to F12
+    keySet.macroCount = 12;
+    for (int32_t k = 1; k <= 12; ++k) {
+        std::snprintf(keySet.macros[k - 1].command, sizeof keySet.macros[k - 1].command, "*m%d", k);
+        keySet.macros[k - 1].key = static_cast<uint8_t>(k);
+        keySet.macros[k - 1].autoReturn = 1;
+    }
+    for (int32_t k = 1; k <= 12; ++k) {
+        wire.bytes.clear();
+        holdings.calls.clear();
+        status.ready = true;
+        pressKey(scans[k - 1], 0);
+        EXPECT_EQ(wire.bytes, "\x02m" + std::to_string(k) + "\r") << "F" << k;
+        EXPECT_EQ(holdings.calls, std::vector<std::string>{}) << "F" << k;
+    }
 }
 
 TEST_F(CommandLineTable, ACommandSentBesideTheFieldLeavesTheTypedTextAlone) {

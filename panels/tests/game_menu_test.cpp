@@ -139,6 +139,47 @@ TEST_F(GameMenuTest, AClickOnATitleKeepsItsMenuOpenForAClickOnAnEntry) {
     EXPECT_EQ(wire.bytes, "");
 }
 
+// Every title's pull-down holds its entries in order between the two edge
+// pictures, and each entry chosen does its own thing.
+TEST_F(GameMenuTest, EveryEntryOfEveryTitleInItsPlaceWithItsAction) {
+    struct Title {
+        uint16_t id;
+        std::vector<std::pair<uint16_t, const char*>> entries; // action; null: quit to the host
+    };
+    const Title titles[] = {
+        {1020, {{1000, nullptr}}},
+        {1022, {{1002, "attributes"}, {1004, "skills"}}},
+        {1024, {{1006, "client options"}, {1008, "game options"}, {1010, "reset positions"}}},
+        {1026, {{1012, "macro list"}, {1014, "group editor"}}},
+        {1028, {{1016, "help contents"}, {1018, "context help"}}},
+    };
+    ASSERT_EQ(window->menuBar()->getChildren()->countEntries(), 5);
+    for (int32_t t = 0; t < 5; ++t) {
+        const Title& expected = titles[t];
+        EXPECT_EQ(title(t)->pictureId(), expected.id);
+        std::vector<uint16_t> ids;
+        PtrListIter<VXWidget> walk(*title(t)->pulldown()->getChildren());
+        for (VXWidget* child = walk.currentItem(); child; child = walk.nextItem())
+            ids.push_back(static_cast<GameCascadeButton*>(child)->pictureId());
+        std::vector<uint16_t> wanted{1030};
+        for (const auto& [id, action] : expected.entries)
+            wanted.push_back(id);
+        wanted.push_back(1032);
+        ASSERT_EQ(ids, wanted) << expected.id;
+        for (const auto& [id, action] : expected.entries) {
+            SCOPED_TRACE(id);
+            commands.calls.clear();
+            wire.bytes.clear();
+            click(at(title(t)));
+            const Point p = at(entry(t, id));
+            moveTo(p);
+            click(p);
+            EXPECT_EQ(commands.calls, action ? std::vector<std::string>{action} : std::vector<std::string>{});
+            EXPECT_EQ(wire.bytes, action ? "" : "quit\r");
+        }
+    }
+}
+
 TEST_F(GameMenuTest, AnotherTitleTakesTheOpenMenusPlace) {
     click(at(title(1)));
     ASSERT_TRUE(title(1)->isPosted());

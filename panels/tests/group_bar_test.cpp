@@ -164,6 +164,56 @@ TEST_F(GroupBarTest, AClickRunsTheSlotsMacro) {
     }
 }
 
+// Every icon of the cursor table, with and without the needs-path flag,
+// and icons outside it: the cursor, the mode and the wand choices shown.
+TEST_F(GroupBarTest, EveryIconChoosesItsCursorAndMode) {
+    struct Row {
+        uint16_t icon;
+        const char* cursor;
+        uint32_t mode;
+        int16_t advisorShown = 0;
+    };
+    const Row rows[] = {
+        {2501, "default", 0x800000},
+        {2511, "door", 0x200000},
+        {2620, "fire", 0x2},
+        {2622, "ice", 0x4},
+        {2626, "wand", 0x4000, advisor::terrainWands},
+        {2638, "blast", 0x20},
+        {2666, "firestm", 0x10},
+        {2668, "firbrth", 0x1000},
+        {2670, "icebrth", 0x2000},
+        {2672, "lightng", 0x8},
+        {2682, "light", 0x80},
+        {2684, "dark", 0x40},
+        {2686, "acid", 0x200},
+        {2688, "earth", 0x100},
+        {2690, "wand", 0x1000000, advisor::creatureWands},
+    };
+    for (uint8_t needsPath = 0; needsPath < 2; ++needsPath) {
+        std::vector<Row> all(std::begin(rows), std::end(rows));
+        for (const uint16_t other : {2500, 2502, 2621, 2700})
+            all.push_back({other, needsPath ? "spell" : "default", needsPath ? 0x800u : 0x1u});
+        for (const Row& row : all) {
+            SCOPED_TRACE(testing::Message() << row.icon << " needs path " << int{needsPath});
+            map.mode = 0;
+            char name[8] = "?";
+            EXPECT_EQ(chooseSpellCursor(name, row.icon, needsPath), 1);
+            EXPECT_STREQ(name, row.cursor);
+            EXPECT_EQ(map.mode, row.mode);
+            screen.runUntilIdle();
+            if (row.advisorShown) {
+                ASSERT_NE(advisors->popup(), nullptr);
+                EXPECT_EQ(advisors->currentAdvisor()->id, row.advisorShown);
+                advisors->closeCurrent(AdvisorManager::always);
+                screen.runUntilIdle();
+            } else {
+                EXPECT_EQ(advisors->popup(), nullptr);
+            }
+        }
+    }
+}
+
 TEST_F(GroupBarTest, SystemMacrosOpenTheSheetsAndSendNothing) {
     put(0, 0, 1, "~a", 2501);
     put(0, 1, 2, "~k", 2501);

@@ -223,4 +223,63 @@ TEST_F(OptionDialogsTest, AFontSizeOutsideTheGroupStoresLargeAndAdsStayWhileTheH
     EXPECT_EQ(std::count(noted.calls.begin(), noted.calls.end(), "close ads"), 1);
 }
 
+// Each pause box alone gives its own bit of the mask.
+TEST_F(OptionDialogsTest, EachPauseBoxGivesItsOwnBit) {
+    const std::pair<std::pair<int, int>, const char*> boxes[] = {{{78, 133}, "\x02SETPREFS 0 1\r"},
+                                                                 {{78, 163}, "\x02SETPREFS 0 2\r"},
+                                                                 {{78, 193}, "\x02SETPREFS 0 4\r"}};
+    for (const auto& [box, sent] : boxes) {
+        wire.bytes.clear();
+        hostPrefsLatch.reset();
+        answer({box, ok});
+        showGameOptions(&wire);
+        EXPECT_EQ(wire.bytes, sent);
+    }
+}
+
+// Every control of the client options at its place, each clicked alone from
+// a record where that click changes its field, and the value Ok stores.
+TEST_F(OptionDialogsTest, EveryClientControlStoresItsOwnField) {
+    if (!haveFonts)
+        GTEST_SKIP() << "needs xfonts-base and pcf2bdf for 6x12";
+    struct Row {
+        const char* name;
+        std::pair<int, int> place;
+        uint16_t Preferences::*field;
+        uint16_t before, after;
+    };
+    const Row rows[] = {
+        {"Abridged Combat Messages", {78, 81}, &Preferences::abridgedCombatMessages, 0, 1},
+        {"Advertisements On", {78, 111}, &Preferences::advertisementsOn, 0, 1},
+        {"Switch Left Right Buttons", {78, 141}, &Preferences::switchLeftRightButtons, 0, 1},
+        {"Tooltips", {78, 171}, &Preferences::tooltips, 0, 1},
+        {"Sound Effects", {78, 201}, &Preferences::soundEffects, 0, 127},
+        {"Music", {258, 201}, &Preferences::music, 0, 127},
+        {"None", {78, 256}, &Preferences::animationLevel, 3, 0},
+        {"Light", {168, 256}, &Preferences::animationLevel, 3, 1},
+        {"Medium", {258, 256}, &Preferences::animationLevel, 3, 2},
+        {"Full", {353, 256}, &Preferences::animationLevel, 0, 3},
+        {"Small", {78, 306}, &Preferences::fontSize, 1, 0},
+        {"Medium", {168, 306}, &Preferences::fontSize, 0, 1},
+        {"Large", {258, 306}, &Preferences::fontSize, 1, 2},
+        {"Static", {78, 356}, &Preferences::lightingMode, 0, 1},
+        {"Dynamic", {168, 356}, &Preferences::lightingMode, 1, 0},
+        {"smooth edges", {258, 356}, &Preferences::smoothEdges, 0, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prefs.setDefaults();
+        prefs.*row.field = row.before;
+        Preferences expected = prefs;
+        expected.*row.field = row.after;
+        answer({row.place, ok});
+        showClientOptions(targets);
+        EXPECT_EQ(prefs.*row.field, row.after);
+        for (const Row& other : rows)
+            if (other.field != row.field) {
+                EXPECT_EQ(prefs.*other.field, expected.*other.field) << other.name;
+            }
+    }
+}
+
 } // namespace

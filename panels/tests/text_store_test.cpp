@@ -217,4 +217,34 @@ TEST_F(TextStoreDrawTest, FewLinesEndAtTheBottomAndManyStartAtTheTop) {
     EXPECT_EQ(inkRow(0x00ffff), -1);
 }
 
+// An area of exactly twelve lines of 12 pixels: eleven lines still end at
+// its bottom (the first at row 12); twelve fill it from the top, and of
+// thirteen the newest twelve do, the oldest left out.
+TEST_F(TextStoreDrawTest, LinesThatFillTheAreaExactlyStillEndAtTheBottom) {
+    constexpr int32_t exactHeight = 144;
+    constexpr uint32_t firstColour = 0xff00ff, secondColour = 0x00ffff;
+    TextStore one;
+    one.init(150, wrap, systemFont, 0);
+    one.append("mmmm", systemFont, 0xff0000);
+    one.draw(50, areaTop, one.oldestLine(), exactHeight, 0x000000);
+    const int32_t ink = inkRow(0xff0000) - areaTop; // the glyphs' offset in their line
+    ASSERT_GE(ink, 0);
+    struct Row {
+        int32_t count, firstRow, secondRow; // -1: not drawn
+    };
+    for (const Row& row : {Row{11, 12, 24}, Row{12, 0, 12}, Row{13, -1, 0}}) {
+        TextStore filled;
+        filled.init(150, wrap, systemFont, 0);
+        for (int32_t i = 0; i < row.count; ++i) {
+            const uint32_t colour = i == 0 ? firstColour : i == 1 ? secondColour : 0x808080;
+            filled.append(i ? "\r" : "", systemFont, colour);
+            filled.append("mmmm", systemFont, colour);
+        }
+        eraseRectWhite(Rect(0, 0, 799, 599), 0);
+        filled.redraw(50, areaTop, 0, exactHeight, 0x000000);
+        EXPECT_EQ(inkRow(firstColour), row.firstRow < 0 ? -1 : areaTop + row.firstRow + ink) << row.count;
+        EXPECT_EQ(inkRow(secondColour), areaTop + row.secondRow + ink) << row.count;
+    }
+}
+
 } // namespace
