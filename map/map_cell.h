@@ -22,6 +22,13 @@ constexpr int32_t cellCount = 81;
 constexpr int32_t rowLength = 9;
 constexpr int32_t cellSize = 64;
 constexpr int32_t playerCell = 40;
+
+// A counter tile: low byte 0x5d..0x6c, but not the 0x3e5d..0x3e6c series,
+// which shares those low bytes.
+constexpr bool isCounterTile(uint16_t tile) {
+    const uint8_t lo = tile & 0xff;
+    return lo >= 0x5d && lo <= 0x6c && !(tile >= 0x3e5d && tile <= 0x3e6c);
+}
 } // namespace mapcodes
 
 // Bits of the host's flag byte that the map reads.

@@ -65,8 +65,7 @@ void MapView::drawWall(MapCell& cell) {
     const int32_t y = cell.rect.top;
     pictureCache->draw(cell.drawID, x, y, tagHandles.mv64, true, 0);
     const uint8_t lo = cell.drawID & 0xff;
-    const bool counter = lo >= 0x5d && lo <= 0x6c && !(cell.drawID >= 0x3e5d && cell.drawID <= 0x3e6c);
-    if (counter || (lo >= 0x71 && lo <= 0x78) || (lo >= 0x35 && lo <= 0x44))
+    if (mapcodes::isCounterTile(cell.drawID) || (lo >= 0x71 && lo <= 0x78) || (lo >= 0x35 && lo <= 0x44))
         return;
     uint16_t piece = cell.drawID;
     const bool door = isDoorTile(cell.drawID);

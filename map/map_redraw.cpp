@@ -98,8 +98,7 @@ int32_t MapView::hasCounterAt(int32_t n) const {
     if (n < 0 || n >= mapcodes::cellCount)
         return 0;
     const uint16_t tile = cells[n].drawID;
-    const uint8_t lo = tile & 0xff;
-    return tile != 0 && lo >= 0x5d && lo <= 0x6c && !(tile >= 0x3e5d && tile <= 0x3e6c) ? 1 : 0;
+    return tile != 0 && mapcodes::isCounterTile(tile) ? 1 : 0;
 }
 
 int32_t MapView::isLocker(int32_t n, uint16_t object) const {
