@@ -104,6 +104,26 @@ TEST(ScrollBarValue, OutsideTheRangeNothingMovesAndMinusOneReplacesTheThumb) {
         << "value outside the new range";
 }
 
+TEST(ScrollBarValue, BothEndsOfTheRangeAreTakenAndTheValuesJustOutsideAreNot) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    struct Case {
+        int32_t v;
+        int16_t value;       // after the call
+        int32_t thumbOffset; // on a travel of 162
+    };
+    const Case cases[] = {
+        {55, 55, 81}, {49, 55, 81}, {50, 50, 0}, {61, 50, 0}, {60, 60, 162},
+    };
+    BarView view(0, 200);
+    ScrollBar& bar = *view.bar;
+    bar.setRange(50, 60);
+    for (const Case& c : cases) {
+        bar.setValue(c.v);
+        EXPECT_EQ(bar.value(), c.value) << c.v;
+        EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, c.thumbOffset) << c.v;
+    }
+}
+
 TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
     ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     BarView view(0, 200);
