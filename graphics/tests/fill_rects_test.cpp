@@ -148,6 +148,62 @@ TEST_F(Fills, PaintRectCombinesThePatternColoursByThePaintModes) {
     }
 }
 
+// The paint table as written, row by row: S the pattern colour, D the
+// destination.
+using PaintRow = uint32_t (*)(uint32_t s, uint32_t d);
+constexpr PaintRow paintTable[16] = {
+    [](uint32_t s, uint32_t) { return s; },         // 0
+    [](uint32_t s, uint32_t d) { return s | d; },   // 1
+    [](uint32_t s, uint32_t d) { return s ^ d; },   // 2
+    [](uint32_t s, uint32_t d) { return ~s & d; },  // 3
+    [](uint32_t, uint32_t d) { return ~d; },        // 4
+    [](uint32_t s, uint32_t d) { return ~s | d; },  // 5
+    [](uint32_t s, uint32_t d) { return ~s ^ d; },  // 6
+    [](uint32_t s, uint32_t d) { return s & d; },   // 7
+    [](uint32_t, uint32_t) { return 0u; },          // 8
+    [](uint32_t s, uint32_t d) { return s | ~d; },  // 9
+    [](uint32_t s, uint32_t) { return s; },         // 10
+    [](uint32_t s, uint32_t d) { return s & d; },   // 11
+    [](uint32_t, uint32_t) { return 0xFFFFFFu; },   // 12
+    [](uint32_t s, uint32_t d) { return ~s | ~d; }, // 13
+    [](uint32_t, uint32_t d) { return ~d; },        // 14
+    [](uint32_t s, uint32_t d) { return ~s & ~d; }, // 15
+};
+
+// At 24 bits.
+uint32_t paintTableRow(int16_t op, uint32_t s, uint32_t d) {
+    return paintTable[op](s, d) & 0xFFFFFF;
+}
+
+TEST_F(Fills, PaintRectFollowsEveryRowOfThePaintTable) {
+    constexpr uint32_t d = 0x336699;
+    for (int16_t op = 0; op < 32; ++op) {
+        // From op 16 on only the set bits are drawn, in the pen colour, by
+        // the row of op - 16; ops 24 and 26 write nothing.
+        uint32_t whereSet, whereClear;
+        if (op < 16) {
+            whereSet = paintTableRow(op, pen24, d);
+            whereClear = paintTableRow(op, back24, d);
+        } else {
+            whereSet = op == 24 || op == 26 ? d : paintTableRow(static_cast<int16_t>(op - 16), pen24, d);
+            whereClear = d;
+        }
+        Canvas canvas(16, 8, 24);
+        canvas.clear(d);
+        canvas.port.penColor = pen24;
+        canvas.port.backColor = back24;
+        canvas.port.rasterOp = op;
+        DashStyle(3);
+        const rect r = {0, 0, 16, 8};
+        PaintRect(&r);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 16; ++x) {
+                const bool set = builtinPatterns[3].rows[y] >> (x & 7) & 1;
+                ASSERT_EQ(canvas.at(x, y), set ? whereSet : whereClear) << x << "," << y << " op " << op;
+            }
+    }
+}
+
 TEST_F(Fills, PaintRectAtEightBitsInvertsThePaletteIndexForOpFour) {
     Canvas canvas(8, 4, 8);
     canvas.clear(0x5A);

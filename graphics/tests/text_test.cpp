@@ -165,8 +165,9 @@ TEST_F(TextTest, CharWidth_FollowsFaceBoldAmountAndExtras) {
         {textFaceOwnWidths, 1, 2, 0, '!', 3},     // character extra
         {textFaceOwnWidths, 1, 0, 4, ' ', 6},     // space extra on a blank
         {textFaceOwnWidths, 1, 0, 4, '!', 1},     // and only on a blank
+        {textFaceOwnWidths, 1, 0, 0, '$', -1},    // just above the last character
         {textFaceOwnWidths, 1, 0, 0, 'A', -1},    // above the last character
-        {textFaceOwnWidths, 1, 0, 0, '\x1F', -1}, // below the first
+        {textFaceOwnWidths, 1, 0, 0, '\x1F', -1}, // just below the first
         {textFaceOwnWidths, 1, 5, 5, '\xC8', -1}, // a high code is an unsigned byte
     };
     for (const Case& test : cases) {
@@ -216,11 +217,23 @@ TEST_F(TextTest, DrawText_DrawsAtMostCountCharactersAndStopsAtTheZeroByte) {
 }
 
 TEST_F(TextTest, DrawString_SkipsCharactersOutsideTheFont) {
-    Canvas& c = canvas(4, 3);
-    c.clear(back);
-    DrawString("!Z!");
-    EXPECT_THAT(picture(c, colours), ElementsAre("XX--", "----", "XX--"));
-    EXPECT_EQ(c.port.penPosition.x, 2);
+    // Far outside, and just outside either end of the font's range.
+    for (const char* text : {"!Z!", "!$!", "!\x1F!"}) {
+        SCOPED_TRACE(text);
+        Canvas& c = canvas(4, 3);
+        c.clear(back);
+        DrawString(text);
+        EXPECT_THAT(picture(c, colours), ElementsAre("XX--", "----", "XX--"));
+        EXPECT_EQ(c.port.penPosition.x, 2);
+        EXPECT_EQ(StringWidth(text), 2);
+        // Bold, a skipped character adds no bold pixels to the box either;
+        // the second glyph starts at the first one's own width.
+        Canvas& bold = canvas(6, 3);
+        TextFace(textFaceOwnWidths | textFaceBold);
+        DrawString(text);
+        EXPECT_THAT(picture(bold, colours), ElementsAre("XXX-oo", "----oo", "XXX-oo"));
+        EXPECT_EQ(bold.port.penPosition.x, 4);
+    }
 }
 
 TEST_F(TextTest, DrawChar_DrawsOneCharacter) {

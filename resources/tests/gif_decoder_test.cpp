@@ -461,6 +461,33 @@ TEST(GifCompose, DisposalToBackgroundRestoresFromTheBackgroundPictureWhenGiven) 
     EXPECT_EQ(playAll(*gif, background.data())[1], (Bytes{1, 2, 9}));
 }
 
+TEST(GifCompose, EveryDisposalValueIsReadAndDisposesAsItsRowSays) {
+    // The middle frame covers the last two pixels and is disposed of by the
+    // value under test before the last frame draws the first pixel.
+    struct Case {
+        int32_t disposal;
+        Bytes last;
+    };
+    const Case cases[] = {
+        {0, {9, 5, 5}}, {1, {9, 5, 5}}, // nothing
+        {2, {9, 2, 2}},                 // the background colour
+        {3, {9, 4, 4}},                 // the picture from before the frame
+        {4, {9, 5, 5}}, {5, {9, 5, 5}}, {6, {9, 5, 5}}, {7, {9, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "disposal " << c.disposal);
+        GifSpec spec = greyScreen(3, 1);
+        spec.background = 2;
+        spec.frames.push_back(fullFrame(3, 1, {4, 4, 4}));
+        spec.frames.push_back(withControl(filledFrame(1, 0, 2, 1, 5), c.disposal, 0));
+        spec.frames.push_back(filledFrame(0, 0, 1, 1, 9));
+        auto gif = loadGif(buildGif(spec), eightBit);
+        ASSERT_TRUE(gif->loaded);
+        EXPECT_EQ(gif->frames()[1]->disposal, c.disposal);
+        EXPECT_EQ(playAll(*gif)[2], c.last);
+    }
+}
+
 TEST(GifCompose, DirtyAreaIsTheUnionOfTheDisposedAndTheNewFrame) {
     GifSpec spec = greyScreen(10, 10);
     spec.frames.push_back(withControl(filledFrame(1, 1, 2, 2, 3), 2, 0));
@@ -505,6 +532,25 @@ TEST_F(TickClockFrozen, StepSetsTheNextTimeFromTheNewFramesDelay) {
     gifAdvanceFrame(&gif->image, nullptr);
     EXPECT_EQ(gif->image.currentIndex, 1u);
     EXPECT_EQ(gif->image.nextFrameTime, 1101u);
+}
+
+TEST_F(TickClockFrozen, AFrameLastsItsDelayButNeverLessThanFiveHundredths) {
+    struct Case {
+        int32_t delay;
+        uint32_t next;
+    };
+    const Case cases[] = {{0, 1005}, {1, 1005}, {4, 1005}, {5, 1005}, {6, 1006}, {65535, 1000 + 65535}};
+    GifSpec spec = greyScreen(1, 1);
+    for (const Case& c : cases)
+        spec.frames.push_back(withControl(fullFrame(1, 1, {1}), 0, c.delay));
+    auto gif = loadGif(buildGif(spec), eightBit);
+    ASSERT_TRUE(gif->loaded);
+    const gifFrameNode* node = gif->image.head;
+    for (const Case& c : cases) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(gifNextFrameTime(node), c.next) << "delay " << c.delay;
+        node = node->next;
+    }
 }
 
 TEST(GifStepping, SingleFrameIsNeverDueAndNeverSteps) {

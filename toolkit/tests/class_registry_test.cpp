@@ -2,6 +2,16 @@
 // answering their nearest registered base, and the registration order.
 #include "toolkit/class_registry.h"
 
+#include "toolkit/menu_classes.h"
+#include "toolkit/row_column.h"
+#include "toolkit/shell_kinds.h"
+#include "toolkit/vx_composite.h"
+#include "toolkit/vx_constraint.h"
+#include "toolkit/vx_frame.h"
+#include "toolkit/vx_label.h"
+#include "toolkit/vx_shell.h"
+#include "toolkit/vx_widget.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +68,50 @@ TEST(ClassRegistry, IsKindOfWalksTheBases) {
         EXPECT_EQ(isKindOf(c.object, c.descriptor), c.expected)
             << c.object->getClass()->name << " kind of " << c.descriptor->name;
     EXPECT_EQ(panel.getClass(), &compositeClass) << "an unregistered class answers its registered base";
+}
+
+TEST(ClassRegistry, EveryToolkitClassNamesItselfAndItsBase) {
+    struct Row {
+        const ClassDescriptor* descriptor;
+        const char* name;
+        const char* base;
+    };
+    // The toolkit's rows of the registered classes, in order.
+    const Row rows[] = {
+        {&TObject::descriptor, "TObject", nullptr},
+        {&VXWidget::descriptor, "VXWidget", "TObject"},
+        {&VXComposite::descriptor, "VXComposite", "VXWidget"},
+        {&VXLabel::descriptor, "VXLabel", "VXWidget"},
+        {&VXShell::descriptor, "VXShell", "VXComposite"},
+        {&VXPlainShell::descriptor, "VXPlainShell", "VXShell"},
+        {&VXDialogShell::descriptor, "VXDialogShell", "VXShell"},
+        {&VXApplicationShell::descriptor, "VXApplicationShell", "VXShell"},
+        {&VXTitleShell::descriptor, "VXTitleShell", "VXShell"},
+        {&VXConstraint::descriptor, "VXConstraint", "VXComposite"},
+        {&VXBulletinBoard::descriptor, "VXBulletinBoard", "VXConstraint"},
+        {&VXRowColumn::descriptor, "VXRowColumn", "VXConstraint"},
+        {&VXRadioBox::descriptor, "VXRadioBox", "VXRowColumn"},
+        {&VXCheckBox::descriptor, "VXCheckBox", "VXRowColumn"},
+        {&VXFrame::descriptor, "VXFrame", "VXComposite"},
+        {&VXPane::descriptor, "VXPane", "VXConstraint"},
+        {&VXBorder::descriptor, "VXBorder", "VXConstraint"},
+        {&VXShadowBorder::descriptor, "VXShadowBorder", "VXConstraint"},
+        {&VXCascadeButton::descriptor, "VXCascadeButton", "VXWidget"},
+        {&VXMenu::descriptor, "VXMenu", "VXRowColumn"},
+        {&VXMenuBar::descriptor, "VXMenuBar", "VXMenu"},
+        {&VXPulldownMenu::descriptor, "VXPulldownMenu", "VXMenu"},
+        {&VXMenuShell::descriptor, "VXMenuShell", "VXShell"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_STREQ(row.descriptor->name, row.name);
+        EXPECT_EQ(row.descriptor->tag, 0xffffu) << row.name;
+        if (row.base) {
+            ASSERT_NE(row.descriptor->base, nullptr) << row.name;
+            EXPECT_STREQ(row.descriptor->base->name, row.base) << row.name;
+        } else {
+            EXPECT_EQ(row.descriptor->base, nullptr) << row.name;
+        }
+    }
 }
 
 TEST(ClassRegistry, ChainStartsAtTheLastRegisteredAndVisitsEachOnce) {

@@ -41,6 +41,23 @@ TEST_F(Display, WidgetDefaultsAndOtherEntries) {
     EXPECT_EQ(scheme.colour(30), 0u);
 }
 
+TEST_F(Display, EveryEntryOfTheSchemeHoldsItsColour) {
+    ColorScheme scheme;
+    // Entries 1 to 29 in order; the active title's text (entry 10) is black,
+    // so that it reads on the active title's near-white background.
+    const uint32_t table[] = {
+        0xAAAAAAu, 0x888888u, 0x000000u, 0x589188u, 0x78FFDDu, 0x000000u, 0x0DF03Au, 0xE320AAu,
+        0x3FDE5Au, 0x000000u, 0xFFEEFFu, 0xFFEE55u, 0xFFEE00u, 0x000000u, 0x38FE5Au, 0x38FEFFu,
+        0x38FE00u, 0xFFFFFFu, 0x008800u, 0x00FF00u, 0x004400u, 0xFF8800u, 0xFFFF00u, 0xFF4400u,
+        0x004444u, 0x0056FFu, 0x0000FFu, 0x000044u, 0x000088u,
+    };
+    static_assert(sizeof(table) / sizeof(table[0]) == 29);
+    for (int32_t entry = 1; entry <= 29; ++entry)
+        EXPECT_EQ(scheme.colour(entry), table[entry - 1]) << "entry " << entry;
+    for (const int32_t outside : {-1, 0, 30, 31})
+        EXPECT_EQ(scheme.colour(outside), 0u) << "entry " << outside;
+}
+
 // The contrast ratio of two colours as the web's accessibility guidelines
 // define it: 1 for the same colour, 21 for black on white.
 double contrast(uint32_t a, uint32_t b) {

@@ -428,4 +428,117 @@ TEST(EventManagerTranslation, KernelRecords_BecomeKeyCodes) {
     EXPECT_EQ(translateEvent(message).dataWord(), 0xa1b2c3d4u);
 }
 
+// A key without a character, looked up by its scan code.
+uint8_t keyOfScanCode(uint16_t scanCode) {
+    eventRecord record{};
+    record.kind = keyDownEvent;
+    record.scanCode = scanCode;
+    return translateEvent(record).key();
+}
+
+TEST(EventManagerTranslation, EveryScanCodeOfTheTableGivesItsKeyCode) {
+    // The scan-code table row by row: each row's codes belong to consecutive
+    // scan codes from its first one.
+    struct Row {
+        uint16_t firstScan;
+        std::vector<uint8_t> codes;
+    };
+    const std::vector<uint8_t> functionKeys = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89};
+    const std::vector<uint8_t> digitRow = {0x31, 0x32, 0x33, 0x34, 0x35, 0x36,
+                                           0x37, 0x38, 0x39, 0x30, 0x2D, 0x3D};
+    const Row rows[] = {
+        {0, {0}},
+        {1, {0x1B}},
+        {2, digitRow},
+        {14, {0x08}},
+        {15, {0x09}},
+        {16, {0x71, 0x77, 0x65, 0x72, 0x74, 0x79, 0x75, 0x69, 0x6F, 0x70, 0x5B, 0x5D}},
+        {28, {0x0D}},
+        {29, {0}},
+        {30, {0x61, 0x73, 0x64, 0x66, 0x67, 0x68, 0x6A, 0x6B, 0x6C, 0x3B, 0x27, 0x60}},
+        {42, {0}},
+        {43, {0x5C}},
+        {44, {0x7A, 0x78, 0x63, 0x76, 0x62, 0x6E, 0x6D, 0x2C, 0x2E, 0x2F}},
+        {54, {0}},
+        {55, {0x2A}},
+        {56, {0}},
+        {57, {0x20}},
+        {58, {0}},
+        {59, functionKeys},
+        {69, {0x45}},
+        {70, {0x46}},
+        {71, {0x93}},
+        {72, {0x8C}},
+        {73, {0x8D}},
+        {74, {0x2D}},
+        {75, {0x92}},
+        {76, {0x4C}},
+        {77, {0x8E}},
+        {78, {0x2B}},
+        {79, {0x91}},
+        {80, {0x90}},
+        {81, {0x8F}},
+        {82, {0x94}},
+        {83, {0xE0}},
+        {84, functionKeys},
+        {94, functionKeys},
+        {104, functionKeys},
+        {114, {0}},
+        {115, {0x92, 0x8E, 0x91, 0x8F, 0x93}},
+        {120, digitRow},
+        {132, {0x8D}},
+        {133, {0x8A, 0x8B, 0x8A, 0x8B, 0x8A, 0x8B, 0x8A, 0x8B}},
+        {141, {0x8C}},
+        {142, {0x2D}},
+        {143, {0}},
+        {144, {0x2B}},
+        {145, {0x90, 0x94, 0xE0}},
+        {148, {0x09}},
+        {149, {0x2F, 0x2A}},
+        {151, {0}},
+        {152, {0x8C}},
+        {153, {0, 0}},
+        {155, {0x92}},
+        {156, {0}},
+        {157, {0x8E}},
+        {158, {0, 0}},
+        {160, {0x90}},
+        {161, {0, 0, 0}},
+        {164, {0x2F}},
+        {165, {0x09}},
+        {166, {0, 0, 0}},
+    };
+    uint16_t next = 0;
+    for (const Row& row : rows) {
+        ASSERT_EQ(row.firstScan, next) << "the rows follow each other";
+        for (size_t i = 0; i < row.codes.size(); ++i, ++next)
+            EXPECT_EQ(keyOfScanCode(next), row.codes[i]) << "scan code " << next;
+    }
+    ASSERT_EQ(next, 169);
+    // Past the table's last entry there is no key.
+    for (const uint16_t past : {169, 170, 255, 256, 0xFFFF})
+        EXPECT_EQ(keyOfScanCode(past), 0) << "scan code " << past;
+}
+
+TEST(EventManagerTranslation, ControlCharactersEndBelow27AndLookUpsBeginAt127) {
+    struct Case {
+        uint16_t character, scanCode;
+        uint8_t key;
+    };
+    const Case cases[] = {
+        {0x1A, 44, 'z'},                    // control-Z, the last control letter
+        {0x1B, 26, 0x1B},                   // 27 is kept as it is
+        {0x1C, 43, 0x1C}, {0x7E, 41, 0x7E}, // 126 is a character of its own
+        {0x7F, 14, 0x08},                   // 127 is looked up: the Backspace key
+        {0xFF, 57, 0x20},                   // and so is the highest byte
+    };
+    for (const Case& c : cases) {
+        eventRecord record{};
+        record.kind = keyDownEvent;
+        record.key = c.character;
+        record.scanCode = c.scanCode;
+        EXPECT_EQ(translateEvent(record).key(), c.key) << c.character << " scan " << c.scanCode;
+    }
+}
+
 } // namespace

@@ -144,6 +144,45 @@ TEST_F(WindowStack, Layers_KeepTheirGroupsWhateverTheOpeningOrder) {
     EXPECT_EQ(tip.shell->focusWidget(), tip.patch) << "the plain shell gives the focus in every layer";
 }
 
+TEST_F(WindowStack, EveryPairOfLayers_StacksByItsGroupWhicheverOpensOrIsRaisedFirst) {
+    // The groups from the top: layer 3, then 2, then 0, then 1.
+    const auto groupOf = [](uint32_t layer) {
+        switch (layer) {
+        case topmostLayer:
+            return 0;
+        case dialogLayer:
+            return 1;
+        case normalLayer:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    for (const uint32_t first : {normalLayer, bottomLayer, dialogLayer, topmostLayer}) {
+        for (const uint32_t second : {normalLayer, bottomLayer, dialogLayer, topmostLayer}) {
+            SCOPED_TRACE(testing::Message() << "layer " << first << " opened before layer " << second);
+            const PatchWindow a = open(100, 100, 200, 150, red, first);
+            const PatchWindow b = open(200, 150, 200, 150, green, second);
+            // In one group the window opened or raised last lies on top.
+            const bool aAbove = groupOf(first) < groupOf(second);
+            EXPECT_EQ(stackClients(), aAbove ? (std::vector<VXShell*>{a.shell, b.shell, desktop->shell()})
+                                             : (std::vector<VXShell*>{b.shell, a.shell, desktop->shell()}));
+            EXPECT_SCREEN(screen, paintedInStackOrder());
+            a.shell->frame()->raise();
+            // A layer 3 window is never restacked.
+            const bool aAboveAfterRaise =
+                aAbove || (groupOf(first) == groupOf(second) && first != topmostLayer);
+            EXPECT_EQ(stackClients(), aAboveAfterRaise
+                                          ? (std::vector<VXShell*>{a.shell, b.shell, desktop->shell()})
+                                          : (std::vector<VXShell*>{b.shell, a.shell, desktop->shell()}));
+            EXPECT_SCREEN(screen, paintedInStackOrder());
+            b.shell->destroyWindow();
+            a.shell->destroyWindow();
+            EXPECT_SCREEN(screen, ExpectedScreen());
+        }
+    }
+}
+
 TEST_F(WindowStack, TheDesktop_IsNeverActiveNorRestacked) {
     const PatchWindow a = open(100, 100, 100, 100, red);
     screen.click(700, 500);

@@ -7,6 +7,7 @@
 #include "graphics/keyed_rows.h"
 #include "graphics/pen.h"
 #include "graphics/tests/canvas_fixture.h"
+#include "graphics/tests/palette_loader.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/screen.h"
 #include "toolkit/tests/picture_fixture.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -103,6 +105,59 @@ TEST_F(PictureKernel, TwentyFourBitRecordOnASixteenBitScreenIsConverted) {
     const uint16_t yellow = loadU16(picture.pixels().pixelAddress(1, 0));
     EXPECT_EQ(blue, ColorTo16(0x0000FF));
     EXPECT_EQ(yellow, ColorTo16(0xF8F800));
+}
+
+// Every pair of record depth and screen depth: the record's two pixels as
+// the screen's bytes. Both pixels are palette entries, so each conversion
+// has an exact answer.
+TEST_F(PictureKernel, EveryPairOfDepthsConvertsAsItsRowSays) {
+    constexpr uint8_t first = 5, second = 200;
+    const auto colour = [](uint8_t index) { return kernel_test::scatteredColour(index); };
+    const auto bytesAt = [&](int32_t bits, uint32_t a, uint32_t b) {
+        Bytes bytes;
+        for (const uint32_t value : {a, b})
+            for (int32_t i = 0; i < bits / 8; ++i)
+                bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        return bytes;
+    };
+    // A colour as a 16-bit pixel: five bits a channel, red highest.
+    const auto sixteen = [](uint32_t c) {
+        return (c >> 19 & 0x1F) << 10 | (c >> 11 & 0x1F) << 5 | (c >> 3 & 0x1F);
+    };
+    const std::map<int32_t, Bytes> recordRows = {
+        {8, bytesAt(8, first, second)},
+        {16, bytesAt(16, 0x1234, 0x7C1F)},
+        {24, bytesAt(24, colour(first), colour(second))},
+    };
+    struct Case {
+        int16_t record, screen;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {8, 8, recordRows.at(8)},
+        {8, 16, Bytes(4, 0)},
+        {8, 24, bytesAt(24, colour(first), colour(second))},
+        {16, 8, Bytes(2, 0)},
+        {16, 16, recordRows.at(16)},
+        {16, 24, Bytes(6, 0)},
+        {24, 8, bytesAt(8, first, second)},
+        {24, 16, bytesAt(16, sixteen(colour(first)), sixteen(colour(second)))},
+        {24, 24, recordRows.at(24)},
+    };
+    for (const auto& [bits, rows] : recordRows)
+        archive.put(static_cast<uint16_t>(bits), pictureRecord(2, 1, 2 * (bits / 8), bits, rows));
+    ResourceFile& file = archive.open();
+    std::array<uint32_t, colorTableSize> palette;
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = colour(static_cast<uint8_t>(i));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.record << "-bit record on a " << c.screen << "-bit screen");
+        start(c.screen);
+        kernel_test::loadPalette(palette);
+        Picture picture(&file, archive.handle, static_cast<uint16_t>(c.record));
+        ASSERT_EQ(picture.width(), 2);
+        EXPECT_EQ(pixmapBytes(picture.pixels()), c.expected);
+    }
 }
 
 struct DamagedCase {

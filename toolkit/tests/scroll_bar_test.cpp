@@ -2,6 +2,7 @@
 // paging by the track, arrows held down and the thumb dragged.
 #include "toolkit/scroll_bar.h"
 
+#include "toolkit/color_scheme.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/dialogs_fixture.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -101,6 +104,26 @@ TEST(ScrollBarValue, OutsideTheRangeNothingMovesAndMinusOneReplacesTheThumb) {
         << "value outside the new range";
 }
 
+TEST(ScrollBarValue, BothEndsOfTheRangeAreTakenAndTheValuesJustOutsideAreNot) {
+    ToolkitScreen screen; // the kernel and the fonts the widgets measure with
+    struct Case {
+        int32_t v;
+        int16_t value;       // after the call
+        int32_t thumbOffset; // on a travel of 162
+    };
+    const Case cases[] = {
+        {55, 55, 81}, {49, 55, 81}, {50, 50, 0}, {61, 50, 0}, {60, 60, 162},
+    };
+    BarView view(0, 200);
+    ScrollBar& bar = *view.bar;
+    bar.setRange(50, 60);
+    for (const Case& c : cases) {
+        bar.setValue(c.v);
+        EXPECT_EQ(bar.value(), c.value) << c.v;
+        EXPECT_EQ(bar.thumbPart()->bounds().top - bar.trackPart()->bounds().top, c.thumbOffset) << c.v;
+    }
+}
+
 TEST(ScrollViewSteps, LinesAndPagesAreClampedToTheRange) {
     ToolkitScreen screen; // the kernel and the fonts the widgets measure with
     BarView view(0, 200);
@@ -185,6 +208,83 @@ TEST_F(ScrollBarOnScreen, AHeldArrowStepsAtThePressThen33TicksLaterAtASteadyPace
     screen.advanceTicks(500);
     screen.runUntilIdle();
     EXPECT_EQ(bar.value(), 3);
+}
+
+// The arrow's glyph as drawn on the screen: its inside (the bounds shrunk
+// by 2) row by row, 1 where the glyph's ink is.
+std::vector<std::vector<int>> glyphOf(const toolkit_test::ToolkitScreen& screen, VXWidget* arrow) {
+    // The arrows draw in their third colour, the scheme's third entry.
+    const uint32_t ink = colorScheme->colour(3);
+    arrow->refresh();
+    Rect r = arrow->bounds();
+    rectLocalToGlobal(r);
+    r.expand(-2, -2);
+    std::vector<std::vector<int>> rows;
+    for (int32_t y = r.top; y <= r.bottom; ++y) {
+        rows.emplace_back();
+        for (int32_t x = r.left; x <= r.right; ++x)
+            rows.back().push_back(screen.pixel(x, y) == ink ? 1 : 0);
+    }
+    return rows;
+}
+
+class ScrollArrows : public toolkit_test::ControlTest {};
+
+TEST_F(ScrollArrows, EachDirectionPointsItsWayAndStepsItsWay) {
+    BarView* vertical = new BarView(0, 200);
+    BarView* horizontal = new BarView(1, 200);
+    openWith(vertical, 100, 100);
+    openWith(horizontal, 300, 100);
+    for (BarView* view : {vertical, horizontal}) {
+        view->bar->layout();
+        view->bar->setRange(0, 10);
+        view->bar->setValue(5);
+    }
+    screen.runUntilIdle();
+    const auto up = glyphOf(screen, vertical->bar->backwardArrow());
+    const auto down = glyphOf(screen, vertical->bar->forwardArrow());
+    const auto left = glyphOf(screen, horizontal->bar->backwardArrow());
+    const auto right = glyphOf(screen, horizontal->bar->forwardArrow());
+    const size_t n = up.size();
+    ASSERT_EQ(n, 8u);
+    ASSERT_EQ(up[0].size(), n);
+
+    // Up: the apex on the top edge, widening row by row to the base.
+    int previous = 0;
+    for (size_t y = 0; y < n; ++y) {
+        const int ink = std::accumulate(up[y].begin(), up[y].end(), 0);
+        EXPECT_GE(ink, std::max(previous, 1)) << "row " << y;
+        previous = ink;
+    }
+    EXPECT_LT(std::accumulate(up[0].begin(), up[0].end(), 0), previous);
+    EXPECT_EQ(up[0][(n - 1) / 2], 1) << "the apex at the horizontal centre";
+    // Down mirrors it top to bottom, left is it with the axes swapped, right
+    // mirrors left side to side.
+    for (size_t y = 0; y < n; ++y)
+        for (size_t x = 0; x < n; ++x) {
+            EXPECT_EQ(down[y][x], up[n - 1 - y][x]) << x << "," << y;
+            EXPECT_EQ(left[y][x], up[x][y]) << x << "," << y;
+            EXPECT_EQ(right[y][x], left[y][n - 1 - x]) << x << "," << y;
+        }
+
+    // Up and left step backward, down and right forward.
+    struct Case {
+        BarView* view;
+        VXWidget* arrow;
+        int16_t value;
+    };
+    const Case cases[] = {
+        {vertical, vertical->bar->backwardArrow(), 4},
+        {vertical, vertical->bar->forwardArrow(), 5},
+        {horizontal, horizontal->bar->backwardArrow(), 4},
+        {horizontal, horizontal->bar->forwardArrow(), 5},
+    };
+    for (const Case& c : cases) {
+        const Point at = centreOnScreen(c.arrow);
+        screen.click(at.x, at.y);
+        screen.runUntilIdle();
+        EXPECT_EQ(c.view->bar->value(), c.value);
+    }
 }
 
 TEST_F(ScrollBarOnScreen, DraggingPastTheEndsStaysInTheTrackAndTheReleaseSnapsTheThumb) {
