@@ -58,13 +58,15 @@ TEST(IdleWait, AnIdleMainLoop_UsesUnderFivePercentOfAProcessor) {
     EXPECT_LT(cpu / wall, 0.05) << cpu << " s of processor time in " << wall << " s";
 }
 
-// The delays of keys posted 10 ms apart, in milliseconds, sorted.
+// The delays of keys posted 13 ms apart, in milliseconds, sorted. The
+// clock ticks every 10 ms, so the posts fall at every point of a tick: a
+// key left for the next tick would wait 5 ms on the median.
 std::vector<double> keyDelays(ToolkitScreen& screen, KeyClock& target, int32_t keys) {
     target.handled.clear();
     std::vector<steadyClock::time_point> posted(keys);
     std::thread window([&] {
         for (int32_t key = 0; key < keys; ++key) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(13));
             posted[key] = steadyClock::now();
             PostKeyEvent(keyDownEvent, toolkit_test::scan::a, 'a', 0);
         }
@@ -81,13 +83,16 @@ std::vector<double> keyDelays(ToolkitScreen& screen, KeyClock& target, int32_t k
     return delays;
 }
 
-TEST(IdleWait, AKeyPostedByTheWindowThread_IsHandledWithinTwoMilliseconds) {
-    constexpr int32_t keys = 20;
-    // A machine busy with other work may stall a thread now and then: nine
-    // keys in ten count, and a round spoilt by the machine is run again.
+TEST(IdleWait, AKeyPostedByTheWindowThread_IsHandledAtOnceNotAtTheNextTick) {
+    constexpr int32_t keys = 40;
+    // Woken at once, the median key waits a few microseconds, and a machine
+    // busy with other work stalls a thread only now and then; left for the
+    // next tick it waits 5 ms (4 ms or more in the best of five rounds). A
+    // round spoilt by the machine is run again.
     constexpr int32_t rounds = 5;
+    constexpr double bound = 2.0;
     double best = 1e9;
-    for (int32_t round = 0; round < rounds && best >= 2.0; ++round) {
+    for (int32_t round = 0; round < rounds && best >= bound; ++round) {
         ToolkitScreen screen;
         std::unique_ptr<VXPlainShell> shell(new VXPlainShell(100, 100));
         auto* target = new KeyClock;
@@ -96,9 +101,9 @@ TEST(IdleWait, AKeyPostedByTheWindowThread_IsHandledWithinTwoMilliseconds) {
         ASSERT_EQ(shell->focusWidget(), target);
         const std::vector<double> delays = keyDelays(screen, *target, keys);
         ASSERT_EQ(delays.size(), static_cast<std::size_t>(keys)) << "every key was handled";
-        best = std::min(best, delays[keys * 9 / 10 - 1]);
+        best = std::min(best, delays[keys / 2 - 1]);
     }
-    EXPECT_LT(best, 2.0) << "nine keys in ten took up to " << best << " ms";
+    EXPECT_LT(best, bound) << "half the keys took up to " << best << " ms";
 }
 
 } // namespace
