@@ -174,8 +174,10 @@ class XvfbServer {
     }
     std::vector<std::string> onDisplay() const { return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"}; }
     // A command run against the server; what it writes on its standard output.
+    // Each gets 20 s: ImageMagick's import, asked for a window that has gone,
+    // waits for the user to pick one instead.
     std::string run(std::vector<std::string> words) const {
-        words.insert(words.begin(), {"env", "DISPLAY=" + display});
+        words.insert(words.begin(), {"timeout", "20", "env", "DISPLAY=" + display});
         return output(words);
     }
     // The first shown window of the name, once it is mapped; empty when none
