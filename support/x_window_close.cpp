@@ -3,10 +3,26 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+// Errors the server reported while the close was sent (the window may
+// have gone already: BadWindow), caught instead of Xlib's default handler,
+// which ends the process.
+int closeErrors = 0;
+
+int noteCloseError(Display*, XErrorEvent*) {
+    ++closeErrors;
+    return 0;
+}
+
+} // namespace
+
 bool askWindowToClose(const std::string& display, unsigned long window) {
     Display* connection = XOpenDisplay(display.c_str());
     if (!connection)
         return false;
+    closeErrors = 0;
+    const XErrorHandler previous = XSetErrorHandler(noteCloseError);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -15,7 +31,8 @@ bool askWindowToClose(const std::string& display, unsigned long window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(connection, window, False, NoEventMask, &event);
-    XFlush(connection);
+    XSync(connection, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(connection);
-    return true;
+    return closeErrors == 0;
 }

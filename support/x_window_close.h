@@ -5,5 +5,6 @@
 
 #include <string>
 
-// Sends WM_DELETE_WINDOW to window on display: false when the display cannot be opened.
+// Sends WM_DELETE_WINDOW to window on display: false when the display cannot
+// be opened or the server refused it (a window that has gone).
 bool askWindowToClose(const std::string& display, unsigned long window);

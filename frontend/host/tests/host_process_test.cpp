@@ -625,6 +625,19 @@ TEST_F(XvfbHost, ClosingTheWindowEndsTheGameWithZero) {
     EXPECT_LT(Clock::now() - closed, 5s);
 }
 
+// A close asked of a window that has gone (its game ended on its own) is
+// refused by the server: the test is told so and goes on, its server ended
+// by its own teardown, instead of ending in Xlib's default error handler.
+TEST_F(XvfbHost, AskingAWindowThatHasGoneToCloseSaysSoAndTheTestGoesOn) {
+    std::string id;
+    const pid_t pid = startOnDisplay("draw", id);
+    ASSERT_FALSE(id.empty());
+    closeWindow(id);
+    ASSERT_EQ(waitForExit(pid, 10s), std::optional<int>(hostExitNormal));
+    EXPECT_FALSE(askWindowToClose(display, std::stoul(id)));
+    EXPECT_FALSE(askWindowToClose(":" + std::to_string(0x7fff), std::stoul(id))) << "no such display";
+}
+
 // Whether its window is closed or its display lost.
 TEST_F(XvfbHost, GameThatNeverEndsIsLeftAfterFifteenSecondsWithAFailure) {
     for (const bool displayLost : {false, true}) {
