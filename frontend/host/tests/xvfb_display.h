@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -142,27 +143,44 @@ inline std::vector<uint32_t> pixelsOfPpm(const std::string& ppm, int& width, int
 class XvfbServer {
   protected:
     // A new server on a display of its own, in place of one that has ended;
-    // extra are more of Xvfb's options.
+    // extra are more of Xvfb's options. The display is picked at random from
+    // a wide range rather than left to Xvfb's own search from :0, where
+    // servers starting at once try the same numbers, and one that loses a
+    // number can remove the socket file of the one that won it, so that no
+    // client reaches it. A number that another server holds makes Xvfb end
+    // without a word on the pipe: the next is tried.
     void startServer(const std::vector<std::string>& extra = {}) {
-        int pipe[2];
-        ASSERT_EQ(::pipe(pipe), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipe[0]);
-        std::vector<std::string> words = {
-            "Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-        words.insert(words.end(), extra.begin(), extra.end());
-        server = spawn(words, {}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        ASSERT_GT(server, 0);
-        std::string number;
-        char c;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display = ":" + number;
+        static std::minstd_rand pick(
+            static_cast<uint32_t>(::getpid()) * 2654435761u ^
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const std::string number = std::to_string(1000 + pick() % 30000);
+            int pipe[2];
+            ASSERT_EQ(::pipe(pipe), 0);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addclose(&actions, pipe[0]);
+            std::vector<std::string> words = {"Xvfb",    ":" + number, "-displayfd",  std::to_string(pipe[1]),
+                                              "-screen", "0",          "1024x768x24", "-nolisten",
+                                              "tcp"};
+            words.insert(words.end(), extra.begin(), extra.end());
+            server = spawn(words, {}, &actions);
+            posix_spawn_file_actions_destroy(&actions);
+            ::close(pipe[1]);
+            ASSERT_GT(server, 0);
+            std::string written;
+            char c;
+            while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+                written += c;
+            ::close(pipe[0]);
+            if (written == number) {
+                display = ":" + number;
+                return;
+            }
+            waitForExit(server, std::chrono::seconds(10));
+            server = -1;
+        }
+        FAIL() << "Xvfb did not start";
     }
     // Ends the server with signalNumber: the display is lost to its clients.
     void endServer(int signalNumber = SIGTERM) {
