@@ -109,6 +109,7 @@ TEST(Callback, MemberAndFunctionCallbacksCallExactlyWhatTheyBind) {
     member->invoke(nullptr, nullptr);
     EXPECT_EQ(first.steps, 0);
     EXPECT_EQ(second.steps, 2);
+    plainCalls = 0; // a repeated run counts afresh
     std::unique_ptr<Callback> idle(new IdleFunction(&plainFunction));
     idle->invoke(nullptr, nullptr);
     EXPECT_EQ(plainCalls, 1);
