@@ -58,6 +58,28 @@ uint16_t rowBytesOf(const grafmap& map) {
     return static_cast<uint16_t>((map.bitsPerPixel / 8) * map.width);
 }
 
+// What the last start took from the heap: a start after it gives these back,
+// the pixels only when the kernel allocated them itself, and keeps the rest of
+// the kernel's state (pools, fonts, cursors) that lives for the whole run.
+struct StartedScreen {
+    grafmap* map = nullptr;
+    grafport* screen = nullptr;
+    grafport* defaults = nullptr;
+    uint8_t* ownPixels = nullptr;
+};
+StartedScreen startedScreen;
+
+void releaseStartedScreen() {
+    if (startedScreen.map) {
+        BXIMemFree(startedScreen.ownPixels);
+        BXIMemFree(startedScreen.map->rows);
+    }
+    BXIMemFree(startedScreen.map);
+    BXIMemFree(startedScreen.screen);
+    BXIMemFree(startedScreen.defaults);
+    startedScreen = {};
+}
+
 } // namespace
 
 int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void* pixelMemory) {
@@ -120,6 +142,11 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     currentGrafmap = map;
     screenPort = port;
     defaultGrafPort = new (defaultBlock) grafport{*port};
+    // Nothing may point at the last start's screen once it is given back.
+    if (theGrafPort == startedScreen.screen || theGrafPort == startedScreen.defaults)
+        theGrafPort = defaultGrafPort;
+    releaseStartedScreen();
+    startedScreen = {map, port, defaultGrafPort, pixels != pixelMemory ? pixels : nullptr};
     ProtectCursor(nullptr);
 
     attachKernelColorTable(reinterpret_cast<uint8_t*>(colorTable));

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -45,6 +46,30 @@ TEST(StartGraphics, BuildsTheScreenGrafmapOverGivenMemory) {
     EXPECT_EQ(screenGrafmap->flags, grafmapInitialised);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(screenGrafmap->rows[row], pixels.data() + row * 18);
+}
+
+// A start after a start (each test of a program starts the kernel) gives
+// back the screen the last one allocated, and never the memory a caller gave.
+TEST(StartGraphics, AStartAgainGivesBackTheLastStartsScreenAndLeavesGivenMemory) {
+    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
+    ASSERT_EQ(InitGraphics(), 0);
+    const size_t before = mallinfo2().uordblks;
+    if (before == 0)
+        GTEST_SKIP() << "this allocator reports no heap figures";
+    constexpr int starts = 20;
+    for (int start = 0; start < starts; ++start)
+        ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
+    // One screen is 1.44 MB: twenty kept would be 28.8 MB.
+    const int64_t grown = static_cast<int64_t>(mallinfo2().uordblks) - static_cast<int64_t>(before);
+    EXPECT_LT(grown, 5'000'000);
+
+    std::vector<uint8_t> given(6 * 4 * 3, 0x5a);
+    ASSERT_EQ(StartGraphics(4, 6, 24, given.data()), 1);
+    ASSERT_EQ(StartGraphics(4, 6, 24, given.data()), 1);
+    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
+    EXPECT_EQ(given, std::vector<uint8_t>(6 * 4 * 3, 0x5a));
+    EXPECT_TRUE(theGrafPort == defaultGrafPort || theGrafPort == screenPort)
+        << "the current port is one of a screen given back";
 }
 
 TEST_F(StartedKernel, ScreenPortHasTheDefaults) {
