@@ -164,7 +164,11 @@ TEST(MapDepth, OtherDepthsDrawNothingAndSaySoOnce) {
     EXPECT_FALSE(mapDepthSupported(8));
     EXPECT_TRUE(mapDepthSupported(24));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "morvane: map: the screen has 16 bits a pixel; the map draws only at 24\n");
+    // Once for the process: a repeated run hears nothing.
+    static bool saidBefore = false;
+    EXPECT_EQ(said,
+              saidBefore ? "" : "morvane: map: the screen has 16 bits a pixel; the map draws only at 24\n");
+    saidBefore = true;
 }
 
 } // namespace

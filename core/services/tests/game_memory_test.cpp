@@ -23,7 +23,8 @@ TEST(GameMemory, AllocatesWritableBlocksAndAcceptsNullRelease) {
 }
 
 TEST(GameMemory, AllocationHookSeesEveryRequestUntilRemoved) {
-    static uint32_t requested = 0;
+    static uint32_t requested;
+    requested = 0; // a repeated run counts afresh
     EXPECT_EQ(setGameAllocationHook([](uint32_t size) { requested += size; }), nullptr);
     gameFree(gameAllocate(24));
     gameFree(gameAllocate(8));

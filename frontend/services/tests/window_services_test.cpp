@@ -67,10 +67,13 @@ TEST(Cursors, DisplayCountGoesUpAndDown) {
 }
 
 TEST(Cursors, PicturesAreFoundWithoutRegardToCaseAndMustBeWhole) {
-    EXPECT_FALSE(cursorPicture("SWORD"));
-    defineCursorPicture("Sword", {2, 1, 0, 0, {0xFF000000u, 0xFFFFFFFFu}});
+    // Pictures stay defined for the process: a repeated run names new ones.
+    static int run = 0;
+    const std::string suffix = std::to_string(run++);
+    EXPECT_FALSE(cursorPicture("SWORD" + suffix));
+    defineCursorPicture(("Sword" + suffix).c_str(), {2, 1, 0, 0, {0xFF000000u, 0xFFFFFFFFu}});
     defineCursorPicture("broken", {2, 2, 0, 0, {0xFF000000u}}); // 4 pixels wanted
-    auto picture = cursorPicture("SWORD");
+    auto picture = cursorPicture("SWORD" + suffix);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixels[1], 0xFFFFFFFFu);
     EXPECT_FALSE(cursorPicture("broken"));
@@ -126,6 +129,8 @@ void quitNow() {
 }
 
 TEST(ApplicationLink, QuitIsAskedOnlyWhileTheApplicationExists) {
+    quitCalls = 0; // a repeated run counts afresh
+    appExists = 0;
     setApplicationLink({nullptr, nullptr});
     EXPECT_EQ(applicationGone(), 1);
     EXPECT_EQ(requestApplicationQuit(), 0);
