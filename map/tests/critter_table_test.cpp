@@ -19,11 +19,16 @@ void put(CritterTable& table, int32_t n, int32_t cell, const char* name, int32_t
     table.set(n, cell, 7000 + n, 0, 100, flags, noEquipment, kind, sex, flagsWord, name);
 }
 
+// A seed whose first number is exactly number.
+uint32_t seedWhoseFirstNumberIs(int32_t number) {
+    for (uint32_t seed = 0;; ++seed)
+        if (RunTimeRandom(seed).next() == number)
+            return seed;
+}
+
 // A seed whose first number is above 16383 (high) or not.
 uint32_t seedWhoseFirstNumberIsHigh(bool high) {
-    for (uint32_t seed = 0;; ++seed)
-        if ((RunTimeRandom(seed).next() > RunTimeRandom::maximum / 2) == high)
-            return seed;
+    return seedWhoseFirstNumberIs(high ? 16384 : 16383);
 }
 
 struct Move {
@@ -157,15 +162,22 @@ TEST(CritterTableSelection, AKeeperPicksTheShopPicturesBySexAndChance) {
         EXPECT_EQ(table.shopWindowPicture(), c.window) << int(c.kind);
         EXPECT_EQ(table.shopKeeperPicture(), c.keeper) << int(c.kind);
     }
-    // A number of 16383 or below gives the other pair, for either sex.
-    for (const auto& [sex, window, keeper] :
-         {std::tuple<uint8_t, int32_t, int32_t>{'F', 2002, 10002}, {'M', 2004, 10004}}) {
+    // The split at both its sides and the ends of the range: 16383 or below
+    // gives the other pair, for either sex.
+    const struct {
+        int32_t number;
+        uint8_t sex;
+        int32_t window, keeper;
+    } chances[] = {{0, 'F', 2002, 10002},     {16383, 'F', 2002, 10002}, {16384, 'F', 2001, 10001},
+                   {32767, 'F', 2001, 10001}, {0, 'M', 2004, 10004},     {16383, 'M', 2004, 10004},
+                   {16384, 'M', 2003, 10003}, {32767, 'M', 2003, 10003}};
+    for (const auto& c : chances) {
         CritterTable table;
-        put(table, 1, 10, "Keeper", 0, 10, sex);
-        runTimeRandom().seed(seedWhoseFirstNumberIsHigh(false));
+        put(table, 1, 10, "Keeper", 0, 10, c.sex);
+        runTimeRandom().seed(seedWhoseFirstNumberIs(c.number));
         table.select("Keeper");
-        EXPECT_EQ(table.shopWindowPicture(), window) << sex;
-        EXPECT_EQ(table.shopKeeperPicture(), keeper) << sex;
+        EXPECT_EQ(table.shopWindowPicture(), c.window) << c.number << c.sex;
+        EXPECT_EQ(table.shopKeeperPicture(), c.keeper) << c.number << c.sex;
     }
 }
 
