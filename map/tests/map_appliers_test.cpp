@@ -247,14 +247,17 @@ TEST_F(MapQueries, PointsMapToTheCellDrawnUnderThem) {
     EXPECT_EQ(map->clickableCellAt({4 + 41, 36 + 41}), -1);
 }
 
+// The command line the map types a clicked target into.
+struct TypedLine : MapCommandLine {
+    void typeText(const char* text) override { typed += text; }
+    void reset() override {}
+    std::string text() override { return typed; }
+    void execute(int32_t) override {}
+    std::string typed;
+};
+
 TEST_F(MapQueries, CellClickTypesATargetOnlyInASpellModeOnATargetCell) {
-    struct Line : MapCommandLine {
-        void typeText(const char* text) override { typed += text; }
-        void reset() override {}
-        std::string text() override { return typed; }
-        void execute(int32_t) override {}
-        std::string typed;
-    } line;
+    TypedLine line;
     map->setCommandLine(&line);
     map->setCellFlags(40, cellSpellTarget);
     EXPECT_EQ(map->sendCellClick(40, 0x1), 0);
@@ -270,13 +273,7 @@ TEST_F(MapQueries, CellClickTypesATargetOnlyInASpellModeOnATargetCell) {
 // cell; normal, the first wand, the door, the default target and the second
 // wand do not, nor the unused bit 0x400.
 TEST_F(MapQueries, EveryModeValueTypesTheCellOrNot) {
-    struct Line : MapCommandLine {
-        void typeText(const char* text) override { typed += text; }
-        void reset() override {}
-        std::string text() override { return typed; }
-        void execute(int32_t) override {}
-        std::string typed;
-    } line;
+    TypedLine line;
     map->setCommandLine(&line);
     map->setCellFlags(13, cellSpellTarget);
     const std::set<uint32_t> typing{0x2,    0x4,     0x8,     0x10,    0x20,    0x40,
