@@ -116,6 +116,24 @@ struct PaintCase {
     uint32_t whereSet, whereClear; // the result over the destination
 };
 
+// PaintRect with pattern 3 by the case's mode over a canvas of colour d: each
+// pixel holds what the case names for its pattern bit.
+void expectPaintedPattern(uint32_t d, const PaintCase& c) {
+    Canvas canvas(16, 8, 24);
+    canvas.clear(d);
+    canvas.port.penColor = pen24;
+    canvas.port.backColor = back24;
+    canvas.port.rasterOp = c.op;
+    DashStyle(3);
+    const rect r = {0, 0, 16, 8};
+    PaintRect(&r);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            const bool set = builtinPatterns[3].rows[y] >> (x & 7) & 1;
+            ASSERT_EQ(canvas.at(x, y), set ? c.whereSet : c.whereClear) << x << "," << y << " op " << c.op;
+        }
+}
+
 TEST_F(Fills, PaintRectCombinesThePatternColoursByThePaintModes) {
     constexpr uint32_t d = 0x336699;
     const PaintCase cases[] = {
@@ -130,22 +148,8 @@ TEST_F(Fills, PaintRectCombinesThePatternColoursByThePaintModes) {
         {24, d, d},
         {26, d, d},
     };
-    for (const PaintCase& c : cases) {
-        Canvas canvas(16, 8, 24);
-        canvas.clear(d);
-        canvas.port.penColor = pen24;
-        canvas.port.backColor = back24;
-        canvas.port.rasterOp = c.op;
-        DashStyle(3);
-        const rect r = {0, 0, 16, 8};
-        PaintRect(&r);
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 16; ++x) {
-                const bool set = builtinPatterns[3].rows[y] >> (x & 7) & 1;
-                ASSERT_EQ(canvas.at(x, y), set ? c.whereSet : c.whereClear)
-                    << x << "," << y << " op " << c.op;
-            }
-    }
+    for (const PaintCase& c : cases)
+        expectPaintedPattern(d, c);
 }
 
 // The paint table as written, row by row: S the pattern colour, D the
@@ -188,19 +192,7 @@ TEST_F(Fills, PaintRectFollowsEveryRowOfThePaintTable) {
             whereSet = op == 24 || op == 26 ? d : paintTableRow(static_cast<int16_t>(op - 16), pen24, d);
             whereClear = d;
         }
-        Canvas canvas(16, 8, 24);
-        canvas.clear(d);
-        canvas.port.penColor = pen24;
-        canvas.port.backColor = back24;
-        canvas.port.rasterOp = op;
-        DashStyle(3);
-        const rect r = {0, 0, 16, 8};
-        PaintRect(&r);
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 16; ++x) {
-                const bool set = builtinPatterns[3].rows[y] >> (x & 7) & 1;
-                ASSERT_EQ(canvas.at(x, y), set ? whereSet : whereClear) << x << "," << y << " op " << op;
-            }
+        expectPaintedPattern(d, {op, whereSet, whereClear});
     }
 }
 

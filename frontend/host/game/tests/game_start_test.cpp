@@ -45,14 +45,7 @@ namespace {
 // The player on grass and the first map; two looks at creatures, each
 // answered with the host's second kind of look (the host adds its ready
 // letter to every answer).
-constexpr const char sessionText[] = R"(N
-PD\xad
-FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
-F 86\x00
-T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
-r
-B
-@on look goblin
+const std::string sessionText = game_test::playerOnGrass + game_test::firstMapAndReady + R"(@on look goblin
 7\x01\x00\x00a goblin\x00
 @end
 @on look troll
@@ -63,16 +56,9 @@ B
 // The player on grass and one creature, a trainer with a sword and a shield,
 // on the cell of row 3 and column 5; a figure picture given to the cell of
 // row 2 and column 0.
-constexpr const char creatureSessionText[] = R"(N
-PD\xad
-FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
-F 86\x00
-T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
-C!A\x13\x8a \x84 wshs  2F\x00!Ysolde\x00
+const std::string creatureSessionText = game_test::playerOnGrass + R"(C!A\x13\x8a \x84 wshs  2F\x00!Ysolde\x00
 V3\x13\x8b
-r
-B
-)";
+)" + game_test::firstMapAndReady;
 constexpr int32_t creatureRow = 3, creatureColumn = 5;
 // The creature's lower icons, the sword's and the shield's, as solid
 // squares: their codes, their places in the cell, their colours.
@@ -100,7 +86,7 @@ class GameStart : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(game_test::enterRun(run, session(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
     }
-    virtual const char* session() const { return sessionText; }
+    virtual const char* session() const { return sessionText.c_str(); }
     void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
 
     static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
@@ -267,7 +253,7 @@ TEST_F(GameStart, ASecondLookReplacesTheFirstAtOnce) {
 
 class CreatureSquare : public GameStart {
   protected:
-    const char* session() const override { return creatureSessionText; }
+    const char* session() const override { return creatureSessionText.c_str(); }
 };
 
 // A hovered creature's name box is in the first message font, mtext.fon:

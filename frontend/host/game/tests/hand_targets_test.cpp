@@ -22,19 +22,12 @@
 namespace {
 
 // The player on grass and the first map.
-constexpr const char sessionText[] = R"(N
-PD\xad
-FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
-F 86\x00
-T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
-r
-B
-)";
+const std::string sessionText = game_test::playerOnGrass + game_test::firstMapAndReady;
 
 class HandTargets : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(game_test::enterRun(run, sessionText, DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+        ASSERT_TRUE(game_test::enterRun(run, sessionText.c_str(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
     }
     void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
     static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {

@@ -39,6 +39,16 @@
 
 namespace game_test {
 
+// The opening letters of a session: the player Aldric on grass.
+inline const std::string playerOnGrass = R"(N
+PD\xad
+FEAldric\x00\x00\x00\x00\x00\x00\x00\x00\x00
+F 86\x00
+T\x03\xe9!"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\x5c]^_`abcdefghijklmnopqrstuvwxyz{|}~\x7f\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\xff\x00
+)";
+// What ends a session's opening: the first map, then the ready letter.
+inline const std::string firstMapAndReady = "r\nB\n";
+
 // The widgets of kind W under widget, in their order.
 template <typename W> void collect(VXWidget* widget, std::vector<W*>& found) {
     if (auto* match = dynamic_cast<W*>(widget))
