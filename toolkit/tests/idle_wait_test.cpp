@@ -24,9 +24,11 @@ using toolkit_test::ColourPatch;
 using toolkit_test::ToolkitScreen;
 using steadyClock = std::chrono::steady_clock;
 
-double processSeconds() {
+// The processor time of the calling thread: the main loop's own, without
+// the thread that ends it or what the process does beside it.
+double threadSeconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
@@ -35,23 +37,26 @@ class KeyClock final : public ColourPatch {
   public:
     KeyClock() : ColourPatch(100, 100, 0xff0000) {}
     int32_t handleEvent(const InputEvent& event) override {
-        if (event.isKeyDown())
+        if (event.isKeyDown()) {
             handled.push_back(steadyClock::now());
+            handledCount.store(static_cast<int32_t>(handled.size()));
+        }
         return 0;
     }
     std::vector<steadyClock::time_point> handled;
+    std::atomic<int32_t> handledCount{0};
 };
 
 TEST(IdleWait, AnIdleMainLoop_UsesUnderFivePercentOfAProcessor) {
     ToolkitScreen screen;
-    const double cpuStart = processSeconds();
+    const double cpuStart = threadSeconds();
     const auto wallStart = steadyClock::now();
     std::thread window([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         bxiquit();
     });
     screen.app().run();
-    const double cpu = processSeconds() - cpuStart;
+    const double cpu = threadSeconds() - cpuStart;
     const double wall = std::chrono::duration<double>(steadyClock::now() - wallStart).count();
     window.join();
     EXPECT_GE(wall, 0.5);
@@ -63,6 +68,7 @@ TEST(IdleWait, AnIdleMainLoop_UsesUnderFivePercentOfAProcessor) {
 // key left for the next tick would wait 5 ms on the median.
 std::vector<double> keyDelays(ToolkitScreen& screen, KeyClock& target, int32_t keys) {
     target.handled.clear();
+    target.handledCount.store(0);
     std::vector<steadyClock::time_point> posted(keys);
     std::thread window([&] {
         for (int32_t key = 0; key < keys; ++key) {
@@ -70,7 +76,12 @@ std::vector<double> keyDelays(ToolkitScreen& screen, KeyClock& target, int32_t k
             posted[key] = steadyClock::now();
             PostKeyEvent(keyDownEvent, toolkit_test::scan::a, 'a', 0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Quit once the last key is handled, not after a guessed pause: a
+        // busy machine may run the loop late. The deadline only stops a
+        // loop that never handles them (the count then says so).
+        const auto deadline = steadyClock::now() + std::chrono::seconds(10);
+        while (target.handledCount.load() < keys && steadyClock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         bxiquit();
     });
     screen.app().run();
