@@ -149,11 +149,10 @@ Session parseSessionFile(std::string_view text, std::string& error) {
                 SessionBlock block;
                 if (!decodeLine(line.substr(4), block.trigger) || block.trigger.empty())
                     return fail("@on needs a command text (with the escapes of a message)");
-                // Of two blocks with one text, in any case, the second would
-                // never answer.
+                // Of two blocks with one text, in any case and whatever
+                // the blanks between its words, the second would never answer.
                 for (size_t earlier = 0; earlier < session.blocks.size(); ++earlier)
-                    if (town_detail::capitals(session.blocks[earlier].trigger) ==
-                        town_detail::capitals(block.trigger))
+                    if (town_detail::sameWords(session.blocks[earlier].trigger, block.trigger))
                         return fail("@on \"" + block.trigger + "\" has the text of the @on of line " +
                                     std::to_string(blockLines[earlier]) + ", which answers it first");
                 blockLines.push_back(lineNumber);

@@ -39,14 +39,49 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool isWordCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x7f || std::isalnum(byte) || c == '_';
+}
+
+char capital(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Windows-1252: à to þ (less ÷) lie 0x20 above À to Þ; š, œ, ž 0x10
+    // above Š, Œ, Ž; ÿ's capital is Ÿ.
+    if (byte >= 0xe0 && byte != 0xf7 && byte != 0xff)
+        return static_cast<char>(byte - 0x20);
+    if (byte == 0x9a || byte == 0x9c || byte == 0x9e)
+        return static_cast<char>(byte - 0x10);
+    if (byte == 0xff)
+        return static_cast<char>(0x9f);
+    return static_cast<char>(std::toupper(byte));
 }
 
 std::string capitals(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = capital(c);
     return upper;
+}
+
+size_t wordsBegin(std::string_view text, std::string_view start) {
+    const auto isBlank = [](char c) { return blanks.find(c) != std::string_view::npos; };
+    size_t at = 0;
+    for (size_t from = 0; from < start.size();) {
+        if (at == text.size() || isBlank(start[from]) != isBlank(text[at]))
+            return std::string_view::npos;
+        if (isBlank(start[from])) {
+            from = std::min(start.find_first_not_of(blanks, from), start.size());
+            at = std::min(text.find_first_not_of(blanks, at), text.size());
+        } else if (capital(start[from++]) != capital(text[at++]))
+            return std::string_view::npos;
+    }
+    if (start.empty() || (at < text.size() && isWordCharacter(start.back()) && isWordCharacter(text[at])))
+        return std::string_view::npos;
+    return at;
+}
+
+bool sameWords(std::string_view one, std::string_view other) {
+    return wordsBegin(one, other) == one.size() && wordsBegin(other, one) == other.size();
 }
 
 bool number(std::string_view word, int32_t& value) {
@@ -154,17 +189,9 @@ bool namesKeeper(const std::vector<std::string_view>& words) {
            std::find(std::begin(verbs), std::end(verbs), capitals(words[0])) != std::end(verbs);
 }
 
-// Whether text begins with start, in any case, and the match ends where a
-// word does: "quit" begins "QUIT;who", "quit now" and "quit.", not "quite so".
-bool beginsWithWhole(std::string_view text, std::string_view start) {
-    return !start.empty() && capitals(text.substr(0, start.size())) == capitals(start) &&
-           (text.size() == start.size() || !isWordCharacter(start.back()) ||
-            !isWordCharacter(text[start.size()]));
-}
-
 // The words of a command less the target that a click on the map completed
-// it with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"; "at #4104":
-// none), so that a reply names what was asked, not the creature's or the
+// it with ("fire bolt at #4104", "fire bolt  #39": "fire bolt"; "at #4104"
+// and "AT #4104": none), so that a reply names what was asked, not the creature's or the
 // cell's number.
 std::string_view withoutTarget(std::string_view words) {
     const size_t mark = words.rfind('#');
@@ -173,9 +200,8 @@ std::string_view withoutTarget(std::string_view words) {
         (mark > 0 && blanks.find(words[mark - 1]) == std::string_view::npos))
         return words;
     std::string_view before = trimmed(words.substr(0, mark));
-    constexpr std::string_view at = "at";
-    const size_t atFrom = before.size() >= at.size() ? before.size() - at.size() : 0;
-    if (before.substr(atFrom) == at &&
+    const size_t atFrom = before.size() >= 2 ? before.size() - 2 : 0;
+    if (capitals(before.substr(atFrom)) == "AT" &&
         (atFrom == 0 || blanks.find(before[atFrom - 1]) != std::string_view::npos))
         before = trimmed(before.substr(0, atFrom));
     return before;
@@ -186,11 +212,13 @@ std::string_view withoutTarget(std::string_view words) {
 size_t Town::blockAt(std::string_view text) const {
     // Of the texts that begin it, the longest answers: "yes please" before
     // "yes", whatever their order.
-    size_t found = blockTriggers.size();
+    size_t found = blockTriggers.size(), longest = 0;
     for (size_t block = 0; block < blockTriggers.size(); ++block)
-        if (beginsWithWhole(text, blockTriggers[block]) &&
-            (found == blockTriggers.size() || blockTriggers[block].size() > blockTriggers[found].size()))
+        if (const size_t reach = wordsBegin(text, blockTriggers[block]);
+            reach != std::string_view::npos && (found == blockTriggers.size() || reach > longest)) {
             found = block;
+            longest = reach;
+        }
     return found;
 }
 
@@ -212,7 +240,7 @@ bool Town::answer(std::string_view line, std::vector<std::string>& letters,
             // The block takes the line as far as its text reaches, and the
             // rest of the command where it ends.
             const std::string& trigger = blockTriggers[block];
-            const size_t reach = at + trigger.size();
+            const size_t reach = at + wordsBegin(line.substr(at), trigger);
             if (!said)
                 end = trigger.back() == ';' ? reach - 1 : std::min(line.find(';', reach), line.size());
         } else

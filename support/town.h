@@ -42,7 +42,8 @@ class Town {
     // The texts of the session's answer blocks, in file order.
     void leaveToBlocks(std::vector<std::string> triggers) { blockTriggers = std::move(triggers); }
     // The number of the block with the longest text that begins the text as
-    // whole words, in any case, or the number of blocks when none does.
+    // whole words, in any case and whatever the blanks between them, or the
+    // number of blocks when none does.
     size_t blockAt(std::string_view text) const;
 
     int32_t playerColumn() const { return column; }

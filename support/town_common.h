@@ -57,12 +57,23 @@ inline constexpr std::string_view blanks = " \t";
 std::vector<std::string_view> wordsOf(std::string_view line);
 // The text without the blanks and tabs around it.
 std::string_view trimmed(std::string_view text);
-// A letter, a digit or '_'; any other byte (a blank, a tab, a mark) ends a
-// command's word, alike for the town's commands, its blocks and its replies.
+// A letter, a digit or '_', and every byte above 0x7F (a letter of the
+// client's Windows-1252 text); any other byte (a blank, a tab, a mark) ends
+// a command's word, alike for the town's commands, its blocks and its replies.
 bool isWordCharacter(char c);
+// The letter as a capital, the Windows-1252 letters above 0x7F too.
+char capital(char c);
 // The text with its letters as capitals, so that a command's case changes
 // nothing.
 std::string capitals(std::string_view text);
+// How far text says the words of start from its first byte: the bytes
+// alike in any case, a run of blanks and tabs in either one gap, and the
+// match ending where a word does ("quit" begins "QUIT;who", "quit  now" and
+// "quit.", not "quite so"; "yes please" begins "yes\tplease"). npos when
+// text does not begin so, or start is empty.
+size_t wordsBegin(std::string_view text, std::string_view start);
+// Whether two texts are one to wordsBegin: "yes  please" and "YES please".
+bool sameWords(std::string_view one, std::string_view other);
 // A decimal or 0x hex number.
 bool number(std::string_view word, int32_t& value);
 // A two-character item code, "-" for none.

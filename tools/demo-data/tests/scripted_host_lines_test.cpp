@@ -196,6 +196,59 @@ TEST(DemoSession, AWordEndsAtABlankATabOrAMarkAndItsCaseChangesNothing) {
     EXPECT_FALSE(letters.empty());
 }
 
+TEST(DemoSession, ABlockTheClicksAtAndALoneMarkAreReadAsTheTownsCommandsAre) {
+    std::string error;
+    scripted_host::Session session = scripted_host::parseSessionFile(demo::townSession(), error);
+    ASSERT_EQ(error, "");
+    const std::string who = "Adventurers in Greywater: Aldric, and no one else today.";
+    const std::vector<std::string> question = {"Q"}, farewell = {"d", "e"};
+    const struct {
+        std::string line;
+        std::vector<std::string> answer;
+    } cases[] = {
+        // A tab or a run of blanks between a block's words is one gap.
+        {"DISCUSS 5", question},
+        {"DISCUSS\t5", question},
+        {"DISCUSS  5", question},
+        {"discuss \t 5", question},
+        {"DISCUSS  5;who", {"Q", who}},
+        {"DISCUSS 50", {}},
+        {"DISCUSS\t50", {}},
+        // The "at" a click completes a line with, in any case.
+        {"FORM AT #4104", {"Form what spell?"}},
+        {"Form At #4104", {"Form what spell?"}},
+        {"form fire bolt AT #4104", {"You have not learned to form fire bolt."}},
+        {"form fire bolt at  #4104", {"You have not learned to form fire bolt."}},
+        {"form that #4104", {"You have not learned to form that."}},
+        // A Chat or Yell line with nothing said asks, as Say alone does.
+        {"\"", {"Say what?"}},
+        {"\"  ", {"Say what?"}},
+        {"\"\t", {"Say what?"}},
+        {"@", {"Yell what?"}},
+        {"@ ", {"Yell what?"}},
+        {"\"hi", {"You say, \"hi\""}},
+        {"@hi", {"You yell, \"hi\""}},
+        // A byte above 0x7F is a letter of its word (Windows-1252), in
+        // either case.
+        {"who\xe9", {}},
+        {"quit\xe9", {}},
+        {"\xe9who", {}},
+        {"say caf\xe9", {"You say, \"caf\xe9\""}},
+        {"form \xe9"
+         "clair",
+         {"You have not learned to form \xe9"
+          "clair."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(answerOf(session, c.line), c.answer) << c.line;
+    // Such a letter's case changes nothing either: a block of "caf\xe9"
+    // answers "CAF\xc9".
+    scripted_host::Session cafe = scripted_host::parseSessionFile("@on caf\\xe9\nDcoffee\\0\n@end\n", error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(answerOf(cafe, "CAF\xc9"), std::vector<std::string>{"coffee"});
+    EXPECT_EQ(answerOf(cafe, "caf\xe9s"), std::vector<std::string>{});
+}
+
 TEST(ScriptedHostLines, OfBlocksThatBeginAlikeTheLongerTextAnswersAndTheSameTextTwiceIsRefused) {
     const std::string yes = "@on yes\nDyes\\0\n@end\n", please = "@on yes please\nDplease\\0\n@end\n";
     for (const std::string& blocks : {yes + please, please + yes}) {
@@ -206,8 +259,14 @@ TEST(ScriptedHostLines, OfBlocksThatBeginAlikeTheLongerTextAnswersAndTheSameText
             const char* line;
             const char* text;
         } cases[] = {
-            {"yes", "yes"},         {"yes please", "please"}, {"Yes Please!", "please"},
-            {"yes pleased", "yes"}, {"yes thanks", "yes"},
+            {"yes", "yes"},
+            {"yes please", "please"},
+            {"Yes Please!", "please"},
+            {"yes pleased", "yes"},
+            {"yes thanks", "yes"},
+            {"yes  please", "please"},
+            {"yes\tplease", "please"},
+            {"YES \t PLEASE.", "please"},
         };
         for (const auto& c : cases)
             EXPECT_EQ(answerOf(session, c.line), std::vector<std::string>{c.text}) << blocks << c.line;
@@ -220,6 +279,10 @@ TEST(ScriptedHostLines, OfBlocksThatBeginAlikeTheLongerTextAnswersAndTheSameText
                              "\" has the text of the @on of line 2, which answers it first")
             << second;
     }
+    // Nor does one whose words are another's with other blanks between them.
+    std::string error;
+    scripted_host::parseSessionFile(yes + please + "@on YES\\tplease\nDagain\\0\n@end\n", error);
+    EXPECT_EQ(error, "line 7: @on \"YES\tplease\" has the text of the @on of line 4, which answers it first");
 }
 
 // The most memory the process has held, in bytes, from its status file.
