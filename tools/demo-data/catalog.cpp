@@ -46,8 +46,9 @@ const std::vector<CatalogFile>& catalogFiles() {
              "The banker counts out your coins.\n" + "You do not have enough gold.\n" +
              "There is no room for that.\n" + "Your hands are full.\n" +
              "Marta shows you to a small room under the eaves.\n" +
-             "\"Wolves on the east road, they say.\"\n" + "The ale is dark and sweet.\n" +
-             "Farewell, traveller.\n" + "They have no use for that.\n" + "You find nothing of use.\n",
+             "\"A grey wolf prowls the road past the east gate, they say, and a goblin with it.\"\n" +
+             "The ale is dark and sweet.\n" + "Farewell, traveller.\n" + "They have no use for that.\n" +
+             "You find nothing of use.\n",
          true},
         // Colour and class per message: 0xRRGGBB values, dark enough for
         // the message window's light background; the low byte is the class,

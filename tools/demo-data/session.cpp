@@ -575,7 +575,8 @@ std::string townSession() {
     s += catalogueMessage(marketMessage, {});
     s += catalogueMessage(waveMessage, {innkeeperName}); // Marta, in sight at the start
     s += catalogueMessage(warningMessage, {});
-    s += line(Message('1').text("Click a cell beside you to walk; click a townsperson to greet them."));
+    s += line(Message('1').text(
+        "Click a cell beside you to walk; click a townsperson to trade, bank, talk or train."));
     s += line(Message('B'));
     s += "# Answers the town does not keep.\n";
     // The innkeeper discusses: her question opens the choice dialog, whose

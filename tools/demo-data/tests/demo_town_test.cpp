@@ -124,7 +124,7 @@ std::multimap<std::string, std::vector<std::string>> townDirectives() {
 
 TEST(DemoTown, TheEastRoadLeadsThroughTheEastGateToTheWolfAndTheGoblinBeyondIt) {
     // The welcome lines warn of a wolf and a goblin beyond the east gate,
-    // the innkeeper of wolves on the east road. None is in sight at the
+    // the innkeeper of a wolf on the road past it. None is in sight at the
     // start; walked east along the road, the town wall stops the player at
     // a gate that opens, and the wolf and the goblin stand beyond it.
     scripted_host::Session session = demoSession();
