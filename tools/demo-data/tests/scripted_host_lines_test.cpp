@@ -57,6 +57,13 @@ TEST(ScriptedHostLines, EachCommandOfALineIsAnsweredInTurnAsWholeWordsWhateverTh
          "DISCUSS 5;who\r",
          {question, who, "B"}},
         {"\x02who;quit\r", {who, farewell, "e", "B"}},
+        // A tab or a run of blanks between a block's words is one gap.
+        {"\x02"
+         "DISCUSS\t5;who\r",
+         {question, who, "B"}},
+        {"\x02"
+         "DISCUSS  5\r",
+         {question, "B"}},
         // Whole words: neither the block of "quit" nor the reply of "who".
         {"\x02quite so\r", {"B"}},
         {"\x02whom\r", {"B"}},
