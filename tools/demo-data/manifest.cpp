@@ -383,7 +383,7 @@ void tips(List& list) {
         {1017, "Messages"},
         {1022, "Health"},
         {1023, "Energy"},
-        {1024, "Counter value or level: click to switch"},
+        {1024, "Score or level: click to switch"},
         {1025, "Your figure"},
         {1026, "Left hand"},
         {1027, "Right hand"},

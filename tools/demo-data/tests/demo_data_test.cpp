@@ -310,7 +310,7 @@ TEST_F(DemoFolder, ButtonLabels_StayInsideTheirFace) {
 TEST_F(DemoFolder, Tooltips_NameTheWidgetsOfTheirHelpNumbers) {
     ResourceFile archive((folder / "data" / "morvane").string(), ArchiveAccess::readOnly);
     const std::pair<uint16_t, const char*> cases[] = {
-        {1024, "Counter value or level: click to switch"},
+        {1024, "Score or level: click to switch"},
         {1030, "Command line"},
         {1072, "Item for sale"},
         {1073, "Gold in your sack"},
