@@ -269,4 +269,31 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolFont, ::testing::ValuesIn(fontTools), [](con
     return name;
 });
 
+// scripts/update-docs shows what a failing tool said, then fails; it used to
+// stop at the failure before it showed anything.
+TEST(UpdateDocs, ShowsWhatAFailingToolSaidThenFails) {
+    fs::create_directories("bin");
+    std::ofstream("bin/toolkit-gallery") << "#!/bin/sh\n"
+                                            "echo 'toolkit-gallery: the toolkit would not start' >&2\n"
+                                            "exit 3\n";
+    fs::permissions("bin/toolkit-gallery", fs::perms::owner_all);
+    const std::string command = std::string(CLIENT_SOURCE_DIR) + "/scripts/update-docs --check " +
+                                absolute("bin") + " toolkit-gallery 2>&1";
+    ToolRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char chunk[256];
+    while (const size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+        run.said.append(chunk, got);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << run.said;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(run.said,
+              "update-docs: toolkit-gallery said:\n"
+              "toolkit-gallery: the toolkit would not start\n"
+              "update-docs: toolkit-gallery ended with status 3; its pictures are left as they are\n");
+}
+
 } // namespace
