@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TextFile", {'h', 'e', 'l', 'l', 'o'}, "", 1, "input: not a PCX, BMP, GIF or FLIC file"},
         FailureCase{"MissingFile", {}, "", 1, "input: cannot be opened (No such file or directory)", true},
         FailureCase{"EmptyFile", {}, "", 1, "input: is empty"},
+        // A 4 x 2 picture whose data end after the first row's run of four.
+        FailureCase{"PcxCutInItsRows", image_test::pcxFileBytes(4, 2, 4, {0xc4, 7}), "", 1,
+                    "input: is cut short: its rows end before the picture's last"},
         // Its rows end after the first of its four.
         FailureCase{"BitmapCutInItsRows", image_test::bmpFileBytes(4, 4, 24, Bytes(12, 7)), "", 1,
                     "input: not a bitmap this reader takes"},

@@ -78,11 +78,41 @@ bool fail(const std::string& input, const std::string& reason) {
     return false;
 }
 
-bool decodePcx(const std::string& input, const std::string& name, Picture* picture) {
+// Whether the file's run-length data fill every row. The codec fills the
+// rows a cut file lacks with colour 0 (a game draws what there is), which a
+// conversion must not pass off as the picture. The trailing palette of an
+// 8-bit picture is no picture data.
+bool pcxRowsWhole(const std::vector<uint8_t>& file, const pcxHeader& header) {
+    size_t end = file.size();
+    if (header.bitsPerPixel == 8 && header.planes == 1 && end >= pcxHeaderSize + pcxTrailingPaletteSize &&
+        file[end - pcxTrailingPaletteSize] == pcxPaletteMarker)
+        end -= pcxTrailingPaletteSize;
+    const int64_t rowLength = int64_t{header.bytesPerLine} * header.planes;
+    size_t at = pcxHeaderSize;
+    for (int32_t row = 0; row <= header.yMax - header.yMin; ++row)
+        for (int64_t filled = 0; filled < rowLength;) {
+            if (at >= end)
+                return false;
+            const uint8_t value = file[at++];
+            int64_t count = 1;
+            if ((value & pcxRunFlag) == pcxRunFlag) {
+                count = value & pcxLongestRun;
+                if (at++ >= end)
+                    return false;
+            }
+            filled += std::min(count, rowLength - filled);
+        }
+    return true;
+}
+
+bool decodePcx(const std::string& input, const std::vector<uint8_t>& bytes, const std::string& name,
+               Picture* picture) {
     pcxHeader header;
     pcxPalette palette{};
     if (readPcxHeader(name.c_str(), &header, &palette) != 1)
         return fail(input, "invalid pcx");
+    if (!pcxRowsWhole(bytes, header))
+        return fail(input, "is cut short: its rows end before the picture's last");
     *picture = Picture{header.xMax - header.xMin + 1, header.yMax - header.yMin + 1};
     if (!startScreen(picture->width, picture->height))
         return fail(input, "out of memory");
@@ -215,7 +245,7 @@ int main(int argc, char** argv) {
     if ((kind == Kind::pcx || kind == Kind::bmp) && frame != 0)
         decoded = fail(input, "has only frame 0");
     else if (kind == Kind::pcx)
-        decoded = decodePcx(input, name, &picture);
+        decoded = decodePcx(input, *bytes, name, &picture);
     else if (kind == Kind::bmp)
         decoded = decodeBmp(input, name, &picture);
     else if (kind == Kind::gif)
