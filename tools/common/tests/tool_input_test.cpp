@@ -71,12 +71,8 @@ struct ToolRun {
     std::string said; // standard error
 };
 
-// Runs the built tool with the arguments in the test's folder. A tool that
-// has not ended after 60 seconds (it ends within a second on right input or
-// wrong) is ended, status 124.
-ToolRun runTool(const std::string& tool, const std::string& arguments) {
-    const std::string command =
-        "timeout 60 " + test_support::builtTool(tool) + " " + arguments + " 2>&1 >/dev/null";
+// Runs the shell command; what it wrote on standard output and its status.
+ToolRun runCommand(const std::string& command) {
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -87,6 +83,13 @@ ToolRun runTool(const std::string& tool, const std::string& arguments) {
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the built tool with the arguments in the test's folder; said is its
+// standard error. A tool that has not ended after 60 seconds (it ends within
+// a second on right input or wrong) is ended, status 124.
+ToolRun runTool(const std::string& tool, const std::string& arguments) {
+    return runCommand("timeout 60 " + test_support::builtTool(tool) + " " + arguments + " 2>&1 >/dev/null");
 }
 
 // A tool and its command line: ARCHIVE, FONT, SESSION and OUT1 to OUT3 stand
@@ -279,17 +282,10 @@ TEST(UpdateDocs, ShowsWhatAFailingToolSaidThenFails) {
     fs::permissions("bin/toolkit-gallery", fs::perms::owner_all);
     const std::string command = std::string(CLIENT_SOURCE_DIR) + "/scripts/update-docs --check " +
                                 absolute("bin") + " toolkit-gallery 2>&1";
-    ToolRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char chunk[256];
-    while (const size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-        run.said.append(chunk, got);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const ToolRun run = runCommand(command);
+    if (run.status == 77)
         GTEST_SKIP() << run.said;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.said,
               "update-docs: toolkit-gallery said:\n"
               "toolkit-gallery: the toolkit would not start\n"
