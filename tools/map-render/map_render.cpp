@@ -33,7 +33,7 @@
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
-#include "tools/common/archive_check.h"
+#include "tools/common/tool_archive.h"
 #include "tools/common/tool_lines.h"
 
 #include <cstdio>
@@ -133,13 +133,10 @@ int main(int argc, char** argv) {
     if (!tools_common::startToolScreen("map-render", presenter))
         return 1;
     const std::string base = archiveBase.empty() ? gameArchiveName : archiveBase;
-    gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
-    if (!tools_common::archiveIsWhole("map-render", *gameArchive, base)) {
-        gameArchive.reset();
+    if (!tools_common::openToolArchive("map-render", base.c_str()))
         return 1;
-    }
     if (names && !tools_common::fontFileUsable("map-render", fontFile.c_str())) {
-        gameArchive.reset();
+        closeGameArchive();
         return 1;
     }
     if (names)
@@ -191,7 +188,7 @@ int main(int argc, char** argv) {
         platform::resumeTickClock();
     }
     delete app;
-    gameArchive.reset();
+    closeGameArchive();
     setSurfacePresenter(nullptr);
     return status;
 }
