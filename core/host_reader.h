@@ -28,6 +28,13 @@ class HostReader : public Callback {
     void frameByte(uint8_t byte);
     // The same for a run of received bytes.
     void frameBytes(const uint8_t* bytes, int32_t count);
+    // Whether the bytes framed so far end inside a packet (after its first
+    // length byte); of its payload, the bytes that came and the length.
+    bool insidePacket() const {
+        return framingState == FramingState::highLengthByte || framingState == FramingState::payload;
+    }
+    int32_t payloadReceived() const { return framingState == FramingState::payload ? payloadIndex : 0; }
+    int32_t payloadExpected() const { return payloadLength; }
 
   private:
     enum class FramingState { beforeFirstPacket, lowLengthByte, highLengthByte, payload };

@@ -51,16 +51,60 @@ TEST(Hostdump, FramedStreamGivesTheSameCallsAsItsPayload) {
     EXPECT_EQ(framed.output, plain.output);
 }
 
-TEST(Hostdump, ReportsMisuseAMissingFileAndAStreamCutShort) {
+TEST(Hostdump, ReportsMisuse) {
     EXPECT_EQ(hostdump("").status, 2);
     EXPECT_EQ(hostdump("--frame x").status, 2);
-    const ToolRun missing = hostdump("no-such-file.bin");
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("cannot read no-such-file.bin"), std::string::npos);
-    writeFile("cut.bin", "D");
-    const ToolRun cut = hostdump("cut.bin");
-    EXPECT_EQ(cut.status, 0);
-    EXPECT_NE(cut.output.find("the stream ends inside a message"), std::string::npos);
+}
+
+// A file that cannot be used, or a stream cut short, is one line on standard
+// error naming the file and where the stream ends, and status 1.
+TEST(Hostdump, RefusesAMissingEmptyOrCutFileSayingWhereItEnds) {
+    // Whole packets: the first of one byte, then "D" (text follows) cut short.
+    std::string cutMessage = "noise";
+    scripted_host::appendPackets(cutMessage, "b");
+    scripted_host::appendPackets(cutMessage, "D");
+    std::string whole = "noise";
+    scripted_host::appendPackets(whole, "b");
+    scripted_host::appendPackets(whole, std::string("HD\x78\0", 4));
+    struct Case {
+        const char* name;
+        const char* options;
+        std::string bytes;
+        bool absent; // no file is written
+        std::string line;
+    } cases[] = {
+        {"Missing", "", "", true, "hostdump: input.bin: cannot be opened (No such file or directory)"},
+        {"Empty", "", "", false, "hostdump: input.bin: is empty"},
+        {"EmptyFramed", "--framed ", "", false, "hostdump: input.bin: is empty"},
+        // "D" begins a text that ends at a zero byte.
+        {"CutInAMessage", "", "HD", false,
+         "hostdump: input.bin: the stream ends inside the message that begins at payload byte 1"},
+        {"FramedWithoutAPacket", "--framed ", "noise", false,
+         "hostdump: input.bin: holds no packet (no byte of value 1 begins one)"},
+        {"FramedCutInALength", "--framed ", whole.substr(0, 5 + 3 + 1), false,
+         "hostdump: input.bin: the stream is cut inside the packet that begins at byte 8, in its length or "
+         "before "
+         "its payload"},
+        {"FramedCutInAPayload", "--framed ", whole.substr(0, whole.size() - 1), false,
+         "hostdump: input.bin: the stream is cut inside the packet that begins at byte 8: 3 of its 4 payload "
+         "bytes came"},
+        {"FramedCutInAMessage", "--framed ", cutMessage, false,
+         "hostdump: input.bin: the stream ends inside the message that begins at payload byte 1"},
+    };
+    for (const Case& row : cases) {
+        std::remove("input.bin");
+        if (!row.absent)
+            writeFile("input.bin", row.bytes);
+        const ToolRun run =
+            archive_test::runBuiltTool("hostdump", row.options + std::string("input.bin 2>&1 >/dev/null"));
+        EXPECT_EQ(run.status, 1) << row.name;
+        EXPECT_EQ(run.output, row.line + "\n") << row.name;
+    }
+    // The same stream whole.
+    writeFile("input.bin", whole);
+    const ToolRun run = archive_test::runBuiltTool("hostdump", "--framed input.bin 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
 }
 
 } // namespace

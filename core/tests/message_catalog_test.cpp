@@ -5,9 +5,11 @@
 #include "core/draw_bracket.h"
 #include "core/preferences.h"
 #include "persistence_test_support.h"
+#include "resources/tests/archive_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,27 @@ TEST_F(Catalog, ToolConvertsAnEmptyFileToAnEmptyFile) {
         std::ofstream("out.bin", std::ios::binary) << "stale";
         ASSERT_TRUE(runTool("catalog-tool", std::string(direction) + " empty.txt out.bin")) << direction;
         EXPECT_TRUE(fileBytes("out.bin").empty()) << direction;
+    }
+}
+
+// An input that cannot be read is named with the reason, status 1, and
+// nothing is written.
+TEST_F(Catalog, ToolRefusesAnInputItCannotReadNamingIt) {
+    std::filesystem::create_directories("folder");
+    const struct {
+        const char* input;
+        const char* line;
+    } cases[] = {
+        {"missing.txt", "catalog-tool: missing.txt: cannot be opened (No such file or directory)\n"},
+        {"folder", "catalog-tool: folder: cannot be read (Is a directory)\n"},
+    };
+    for (const auto& row : cases) {
+        std::filesystem::remove("out.bin");
+        const archive_test::ToolRun run = archive_test::runBuiltTool(
+            "catalog-tool", std::string("scramble ") + row.input + " out.bin 2>&1");
+        EXPECT_EQ(run.status, 1) << row.input;
+        EXPECT_EQ(run.output, row.line);
+        EXPECT_FALSE(std::filesystem::exists("out.bin")) << row.input;
     }
 }
 

@@ -225,9 +225,12 @@ TEST(Bdf2fntTool, RefusesMalformedFontsWithAMessageAndWritesNothing) {
         SCOPED_TRACE(test.what);
         expectRefused("bdf2fnt_bad" + std::to_string(number++), test.text, "");
     }
+    expectRefused("bdf2fnt_empty", "", "is empty");
     std::string message;
     EXPECT_NE(runTool("bdf2fnt_no_such_file.bdf", "bdf2fnt_none.fon", &message), 0);
-    EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
+    EXPECT_NE(message.find("bdf2fnt: bdf2fnt_no_such_file.bdf: cannot be opened (No such file or directory)"),
+              std::string::npos)
+        << message;
 }
 
 // Numbers at the ends of int, which sums of box and cell sizes would

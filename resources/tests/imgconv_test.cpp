@@ -169,6 +169,7 @@ struct FailureCase {
     const char* arguments; // after INPUT and OUTPUT
     int32_t status;
     const char* message; // a part of what stderr says
+    bool absent = false; // no input file is written
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -179,7 +180,8 @@ class ImgconvFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ImgconvFailure, ExitsNonZeroWithTheReason) {
     const std::string folder = image_test::scratchFolder();
-    image_test::writeFileBytes(folder + "input", GetParam().input);
+    if (!GetParam().absent)
+        image_test::writeFileBytes(folder + "input", GetParam().input);
     const std::string command = imgconv() + " " + folder + "input " + folder + "output.ppm " +
                                 GetParam().arguments + " 2>" + folder + "errors.txt";
     const int status = std::system(command.c_str());
@@ -197,6 +199,13 @@ Bytes badFrameFlic() {
     return file;
 }
 
+// A FLIC whose only frame ends in the middle of its chunk.
+Bytes cutFlic() {
+    Bytes file = image_test::flicFileBytes(flicMagicFli, 4, 2, 1, {{{flicChunkBlack, {}}}});
+    file.resize(flicHeaderSize + 8);
+    return file;
+}
+
 // A 4 x 2 PCX of bits per pixel and planes in lines of bytesPerLine bytes, with
 // enough data for its rows.
 Bytes pcxOf(uint8_t bits, uint8_t planes, int32_t bytesPerLine) {
@@ -209,7 +218,19 @@ Bytes pcxOf(uint8_t bits, uint8_t planes, int32_t bytesPerLine) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImgconvFailure,
     ::testing::Values(
-        FailureCase{"TextFile", {'h', 'e', 'l', 'l', 'o'}, "", 1, "not a PCX, BMP, GIF or FLIC file"},
+        FailureCase{"TextFile", {'h', 'e', 'l', 'l', 'o'}, "", 1, "input: not a PCX, BMP, GIF or FLIC file"},
+        FailureCase{"MissingFile", {}, "", 1, "input: cannot be opened (No such file or directory)", true},
+        FailureCase{"EmptyFile", {}, "", 1, "input: is empty"},
+        // A 4 x 2 picture whose data end after the first row's run of four.
+        FailureCase{"PcxCutInItsRows", image_test::pcxFileBytes(4, 2, 4, {0xc4, 7}), "", 1,
+                    "input: is cut short: its rows end before the picture's last"},
+        // Its rows end after the first of its four.
+        FailureCase{"BitmapCutInItsRows", image_test::bmpFileBytes(4, 4, 24, Bytes(12, 7)), "", 1,
+                    "input: not a bitmap this reader takes"},
+        // The header and the screen descriptor's first bytes.
+        FailureCase{
+            "GifCutInItsScreen", {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2}, "", 1, "input: invalid gif"},
+        FailureCase{"FlicCutInItsFrame", cutFlic(), "", 1, "input: frame 0: Bad frame in flic"},
         FailureCase{"DamagedPcx", {10, 5, 1, 8}, "", 1, "invalid pcx"},
         // Inputs the codecs would take but the kernel cannot draw.
         FailureCase{"ThirtyTwoBitBitmapOf58Bytes", image_test::bmpFileBytes(1, 1, 32, {1, 2, 3, 4}), "", 1,

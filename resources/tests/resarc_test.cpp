@@ -5,8 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using archive_test::fileBytes;
@@ -73,15 +76,65 @@ TEST(Resarc, ErrorsGoToStandardErrorWithFailingStatus) {
         {"get " + base + " SNDS 1 " + base + "-out", "resarc: no record SNDS 1 in " + base},
         {"put " + base + " SND 1 " + base + "-a", "resarc: a tag has four characters: SND"},
         {"put " + base + " SNDS 65536 " + base + "-a", "resarc: an id is a number from 0 to 65535: 65536"},
-        {"put " + base + " SNDS 1 " + base + "-missing", "resarc: cannot read " + base + "-missing"},
-        {"put " + base + " SNDS 1 " + base + "-empty", "resarc: " + base + "-empty is empty"},
+        {"put " + base + " SNDS 1 " + base + "-missing",
+         "resarc: " + base + "-missing: cannot be opened (No such file or directory)"},
+        {"put " + base + " SNDS 1 " + base + "-empty", "resarc: " + base + "-empty: is empty"},
         {"put " + base + "-none SNDS 1 " + base + "-a", "resarc: no archive " + base + "-none"},
-        {"list " + base + "-none", "resarc: cannot open " + base + "-none"},
+        {"list " + base + "-none",
+         "resarc: ./" + base + "-none.dat: cannot be opened (No such file or directory)"},
     };
     for (const Case& row : cases) {
         const ToolRun run = resarc(row.arguments, errors);
         EXPECT_NE(run.status, 0) << row.arguments;
         EXPECT_EQ(run.output, "") << row.arguments;
         EXPECT_EQ(textOf(errors).rfind(row.message, 0), 0u) << row.arguments << ": " << textOf(errors);
+    }
+}
+
+// An archive whose index is missing or cut short, or whose data file is cut
+// short, opens but finds nothing: list, get and put refuse it, naming the file.
+TEST(Resarc, RefusesAnArchiveWithoutItsWholeIndexOrData) {
+    const std::string base = freshBase();
+    const std::string errors = base + ".err";
+    writeFileBytes(base + "-a", recordBytes(1, 300));
+    ASSERT_EQ(resarc("create " + base, errors).status, 0);
+    for (const char* id : {"1", "2", "3"})
+        ASSERT_EQ(resarc("put " + base + " SNDS " + id + " " + base + "-a", errors).status, 0)
+            << textOf(errors);
+
+    struct Case {
+        const char* name;
+        const char* extension; // of the file spoilt
+        uintmax_t size;        // what is left of it; none: it is removed
+        const char* what;
+    } cases[] = {
+        {"IndexMissing", ".ndx", UINTMAX_MAX, "cannot be opened (No such file or directory)"},
+        {"IndexEmpty", ".ndx", 0, "is empty"},
+        {"IndexCutInItsHeader", ".ndx", 100, "is cut short: 100 bytes, shorter than its 264-byte header"},
+        {"IndexCutInItsPage", ".ndx", 264 + 1000, "is cut short: 1264 bytes, not a whole number of its"},
+        {"DataEmpty", ".dat", 0, "is empty"},
+        {"DataCutInItsLastRecord", ".dat", 16 + 2 * (12 + 300) + 100,
+         "is cut short: the SNDS record 3 lies past its end"},
+    };
+    for (const Case& row : cases) {
+        for (const char* extension : {".dat", ".ndx"})
+            std::filesystem::copy_file(base + extension, base + "-" + row.name + extension,
+                                       std::filesystem::copy_options::overwrite_existing);
+        const std::string spoilt = base + "-" + row.name;
+        if (row.size == UINTMAX_MAX)
+            std::filesystem::remove(spoilt + row.extension);
+        else
+            std::filesystem::resize_file(spoilt + row.extension, row.size);
+        const std::string line = "resarc: ./" + spoilt + row.extension + ": " + row.what;
+        for (const std::string& arguments : {"list " + spoilt, "get " + spoilt + " SNDS 1 " + base + "-out",
+                                             "put " + spoilt + " SNDS 4 " + base + "-a"}) {
+            const ToolRun run = resarc(arguments, errors);
+            EXPECT_EQ(run.status, 1) << row.name << ": " << arguments;
+            EXPECT_EQ(run.output, "") << row.name << ": " << arguments;
+            const std::string said = textOf(errors);
+            EXPECT_EQ(said.rfind(line, 0), 0u) << row.name << ": " << arguments << ": " << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << row.name << ": " << said;
+        }
+        EXPECT_FALSE(std::filesystem::exists(base + "-out")) << row.name;
     }
 }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     tools_common::sayOnlyWhatWentWrong("advisors-picture");
     const char* fontFile = argc == 5 ? argv[4] : nullptr;
-    if (fontFile && !tools_common::fontFileFound("advisors-picture", fontFile))
+    if (fontFile && !tools_common::fontFileUsable("advisors-picture", fontFile))
         return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("advisors-picture", presenter))

@@ -2,9 +2,13 @@
 // font file of the characters with codes 0 to 255.
 #include "graphics/font_record.h"
 #include "tools/bdf2fnt/bdf_font.h"
+#include "tools/common/input_file.h"
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,9 +25,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bdf2fnt INPUT.bdf OUTPUT.fon\n");
         return 2;
     }
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input)
-        return failure(argv[1], "cannot open");
+    const std::optional<std::vector<uint8_t>> bytes = tools_common::readInputFile("bdf2fnt", argv[1]);
+    if (!bytes)
+        return 1;
+    std::istringstream input(std::string(bytes->begin(), bytes->end()));
     BdfFont font;
     std::string error;
     if (!readBdfFont(input, font, error))

@@ -1,9 +1,11 @@
 // catalog-tool scramble|unscramble IN OUT: converts a message catalogue file
 // between its plain text and the scrambled form the client reads.
 #include "core/message_catalog.h"
+#include "tools/common/input_file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,21 +23,12 @@ int main(int argc, char** argv) {
     const bool scramble = std::strcmp(argv[1], "scramble") == 0;
     if (!scramble && std::strcmp(argv[1], "unscramble") != 0)
         return usage();
-    std::FILE* in = std::fopen(argv[2], "rb");
-    if (!in) {
-        std::fprintf(stderr, "catalog-tool: cannot open %s\n", argv[2]);
+    // An empty catalogue converts to an empty file.
+    std::optional<std::vector<uint8_t>> read =
+        tools_common::readInputFile("catalog-tool", argv[2], tools_common::EmptyFile::taken);
+    if (!read)
         return 1;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    while (size_t count = std::fread(chunk, 1, sizeof chunk, in))
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    const bool readFailed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (readFailed) {
-        std::fprintf(stderr, "catalog-tool: cannot read %s\n", argv[2]);
-        return 1;
-    }
+    std::vector<uint8_t>& bytes = *read;
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = scramble ? scrambleMessageByte(bytes[i], i) : unscrambleMessageByte(bytes[i], i);
     std::FILE* out = std::fopen(argv[3], "wb");

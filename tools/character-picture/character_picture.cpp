@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     tools_common::sayOnlyWhatWentWrong("character-picture");
     const char* fontFile = argc == 6 ? argv[5] : nullptr;
-    if (fontFile && !tools_common::fontFileFound("character-picture", fontFile))
+    if (fontFile && !tools_common::fontFileUsable("character-picture", fontFile))
         return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("character-picture", presenter))

@@ -1,25 +1,25 @@
 // What the picture tools share for a game archive named on their command
 // line (such as the demo folder's "data/morvane"): opened read-only as the
-// game's archive, with its record type handles.
+// game's archive, with its record type handles, once both its files are
+// there and whole.
 #pragma once
 
 #include "core/game_archive.h"
 #include "resources/record_types.h"
 #include "resources/resource_file.h"
+#include "tools/common/archive_check.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 namespace tools_common {
 
-// Answers whether the archive base opened; when it did not, writes
-// "TOOL: cannot open the archive BASE" on standard error and leaves no
-// archive. closeGameArchive() closes it.
+// Answers whether the archive base opened whole; when it did not, writes
+// "TOOL: FILE: what is wrong" on standard error (FILE its .dat or .ndx) and
+// leaves no archive. closeGameArchive() closes it.
 inline bool openToolArchive(const char* toolName, const char* base) {
     gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
-    if (!gameArchive->isOpen()) {
-        std::fprintf(stderr, "%s: cannot open the archive %s\n", toolName, base);
+    if (!archiveIsWhole(toolName, *gameArchive, base)) {
         closeGameArchive();
         return false;
     }

@@ -6,17 +6,22 @@
 // own or named on their command line, their fonts from the command line or
 // the kernel), so those lines are left out; every other line goes out with
 // the tool's name before it. A font named on a tool's command line is
-// looked at first (fontFileFound), so the toolkit's line for a font that
+// looked at first (fontFileUsable), so the toolkit's line for a font that
 // is not there is always about one of its own.
 #pragma once
 
+#include "graphics/font_record.h"
 #include "platform/diagnostic.h"
 #include "platform/dos_path.h"
-#include "toolkit/utilities.h"
+#include "tools/common/input_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools_common {
 
@@ -52,13 +57,27 @@ inline void sayOnlyWhatWentWrong(const char* toolName) {
     platform::setDiagnosticFilter(detail::newsToTheToolsUser);
 }
 
-// Whether the font file named on the command line is there to read; when it
-// is not, says "TOOL: cannot read the font FILE".
-inline bool fontFileFound(const char* toolName, const char* fileName) {
-    if (fileSize(fileName) > 0)
-        return true;
-    std::fprintf(stderr, "%s: cannot read the font %s\n", toolName, fileName);
-    return false;
+// Whether the font file named on the command line is a whole font record;
+// when it is not, says "TOOL: FILE: what is wrong" (not there, empty, not a
+// font, or cut short or damaged), so that no picture is drawn in the
+// kernel's built-in font in its place.
+inline bool fontFileUsable(const char* toolName, const char* fileName) {
+    const std::optional<std::vector<uint8_t>> bytes = readInputFile(toolName, fileName);
+    if (!bytes)
+        return false;
+    const auto* record = reinterpret_cast<const fontRecord*>(bytes->data());
+    const auto size = static_cast<uint32_t>(std::min<size_t>(bytes->size(), UINT32_MAX));
+    if (!hasFontMagic(record, size)) {
+        sayFileFault(toolName, fileName, "is not a font (no FNT1 header)");
+        return false;
+    }
+    if (!fontRecordValid(record, size)) {
+        sayFileFault(toolName, fileName,
+                     "is cut short or damaged: its glyphs or tables do not lie within its " +
+                         std::to_string(bytes->size()) + " bytes");
+        return false;
+    }
+    return true;
 }
 
 } // namespace tools_common

@@ -9,10 +9,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +145,13 @@ int main(int argc, char** argv) {
     // The window may go away between a lookup and a read.
     XSetErrorHandler(ignoreErrors);
 
+    // A program that cannot be started sends its reason back through a pipe
+    // that a started one closes (close on exec).
+    int execReport[2];
+    if (pipe2(execReport, O_CLOEXEC) != 0) {
+        std::perror("first-frame: pipe");
+        return 1;
+    }
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child < 0) {
@@ -150,9 +159,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (child == 0) {
+        close(execReport[0]);
         execvp(argv[first + 1], argv + first + 1);
-        std::perror("first-frame: exec");
+        const int error = errno;
+        (void)!write(execReport[1], &error, sizeof error);
         _exit(127);
+    }
+    close(execReport[1]);
+    int execError = 0;
+    const ssize_t reported = read(execReport[0], &execError, sizeof execError);
+    close(execReport[0]);
+    if (reported == static_cast<ssize_t>(sizeof execError)) {
+        std::fprintf(stderr, "first-frame: %s: cannot be started (%s)\n", argv[first + 1],
+                     std::strerror(execError));
+        waitpid(child, nullptr, 0);
+        return 1;
     }
     const Clock::time_point deadline = start + std::chrono::seconds(timeout);
     Window window = 0;

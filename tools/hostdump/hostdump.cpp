@@ -5,12 +5,12 @@
 #include "core/host_call_recorder.h"
 #include "core/host_reader.h"
 #include "core/host_stream_parser.h"
+#include "tools/common/input_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,14 +38,18 @@ class PrintingRecorder : public HostCallRecorder {
     }
 };
 
-// Counts the payload bytes on their way to the parser.
+// Counts the payload bytes on their way to the parser, and notes where the
+// message that the parser is inside began.
 class CountingFeed : public HostByteSink {
   public:
     CountingFeed(HostStreamParser& parser, PrintingRecorder& recorder) : parser(parser), recorder(recorder) {}
     void feed(uint8_t byte) override {
+        if (parser.idle())
+            messageStart = count;
         recorder.offset = count++;
         parser.feed(byte);
     }
+    size_t messageStart = 0;
 
   private:
     HostStreamParser& parser;
@@ -71,26 +75,48 @@ int main(int argc, char** argv) {
     }
     if (!path)
         return usage();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "hostdump: cannot read %s\n", path);
+    const std::optional<std::vector<uint8_t>> bytes = tools_common::readInputFile("hostdump", path);
+    if (!bytes)
         return failed;
-    }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 
     PrintingRecorder recorder;
     HostStreamParser parser(recorder.sinks());
     CountingFeed counting(parser, recorder);
     if (framed) {
         HostReader reader(nullptr, counting);
-        constexpr size_t chunk = size_t{1} << 20;
-        for (size_t at = 0; at < bytes.size(); at += chunk)
-            reader.frameBytes(bytes.data() + at, static_cast<int32_t>(std::min(chunk, bytes.size() - at)));
+        // Byte by byte, so that the start of a packet cut short is known.
+        size_t packetStart = 0;
+        bool packetSeen = false;
+        for (size_t at = 0; at < bytes->size(); ++at) {
+            if (!reader.insidePacket())
+                packetStart = at;
+            reader.frameByte((*bytes)[at]);
+            packetSeen = packetSeen || reader.insidePacket();
+        }
+        if (!packetSeen) {
+            tools_common::sayFileFault("hostdump", path, "holds no packet (no byte of value 1 begins one)");
+            return failed;
+        }
+        if (reader.insidePacket()) {
+            const std::string what = reader.payloadReceived() > 0
+                                         ? ": " + std::to_string(reader.payloadReceived()) + " of its " +
+                                               std::to_string(reader.payloadExpected()) +
+                                               " payload bytes came"
+                                         : ", in its length or before its payload";
+            tools_common::sayFileFault("hostdump", path,
+                                       "the stream is cut inside the packet that begins at byte " +
+                                           std::to_string(packetStart) + what);
+            return failed;
+        }
     } else {
-        for (const uint8_t byte : bytes)
+        for (const uint8_t byte : *bytes)
             counting.feed(byte);
     }
-    if (!parser.idle())
-        std::fputs("hostdump: the stream ends inside a message\n", stderr);
+    if (!parser.idle()) {
+        tools_common::sayFileFault("hostdump", path,
+                                   "the stream ends inside the message that begins at payload byte " +
+                                       std::to_string(counting.messageStart));
+        return failed;
+    }
     return 0;
 }

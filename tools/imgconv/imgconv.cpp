@@ -8,12 +8,14 @@
 #include "resources/flic_player.h"
 #include "resources/gif_decoder.h"
 #include "resources/pcx_codec.h"
+#include "tools/common/input_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,11 @@ struct Picture {
     int32_t height = 0;
 };
 
-Kind kindOf(const std::string& path) {
+// The kind that the file's first bytes name.
+Kind kindOf(const std::vector<uint8_t>& file) {
     uint8_t bytes[8] = {};
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return Kind::unknown;
-    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    std::fclose(file);
+    const size_t got = std::min(file.size(), sizeof bytes);
+    std::copy_n(file.begin(), got, bytes);
     if (got >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return Kind::bmp;
     // A GIF file, or the cache form ("GIFR...").
@@ -74,15 +74,45 @@ void putPicture(const uint8_t* pixels, int32_t width, int32_t height, int32_t by
 }
 
 bool fail(const std::string& input, const std::string& reason) {
-    std::fprintf(stderr, "imgconv: %s: %s\n", input.c_str(), reason.c_str());
+    tools_common::sayFileFault("imgconv", input, reason);
     return false;
 }
 
-bool decodePcx(const std::string& input, const std::string& name, Picture* picture) {
+// Whether the file's run-length data fill every row. The codec fills the
+// rows a cut file lacks with colour 0 (a game draws what there is), which a
+// conversion must not pass off as the picture. The trailing palette of an
+// 8-bit picture is no picture data.
+bool pcxRowsWhole(const std::vector<uint8_t>& file, const pcxHeader& header) {
+    size_t end = file.size();
+    if (header.bitsPerPixel == 8 && header.planes == 1 && end >= pcxHeaderSize + pcxTrailingPaletteSize &&
+        file[end - pcxTrailingPaletteSize] == pcxPaletteMarker)
+        end -= pcxTrailingPaletteSize;
+    const int64_t rowLength = int64_t{header.bytesPerLine} * header.planes;
+    size_t at = pcxHeaderSize;
+    for (int32_t row = 0; row <= header.yMax - header.yMin; ++row)
+        for (int64_t filled = 0; filled < rowLength;) {
+            if (at >= end)
+                return false;
+            const uint8_t value = file[at++];
+            int64_t count = 1;
+            if ((value & pcxRunFlag) == pcxRunFlag) {
+                count = value & pcxLongestRun;
+                if (at++ >= end)
+                    return false;
+            }
+            filled += std::min(count, rowLength - filled);
+        }
+    return true;
+}
+
+bool decodePcx(const std::string& input, const std::vector<uint8_t>& bytes, const std::string& name,
+               Picture* picture) {
     pcxHeader header;
     pcxPalette palette{};
     if (readPcxHeader(name.c_str(), &header, &palette) != 1)
         return fail(input, "invalid pcx");
+    if (!pcxRowsWhole(bytes, header))
+        return fail(input, "is cut short: its rows end before the picture's last");
     *picture = Picture{header.xMax - header.xMin + 1, header.yMax - header.yMin + 1};
     if (!startScreen(picture->width, picture->height))
         return fail(input, "out of memory");
@@ -138,15 +168,7 @@ bool decodeFlic(const std::string& input, const std::string& name, int32_t frame
 }
 
 // Composes frames 0 to frame in the decoder's 24-bit mode, blue first as the grafmap holds it.
-bool decodeGif(const std::string& input, int32_t frame, Picture* picture) {
-    FILE* file = std::fopen(input.c_str(), "rb");
-    if (!file)
-        return fail(input, "cannot open");
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
+bool decodeGif(const std::string& input, const std::vector<uint8_t>& bytes, int32_t frame, Picture* picture) {
     if (bytes.size() > size_t(INT32_MAX))
         return fail(input, "too large");
 
@@ -213,17 +235,21 @@ int main(int argc, char** argv) {
     // The codecs take the system's file names, which are relative to the working folder.
     const std::string name = std::filesystem::relative(std::filesystem::absolute(input)).string();
 
+    // A file that cannot be opened or is empty is no picture of any kind.
+    const std::optional<std::vector<uint8_t>> bytes = tools_common::readInputFile("imgconv", input);
+    if (!bytes)
+        return 1;
     Picture picture;
     bool decoded = false;
-    const Kind kind = kindOf(input);
+    const Kind kind = kindOf(*bytes);
     if ((kind == Kind::pcx || kind == Kind::bmp) && frame != 0)
         decoded = fail(input, "has only frame 0");
     else if (kind == Kind::pcx)
-        decoded = decodePcx(input, name, &picture);
+        decoded = decodePcx(input, *bytes, name, &picture);
     else if (kind == Kind::bmp)
         decoded = decodeBmp(input, name, &picture);
     else if (kind == Kind::gif)
-        decoded = decodeGif(input, static_cast<int32_t>(frame), &picture);
+        decoded = decodeGif(input, *bytes, static_cast<int32_t>(frame), &picture);
     else if (kind == Kind::flic)
         decoded = decodeFlic(input, name, static_cast<int32_t>(frame), &picture);
     else

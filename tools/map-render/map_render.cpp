@@ -33,6 +33,7 @@
 #include "toolkit/shell_kinds.h"
 #include "toolkit/vx_app.h"
 #include "toolkit/vx_constraint.h"
+#include "tools/common/tool_archive.h"
 #include "tools/common/tool_lines.h"
 
 #include <cstdio>
@@ -131,17 +132,13 @@ int main(int argc, char** argv) {
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("map-render", presenter))
         return 1;
-    if (!archiveBase.empty()) {
-        gameArchive = std::make_unique<ResourceFile>(archiveBase, ArchiveAccess::readOnly);
-        if (!gameArchive->isOpen()) {
-            std::fprintf(stderr, "map-render: cannot open the archive %s\n", archiveBase.c_str());
-            return 1;
-        }
-    } else if (!openGameArchive()) {
+    const std::string base = archiveBase.empty() ? gameArchiveName : archiveBase;
+    if (!tools_common::openToolArchive("map-render", base.c_str()))
+        return 1;
+    if (names && !tools_common::fontFileUsable("map-render", fontFile.c_str())) {
+        closeGameArchive();
         return 1;
     }
-    if (names && !tools_common::fontFileFound("map-render", fontFile.c_str()))
-        return 1;
     if (names)
         prefs.showCritterNames = prefs.showHealthBars = 1;
     auto* app = new vxapp;
@@ -191,7 +188,7 @@ int main(int argc, char** argv) {
         platform::resumeTickClock();
     }
     delete app;
-    gameArchive.reset();
+    closeGameArchive();
     setSurfacePresenter(nullptr);
     return status;
 }

@@ -16,6 +16,7 @@
 #include "tools/common/tool_lines.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,33 @@ template <typename Show> bool shoot(const char* fileName, Show show) {
     return task.written;
 }
 
+// The pictures the dialogs are made of: the two faces, the toggles' and the
+// buttons' pictures. Without them the dialogs have no size and Cancel lies
+// nowhere, so the modal run would never end.
+struct DialogPicture {
+    uint16_t id;
+    const char* what;
+};
+constexpr DialogPicture dialogPictures[] = {
+    {2002, "the client options dialog's face"},
+    {2003, "the game options dialog's face"},
+    {1750, "the toggles' picture"},
+    {1752, "the OK button's picture"},
+    {1758, "the Cancel button's picture"},
+};
+
+// Whether the archive holds every picture the dialogs need; says which one it lacks.
+bool dialogPicturesFound(const char* base) {
+    for (const DialogPicture& picture : dialogPictures)
+        if (gameArchive->locateByTag(picture.id, "DOBS") == 0) {
+            tools_common::sayFileFault("options-picture", platform::hostPath(std::string(base) + ".dat"),
+                                       "has no DOBS " + std::to_string(picture.id) + " (" + picture.what +
+                                           ")");
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +94,10 @@ int main(int argc, char** argv) {
         return 1;
     if (!tools_common::openToolArchive("options-picture", argv[1]))
         return 1;
+    if (!dialogPicturesFound(argv[1])) {
+        closeGameArchive();
+        return 1;
+    }
     auto* app = new vxapp;
     prefs.tooltips = 1;
     prefs.soundEffects = 1;

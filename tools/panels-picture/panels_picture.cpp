@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     }
     tools_common::sayOnlyWhatWentWrong("panels-picture");
     const char* fontFile = argc == 3 ? argv[2] : nullptr;
-    if (fontFile && !tools_common::fontFileFound("panels-picture", fontFile))
+    if (fontFile && !tools_common::fontFileUsable("panels-picture", fontFile))
         return 1;
     tools_common::DiscardingPresenter presenter;
     if (!tools_common::startToolScreen("panels-picture", presenter))

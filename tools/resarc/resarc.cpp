@@ -2,6 +2,7 @@
 #include "platform/dos_path.h"
 #include "resources/resource_file.h"
 #include "resources/resource_tag.h"
+#include "tools/common/archive_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,22 +75,18 @@ int create(const std::string& base) {
 }
 
 int put(const std::string& base, const std::string& tag, uint16_t id, const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        return fail("cannot read " + fileName);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return fail("cannot read " + fileName);
-    // A record of no bytes could not be told from an absent one.
-    if (bytes.empty())
-        return fail(fileName + " is empty");
+    // A record of no bytes could not be told from an absent one: an empty file is refused.
+    const std::optional<std::vector<uint8_t>> read = tools_common::readInputFile("resarc", fileName);
+    if (!read)
+        return failed;
+    const std::vector<uint8_t>& bytes = *read;
     if (bytes.size() > INT32_MAX)
         return fail(fileName + " is too large for an archive");
     if (!archiveExists(base))
         return fail("no archive " + base);
     ResourceFile archive(archiveName(base), ArchiveAccess::writable);
-    if (!archive.isOpen())
-        return fail("cannot open " + base);
+    if (!tools_common::archiveIsWhole("resarc", archive, base))
+        return failed;
     if (archive.findType(tag.c_str()) < 0 && archive.addType(tag.c_str()) < 0)
         return fail(base + " has no room for the type " + tag);
     if (archive.writeRecordByTag(id, bytes.data(), static_cast<uint32_t>(bytes.size()), tag.c_str(),
@@ -100,8 +97,8 @@ int put(const std::string& base, const std::string& tag, uint16_t id, const std:
 
 int get(const std::string& base, const std::string& tag, uint16_t id, const std::string& fileName) {
     ResourceFile archive(archiveName(base), ArchiveAccess::readOnly);
-    if (!archive.isOpen())
-        return fail("cannot open " + base);
+    if (!tools_common::archiveIsWhole("resarc", archive, base))
+        return failed;
     const uint32_t size = archive.locateByTag(id, tag.c_str());
     if (size == 0)
         return fail("no record " + tag + " " + std::to_string(id) + " in " + base);
@@ -118,8 +115,8 @@ int get(const std::string& base, const std::string& tag, uint16_t id, const std:
 
 int list(const std::string& base) {
     ResourceFile archive(archiveName(base), ArchiveAccess::readOnly);
-    if (!archive.isOpen())
-        return fail("cannot open " + base);
+    if (!tools_common::archiveIsWhole("resarc", archive, base))
+        return failed;
     std::vector<std::pair<std::string, int32_t>> types;
     for (int32_t slot = 0;
          slot < indexSlotCount && archive.typeTag(slot) != 0 && archive.typeTag(slot) != invalidTag; ++slot)

@@ -19,7 +19,6 @@
 #include "tools/common/tool_lines.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -53,11 +52,6 @@ constexpr Row demoStock[] = {{'s', 'w', 120}, {'s', 'h', 80}, {'h', 'm', 65}, {'
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: shop-picture ARCHIVE OUT.ppm\n");
-        return 2;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(std::string(argv[1]) + ".ndx", error)) {
-        std::fprintf(stderr, "shop-picture: no archive %s\n", argv[1]);
         return 2;
     }
     tools_common::sayOnlyWhatWentWrong("shop-picture");
