@@ -306,7 +306,7 @@ class MainWindow {
     ~MainWindow() {
         for (auto& [id, cursor] : systemCursors)
             SDL_FreeCursor(cursor);
-        for (auto& [name, cursor] : namedCursors)
+        for (auto& [name, cursor] : pictureCursors)
             SDL_FreeCursor(cursor);
     }
 
@@ -331,28 +331,23 @@ class MainWindow {
 
   private:
     SDL_Cursor* cursorFor(const CursorChoice& choice) {
-        // The standard arrow is the game's own "default" picture where there is one.
-        const std::string name = choice.name.empty() && choice.systemId == systemArrowCursor
-                                     ? std::string("default")
-                                     : choice.name;
-        if (!name.empty()) {
-            if (auto found = namedCursors.find(name); found != namedCursors.end())
-                return found->second;
-            if (auto picture = cursorPicture(name)) {
-                SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-                    picture->pixels.data(), picture->width, picture->height, 32, picture->width * 4,
-                    SDL_PIXELFORMAT_ARGB8888);
-                SDL_Cursor* cursor =
-                    image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
-                SDL_FreeSurface(image);
-                if (cursor) {
-                    namedCursors[name] = cursor;
-                    return cursor;
-                }
+        // Pictures of our own are kept by name, a system cursor's by "#" and its identifier.
+        const std::string key = choice.name.empty() ? "#" + std::to_string(choice.systemId) : choice.name;
+        if (auto found = pictureCursors.find(key); found != pictureCursors.end())
+            return found->second;
+        if (auto picture = pictureOfChoice(choice)) {
+            SDL_Surface* image =
+                SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
+                                                   32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Cursor* cursor = image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
+            SDL_FreeSurface(image);
+            if (cursor) {
+                pictureCursors[key] = cursor;
+                return cursor;
             }
-            return systemCursor(systemArrowCursor); // a name without a picture yet
         }
-        return systemCursor(choice.systemId);
+        // A name without a picture yet shows the arrow.
+        return systemCursor(choice.name.empty() ? choice.systemId : systemArrowCursor);
     }
 
     SDL_Cursor* systemCursor(int32_t id) {
@@ -368,7 +363,7 @@ class MainWindow {
     uint32_t titleGeneration = 0;
     uint32_t cursorGeneration = 0;
     std::map<SDL_SystemCursor, SDL_Cursor*> systemCursors;
-    std::map<std::string, SDL_Cursor*> namedCursors;
+    std::map<std::string, SDL_Cursor*> pictureCursors;
 };
 
 // Reachable till the process ends: not a leak.
