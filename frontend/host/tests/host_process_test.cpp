@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -219,7 +220,7 @@ TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
     EXPECT_EQ(fileText(errors),
-              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, lost)\n");
+              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, animates)\n");
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
@@ -699,27 +700,91 @@ TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
                       std::string::npos)
                 << shown;
         }
+        // Either way the game's shutdown ran to its end.
+        EXPECT_EQ(fileText(game() / "saved"), "draw");
     }
 }
 
-// The display lost when a signal's close is pushed to the window thread: the
-// signal thread learns it inside the push, from the X library, and never
-// comes back. The game's shutdown still draws and saves, and the process ends
-// soon with the lost display's status, never after the close's bound.
-TEST_F(XvfbHost, DisplayLostInTheSignalsPushLetsTheGameSaveAndEndsSoon) {
+// The display lost at a random moment while the game draws a frame every
+// tick: the loss is met on the window thread alone, so the game's shutdown
+// always runs to its end (it draws and saves), and the process ends soon
+// with the lost display's status, never after the close's bound.
+TEST_F(XvfbHost, DisplayLostWhileTheGameDrawsEveryTickLetsTheGameSaveEveryTime) {
+    std::minstd_rand pick(static_cast<uint32_t>(::getpid()));
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (server < 0)
+            startServer();
+        fs::remove_all(game());
+        const fs::path errors = folder / "errors.txt";
+        const pid_t pid = startWithErrors("animates", environment(onDisplay()), errors);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(becomesReady(pid, errors));
+        // A moment of the animation, anywhere within a few dozen frames.
+        std::this_thread::sleep_for(std::chrono::microseconds(pick() % 300000));
+        const auto lost = Clock::now();
+        endServer(SIGKILL);
+        ASSERT_EQ(waitForExit(pid, std::chrono::milliseconds(closeWaitMilliseconds) + 15s),
+                  std::optional<int>(hostExitDisplayLost))
+            << fileText(errors);
+        EXPECT_LT(Clock::now() - lost, std::chrono::milliseconds(closeWaitMilliseconds) / 3);
+        ASSERT_EQ(fileText(game() / "saved"), "animates") << "the game's shutdown ran to its end";
+        EXPECT_EQ(fileText(errors), "morvane-host-probe: the connection to the display was lost\n");
+    }
+}
+
+// The calls into the X connection that the preloaded record saw.
+struct XConnectionCalls {
+    bool windowThread = false;       // the window thread's were seen
+    std::vector<std::string> others; // each one of another thread
+};
+
+XConnectionCalls xConnectionCalls(const fs::path& record) {
+    XConnectionCalls calls;
+    std::istringstream lines(fileText(record));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window thread: ", 0) == 0)
+            calls.windowThread = true;
+        else
+            calls.others.push_back(line);
+    }
+    return calls;
+}
+
+// While the game plays (a frame every tick, keys typed, the end asked for by
+// a signal), no thread but the window thread calls into the X connection:
+// the game thread's presents and requests and the signal thread's close reach
+// the window thread through the host's own wake-up, never through SDL's, which
+// writes to the display from the pushing thread.
+TEST_F(XvfbHost, NoThreadButTheWindowThreadCallsIntoTheXConnection) {
+    const fs::path record = folder / "xcb-calls.txt";
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::string> extra = {"LD_PRELOAD=" + test_support::builtTool("morvane-xcb-record.so"),
+                                            "MORVANE_XCB_RECORD=" + record.string(),
+                                            // A preloaded library comes before the sanitizer's runtime.
+                                            std::string("ASAN_OPTIONS=") +
+                                                (sanitizerOptions ? sanitizerOptions : "") +
+                                                ":verify_asan_link_order=0"};
     const fs::path errors = folder / "errors.txt";
-    const pid_t pid =
-        startWithErrors("lost", environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen"}), errors);
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(becomesReady(pid, errors));
-    endServer(SIGKILL);
-    const auto signalled = Clock::now();
+    std::string id;
+    const pid_t pid = startOnDisplay("animates", id, errors, false, extra);
+    ASSERT_FALSE(id.empty()) << fileText(errors);
+    run({"xdotool", "mousemove", "--sync", "--window", id, "200", "100"});
+    run({"xdotool", "key", "--delay", "30", "a", "b", "c", "Return"});
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<Line> lines = eventLines(game() / "events.txt");
+        return !lines.empty() && lines.back().kind == 16 && lines.back().key == 0x0D;
+    })) << "the game took the keys";
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(pid, std::chrono::milliseconds(closeWaitMilliseconds) + 15s),
-              std::optional<int>(hostExitDisplayLost));
-    EXPECT_LT(Clock::now() - signalled, std::chrono::milliseconds(closeWaitMilliseconds) / 3);
-    EXPECT_EQ(fileText(game() / "saved"), "lost");
-    EXPECT_EQ(fileText(errors), "morvane-host-probe: the connection to the display was lost\n");
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    EXPECT_EQ(fileText(game() / "saved"), "animates");
+    const XConnectionCalls calls = xConnectionCalls(record);
+    EXPECT_TRUE(calls.windowThread) << "the record saw the window thread's calls";
+    std::string others;
+    for (const std::string& line : calls.others)
+        others += line + "\n";
+    EXPECT_TRUE(calls.others.empty()) << others;
 }
 
 // The button-down records of the probe's events, in order.
