@@ -6,7 +6,8 @@
 //   stuck  draws the pattern and never ends, whatever it is asked;
 //   animates  does as draw, and between events draws a frame every tick
 //          (one cell of the checkerboard turns and turns back), as an
-//          animating game does.
+//          animating game does;
+//   help   does as draw with the help cursor shown, as help mode does.
 // It writes "ready" in the working folder (the game folder) once the pattern
 // is on the screen, and the front end's trace lines in "trace.txt" there.
 // Asked to quit, it draws once more and then saves, as the game's shutdown
@@ -16,6 +17,7 @@
 
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/services/application_link.h"
+#include "frontend/services/cursors.h"
 #include "frontend/services/front_trace.h"
 #include "frontend/services/window_title.h"
 #include "frontend/startup/graphics_startup.h"
@@ -130,6 +132,8 @@ int gameMain(int argumentCount, char** arguments) {
         drawLines();
     else
         drawPattern();
+    if (std::strcmp(mode, "help") == 0)
+        BXISetHelpCursor();
     writeFile("ready", mode);
 
     if (std::strcmp(mode, "ends") == 0) {
@@ -169,8 +173,8 @@ int main(int argc, char** argv) {
     platform::setDiagnosticProgramName(programName);
     if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "lines") != 0 &&
         std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0 &&
-        std::strcmp(argv[1], "animates") != 0) {
-        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck, animates)", argv[1]);
+        std::strcmp(argv[1], "animates") != 0 && std::strcmp(argv[1], "help") != 0) {
+        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck, animates, help)", argv[1]);
         return 2;
     }
     if (const char* home = std::getenv("MORVANE_HOME")) {

@@ -2,6 +2,7 @@
 // offscreen driver (no X server needed) and under an Xvfb server that the
 // tests start themselves, where a screenshot, xdotool's input and a window
 // close reach the host from outside.
+#include "frontend/host/cursor_pictures.h"
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
@@ -11,6 +12,7 @@
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcbext.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -220,7 +222,7 @@ TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
     EXPECT_EQ(fileText(errors),
-              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, animates)\n");
+              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, animates, help)\n");
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
@@ -785,6 +787,83 @@ TEST_F(XvfbHost, NoThreadButTheWindowThreadCallsIntoTheXConnection) {
     for (const std::string& line : calls.others)
         others += line + "\n";
     EXPECT_TRUE(calls.others.empty()) << others;
+}
+
+// The pointer's picture that an X server shows now, by the XFixes
+// extension's GetCursorImage: 0xAARRGGBB pixels (premultiplied, which leaves
+// pixels wholly opaque or wholly clear as they are); nothing when it cannot
+// be had.
+struct ServerCursor {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+
+std::optional<ServerCursor> serverCursor(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    std::optional<ServerCursor> shown;
+    static xcb_extension_t fixes = {"XFIXES", 0};
+    // One request of the extension, with its reply; null when refused.
+    const auto ask = [&](uint8_t minor, std::vector<uint8_t> request) -> uint8_t* {
+        request.insert(request.begin(), {0, minor, 0, 0});
+        iovec parts[4] = {};
+        parts[2] = {request.data(), request.size()};
+        const xcb_protocol_request_t kind = {1, &fixes, minor, 0};
+        const unsigned int sequence = xcb_send_request(connection, 0, parts + 2, &kind);
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(connection, sequence, &error);
+        std::free(error);
+        return static_cast<uint8_t*>(reply);
+    };
+    const auto field16 = [](const uint8_t* bytes, size_t at) {
+        uint16_t value;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return static_cast<int>(value);
+    };
+    if (!xcb_connection_has_error(connection)) {
+        // The version is asked first, as the extension wants: 4.0.
+        std::free(ask(0, {4, 0, 0, 0, 0, 0, 0, 0}));
+        if (uint8_t* reply = ask(4, {})) {
+            ServerCursor cursor{
+                field16(reply, 12), field16(reply, 14), field16(reply, 16), field16(reply, 18), {}};
+            cursor.pixels.resize(static_cast<size_t>(cursor.width) * cursor.height);
+            // The reply's length, in words past its first 32 bytes, holds the pixels.
+            uint32_t words = 0;
+            std::memcpy(&words, reply + 4, sizeof words);
+            if (words >= cursor.pixels.size()) {
+                std::memcpy(cursor.pixels.data(), reply + 32, cursor.pixels.size() * sizeof(uint32_t));
+                shown = cursor;
+            }
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
+
+// Help mode's pointer over the window is the help pointer (the arrow with a
+// question mark beside it) pixel for pixel, not the arrow.
+TEST_F(XvfbHost, HelpModeShowsTheHelpPointerOverTheWindow) {
+    std::string id;
+    const pid_t pid = startOnDisplay("help", id);
+    ASSERT_FALSE(id.empty());
+    run({"xdotool", "mousemove", "--sync", "--window", id, "300", "200"});
+    const CursorPicture help = drawHelpCursor();
+    std::optional<ServerCursor> shown;
+    waitUntil(
+        [&] {
+            shown = serverCursor(display);
+            return shown && shown->pixels == help.pixels;
+        },
+        test_support::loadedMachineBound, 50ms);
+    ASSERT_TRUE(shown) << "the server shows its pointer";
+    EXPECT_EQ(shown->width, help.width);
+    EXPECT_EQ(shown->height, help.height);
+    EXPECT_EQ(shown->hotX, help.hotX);
+    EXPECT_EQ(shown->hotY, help.hotY);
+    EXPECT_TRUE(shown->pixels == help.pixels);
+    EXPECT_NE(shown->pixels, drawGameCursor("default").pixels);
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
 }
 
 // The button-down records of the probe's events, in order.
