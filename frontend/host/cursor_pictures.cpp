@@ -68,7 +68,11 @@ struct Painter {
     }
 };
 
-enum class Shape { arrow, touch, crosshair, spell, breath, path, door, wait, nice, tool };
+enum class Shape { arrow, help, touch, crosshair, spell, breath, path, door, wait, nice, tool };
+
+// Where the help pointer's question mark lies: its column, the centre of
+// its hook and its dot.
+constexpr int32_t helpMarkX = 21, helpHookY = 7, helpDotY = 20;
 
 struct CursorKind {
     Shape shape;
@@ -106,10 +110,22 @@ CursorPicture paint(const CursorKind& kind, int32_t frame, bool crossed) {
     int32_t hotX = 15, hotY = 15;
     switch (kind.shape) {
     case Shape::arrow:
+    case Shape::help:
         for (int32_t y = 0; y < 17; ++y)
             for (int32_t x = 0; x <= y * 10 / 16; ++x)
                 p.set(x + 1, y + 1, kind.colour);
         p.line(6, 14, 10, 22, 3, kind.colour);
+        if (kind.shape == Shape::help) {
+            // The question mark beside the arrow: the hook's upper half and
+            // its right side down to the stem, the stem and the dot.
+            for (int32_t y = 0; y < side; ++y)
+                for (int32_t x = 0; x < side; ++x)
+                    if ((y <= helpHookY || x >= helpMarkX) &&
+                        std::fabs(std::hypot(x - helpMarkX, y - helpHookY) - 4) <= 1.1)
+                        p.set(x, y, kind.colour);
+            p.line(helpMarkX - 1, helpHookY + 4, helpMarkX - 1, helpHookY + 7, 2, kind.colour);
+            p.disc(helpMarkX, helpDotY, 1.2, kind.colour);
+        }
         hotX = hotY = 1;
         break;
     case Shape::touch:
@@ -201,6 +217,20 @@ CursorPicture drawGameCursor(const std::string& name) {
     }
     auto found = kinds().find(base);
     return paint(found != kinds().end() ? found->second : kinds().at("default"), frame, crossed);
+}
+
+CursorPicture drawHelpCursor() {
+    return paint({Shape::help, white, false}, 0, false);
+}
+
+std::optional<CursorPicture> pictureOfChoice(const CursorChoice& choice) {
+    if (!choice.name.empty())
+        return cursorPicture(choice.name);
+    if (choice.systemId == systemArrowCursor)
+        return cursorPicture("default");
+    if (choice.systemId == systemHelpCursor)
+        return drawHelpCursor();
+    return std::nullopt;
 }
 
 void defineGameCursorPictures() {

@@ -5,6 +5,7 @@
 
 #include "frontend/services/cursors.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,12 @@
 std::vector<std::string> gameCursorPictureNames();
 // The picture of one of those names; an unknown name gets the arrow.
 CursorPicture drawGameCursor(const std::string& name);
+// The help-select pointer: the arrow with a question mark beside it.
+CursorPicture drawHelpCursor();
+// The picture the window shows for a cursor choice: a named cursor's (none
+// until the name has one), the game's "default" for the standard arrow, the
+// help pointer for the help cursor; none for the other system cursors, which
+// SDL draws.
+std::optional<CursorPicture> pictureOfChoice(const CursorChoice& choice);
 // Defines every picture for the window to show.
 void defineGameCursorPictures();

@@ -14,6 +14,7 @@
 #include "frontend/host/game_main.h"
 #include "frontend/host/sdl_input.h"
 #include "frontend/host/window_screen.h"
+#include "frontend/host/window_wait.h"
 #include "frontend/host/windows1252.h"
 #include "frontend/services/application_link.h"
 #include "frontend/services/client_size.h"
@@ -33,15 +34,14 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <pthread.h>
 #include <string>
 #include <system_error>
@@ -56,97 +56,22 @@ constexpr int32_t logicalHeight = 600;
 // Shared between the threads as whole words.
 std::atomic<bool> gameThreadRunning{false};
 std::atomic<int32_t> processExitCode{0};
-std::atomic<int32_t> destroyState{0};
 std::atomic<bool> requestsQueued{false};
-std::atomic<uint32_t> hostEventBase{0}; // 0 until SDL is up
-std::atomic<bool> gameReached{false};   // the start has got as far as the game thread
+std::atomic<bool> gameReached{false}; // the start has got as far as the game thread
 std::atomic<bool> displayLost{false};
 std::atomic<bool> gameThreadCaught{false}; // the game thread found the display lost and waits there
 thread_local bool onGameThread = false;
 
-// Wakes the window thread where SDL's event wait cannot block (drivers
-// without input, whose wait polls every millisecond). The signal thread may
-// still push while the process exits, so the two are never destroyed: no
-// exit-time destructor runs under its notify.
-std::mutex& hostWakeLock = *new std::mutex;
-std::condition_variable& hostWake = *new std::condition_variable;
-bool hostEventPushed = false; // guarded by hostWakeLock
-
-enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested, hostEventCount };
-
-// SDL's wake-up of a push goes to the window, and one destroyed under it
-// gives an X error that ends the process: the window is destroyed only once
-// no push is under way, and none begins after (hostEventBase 0). The push
-// itself, which writes to the display, is made under no lock: a thread that
-// learns there that the display has gone never comes back, and gives back
-// its push before it stops.
-std::mutex& pushStateLock = *new std::mutex;
-std::condition_variable& pushEnded = *new std::condition_variable;
-int32_t pushesUnderWay = 0; // guarded by pushStateLock
-thread_local bool pushingHere = false;
-
-// The longest the window's destruction waits for the pushes under way.
-constexpr std::chrono::milliseconds pushEndWait{1000};
-
-// The base of the host's events when a push may begin (SDL is up and the
-// display there), and the push is counted; else 0.
-uint32_t beginPush() {
-    std::lock_guard<std::mutex> guard(pushStateLock);
-    // Without a display SDL's wake-up would reach the X library again.
-    const uint32_t base = hostEventBase.load();
-    if (base == 0 || displayLost.load())
-        return 0;
-    ++pushesUnderWay;
-    pushingHere = true;
-    return base;
-}
-
-void endPush() {
-    {
-        std::lock_guard<std::mutex> guard(pushStateLock);
-        --pushesUnderWay;
-        pushingHere = false;
-    }
-    pushEnded.notify_all();
-}
-
-// Lets no push begin from now on and waits, within its bound, until those
-// under way have ended: true when they have.
-bool stopPushes() {
-    std::unique_lock<std::mutex> guard(pushStateLock);
-    hostEventBase.store(0);
-    return pushEnded.wait_for(guard, pushEndWait, [] { return pushesUnderWay == 0; });
-}
+// What the other threads hand to the window thread: one bit of each kind,
+// taken by the window thread after its wait. They wake it through a
+// descriptor of the host's own (window_wait.h): no thread but the window
+// thread calls into the display.
+enum HostEvent : uint32_t { presentWaiting, requestsWaiting, gameEnded, closeRequested };
+std::atomic<uint32_t> hostEventsWaiting{0};
 
 void pushHostEvent(HostEvent which) {
-    const uint32_t base = beginPush();
-    if (base == 0)
-        return;
-    SDL_Event event{};
-    event.type = base + which;
-    SDL_PushEvent(&event);
-    endPush();
-    {
-        std::lock_guard<std::mutex> guard(hostWakeLock);
-        hostEventPushed = true;
-    }
-    hostWake.notify_one();
-}
-
-// The next SDL event; input hears when the queue has been emptied. Where
-// SDL's wait would poll, the window thread sleeps until the game or the
-// signal thread pushes one of the host's events.
-bool nextEvent(SDL_Event& event, bool sdlWaitBlocks, SdlInput& input) {
-    for (;;) {
-        if (SDL_PollEvent(&event))
-            return true;
-        input.eventsDrained();
-        if (sdlWaitBlocks)
-            return SDL_WaitEvent(&event) != 0;
-        std::unique_lock<std::mutex> guard(hostWakeLock);
-        hostWake.wait(guard, [] { return hostEventPushed; });
-        hostEventPushed = false;
-    }
+    hostEventsWaiting.fetch_or(1u << which);
+    wakeWindowThread();
 }
 
 void wakeForPresent() {
@@ -210,13 +135,12 @@ template <typename Step> void quitGameWithinCloseBound(Step step) {
 }
 
 // The display has gone, in whichever thread found it (inside the X library,
-// which must not be returned to). The first gives the game the close's bound to
+// which must not be returned to): the window thread, since no other thread
+// of the host's calls into the display, unless a game's own code does. The
+// first gives the game the close's bound to
 // quit, then ends the process without exit routines: they would destroy
 // what the threads still running use. A later one waits for that end.
 [[noreturn]] void endForLostDisplay() {
-    // A push of this thread's ends here, for the window's destruction.
-    if (pushingHere)
-        endPush();
     if (displayLost.exchange(true)) {
         if (onGameThread)
             gameThreadCaught.store(true);
@@ -296,17 +220,13 @@ class MainWindow {
             frontDiagnostic("%s", sdl.failure.c_str());
             return false;
         }
-        const uint32_t base = SDL_RegisterEvents(hostEventCount);
-        if (base == static_cast<uint32_t>(-1))
-            return false;
-        hostEventBase.store(base);
         return true;
     }
 
     ~MainWindow() {
         for (auto& [id, cursor] : systemCursors)
             SDL_FreeCursor(cursor);
-        for (auto& [name, cursor] : namedCursors)
+        for (auto& [name, cursor] : pictureCursors)
             SDL_FreeCursor(cursor);
     }
 
@@ -331,28 +251,23 @@ class MainWindow {
 
   private:
     SDL_Cursor* cursorFor(const CursorChoice& choice) {
-        // The standard arrow is the game's own "default" picture where there is one.
-        const std::string name = choice.name.empty() && choice.systemId == systemArrowCursor
-                                     ? std::string("default")
-                                     : choice.name;
-        if (!name.empty()) {
-            if (auto found = namedCursors.find(name); found != namedCursors.end())
-                return found->second;
-            if (auto picture = cursorPicture(name)) {
-                SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-                    picture->pixels.data(), picture->width, picture->height, 32, picture->width * 4,
-                    SDL_PIXELFORMAT_ARGB8888);
-                SDL_Cursor* cursor =
-                    image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
-                SDL_FreeSurface(image);
-                if (cursor) {
-                    namedCursors[name] = cursor;
-                    return cursor;
-                }
+        // Pictures of our own are kept by name, a system cursor's by "#" and its identifier.
+        const std::string key = choice.name.empty() ? "#" + std::to_string(choice.systemId) : choice.name;
+        if (auto found = pictureCursors.find(key); found != pictureCursors.end())
+            return found->second;
+        if (auto picture = pictureOfChoice(choice)) {
+            SDL_Surface* image =
+                SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
+                                                   32, picture->width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Cursor* cursor = image ? SDL_CreateColorCursor(image, picture->hotX, picture->hotY) : nullptr;
+            SDL_FreeSurface(image);
+            if (cursor) {
+                pictureCursors[key] = cursor;
+                return cursor;
             }
-            return systemCursor(systemArrowCursor); // a name without a picture yet
         }
-        return systemCursor(choice.systemId);
+        // A name without a picture yet shows the arrow.
+        return systemCursor(choice.name.empty() ? choice.systemId : systemArrowCursor);
     }
 
     SDL_Cursor* systemCursor(int32_t id) {
@@ -368,11 +283,8 @@ class MainWindow {
     uint32_t titleGeneration = 0;
     uint32_t cursorGeneration = 0;
     std::map<SDL_SystemCursor, SDL_Cursor*> systemCursors;
-    std::map<std::string, SDL_Cursor*> namedCursors;
+    std::map<std::string, SDL_Cursor*> pictureCursors;
 };
-
-// Reachable till the process ends: not a leak.
-MainWindow* windowLeftForTheEnd = nullptr;
 
 // The identity-palette setting is kept for the settings file's sake ("0" when
 // missing); a 24-bit window has no palette to realise.
@@ -395,6 +307,10 @@ int hostMain(int argc, char** argv, const char* programName) {
     std::signal(SIGPIPE, SIG_IGN);
     const sigset_t signals = closingSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    if (!openWindowWake()) {
+        frontDiagnostic("cannot make the window thread's wake-up: %s", std::strerror(errno));
+        return hostExitStartFailed;
+    }
     std::thread(takeSignals, signals).detach();
     watchForLostDisplay(endForLostDisplay);
 
@@ -435,10 +351,7 @@ int hostMain(int argc, char** argv, const char* programName) {
         exitStatus = hostExitStartFailed;
     }
 
-    // SDL's drivers without input have no blocking wait.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool sdlWaitBlocks =
-        !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+    WindowWait displayWait(window->sdl.window);
     SdlInput input;
     bool closing = false;
     bool waited = false;
@@ -451,25 +364,27 @@ int hostMain(int argc, char** argv, const char* programName) {
         }
         closing = true;
     };
-    while (!closing) {
-        SDL_Event event;
-        if (!nextEvent(event, sdlWaitBlocks, input))
-            break;
-        const uint32_t base = hostEventBase.load();
-        if (event.type == base + presentWaiting) {
+    // What the other threads handed over since the last look.
+    const auto takeHostEvents = [&] {
+        const uint32_t waiting = hostEventsWaiting.exchange(0);
+        const auto handed = [waiting](HostEvent which) { return (waiting >> which & 1) != 0; };
+        if (handed(presentWaiting))
             if (SDL_Rect area; screen.updateTexture(window->sdl.texture, &area))
                 window->show(&area);
-        } else if (event.type == base + requestsWaiting) {
+        if (handed(requestsWaiting))
             window->applyRequests();
-        } else if (event.type == base + gameEnded) {
-            closing = true;
-        } else if (event.type == base + closeRequested) {
+        if (handed(closeRequested)) {
             // Without a game thread (it could not be made) the window just closes.
             if (gameThreadRunning.load())
                 requestApplicationQuit();
             else
                 closing = true;
-        } else if (event.type == SDL_QUIT) {
+        }
+        if (handed(gameEnded))
+            closing = true;
+    };
+    const auto handle = [&](const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
             closeWindow();
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
@@ -500,8 +415,19 @@ int hostMain(int argc, char** argv, const char* programName) {
         } else {
             input.handle(event);
         }
+    };
+    // SDL's events are taken without waiting inside SDL: the wait is the
+    // window thread's own, on the display and the other threads' wake-ups.
+    while (!closing) {
+        takeHostEvents();
+        SDL_Event event;
+        while (!closing && SDL_PollEvent(&event))
+            handle(event);
+        if (closing)
+            break;
+        input.eventsDrained();
+        displayWait.wait();
     }
-    destroyState.store(1);
 
     // The loop ended while the game runs on: ask once more, within a bound.
     if (gameThreadRunning.load() && !waited && requestApplicationQuit())
@@ -518,11 +444,8 @@ int hostMain(int argc, char** argv, const char* programName) {
     BXISoundShutdown();
     setWindowRequestNotifier(nullptr);
     setSurfacePresenter(nullptr);
-    // A push still under way at the bound keeps the window for the process's end.
-    if (stopPushes())
-        window.reset();
-    else
-        windowLeftForTheEnd = window.release();
-    destroyState.store(2);
+    // The other threads' wake-ups write only the host's own descriptor: the
+    // window goes while they may still come.
+    window.reset();
     return exitStatus != hostExitNormal ? exitStatus : processExitCode.load();
 }

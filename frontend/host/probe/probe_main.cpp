@@ -4,10 +4,10 @@
 //   lines  does the same with the one-pixel lines in place of the pattern;
 //   ends   draws the pattern and ends by itself;
 //   stuck  draws the pattern and never ends, whatever it is asked;
-//   lost   does as draw, with a connection of its own to the X display
-//          (DISPLAY): a push from the signal thread makes a round trip on
-//          it inside SDL's push, where SDL's wake-up writes to the display,
-//          so that a display gone meets that push.
+//   animates  does as draw, and between events draws a frame every tick
+//          (one cell of the checkerboard turns and turns back), as an
+//          animating game does;
+//   help   does as draw with the help cursor shown, as help mode does.
 // It writes "ready" in the working folder (the game folder) once the pattern
 // is on the screen, and the front end's trace lines in "trace.txt" there.
 // Asked to quit, it draws once more and then saves, as the game's shutdown
@@ -17,6 +17,7 @@
 
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/services/application_link.h"
+#include "frontend/services/cursors.h"
 #include "frontend/services/front_trace.h"
 #include "frontend/services/window_title.h"
 #include "frontend/startup/graphics_startup.h"
@@ -30,9 +31,6 @@
 #include "platform/diagnostic.h"
 #include "platform/idle_wait.h"
 
-#include <SDL2/SDL.h>
-#include <X11/Xlib.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +38,6 @@
 #include <ctime>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -107,32 +104,22 @@ void appendTrace(const char* line) {
     }
 }
 
-// The lost mode's own connection, and the threads whose pushes stay off it.
-Display* ownDisplay = nullptr;
-std::thread::id windowThread;
-std::thread::id gameThread;
-
-// Runs inside SDL_PushEvent, on the pushing thread.
-int roundTripOnSignalPush(void*, SDL_Event* event) {
-    const std::thread::id pusher = std::this_thread::get_id();
-    if (event->type >= SDL_USEREVENT && pusher != windowThread && pusher != gameThread)
-        XSync(ownDisplay, False);
-    return 1;
+// One frame of the animation: the first cell of the checkerboard in its
+// own colour or the other cells' colour, by turns.
+void drawFrame(int32_t frame) {
+    BeginScreenDraw();
+    const rect cell{0, probeStripeHeight, probeCellSize,
+                    static_cast<int16_t>(probeStripeHeight + probeCellSize)};
+    PenColor(probePatternColour(frame % 2 ? probeCellSize : 0, probeStripeHeight));
+    PaintRect(&cell);
+    EndScreenDraw();
 }
 
 } // namespace
 
 int gameMain(int argumentCount, char** arguments) {
     const char* mode = argumentCount > 1 ? arguments[1] : "draw";
-    if (std::strcmp(mode, "lost") == 0) {
-        ownDisplay = XOpenDisplay(nullptr);
-        if (!ownDisplay) {
-            platform::diagnostic("cannot open the display of the lost mode");
-            return 0;
-        }
-        gameThread = std::this_thread::get_id();
-        SDL_AddEventWatch(roundTripOnSignalPush, nullptr);
-    }
+    const bool animates = std::strcmp(mode, "animates") == 0;
     setApplicationLink({probeAppGone, probeQuit});
     applicationExists.store(1);
     BXISetWindowTitle("morvane host probe");
@@ -145,6 +132,8 @@ int gameMain(int argumentCount, char** arguments) {
         drawLines();
     else
         drawPattern();
+    if (std::strcmp(mode, "help") == 0)
+        BXISetHelpCursor();
     writeFile("ready", mode);
 
     if (std::strcmp(mode, "ends") == 0) {
@@ -152,6 +141,7 @@ int gameMain(int argumentCount, char** arguments) {
         return 0;
     }
     std::FILE* events = std::fopen("events.txt", "w");
+    int32_t frame = 0;
     while (quitCode.load() == 0 || std::strcmp(mode, "stuck") == 0) {
         eventRecord event{};
         if (KeyEvent(0, &event) == 1 && events) {
@@ -162,6 +152,9 @@ int gameMain(int argumentCount, char** arguments) {
                          event.modifiers, event.buttons, event.x, event.y,
                          static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
             std::fflush(events);
+        } else if (animates) {
+            platform::idleWaitUntilNextTick();
+            drawFrame(++frame);
         } else {
             // As the game's loop waits with nothing due: until input or a quit.
             platform::idleWaitTicks(platform::idleWaitWithoutEnd);
@@ -180,11 +173,10 @@ int main(int argc, char** argv) {
     platform::setDiagnosticProgramName(programName);
     if (argc > 1 && std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "lines") != 0 &&
         std::strcmp(argv[1], "ends") != 0 && std::strcmp(argv[1], "stuck") != 0 &&
-        std::strcmp(argv[1], "lost") != 0) {
-        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck, lost)", argv[1]);
+        std::strcmp(argv[1], "animates") != 0 && std::strcmp(argv[1], "help") != 0) {
+        platform::diagnostic("unknown mode %s (modes: draw, lines, ends, stuck, animates, help)", argv[1]);
         return 2;
     }
-    windowThread = std::this_thread::get_id();
     if (const char* home = std::getenv("MORVANE_HOME")) {
         traceFile = std::string(home) + "/trace.txt";
         setFrontTraceSink(appendTrace);

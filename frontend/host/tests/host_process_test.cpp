@@ -2,6 +2,7 @@
 // offscreen driver (no X server needed) and under an Xvfb server that the
 // tests start themselves, where a screenshot, xdotool's input and a window
 // close reach the host from outside.
+#include "frontend/host/cursor_pictures.h"
 #include "frontend/host/probe/probe_pattern.h"
 #include "frontend/host/window_host.h"
 #include "no_opengl.h"
@@ -11,6 +12,7 @@
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcbext.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -219,7 +222,7 @@ TEST_F(HostProcess, UnknownModeNamesTheModesAndExitsWithTwo) {
     const fs::path errors = folder / "errors.txt";
     EXPECT_EQ(runWithErrors({probe, "dance"}, environment(offscreen), errors), std::optional<int>(2));
     EXPECT_EQ(fileText(errors),
-              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, lost)\n");
+              "morvane-host-probe: unknown mode dance (modes: draw, lines, ends, stuck, animates, help)\n");
     EXPECT_FALSE(fs::exists(game() / "ready")) << "no game ran";
 }
 
@@ -699,27 +702,168 @@ TEST_F(XvfbHost, LostDisplayEndsTheGameWithItsOwnStatus) {
                       std::string::npos)
                 << shown;
         }
+        // Either way the game's shutdown ran to its end.
+        EXPECT_EQ(fileText(game() / "saved"), "draw");
     }
 }
 
-// The display lost when a signal's close is pushed to the window thread: the
-// signal thread learns it inside the push, from the X library, and never
-// comes back. The game's shutdown still draws and saves, and the process ends
-// soon with the lost display's status, never after the close's bound.
-TEST_F(XvfbHost, DisplayLostInTheSignalsPushLetsTheGameSaveAndEndsSoon) {
+// The display lost at a random moment while the game draws a frame every
+// tick: the loss is met on the window thread alone, so the game's shutdown
+// always runs to its end (it draws and saves), and the process ends soon
+// with the lost display's status, never after the close's bound.
+TEST_F(XvfbHost, DisplayLostWhileTheGameDrawsEveryTickLetsTheGameSaveEveryTime) {
+    std::minstd_rand pick(static_cast<uint32_t>(::getpid()));
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (server < 0)
+            startServer();
+        fs::remove_all(game());
+        const fs::path errors = folder / "errors.txt";
+        const pid_t pid = startWithErrors("animates", environment(onDisplay()), errors);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(becomesReady(pid, errors));
+        // A moment of the animation, anywhere within a few dozen frames.
+        std::this_thread::sleep_for(std::chrono::microseconds(pick() % 300000));
+        const auto lost = Clock::now();
+        endServer(SIGKILL);
+        ASSERT_EQ(waitForExit(pid, std::chrono::milliseconds(closeWaitMilliseconds) + 15s),
+                  std::optional<int>(hostExitDisplayLost))
+            << fileText(errors);
+        EXPECT_LT(Clock::now() - lost, std::chrono::milliseconds(closeWaitMilliseconds) / 3);
+        ASSERT_EQ(fileText(game() / "saved"), "animates") << "the game's shutdown ran to its end";
+        EXPECT_EQ(fileText(errors), "morvane-host-probe: the connection to the display was lost\n");
+    }
+}
+
+// The calls into the X connection that the preloaded record saw.
+struct XConnectionCalls {
+    bool windowThread = false;       // the window thread's were seen
+    std::vector<std::string> others; // each one of another thread
+};
+
+XConnectionCalls xConnectionCalls(const fs::path& record) {
+    XConnectionCalls calls;
+    std::istringstream lines(fileText(record));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window thread: ", 0) == 0)
+            calls.windowThread = true;
+        else
+            calls.others.push_back(line);
+    }
+    return calls;
+}
+
+// While the game plays (a frame every tick, keys typed, the end asked for by
+// a signal), no thread but the window thread calls into the X connection:
+// the game thread's presents and requests and the signal thread's close reach
+// the window thread through the host's own wake-up, never through SDL's, which
+// writes to the display from the pushing thread.
+TEST_F(XvfbHost, NoThreadButTheWindowThreadCallsIntoTheXConnection) {
+    const fs::path record = folder / "xcb-calls.txt";
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::string> extra = {"LD_PRELOAD=" + test_support::builtTool("morvane-xcb-record.so"),
+                                            "MORVANE_XCB_RECORD=" + record.string(),
+                                            // A preloaded library comes before the sanitizer's runtime.
+                                            std::string("ASAN_OPTIONS=") +
+                                                (sanitizerOptions ? sanitizerOptions : "") +
+                                                ":verify_asan_link_order=0"};
     const fs::path errors = folder / "errors.txt";
-    const pid_t pid =
-        startWithErrors("lost", environment({"DISPLAY=" + display, "SDL_VIDEODRIVER=offscreen"}), errors);
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(becomesReady(pid, errors));
-    endServer(SIGKILL);
-    const auto signalled = Clock::now();
+    std::string id;
+    const pid_t pid = startOnDisplay("animates", id, errors, false, extra);
+    ASSERT_FALSE(id.empty()) << fileText(errors);
+    run({"xdotool", "mousemove", "--sync", "--window", id, "200", "100"});
+    run({"xdotool", "key", "--delay", "30", "a", "b", "c", "Return"});
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<Line> lines = eventLines(game() / "events.txt");
+        return !lines.empty() && lines.back().kind == 16 && lines.back().key == 0x0D;
+    })) << "the game took the keys";
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(pid, std::chrono::milliseconds(closeWaitMilliseconds) + 15s),
-              std::optional<int>(hostExitDisplayLost));
-    EXPECT_LT(Clock::now() - signalled, std::chrono::milliseconds(closeWaitMilliseconds) / 3);
-    EXPECT_EQ(fileText(game() / "saved"), "lost");
-    EXPECT_EQ(fileText(errors), "morvane-host-probe: the connection to the display was lost\n");
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
+    EXPECT_EQ(fileText(game() / "saved"), "animates");
+    const XConnectionCalls calls = xConnectionCalls(record);
+    EXPECT_TRUE(calls.windowThread) << "the record saw the window thread's calls";
+    std::string others;
+    for (const std::string& line : calls.others)
+        others += line + "\n";
+    EXPECT_TRUE(calls.others.empty()) << others;
+}
+
+// The pointer's picture that an X server shows now, by the XFixes
+// extension's GetCursorImage: 0xAARRGGBB pixels (premultiplied, which leaves
+// pixels wholly opaque or wholly clear as they are); nothing when it cannot
+// be had.
+struct ServerCursor {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+
+std::optional<ServerCursor> serverCursor(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    std::optional<ServerCursor> shown;
+    static xcb_extension_t fixes = {"XFIXES", 0};
+    // One request of the extension, with its reply; null when refused.
+    const auto ask = [&](uint8_t minor, std::vector<uint8_t> request) -> uint8_t* {
+        request.insert(request.begin(), {0, minor, 0, 0});
+        iovec parts[4] = {};
+        parts[2] = {request.data(), request.size()};
+        const xcb_protocol_request_t kind = {1, &fixes, minor, 0};
+        const unsigned int sequence = xcb_send_request(connection, 0, parts + 2, &kind);
+        xcb_generic_error_t* error = nullptr;
+        void* reply = xcb_wait_for_reply(connection, sequence, &error);
+        std::free(error);
+        return static_cast<uint8_t*>(reply);
+    };
+    const auto field16 = [](const uint8_t* bytes, size_t at) {
+        uint16_t value;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return static_cast<int>(value);
+    };
+    if (!xcb_connection_has_error(connection)) {
+        // The version is asked first, as the extension wants: 4.0.
+        std::free(ask(0, {4, 0, 0, 0, 0, 0, 0, 0}));
+        if (uint8_t* reply = ask(4, {})) {
+            ServerCursor cursor{
+                field16(reply, 12), field16(reply, 14), field16(reply, 16), field16(reply, 18), {}};
+            cursor.pixels.resize(static_cast<size_t>(cursor.width) * cursor.height);
+            // The reply's length, in words past its first 32 bytes, holds the pixels.
+            uint32_t words = 0;
+            std::memcpy(&words, reply + 4, sizeof words);
+            if (words >= cursor.pixels.size()) {
+                std::memcpy(cursor.pixels.data(), reply + 32, cursor.pixels.size() * sizeof(uint32_t));
+                shown = cursor;
+            }
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return shown;
+}
+
+// Help mode's pointer over the window is the help pointer (the arrow with a
+// question mark beside it) pixel for pixel, not the arrow.
+TEST_F(XvfbHost, HelpModeShowsTheHelpPointerOverTheWindow) {
+    std::string id;
+    const pid_t pid = startOnDisplay("help", id);
+    ASSERT_FALSE(id.empty());
+    run({"xdotool", "mousemove", "--sync", "--window", id, "300", "200"});
+    const CursorPicture help = drawHelpCursor();
+    std::optional<ServerCursor> shown;
+    waitUntil(
+        [&] {
+            shown = serverCursor(display);
+            return shown && shown->pixels == help.pixels;
+        },
+        test_support::loadedMachineBound, 50ms);
+    ASSERT_TRUE(shown) << "the server shows its pointer";
+    EXPECT_EQ(shown->width, help.width);
+    EXPECT_EQ(shown->height, help.height);
+    EXPECT_EQ(shown->hotX, help.hotX);
+    EXPECT_EQ(shown->hotY, help.hotY);
+    EXPECT_TRUE(shown->pixels == help.pixels);
+    EXPECT_NE(shown->pixels, drawGameCursor("default").pixels);
+    closeWindow(id);
+    EXPECT_EQ(waitForExit(pid, 20s), std::optional<int>(hostExitNormal));
 }
 
 // The button-down records of the probe's events, in order.
