@@ -134,6 +134,14 @@ TEST_F(ArchiveEndsTest, NewPageNumberRoundsDownPastAPartOfAPageAtTheEnd) {
     EXPECT_EQ(index.lookup(1, 0), 10u);
 }
 
+TEST_F(ArchiveEndsTest, IndexIsNeverCreatedReadOnly) {
+    ResourceIndex index(base, ArchiveAccess::readOnly, 4, 450, 2);
+    EXPECT_EQ(index.handle, -1);
+    EXPECT_EQ(index.addSlot(resourceTag("TEST"), 4), 0);
+    EXPECT_EQ(index.insert(1, 10, 0, WriteMode::addOnly), -1);
+    EXPECT_FALSE(std::filesystem::exists(base + ".ndx"));
+}
+
 TEST_F(ArchiveEndsTest, ClosingWritesTheHeaderAsTheArchiveHoldsIt) {
     {
         ResourceFile archive(base, ArchiveAccess::writable);

@@ -1,13 +1,20 @@
 // Ends of the FLIC frame decoder written in its running text: chunks of a type
 // it does not know, a chunk that claims more than the frame holds, the line
-// count of a word delta, and the skips between colour-map packets.
+// count of a word delta, the skips between colour-map packets, and a credits
+// frame that lies before its record.
 #include "resources/flic_player.h"
 
 #include "platform/little_endian.h"
+#include "resources/credits_frame.h"
+#include "resources/record_types.h"
+#include "resources/tests/flic_writer.h"
+#include "resources/tests/image_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,6 +119,43 @@ TEST(FlicColourMap, EachPacketStartsPastTheSkipAfterTheLastOne) {
                 &pixels);
     EXPECT_EQ(calls, (std::vector<ColourCall>{{2, 1, {10, 11, 12}}, {6, 2, {20, 21, 22, 30, 31, 32}}}));
     EXPECT_EQ(pixels, Bytes(size_t(width) * height, untouched));
+}
+
+// A whole frame stored as the record before the credits record: the credits
+// frame source reads only frames inside its own record.
+class CreditsEnds : public ::testing::Test {
+  protected:
+    void TearDown() override { gameArchive.reset(); }
+};
+
+TEST_F(CreditsEnds, FrameBeforeTheCreditsRecordIsBad) {
+    const std::string base = image_test::scratchFolder() + "morvane";
+    const Bytes stray = image_test::flicFrameBytes({{flicChunkLiteral, Bytes(size_t(width) * height, 0x77)}});
+    const Bytes file = image_test::flicFileBytes(flicMagicFlc, width, height, 1,
+                                                 {{{flicChunkLiteral, Bytes(size_t(width) * height, 0x11)}}});
+    {
+        ResourceFile archive(base, ArchiveAccess::writable);
+        const int32_t handle = archive.addType("CRDT");
+        ASSERT_EQ(
+            archive.writeRecord(999, stray.data(), uint32_t(stray.size()), handle, WriteMode::addOnly, 0), 0);
+        ASSERT_EQ(archive.writeRecord(creditsRecordId, file.data(), uint32_t(file.size()), handle,
+                                      WriteMode::addOnly, 0),
+                  0);
+    }
+    gameArchive = std::make_unique<ResourceFile>(base, ArchiveAccess::readOnly);
+    flicFile flic;
+    ASSERT_EQ(flicParseHeader(file.data(), &flic.header), 0);
+    Bytes pixels(size_t(width) * height, untouched);
+    flicScreen screen;
+    flicScreenInit(&screen, pixels.data(), width, height);
+
+    creditsFrameOffset = gameArchive->dataOffsetByTag(999, "CRDT");
+    EXPECT_EQ(readCreditsFrame(&flic, &screen), flicBadFrame);
+    EXPECT_EQ(pixels, Bytes(size_t(width) * height, untouched));
+    // The record's own first frame is read.
+    creditsFrameOffset = creditsOffsetOf(flic.header.firstFrameOffset);
+    EXPECT_EQ(readCreditsFrame(&flic, &screen), 0);
+    EXPECT_EQ(pixels, Bytes(size_t(width) * height, 0x11));
 }
 
 } // namespace

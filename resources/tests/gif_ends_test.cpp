@@ -61,7 +61,8 @@ TEST_F(GifEnds, CacheTargetAtAnOffsetCutsALongerFileThere) {
 }
 
 // A form without palettes, loaded at 8 bits onto a target palette of four
-// colours: indices past the palette become its last entry, the background too.
+// colours: indices past the palette become its last entry, the background
+// too; the whole picture is marked to be drawn.
 TEST_F(GifEnds, FormWithoutPalettesKeepsItsIndicesInsideTheTargetPalette) {
     Bytes form = text("GIFRAW");
     const auto u16 = [&form](uint16_t value) {
@@ -84,6 +85,10 @@ TEST_F(GifEnds, FormWithoutPalettesKeepsItsIndicesInsideTheTargetPalette) {
     const gifFrame* frame = gif->frames()[0];
     EXPECT_EQ(Bytes(frame->pixels, frame->pixels + 4), (Bytes{0, 2, 3, 3}));
     EXPECT_EQ(gif->image.background, 3);
+    EXPECT_EQ(gif->image.dirty.x, 0);
+    EXPECT_EQ(gif->image.dirty.y, 0);
+    EXPECT_EQ(gif->image.dirty.width, 4);
+    EXPECT_EQ(gif->image.dirty.height, 1);
 }
 
 // A compressed form whose code decodes to more than its stated length: the
@@ -178,4 +183,20 @@ TEST_F(GifEnds, CodesAfterTheEndCodeAreNotDecoded) {
     ASSERT_EQ(gif->frames().size(), 1u);
     const gifFrame* frame = gif->frames()[0];
     EXPECT_EQ(Bytes(frame->pixels, frame->pixels + 4), (Bytes{1, 2, 0, 0}));
+}
+
+// Code exactly as long as its input is not a growth: a reference to the 18
+// spaces of the ring, then 120 literals in 16 groups, 138 bytes for 138.
+TEST(LzssEnds, CodeAsLongAsItsInputIsKept) {
+    Bytes input(18, ' ');
+    for (int value = 128; value < 248; ++value)
+        input.push_back(static_cast<uint8_t>(value));
+    Bytes code(2 * input.size());
+    ASSERT_EQ(lzssEncode(input.data(), code.data(), int32_t(input.size()), int32_t(code.size())),
+              int32_t(input.size()));
+    Bytes decoded(input.size() + 16);
+    EXPECT_EQ(lzssDecode(code.data(), decoded.data(), int32_t(input.size()), int32_t(decoded.size())),
+              int32_t(input.size()));
+    decoded.resize(input.size());
+    EXPECT_EQ(decoded, input);
 }

@@ -1,6 +1,6 @@
 // The trailing palette of a PCX file long enough to hold one: taken only when
 // the byte 769 from the end is the marker 12, by the file and memory readers
-// alike; and the resolution fields a capture takes from its grafmap.
+// alike; and the palette and resolution fields a capture writes.
 #include "resources/pcx_codec.h"
 
 #include "graphics/tests/canvas_fixture.h"
@@ -60,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(Markers, PcxTrailingPalette,
 class PcxCaptureFields : public StartedKernel {};
 
 // The two fields after the grafmap's height go into the header's resolutions.
+// Every colour of the palette given, the first included, goes into the
+// header's sixteen and the trailing 256 as its high byte.
+TEST_F(PcxCaptureFields, PaletteGoesIntoTheHeaderAndTheTrailingPalette) {
+    kernel_test::Canvas canvas(6, 2, 8);
+    pcxPalette palette;
+    for (int32_t component = 0; component < 768; ++component)
+        palette.components[component] = static_cast<uint16_t>((component * 7 + 1) % 256 << 8 | 0x55);
+    const std::string path = image_test::scratchFolder() + "palette.pcx";
+    ASSERT_EQ(writePcx(path.c_str(), nullptr, &palette), 1);
+    const std::vector<uint8_t> bytes = image_test::fileBytes(path);
+    ASSERT_GE(bytes.size(), 128u + 769u);
+    for (int32_t component = 0; component < 48; ++component)
+        ASSERT_EQ(bytes[16 + component], (component * 7 + 1) % 256) << component;
+    const size_t trailing = bytes.size() - 769;
+    ASSERT_EQ(bytes[trailing], 12);
+    for (int32_t component = 0; component < 768; ++component)
+        ASSERT_EQ(bytes[trailing + 1 + component], (component * 7 + 1) % 256) << component;
+}
+
 TEST_F(PcxCaptureFields, ResolutionsAreTheGrafmapsTwoUnitFields) {
     kernel_test::Canvas canvas(6, 2, 8);
     canvas.map.unitX = 72;
