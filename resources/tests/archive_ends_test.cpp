@@ -81,10 +81,12 @@ TEST_F(ArchiveEndsTest, NewArchiveKeepsFourIndexPagesOfAType) {
     EXPECT_TRUE(found(archive, 0, handle));
     EXPECT_TRUE(found(archive, 1, handle));
     EXPECT_TRUE(found(archive, 4, handle));
-    // Last: the failed load empties the entry it was meant for.
+    // Last: the failed load empties the entry it was meant for, the one that held leaf 4.
     testing::internal::CaptureStderr();
     EXPECT_FALSE(found(archive, 2, handle));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvane: error reading page\n");
+    EXPECT_FALSE(found(archive, 4, handle));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvane: error reading page\nmorvane: error reading page\n");
 }
 
 TEST_F(ArchiveEndsTest, AmongEquallyOldEntriesTheRootInTheLastEntryStays) {

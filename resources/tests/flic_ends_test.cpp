@@ -123,6 +123,29 @@ TEST(FlicColourMap, EachPacketStartsPastTheSkipAfterTheLastOne) {
 
 // A whole frame stored as the record before the credits record: the credits
 // frame source reads only frames inside its own record.
+// Closing a flic closes its file and clears the object: header, name and position.
+TEST(FlicFileEnds, CloseClearsTheObject) {
+    const std::string path = image_test::scratchFolder() + "closed.flc";
+    image_test::writeFileBytes(
+        path, image_test::flicFileBytes(flicMagicFlc, width, height, 1, {{{flicChunkBlack, {}}}}));
+    flicFile flic;
+    ASSERT_EQ(flicOpenFile(&flic, path.c_str()), 0);
+    flic.x = 3;
+    flic.y = 4;
+    ASSERT_EQ(flic.header.magic, flicMagicFlc);
+    const int32_t handle = flic.handle;
+    ASSERT_GE(handle, 0);
+    flicClose(&flic);
+    EXPECT_EQ(flic.handle, -1);
+    EXPECT_EQ(flic.header.magic, 0);
+    EXPECT_EQ(flic.header.frameCount, 0);
+    EXPECT_EQ(flic.header.width, 0);
+    EXPECT_TRUE(flic.name.empty());
+    EXPECT_EQ(flic.x, 0);
+    EXPECT_EQ(flic.y, 0);
+    EXPECT_EQ(flicReadFrame(&flic, nullptr), flicUnspecifiedError);
+}
+
 class CreditsEnds : public ::testing::Test {
   protected:
     void TearDown() override { gameArchive.reset(); }

@@ -200,3 +200,19 @@ TEST(LzssEnds, CodeAsLongAsItsInputIsKept) {
     decoded.resize(input.size());
     EXPECT_EQ(decoded, input);
 }
+
+// An extension whose sub-block runs past the end of the input fails the load
+// there, though a trailer byte lies inside the block; the frame read before it stays.
+TEST_F(GifEnds, ExtensionPastTheEndFailsTheLoadAndKeepsTheFramesRead) {
+    GifSpec spec = twoFrames();
+    spec.frames.resize(1);
+    Bytes file = buildGif(spec);
+    ASSERT_EQ(file.back(), 0x3B);
+    file.pop_back();
+    file.insert(file.end(), {0x21, 0xFE, 16, 'a', 'b', 0x3B}); // a comment of 16 bytes, 3 there
+    auto gif = loadGif(file, trueColourBgr);
+    EXPECT_FALSE(gif->loaded);
+    EXPECT_EQ(gif->image.frameCount, 1u);
+    ASSERT_NE(gif->image.head, nullptr);
+    EXPECT_EQ(gif->image.head->frame->width, 40);
+}
