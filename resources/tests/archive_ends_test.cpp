@@ -1,6 +1,6 @@
-// Ends of the archive that show only over time: how many index pages each
+// Edges of the archive that show only over time: how many index pages each
 // kind of archive keeps, which entry a cache full of equally old pages gives
-// up, and the header that closing the archive writes back.
+// up, where a new page goes, and the header that closing writes back.
 #include "resources/resource_file.h"
 
 #include "archive_test_support.h"

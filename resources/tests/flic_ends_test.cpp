@@ -1,7 +1,7 @@
-// Ends of the FLIC frame decoder written in its running text: chunks of a type
-// it does not know, a chunk that claims more than the frame holds, the line
-// count of a word delta, the skips between colour-map packets, and a credits
-// frame that lies before its record.
+// Edges of the FLIC player: chunks of a type it does not know, a chunk that
+// claims more than the frame holds, the line count of a word delta, the skips
+// between colour-map packets, closing a flic, and a credits frame that lies
+// before its record.
 #include "resources/flic_player.h"
 
 #include "platform/little_endian.h"

@@ -1,5 +1,5 @@
-// Ends of the GIF decoder and its cache form written in their running text,
-// each shown by what a load leaves behind.
+// Edges of the GIF decoder, its cache form and LZSS, each shown by what a
+// load or a coding leaves behind.
 #include "resources/gif_cache.h"
 #include "resources/gif_decoder.h"
 #include "resources/lzss.h"
