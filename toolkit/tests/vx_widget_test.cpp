@@ -243,6 +243,28 @@ TEST_F(WidgetTest, CompositeBackground_IsPaintedOnlyWhereNoOpaqueChildPaints) {
     EXPECT_EQ(screen.pixel(170, 110), 0u) << "beside the children";
 }
 
+// A child added to a composite that shows is drawn at once; a child taken
+// out leaves what lies beneath it on the screen.
+TEST_F(WidgetTest, AddAndRemoveChild_WhileShowingDrawAtOnce) {
+    std::unique_ptr<VXPlainShell> shell(new VXPlainShell(0, 0));
+    auto* board = new VXComposite;
+    board->setSize(80, 40);
+    board->setPicture(Picture::blank(8, 8));
+    shell->add(board);
+    shell->createFrame(100, 100);
+    const Rect patchOnScreen = Rect::fromOriginSize(130, 110, 20, 10);
+    ASSERT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0u)) << "the board before";
+
+    auto* patch = new ColourPatch(20, 10, 0xc03020);
+    patch->moveTo(30, 10);
+    board->addChild(patch);
+    EXPECT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0xc03020u)) << "the child added";
+
+    board->removeChild(patch);
+    EXPECT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0u)) << "the child taken out";
+    delete patch;
+}
+
 TEST_F(WidgetTest, ShellLayout_TakesItsChildsBoundsAndASecondChildIsIgnored) {
     std::unique_ptr<VXPlainShell> shell(new VXPlainShell(0, 0));
     auto* child = new ColourPatch(100, 50, 0);
