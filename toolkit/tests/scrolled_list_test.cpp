@@ -7,12 +7,14 @@
 #include "toolkit/list_walk.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/controls_fixture.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +214,40 @@ TEST_F(ScrolledListOnScreen, EachScrollRedrawsTheRowsAndTheThumb) {
             EXPECT_NE(screen.pixelsIn(thumbBefore), thumbLook) << "the thumb left where it was";
         before = c.position;
     }
+}
+
+// The selected row shows sunken, the others flat, each with its text; a
+// click moves the sunken look from the old row to the new.
+TEST_F(ScrolledListOnScreen, TheSelectedRowAloneShowsSunken) {
+    open(makeList(15, 3));
+    ListRow* first = list->allRows().first();
+    ListRow* second = itemAt(list->allRows(), 1);
+    const std::map<uint32_t, char> legend = {
+        {first->colour[0], 'L'}, {first->colour[1], 'D'}, {first->colour[2], 't'}, {first->colour[3], 'b'}};
+    const auto look = [&](ListRow* row) { return toolkit_test::screenMap(screen, onScreen(row), legend); };
+    const auto expectSunken = [](const toolkit_test::PixelMap& map, bool sunken) {
+        ASSERT_EQ(map.size(), static_cast<size_t>(rowPixels));
+        const size_t width = map[0].size();
+        EXPECT_EQ(map.front(), std::string(width, sunken ? 'D' : 'b'));
+        EXPECT_EQ(map.back(), sunken ? "D" + std::string(width - 1, 'L') : std::string(width, 'b'));
+        int32_t text = 0;
+        for (size_t y = 1; y + 1 < map.size(); ++y) {
+            EXPECT_EQ(map[y].front(), sunken ? 'D' : 'b') << y;
+            EXPECT_EQ(map[y].back(), sunken ? 'L' : 'b') << y;
+            EXPECT_EQ(map[y].find('?'), std::string::npos) << map[y];
+            text += static_cast<int32_t>(std::count(map[y].begin(), map[y].end(), 't'));
+        }
+        EXPECT_GT(text, 10) << "the row's text";
+    };
+    expectSunken(look(first), true);
+    expectSunken(look(second), false);
+
+    const Point at = centreOnScreen(second);
+    screen.click(at.x, at.y);
+    screen.runUntilIdle();
+    ASSERT_EQ(list->selectedRow(), second);
+    expectSunken(look(first), false);
+    expectSunken(look(second), true);
 }
 
 TEST_F(ScrolledListOnScreen, ATrackClickPagesAndJumpsTheRows) {
