@@ -135,17 +135,7 @@ TEST_F(PopupMenuOnScreen, TheEntryUnderThePointerAloneShowsRaised) {
                                              {second->colour[1], 'D'},
                                              {second->colour[2], 't'},
                                              {second->colour[3], 'b'}};
-    // The entry's edge: its top row and left column, light when raised.
-    const auto edge = [&](PopupMenuItem* entry) {
-        entry->refresh();
-        Rect r = entry->bounds();
-        rectLocalToGlobal(r);
-        const toolkit_test::PixelMap map = toolkit_test::screenMap(screen, r, legend);
-        std::string left;
-        for (const std::string& row : map)
-            left += row.front();
-        return map.front().substr(0, map.front().size() - 1) + "|" + left.substr(0, left.size() - 1);
-    };
+    const auto edge = [&](PopupMenuItem* entry) { return toolkit_test::topLeftEdge(screen, entry, legend); };
     const std::string flat = edge(second);
     ASSERT_EQ(flat.find_first_not_of("b|"), std::string::npos) << flat;
     const std::string raised = std::string(flat.find('|'), 'L') + "|" + std::string(entryPixels - 1, 'L');

@@ -21,6 +21,7 @@
 
 namespace {
 
+using toolkit_test::boundsOnScreen;
 using toolkit_test::centreOnScreen;
 using toolkit_test::CountCallback;
 using toolkit_test::ToolkitScreen;
@@ -140,13 +141,6 @@ class ColourRow final : public ListRow {
     uint32_t fill;
 };
 
-Rect onScreen(VXWidget* widget) {
-    widget->refresh();
-    Rect r = widget->bounds();
-    rectLocalToGlobal(r);
-    return r;
-}
-
 // After each line step, page and jump, on the screen: every slot shows its
 // row whole, no row scrolled away is left anywhere in the row area, and the
 // thumb stands at the new value with the track where it stood before.
@@ -158,10 +152,10 @@ TEST_F(ScrolledListOnScreen, EachScrollRedrawsTheRowsAndTheThumb) {
         made->addRow(new ColourRow(i));
     open(made);
     ScrollBar& bar = *list->verticalBar;
-    const Rect area = onScreen(list->rowArea());
-    const Rect track = onScreen(bar.trackPart());
+    const Rect area = boundsOnScreen(list->rowArea());
+    const Rect track = boundsOnScreen(bar.trackPart());
     const auto thumbAt = [&](int32_t value) {
-        Rect thumb = onScreen(bar.thumbPart());
+        Rect thumb = boundsOnScreen(bar.thumbPart());
         const int32_t top = track.top + thumbOffsetFor(bar.travel(), 0, rowCount - slotCount, value);
         thumb.offset(0, top - thumb.top);
         return thumb;
@@ -224,7 +218,9 @@ TEST_F(ScrolledListOnScreen, TheSelectedRowAloneShowsSunken) {
     ListRow* second = itemAt(list->allRows(), 1);
     const std::map<uint32_t, char> legend = {
         {first->colour[0], 'L'}, {first->colour[1], 'D'}, {first->colour[2], 't'}, {first->colour[3], 'b'}};
-    const auto look = [&](ListRow* row) { return toolkit_test::screenMap(screen, onScreen(row), legend); };
+    const auto look = [&](ListRow* row) {
+        return toolkit_test::screenMap(screen, boundsOnScreen(row), legend);
+    };
     const auto expectSunken = [](const toolkit_test::PixelMap& map, bool sunken) {
         ASSERT_EQ(map.size(), static_cast<size_t>(rowPixels));
         const size_t width = map[0].size();

@@ -157,11 +157,8 @@ TEST_F(FrameKinds, ANewTitleIsDrawnAtOnceOverTheOld) {
     FramedShell* shell = client(200, 100);
     auto* frame = shell->openIn<TitleFrame>(50, 40, static_cast<Callback*>(nullptr));
     screen.runUntilIdle();
-    TitleLabel* label = frame->titleLabel();
-    label->refresh();
-    Rect inside = label->bounds();
+    Rect inside = toolkit_test::boundsOnScreen(frame->titleLabel());
     inside.expand(-1, -1);
-    rectLocalToGlobal(inside);
     const uint32_t background = colorScheme->colour(ColorScheme::activeTitleBackground);
     const auto inked = [&] {
         const std::vector<uint32_t> pixels = screen.pixelsIn(inside);
