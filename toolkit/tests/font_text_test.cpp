@@ -223,6 +223,8 @@ TEST_F(FontTest, CountAnswersTheBlankWhereTheLastFittingLineBroke) {
     onTextPort(canvas);
     const Rect box{0, 0, 59, 29}; // ten characters by three lines
     EXPECT_EQ(countWrappedLines(FontText("one two", &font), box), 0) << "fits";
+    EXPECT_EQ(countWrappedLines(FontText("one two three", &font), box), 0)
+        << "ends on the last line that fits";
     EXPECT_EQ(countWrappedLines(FontText("one two three four five six", &font), box), 13);
     EXPECT_EQ(countWrappedLines(FontText("abcdefghijklmnopqrstuvwxyz", &font), box), 19)
         << "broken words keep their last character before the last line";
