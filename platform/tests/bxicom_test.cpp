@@ -83,11 +83,8 @@ std::string randomBytes(size_t count, unsigned seed) {
 }
 
 TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
-    int closedPort;
-    {
-        LoopbackHost nobody;
-        closedPort = nobody.port;
-    }
+    const RefusingPort nobody;
+    const int closedPort = nobody.port;
     // A port past 65535 would wrap round to this listening one.
     LoopbackHost listening;
     const std::string wrapped = "127.0.0.1:" + std::to_string(listening.port + 65536);
