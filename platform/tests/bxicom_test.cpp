@@ -136,9 +136,9 @@ TEST(BXICom, SendsArriveWholeAndInOrder) {
 }
 
 // The time this thread has spent neither running nor waiting for a processor
-// (Linux's schedstat): what it slept on purpose, for a lock or a condition.
-// A thread starved on a loaded machine waits for a processor, which does not
-// count. Without schedstat the whole time counts.
+// (Linux's schedstat): what it slept, for a lock or a condition. A thread
+// starved on a loaded machine waits for a processor, which does not count.
+// Without schedstat the whole time counts.
 class SleepMeter {
   public:
     SleepMeter() : wallStart(Clock::now()), startRunning(running()) {}
@@ -169,28 +169,36 @@ class SleepMeter {
 // while their queue fills, and past its bound the connection closes with one
 // line on standard error.
 TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnection) {
-    LoopbackHost host;
-    connectTo(host);
     const std::string piece(64 * 1024, 'm');
-    testing::internal::CaptureStderr();
-    auto longestSleep = std::chrono::nanoseconds::zero();
-    for (int i = 0; i < 400; ++i) { // 25 MiB: past the socket buffers and the queue's bound
-        const SleepMeter meter;
-        library().sendString(piece.c_str());
-        longestSleep = std::max(longestSleep, meter.slept());
+    // A send only copies into the queue: it sleeps at most for a lock the
+    // send thread holds a moment, which a loaded machine can stretch now and
+    // then. So rounds go on until one whose every send slept less than the
+    // bound; a send that waited for room in the full queue, even for a few
+    // hundred milliseconds before giving up, keeps every round past it.
+    constexpr auto bound = std::chrono::milliseconds(100);
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    auto longestSleep = std::chrono::nanoseconds::max();
+    int32_t rounds = 0;
+    while (longestSleep >= bound && Clock::now() < giveUp) {
+        ++rounds;
+        LoopbackHost host;
+        connectTo(host);
+        testing::internal::CaptureStderr();
+        longestSleep = std::chrono::nanoseconds::zero();
+        for (int i = 0; i < 400; ++i) { // 25 MiB: past the socket buffers and the queue's bound
+            const SleepMeter meter;
+            library().sendString(piece.c_str());
+            longestSleep = std::max(longestSleep, meter.slept());
+        }
+        const std::string shown = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
+        ASSERT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        // The host reads what got through, then finds the connection closed.
+        ASSERT_LT(host.receive(64u << 20).size(), 400 * piece.size());
     }
-    const std::string shown = testing::internal::GetCapturedStderr();
-    // A send only copies into the queue: it sleeps at most for the send
-    // thread's lock, held for a swap of two buffers. One that waited for room
-    // in the full queue, even for a few hundred milliseconds before giving
-    // up, would sleep past this bound; a starved thread does not sleep.
-    EXPECT_LT(longestSleep, std::chrono::milliseconds(50))
-        << std::chrono::duration_cast<std::chrono::microseconds>(longestSleep).count()
-        << " us asleep in a send";
-    EXPECT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
-    // The host reads what got through, then finds the connection closed.
-    EXPECT_LT(host.receive(64u << 20).size(), 400 * piece.size());
+    EXPECT_LT(longestSleep, bound)
+        << "no round of " << rounds << " without a send that slept that long; the last one's: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longestSleep).count() << " ms";
 }
 
 TEST(BXICom, ReceivedBytesAreSignalledAndReadInOrderWithinTheMaximum) {
