@@ -58,9 +58,11 @@ uint16_t rowBytesOf(const grafmap& map) {
     return static_cast<uint16_t>((map.bitsPerPixel / 8) * map.width);
 }
 
-// What the last start took from the heap: a start after it gives these back,
-// the pixels only when the kernel allocated them itself, and keeps the rest of
-// the kernel's state (pools, fonts, cursors) that lives for the whole run.
+// The screen's three records are made by the first start and live for the
+// whole run: ports over the screen (the toolkit's among them) keep pointing at
+// them. A start again rebuilds them in place and gives back only the last
+// start's row table and the pixels the kernel allocated itself, never memory
+// a caller gave.
 struct StartedScreen {
     grafmap* map = nullptr;
     grafport* screen = nullptr;
@@ -69,15 +71,23 @@ struct StartedScreen {
 };
 StartedScreen startedScreen;
 
-void releaseStartedScreen() {
-    if (startedScreen.map) {
-        BXIMemFree(startedScreen.ownPixels);
-        BXIMemFree(startedScreen.map->rows);
+// Makes the three records on the first start; false when one cannot be had.
+bool haveScreenRecords() {
+    if (startedScreen.map)
+        return true;
+    void* mapBlock = BXIMemAlloc(sizeof(grafmap));
+    void* screenBlock = BXIMemAlloc(sizeof(grafport));
+    void* defaultBlock = BXIMemAlloc(sizeof(grafport));
+    if (!mapBlock || !screenBlock || !defaultBlock) {
+        BXIMemFree(mapBlock);
+        BXIMemFree(screenBlock);
+        BXIMemFree(defaultBlock);
+        return false;
     }
-    BXIMemFree(startedScreen.map);
-    BXIMemFree(startedScreen.screen);
-    BXIMemFree(startedScreen.defaults);
-    startedScreen = {};
+    startedScreen.map = new (mapBlock) grafmap{};
+    startedScreen.screen = new (screenBlock) grafport{};
+    startedScreen.defaults = new (defaultBlock) grafport{};
+    return true;
 }
 
 } // namespace
@@ -85,29 +95,38 @@ void releaseStartedScreen() {
 int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void* pixelMemory) {
     GrafTrace("StartGraphics Called - (%d, %d, %d, %X)", height, width, bitsPerPixel,
               traceAddress(pixelMemory));
-    void* mapBlock = BXIMemAlloc(sizeof(grafmap));
-    void* screenBlock = BXIMemAlloc(sizeof(grafport));
-    void* defaultBlock = BXIMemAlloc(sizeof(grafport));
-    const auto releaseBlocks = [&] {
-        BXIMemFree(mapBlock);
-        BXIMemFree(screenBlock);
-        BXIMemFree(defaultBlock);
-    };
-    if (!mapBlock || !screenBlock || !defaultBlock) {
-        releaseBlocks();
+    if (!haveScreenRecords())
+        return graphicsOutOfMemory;
+
+    // The new screen's memory is had before anything of the last one is
+    // given back, so that a failing start leaves the last screen whole.
+    grafmap next{};
+    next.width = static_cast<uint16_t>(width);
+    next.height = static_cast<uint16_t>(height);
+    next.bitsPerPixel = bitsPerPixel;
+    next.rowBytes = rowBytesOf(next);
+    next.unitX = 1;
+    next.unitY = 1;
+    next.planes = 1;
+    uint8_t* pixels = static_cast<uint8_t*>(pixelMemory);
+    if (!pixels)
+        pixels = allocatePixels(int64_t{next.rowBytes} * next.height);
+    next.rows = pixels ? allocateRows(next, pixels) : nullptr;
+    if (!next.rows) {
+        if (pixels != pixelMemory)
+            BXIMemFree(pixels);
         return graphicsOutOfMemory;
     }
-    auto* map = new (mapBlock) grafmap{};
-    auto* port = new (screenBlock) grafport{};
+    next.flags = grafmapInitialised;
 
-    map->width = static_cast<uint16_t>(width);
-    map->height = static_cast<uint16_t>(height);
-    map->bitsPerPixel = bitsPerPixel;
-    map->rowBytes = rowBytesOf(*map);
-    map->unitX = 1;
-    map->unitY = 1;
-    map->planes = 1;
+    grafmap* map = startedScreen.map;
+    BXIMemFree(startedScreen.ownPixels);
+    BXIMemFree(map->rows);
+    *map = next;
+    startedScreen.ownPixels = pixels != pixelMemory ? pixels : nullptr;
 
+    grafport* port = startedScreen.screen;
+    *port = grafport{};
     const rect whole{0, 0, width, height};
     port->map = map;
     port->portRect = whole;
@@ -116,18 +135,6 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     port->penColor = 0xFFFFFF;
     port->penPattern = patternPenColor;
     port->boldAmount = 1;
-
-    uint8_t* pixels = static_cast<uint8_t*>(pixelMemory);
-    if (!pixels)
-        pixels = allocatePixels(int64_t{map->rowBytes} * map->height);
-    map->rows = pixels ? allocateRows(*map, pixels) : nullptr;
-    if (!map->rows) {
-        if (pixels != pixelMemory)
-            BXIMemFree(pixels);
-        releaseBlocks();
-        return graphicsOutOfMemory;
-    }
-    map->flags = grafmapInitialised;
 
     BuildDefaultPatternSet();
     port->patterns = &defaultPatternSet;
@@ -141,12 +148,8 @@ int32_t StartGraphics(int16_t height, int16_t width, int16_t bitsPerPixel, void*
     screenGrafmap = map;
     currentGrafmap = map;
     screenPort = port;
-    defaultGrafPort = new (defaultBlock) grafport{*port};
-    // Nothing may point at the last start's screen once it is given back.
-    if (theGrafPort == startedScreen.screen || theGrafPort == startedScreen.defaults)
-        theGrafPort = defaultGrafPort;
-    releaseStartedScreen();
-    startedScreen = {map, port, defaultGrafPort, pixels != pixelMemory ? pixels : nullptr};
+    *startedScreen.defaults = *port;
+    defaultGrafPort = startedScreen.defaults;
     ProtectCursor(nullptr);
 
     attachKernelColorTable(reinterpret_cast<uint8_t*>(colorTable));

@@ -58,6 +58,8 @@ TEST_F(EventRing, Readers_TakeOldestFirstAndPeekWithoutTaking) {
     eventRecord record{};
     ASSERT_EQ(PeekEvent(2, &record), 1);
     EXPECT_EQ(record.data, 11u);
+    ASSERT_EQ(PeekEvent(3, &record), 1) << "the last of the three pending";
+    EXPECT_EQ(record.data, 12u);
     EXPECT_EQ(PeekEvent(4, &record), 0) << "only three are pending";
     EXPECT_EQ(record.kind, 0);
     ASSERT_EQ(PeekEvent(1, &record), 1);

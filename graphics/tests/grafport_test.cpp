@@ -3,6 +3,7 @@
 
 #include "frontend/services/memory_hooks.h"
 #include "graphics/colour_lookup.h"
+#include "graphics/fill_rects.h"
 #include "graphics/pen.h"
 #include "graphics/tests/kernel_fixture.h"
 
@@ -70,6 +71,31 @@ TEST(StartGraphics, AStartAgainGivesBackTheLastStartsScreenAndLeavesGivenMemory)
     EXPECT_EQ(given, std::vector<uint8_t>(6 * 4 * 3, 0x5a));
     EXPECT_TRUE(theGrafPort == defaultGrafPort || theGrafPort == screenPort)
         << "the current port is one of a screen given back";
+}
+
+// A port opened over the screen keeps it through a start again: the start
+// rebuilds the screen in place, so the port draws into the new screen whole.
+TEST(StartGraphics, APortOpenedBeforeAStartAgainDrawsIntoTheWholeNewScreen) {
+    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
+    ASSERT_EQ(InitGraphics(), 0);
+    grafport own{};
+    InitPort(&own);
+    grafport* const defaults = defaultGrafPort;
+
+    std::vector<uint8_t> given(800 * 600 * 3, 0x11);
+    ASSERT_EQ(StartGraphics(600, 800, 24, given.data()), 1);
+    EXPECT_EQ(defaultGrafPort, defaults) << "the default port is the one the last start made";
+    SetPort(&own);
+    PenColor(0x2468ac);
+    const rect whole{0, 0, 800, 600};
+    PaintRect(&whole);
+    size_t painted = 0;
+    for (size_t at = 0; at < given.size(); at += 3)
+        painted += given[at] == 0xac && given[at + 1] == 0x68 && given[at + 2] == 0x24;
+    EXPECT_EQ(painted, size_t{800 * 600}) << "pixels of the new screen the port painted";
+    SetPort(nullptr);
+    // The next start must not leave the port on memory this test gives back.
+    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
 }
 
 TEST_F(StartedKernel, ScreenPortHasTheDefaults) {

@@ -60,6 +60,7 @@ TEST_F(Lines, ThinLineSetsBothEndPointsMovesThePenAndMarksItsBounds) {
 struct ThinCase {
     point from, to;
     Points expected;
+    point pen = {0, 0};
 };
 
 TEST_F(Lines, ThinLineStepsAlongItsMajorAxisFromTheSmallerEnd) {
@@ -69,11 +70,19 @@ TEST_F(Lines, ThinLineStepsAlongItsMajorAxisFromTheSmallerEnd) {
         {{0, 0}, {2, 5}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
         {{0, 4}, {4, 0}, {{4, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 4}}},
         {{3, 3}, {3, 3}, {{3, 3}}},
+        // The error term at 0 steps the minor axis.
+        {{0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+        {{0, 0}, {2, 4}, {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}}},
+        // A pen of at most 1 each way is thin.
+        {{0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}, {1, 1}},
+        {{0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}, {1, 0}},
     };
     for (const ThinCase& c : cases) {
         Canvas canvas(8, 8, 24);
+        theGrafPort->penSize = c.pen;
         drawLine(c.from, c.to);
-        EXPECT_EQ(canvas.setPoints(), c.expected) << c.from.x << "," << c.from.y;
+        EXPECT_EQ(canvas.setPoints(), c.expected) << c.from.x << "," << c.from.y << " to " << c.to.x << ","
+                                                  << c.to.y << ", pen " << c.pen.x << "x" << c.pen.y;
     }
 }
 

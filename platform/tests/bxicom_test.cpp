@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -82,11 +83,8 @@ std::string randomBytes(size_t count, unsigned seed) {
 }
 
 TEST(BXICom, InitializeAnswersNegativeAndNamesTheAddressWhenItCannotConnect) {
-    int closedPort;
-    {
-        LoopbackHost nobody;
-        closedPort = nobody.port;
-    }
+    const RefusingPort nobody;
+    const int closedPort = nobody.port;
     // A port past 65535 would wrap round to this listening one.
     LoopbackHost listening;
     const std::string wrapped = "127.0.0.1:" + std::to_string(listening.port + 65536);
@@ -137,29 +135,70 @@ TEST(BXICom, SendsArriveWholeAndInOrder) {
     EXPECT_TRUE(received == expected);
 }
 
+// The time this thread has spent neither running nor waiting for a processor
+// (Linux's schedstat): what it slept, for a lock or a condition. A thread
+// starved on a loaded machine waits for a processor, which does not count.
+// Without schedstat the whole time counts.
+class SleepMeter {
+  public:
+    SleepMeter() : wallStart(Clock::now()), startRunning(running()) {}
+    std::chrono::nanoseconds slept() const {
+        const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - wallStart);
+        const std::chrono::nanoseconds busy = running() - startRunning;
+        return std::max(wall - busy, std::chrono::nanoseconds::zero());
+    }
+
+  private:
+    // Time on a processor plus time runnable on a run queue.
+    static std::chrono::nanoseconds running() {
+        std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+        unsigned long long onProcessor = 0;
+        unsigned long long runnable = 0;
+        if (file) {
+            if (std::fscanf(file, "%llu %llu", &onProcessor, &runnable) != 2)
+                onProcessor = runnable = 0;
+            std::fclose(file);
+        }
+        return std::chrono::nanoseconds(onProcessor + runnable);
+    }
+    Clock::time_point wallStart;
+    std::chrono::nanoseconds startRunning;
+};
+
 // A host that holds the connection without reading: sends return at once
 // while their queue fills, and past its bound the connection closes with one
 // line on standard error.
 TEST(BXICom, SendsToAHostThatDoesNotReadNeverWaitAndPastTheBoundCloseTheConnection) {
-    LoopbackHost host;
-    connectTo(host);
     const std::string piece(64 * 1024, 'm');
-    testing::internal::CaptureStderr();
-    auto slowest = Clock::duration::zero();
-    for (int i = 0; i < 400; ++i) { // 25 MiB: past the socket buffers and the queue's bound
-        const auto before = Clock::now();
-        library().sendString(piece.c_str());
-        slowest = std::max(slowest, Clock::now() - before);
+    // A send only copies into the queue: it sleeps at most for a lock the
+    // send thread holds a moment, which a loaded machine can stretch now and
+    // then. So rounds go on until one whose every send slept less than the
+    // bound; a send that waited for room in the full queue, even for a few
+    // hundred milliseconds before giving up, keeps every round past it.
+    constexpr auto bound = std::chrono::milliseconds(100);
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    auto longestSleep = std::chrono::nanoseconds::max();
+    int32_t rounds = 0;
+    while (longestSleep >= bound && Clock::now() < giveUp) {
+        ++rounds;
+        LoopbackHost host;
+        connectTo(host);
+        testing::internal::CaptureStderr();
+        longestSleep = std::chrono::nanoseconds::zero();
+        for (int i = 0; i < 400; ++i) { // 25 MiB: past the socket buffers and the queue's bound
+            const SleepMeter meter;
+            library().sendString(piece.c_str());
+            longestSleep = std::max(longestSleep, meter.slept());
+        }
+        const std::string shown = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
+        ASSERT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+        // The host reads what got through, then finds the connection closed.
+        ASSERT_LT(host.receive(64u << 20).size(), 400 * piece.size());
     }
-    const std::string shown = testing::internal::GetCapturedStderr();
-    // A send only copies into the queue: a millisecond, tens on a loaded
-    // machine. One that waited for room in the full queue would wait for a
-    // host that never reads until it gave up on it, far past this bound.
-    EXPECT_LT(slowest, std::chrono::milliseconds(400));
-    EXPECT_EQ(shown.rfind("morvane: bxicom: the host reads nothing", 0), 0u) << shown;
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
-    // The host reads what got through, then finds the connection closed.
-    EXPECT_LT(host.receive(64u << 20).size(), 400 * piece.size());
+    EXPECT_LT(longestSleep, bound)
+        << "no round of " << rounds << " without a send that slept that long; the last one's: "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longestSleep).count() << " ms";
 }
 
 TEST(BXICom, ReceivedBytesAreSignalledAndReadInOrderWithinTheMaximum) {

@@ -36,6 +36,7 @@ TEST_F(DosPathTest, MapsSeparatorsRootsAndCaseOfExistingComponents) {
         {".\\data\\morvane.dat", "./Data/Morvane.DAT"},
         {"\\qelgfx.log", "./qelgfx.log"},
         {"C:\\DATA\\MORVANE.DAT", "./Data/Morvane.DAT"},
+        {"c:\\data\\morvane.dat", "./Data/Morvane.DAT"},
         {"data\\new.ndx", "./Data/new.ndx"},
         {"morvane.prm", "./morvane.prm"},
         {".\\crts\\hero.ply", "./crts/hero.ply"},

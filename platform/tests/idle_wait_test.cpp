@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 namespace {
@@ -19,18 +17,22 @@ using namespace std::chrono_literals;
 
 TEST(IdleWait, WithNothingToWakeItLastsAtMostOneTick) {
     platform::idleWaitUntilNextTick(); // takes a wake-up an earlier test left
-    // Each wait ends at the clock's next tick, never before it. A loaded
-    // machine may wake it a tick late now and then, not on every pass; a
-    // wait that lasted a tick more would never end within one tick.
-    int32_t fewest = std::numeric_limits<int32_t>::max();
-    for (int pass = 0; pass < 10; ++pass) {
+    // Each wait ends at the clock's next tick, never before it. A thread
+    // starved on a loaded machine may come back a tick or more late, pass
+    // after pass, so the test waits for one pass that comes back at the next
+    // tick: a wait that lasts a tick more never does, however long it goes on.
+    const auto giveUp = std::chrono::steady_clock::now() + 10s;
+    int32_t passes = 0;
+    bool atTheNextTick = false;
+    while (!atTheNextTick && std::chrono::steady_clock::now() < giveUp) {
         const int32_t before = platform::tickCount();
-        EXPECT_FALSE(platform::idleWaitUntilNextTick());
+        ASSERT_FALSE(platform::idleWaitUntilNextTick());
         const int32_t ticks = platform::tickCount() - before;
-        EXPECT_GE(ticks, 1);
-        fewest = std::min(fewest, ticks);
+        ASSERT_GE(ticks, 1) << "a wait ended before the next tick";
+        atTheNextTick = ticks == 1;
+        ++passes;
     }
-    EXPECT_EQ(fewest, 1);
+    EXPECT_TRUE(atTheNextTick) << "no wait of " << passes << " ended at the next tick";
 }
 
 TEST(IdleWait, AWakeUpFromAnotherThreadOrBeforeTheWaitEndsItAtOnce) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/callback.h"
 #include "toolkit/font.h"
+#include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/font_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
@@ -33,6 +34,25 @@ inline PixelMap screenMap(const ToolkitScreen& screen, const Rect& r,
     return legendRows(
         r.left, r.top, r.right, r.bottom, [&](int32_t x, int32_t y) { return screen.pixel(x, y); }, legend,
         '?');
+}
+
+// The widget's bounds on the screen, through its own window's port.
+inline Rect boundsOnScreen(VXWidget* widget) {
+    widget->refresh();
+    Rect r = widget->bounds();
+    rectLocalToGlobal(r);
+    return r;
+}
+
+// A widget's raised edge on the screen: its top row and then, after a '|',
+// its left column, each less its last pixel, from the legend.
+inline std::string topLeftEdge(const ToolkitScreen& screen, VXWidget* widget,
+                               const std::map<uint32_t, char>& legend) {
+    const PixelMap map = screenMap(screen, boundsOnScreen(widget), legend);
+    std::string left;
+    for (const std::string& row : map)
+        left += row.front();
+    return map.front().substr(0, map.front().size() - 1) + "|" + left.substr(0, left.size() - 1);
 }
 
 // A screen whose windows are plain shells of one widget each, at the

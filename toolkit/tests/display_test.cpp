@@ -5,8 +5,10 @@
 #include "graphics/colour_lookup.h"
 #include "graphics/pointer.h"
 #include "graphics/tests/kernel_fixture.h"
+#include "toolkit/pixmap.h"
 #include "toolkit/screen.h"
 #include "toolkit/screen_cursor.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,23 @@ TEST_F(Display, StartUpBlackensThePaletteAndKeepsTheScreenPort) {
         ASSERT_TRUE(entry.blue == 0 && entry.green == 0 && entry.red == 0);
     EXPECT_EQ(toolkitScreenPort, theGrafPort);
     EXPECT_EQ(screenBitsPerPixel(), 24);
+}
+
+// The toolkit keeps the screen port of its start-up; a start of the kernel
+// after the toolkit's screen has gone rebuilds that port, which then tells
+// the new screen's depth.
+TEST_F(Display, APixmapMadeAfterAStartAgainHasTheNewScreensDepth) {
+    { toolkit_test::ToolkitScreen screen; }
+    ASSERT_NE(toolkitScreenPort, nullptr);
+    ASSERT_EQ(StartGraphics(600, 800, 16, nullptr), 1);
+    Pixmap sixteen = Pixmap::allocate(3, 2);
+    EXPECT_EQ(sixteen.depth(), 16);
+    EXPECT_EQ(sixteen.rowBytes(), 8);
+    sixteen.free();
+    ASSERT_EQ(StartGraphics(600, 800, 24, nullptr), 1);
+    Pixmap twentyFour = Pixmap::allocate(3, 2);
+    EXPECT_EQ(twentyFour.depth(), 24);
+    twentyFour.free();
 }
 
 TEST_F(Display, WidgetDefaultsAndOtherEntries) {

@@ -223,6 +223,8 @@ TEST_F(FontTest, CountAnswersTheBlankWhereTheLastFittingLineBroke) {
     onTextPort(canvas);
     const Rect box{0, 0, 59, 29}; // ten characters by three lines
     EXPECT_EQ(countWrappedLines(FontText("one two", &font), box), 0) << "fits";
+    EXPECT_EQ(countWrappedLines(FontText("one two three", &font), box), 0)
+        << "ends on the last line that fits";
     EXPECT_EQ(countWrappedLines(FontText("one two three four five six", &font), box), 13);
     EXPECT_EQ(countWrappedLines(FontText("abcdefghijklmnopqrstuvwxyz", &font), box), 19)
         << "broken words keep their last character before the last line";
@@ -254,6 +256,18 @@ TEST_F(FontTest, WrappedTextDrawsEachLineWhereItBelongs) {
         onTextPort(canvas);
         drawWrappedText(text, {0, 0, 59, 25}, alignLeft, ink, {0, 0, 59, 25});
         EXPECT_EQ(canvas.pixels(), reference(60, 50, font, {{"one two", 0, 0}, {"three", 0, 10}}));
+    }
+    // A line goes in while its top plus its height is not beyond the Rect's
+    // bottom coordinate: at bottom 29 the third line (20 + 10) stays out.
+    for (const int16_t bottom : {29, 30}) {
+        Canvas canvas(60, 50, 24);
+        onTextPort(canvas);
+        drawWrappedText(text, {0, 0, 59, bottom}, alignLeft, ink, {0, 0, 59, 49});
+        if (bottom == 29)
+            EXPECT_EQ(canvas.pixels(), reference(60, 50, font, {{"one two", 0, 0}, {"three", 0, 10}}));
+        else
+            EXPECT_EQ(canvas.pixels(),
+                      reference(60, 50, font, {{"one two", 0, 0}, {"three", 0, 10}, {"four", 0, 20}}));
     }
 }
 

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +100,38 @@ TEST_F(MenuBarOnScreen, APressOpensThePulldownAndAReleaseOverAnItemChoosesIt) {
     EXPECT_EQ(menuActive, 0);
     EXPECT_EQ(bar->openMenu(), nullptr);
     EXPECT_TRUE(eventManager->noPointerGrab());
+}
+
+// The item under the pointer shows armed, raised, on the screen; the item the
+// pointer left goes flat again.
+TEST_F(MenuBarOnScreen, TheItemUnderThePointerAloneShowsRaised) {
+    const Point at = centreOnScreen(game->ownerButton());
+    screen.press(at.x, at.y);
+    screen.runUntilIdle();
+    ASSERT_TRUE(game->menuShell().isMapped());
+    VXCascadeButton* quit = dynamic_cast<VXCascadeButton*>(game->childAfter(open));
+    ASSERT_NE(quit, nullptr);
+    const std::map<uint32_t, char> legend = {
+        {open->colour[0], 'L'}, {open->colour[1], 'D'}, {open->colour[3], 'b'}};
+    const std::string flat = toolkit_test::topLeftEdge(screen, open, legend);
+    ASSERT_EQ(flat.find_first_not_of("b|"), std::string::npos) << flat;
+    std::string raised = flat;
+    std::replace(raised.begin(), raised.end(), 'b', 'L');
+
+    const auto moveOver = [&](VXCascadeButton* item) {
+        const Point p = centreOnScreen(item);
+        screen.movePointer(p.x, p.y);
+        screen.runUntilIdle();
+    };
+    moveOver(open);
+    EXPECT_EQ(toolkit_test::topLeftEdge(screen, open, legend), raised);
+    EXPECT_EQ(toolkit_test::topLeftEdge(screen, quit, legend), flat);
+    moveOver(quit);
+    EXPECT_EQ(toolkit_test::topLeftEdge(screen, open, legend), flat) << "the item the pointer left";
+    EXPECT_EQ(toolkit_test::topLeftEdge(screen, quit, legend), raised);
+    screen.release(at.x + 300, at.y + 300);
+    screen.runUntilIdle();
+    EXPECT_FALSE(game->menuShell().isMapped());
 }
 
 TEST_F(MenuBarOnScreen, EscapeClosesTheOpenMenus) {

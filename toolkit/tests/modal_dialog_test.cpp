@@ -1,6 +1,6 @@
-// Titled modal dialogs answered by a scripted idle task, alt+F4, a run
-// refused while a grab is held, the chained closer, and title windows
-// deleted by their closers.
+// Titled modal dialogs and bare holders answered by a scripted idle task,
+// alt+F4, a run refused while a grab is held, the chained closer, and title
+// windows deleted by their closers.
 #include "toolkit/modal_dialog.h"
 
 #include "toolkit/event_manager.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,27 +32,61 @@ class Noted final : public Callback {
 
 using ModalDialogTest = toolkit_test::ScriptedRunTest;
 
-TEST_F(ModalDialogTest, AButtonWithADialogCloserEndsTheRunWithItself) {
-    ModalDialog dialog("Question");
-    auto* ok = new ColourPatch(40, 20, 0x00ff00);
-    ok->setCallback(Callback::make<DialogHolder>(&dialog));
-    dialog.add(ok);
-    bool shownOnDialogLayer = false;
-    script(dialog, {[&] {
-               shownOnDialogLayer = dialog.shell->isMapped() && dialog.shell->layer() == dialogLayer;
-               ok->fireCallback(nullptr);
-           }});
-    EXPECT_EQ(dialog.run(-1, -1), 0);
-    EXPECT_TRUE(shownOnDialogLayer);
-    EXPECT_EQ(dialog.result, ok);
-    EXPECT_FALSE(dialog.shell->isMapped()) << "the window goes, the shell stays";
-    EXPECT_EQ(dialog.closeAction(), nullptr);
+// The titled dialog and the bare holder (with a shell of its caller's, as
+// the game's own dialogs have) run alike.
+struct Holder {
+    const char* name;
+    std::function<DialogHolder*()> make;
+    std::function<int32_t(DialogHolder&, int32_t, int32_t)> run;
+};
 
-    // A second run starts from result 0; alt+F4 answers 0.
-    script(dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
-    EXPECT_EQ(dialog.run(10, 10), 0);
-    EXPECT_EQ(dialog.result, nullptr);
-    EXPECT_EQ(dialog.done, 1);
+const Holder holders[] = {
+    {"ModalDialog", [] { return new ModalDialog("Question"); },
+     [](DialogHolder& dialog, int32_t x, int32_t y) { return static_cast<ModalDialog&>(dialog).run(x, y); }},
+    {"DialogHolder",
+     [] {
+         auto* holder = new DialogHolder;
+         holder->shell.reset(new VXPlainShell(0, 0));
+         return holder;
+     },
+     [](DialogHolder& dialog, int32_t x, int32_t y) { return dialog.run(x, y); }},
+};
+
+TEST_F(ModalDialogTest, EitherHolder_EndsTheRunWithTheButtonAndStartsEachRunFromNothing) {
+    for (const Holder& holder : holders) {
+        SCOPED_TRACE(holder.name);
+        std::unique_ptr<DialogHolder> dialog(holder.make());
+        auto* ok = new ColourPatch(40, 20, 0x00ff00);
+        ok->setCallback(Callback::make<DialogHolder>(dialog.get()));
+        dialog->add(ok);
+        bool shownOnDialogLayer = false;
+        script(*dialog, {[&] {
+            shownOnDialogLayer = dialog->shell->isMapped() && dialog->shell->layer() == dialogLayer;
+            ok->fireCallback(nullptr);
+        }});
+        EXPECT_EQ(holder.run(*dialog, -1, -1), 0);
+        EXPECT_TRUE(shownOnDialogLayer);
+        EXPECT_EQ(dialog->result, ok);
+        EXPECT_FALSE(dialog->shell->isMapped()) << "the window goes, the shell stays";
+        if (auto* titled = dynamic_cast<ModalDialog*>(dialog.get()))
+            EXPECT_EQ(titled->closeAction(), nullptr);
+
+        // A second run starts from result 0; alt+F4 answers 0.
+        script(*dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});
+        EXPECT_EQ(holder.run(*dialog, 10, 10), 0);
+        EXPECT_EQ(dialog->result, nullptr);
+        EXPECT_EQ(dialog->done, 1);
+
+        // Refused while a widget holds the grab: nothing shows, nothing is left.
+        ColourPatch grabber(8, 8, 0);
+        eventManager->grabPointer(&grabber);
+        dialog->result = &grabber;
+        EXPECT_EQ(holder.run(*dialog, 10, 10), -1);
+        EXPECT_EQ(dialog->result, nullptr);
+        EXPECT_EQ(dialog->done, 0);
+        EXPECT_EQ(dialog->shell->frame(), nullptr);
+        eventManager->releasePointer(&grabber);
+    }
 }
 
 TEST_F(ModalDialogTest, TheCloseActionRunsTheCallbackFirstAndEndsTheRunWithTheCloseButton) {

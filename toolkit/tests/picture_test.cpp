@@ -384,6 +384,11 @@ TEST_F(PictureKernel, ConvertIntoCopiesACellLeavingOutTheMaskedPixels) {
     Picture::convertInto(cell, 0, 10, Picture());
     EXPECT_EQ(map.at(560, 0), 0x222222u);
     EXPECT_EQ(map.at(0, 10), 0x222222u);
+    // The last cell of a row and of a column, its edges the grafmap's.
+    Picture::convertInto(cell, 512, 6, mask);
+    EXPECT_EQ(map.at(574, 69), recordPixel(record, 62, 63));
+    EXPECT_EQ(map.at(512, 6), 0x222222u) << "masked";
+    EXPECT_EQ(map.at(513, 6), recordPixel(record, 1, 0));
 }
 
 // Masks of runs of every length, from a seed: marked pixels hold the key.

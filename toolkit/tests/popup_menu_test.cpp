@@ -11,12 +11,14 @@
 #include "toolkit/modal_dialog.h"
 #include "toolkit/port_wrappers.h"
 #include "toolkit/shell_kinds.h"
+#include "toolkit/tests/controls_fixture.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/tests/held_menu_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,39 @@ TEST_F(PopupMenuOnScreen, ReleasingOverAnEntryChoosesItAndFiresAfterTheClose) {
     EXPECT_EQ(menu->selectedIndex(), 3);
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(menu->popupColumn().children().isEmpty());
+}
+
+// The entry under the pointer shows raised on the screen; the one the pointer
+// left goes flat again.
+TEST_F(PopupMenuOnScreen, TheEntryUnderThePointerAloneShowsRaised) {
+    open(makeMenu(5));
+    const Point at = centreOnScreen(menu);
+    screen.press(at.x, at.y);
+    screen.runUntilIdle();
+    ASSERT_TRUE(menu->isOpen());
+    PopupMenuItem* second = itemAt(menu->entryList(), 1);
+    PopupMenuItem* fourth = itemAt(menu->entryList(), 3);
+    const std::map<uint32_t, char> legend = {{second->colour[0], 'L'},
+                                             {second->colour[1], 'D'},
+                                             {second->colour[2], 't'},
+                                             {second->colour[3], 'b'}};
+    const auto edge = [&](PopupMenuItem* entry) { return toolkit_test::topLeftEdge(screen, entry, legend); };
+    const std::string flat = edge(second);
+    ASSERT_EQ(flat.find_first_not_of("b|"), std::string::npos) << flat;
+    const std::string raised = std::string(flat.find('|'), 'L') + "|" + std::string(entryPixels - 1, 'L');
+
+    const Point over = centreOnScreen(second);
+    screen.movePointer(over.x, over.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(edge(second), raised);
+    EXPECT_EQ(edge(fourth), flat);
+
+    const Point next = centreOnScreen(fourth);
+    screen.movePointer(next.x, next.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(edge(second), flat) << "the entry the pointer left";
+    EXPECT_EQ(edge(fourth), raised);
+    releaseOn(*menu, -1);
 }
 
 TEST_F(PopupMenuOnScreen, ReleasingOutsideClosesWithoutAChoice) {

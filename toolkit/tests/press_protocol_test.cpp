@@ -1,7 +1,8 @@
 // The press protocol that every clickable control follows, as one table of
 // input sequences over push buttons, toggles, picture buttons and picture
 // panels: the callback fires only on a left release over the control, and
-// no grab or pressed look is left behind.
+// no grab or pressed look is left behind, and after each step the screen
+// shows the state it left.
 #include "toolkit/button_behavior.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/picture_composites.h"
@@ -9,10 +10,12 @@
 #include "toolkit/tests/controls_fixture.h"
 #include "toolkit/tests/picture_fixture.h"
 #include "toolkit/vx_label.h"
+#include "toolkit/widget_support.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,8 @@ TEST_P(PressProtocol, FiresOnlyOnALeftReleaseOverTheControl) {
     const Rect r = control->bounds();
     const int32_t inX = wx + (r.left + r.right) / 2, inY = wy + (r.top + r.bottom) / 2;
     const int32_t outX = wx - 40, outY = wy - 40;
+    Rect window = root->bounds();
+    window.offset(wx, wy);
     for (Step step : sequence.steps) {
         switch (step) {
         case pressIn:
@@ -146,6 +151,12 @@ TEST_P(PressProtocol, FiresOnlyOnALeftReleaseOverTheControl) {
             break;
         }
         screen.runUntilIdle();
+        // The screen already shows the state the step left: drawing the
+        // window's widget afresh changes no pixel.
+        const std::vector<uint32_t> shown = screen.pixelsIn(window);
+        redrawIfShowing(*root);
+        EXPECT_EQ(screen.pixelsIn(window), shown)
+            << "step " << static_cast<int>(step) << " left a stale look";
     }
     EXPECT_EQ(fired, sequence.fired);
     EXPECT_FALSE(kind.armed(control));

@@ -198,7 +198,11 @@ TEST_F(ScrollBarOnScreen, AHeldArrowStepsAtThePressThen33TicksLaterAtASteadyPace
     EXPECT_EQ(bar.value(), 2);
     screen.runUntilIdle();
     EXPECT_EQ(bar.value(), 2) << "no step on every idle turn";
-    screen.advanceTicks(arrowRepeatDelay + arrowRepeatPause);
+    // The steps after it come one a pause and a delay apart, not sooner.
+    screen.advanceTicks(arrowRepeatDelay + arrowRepeatPause - 1);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar.value(), 2);
+    screen.advanceTicks(1);
     screen.runUntilIdle();
     EXPECT_EQ(bar.value(), 3);
     screen.release(arrow.x, arrow.y);
@@ -211,14 +215,16 @@ TEST_F(ScrollBarOnScreen, AHeldArrowStepsAtThePressThen33TicksLaterAtASteadyPace
 }
 
 // The arrow's glyph as drawn on the screen: its inside (the bounds shrunk
-// by 2) row by row, 1 where the glyph's ink is.
-std::vector<std::vector<int>> glyphOf(const toolkit_test::ToolkitScreen& screen, VXWidget* arrow) {
+// by 2, moved by shift each way) row by row, 1 where the glyph's ink is.
+std::vector<std::vector<int>> glyphOf(const toolkit_test::ToolkitScreen& screen, VXWidget* arrow,
+                                      int32_t shift = 0) {
     // The arrows draw in their third colour, the scheme's third entry.
     const uint32_t ink = colorScheme->colour(3);
     arrow->refresh();
     Rect r = arrow->bounds();
     rectLocalToGlobal(r);
     r.expand(-2, -2);
+    r.offset(shift, shift);
     std::vector<std::vector<int>> rows;
     for (int32_t y = r.top; y <= r.bottom; ++y) {
         rows.emplace_back();
@@ -266,6 +272,18 @@ TEST_F(ScrollArrows, EachDirectionPointsItsWayAndStepsItsWay) {
             EXPECT_EQ(left[y][x], up[x][y]) << x << "," << y;
             EXPECT_EQ(right[y][x], left[y][n - 1 - x]) << x << "," << y;
         }
+
+    // Held down, the glyph moves one pixel right and down; at the release it
+    // is back in its place.
+    VXWidget* held = vertical->bar->forwardArrow();
+    const Point on = centreOnScreen(held);
+    screen.press(on.x, on.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(glyphOf(screen, held, 1), down) << "pressed";
+    screen.release(on.x, on.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(glyphOf(screen, held), down) << "released";
+    vertical->bar->setValue(5);
 
     // Up and left step backward, down and right forward.
     struct Case {

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using toolkit_test::ColourPatch;
@@ -146,6 +149,30 @@ TEST_F(FrameKinds, TheTitleShowsTheInactiveColoursWhileAnotherWindowIsActive) {
     EXPECT_EQ(screen.pixel(150, 45), inactive);
     screen.click(150, 45);
     EXPECT_EQ(screen.pixel(150, 45), active);
+}
+
+// A new title shows at once in the bar of a window that is open, and the old
+// one is gone from it.
+TEST_F(FrameKinds, ANewTitleIsDrawnAtOnceOverTheOld) {
+    FramedShell* shell = client(200, 100);
+    auto* frame = shell->openIn<TitleFrame>(50, 40, static_cast<Callback*>(nullptr));
+    screen.runUntilIdle();
+    Rect inside = toolkit_test::boundsOnScreen(frame->titleLabel());
+    inside.expand(-1, -1);
+    const uint32_t background = colorScheme->colour(ColorScheme::activeTitleBackground);
+    const auto inked = [&] {
+        const std::vector<uint32_t> pixels = screen.pixelsIn(inside);
+        return pixels.size() - static_cast<size_t>(std::count(pixels.begin(), pixels.end(), background));
+    };
+    ASSERT_EQ(inked(), 0u) << "an empty title";
+
+    frame->setTitle("Inventory");
+    const std::vector<uint32_t> titled = screen.pixelsIn(inside);
+    EXPECT_GT(inked(), 20u) << "the new title shows";
+    frame->setTitle("");
+    EXPECT_EQ(inked(), 0u) << "the old title is left in the bar";
+    frame->setTitle("Inventory");
+    EXPECT_EQ(screen.pixelsIn(inside), titled);
 }
 
 TEST_F(FrameKinds, ResizeHandlesShowCornerAndEdgeCursors) {

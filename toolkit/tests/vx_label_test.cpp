@@ -5,10 +5,15 @@
 #include "toolkit/vx_label.h"
 
 #include "toolkit/event_manager.h"
+#include "toolkit/picture.h"
 #include "toolkit/row_column.h"
 #include "toolkit/tests/controls_fixture.h"
+#include "toolkit/vx_composite.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -129,6 +134,37 @@ TEST_F(ControlLooks, PushButtonNormalPressedAndInsensitive) {
     EXPECT_TRUE(grey[4].substr(5, 6) == "gbgbgb" || grey[4].substr(5, 6) == "bgbgbg") << grey[4];
     EXPECT_NE(grey[4].substr(5, 6), grey[5].substr(5, 6));
     EXPECT_EQ(grey[18], "LbbbbbbbbbbbbbbD");
+}
+
+// A new text shows at once on a label that is showing, over the window's
+// picture (a label is transparent), and the old one is gone from the screen.
+TEST_F(ControlLooks, ANewTextIsDrawnAtOnceOverTheOld) {
+    REQUIRE_FONT(fon, "6x10");
+    toolkit_test::SixByTenSystemFont font(fon);
+    auto* board = new VXComposite;
+    board->setSize(60, 20);
+    board->setPicture(Picture::blank(8, 8));
+    auto* label = new VXLabel("MMMM");
+    label->colour[2] = 0xffffff;
+    board->add(label);
+    openWith(board, wx, wy);
+    const auto inked = [](const PixelMap& map) {
+        int32_t count = 0;
+        for (const std::string& row : map)
+            count += static_cast<int32_t>(std::count(row.begin(), row.end(), 'w'));
+        return count;
+    };
+    const PixelMap first = look(*label);
+    ASSERT_GT(inked(first), 20) << "the first text shows";
+
+    label->setText("");
+    const PixelMap cleared = look(*label);
+    EXPECT_EQ(inked(cleared), 0) << "the old text is left on the screen";
+    for (const std::string& row : cleared)
+        EXPECT_EQ(row, std::string(row.size(), 'k'));
+
+    label->setText("MMMM");
+    EXPECT_EQ(look(*label), first);
 }
 
 TEST_F(ControlLooks, CheckToggleOffAndOn) {

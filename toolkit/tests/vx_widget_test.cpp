@@ -4,6 +4,7 @@
 
 #include "toolkit/callback.h"
 #include "toolkit/color_scheme.h"
+#include "toolkit/drawing.h"
 #include "toolkit/picture.h"
 #include "toolkit/shell_kinds.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
@@ -241,6 +242,71 @@ TEST_F(WidgetTest, CompositeBackground_IsPaintedOnlyWhereNoOpaqueChildPaints) {
     EXPECT_EQ(screen.pixel(110, 110), toolkit_test::windowBackground) << "under the opaque child";
     EXPECT_EQ(screen.pixel(110, 130), 0u) << "under the transparent child";
     EXPECT_EQ(screen.pixel(170, 110), 0u) << "beside the children";
+}
+
+// A child added to a composite that shows is drawn at once; a child taken
+// out leaves what lies beneath it on the screen.
+TEST_F(WidgetTest, AddAndRemoveChild_WhileShowingDrawAtOnce) {
+    std::unique_ptr<VXPlainShell> shell(new VXPlainShell(0, 0));
+    auto* board = new VXComposite;
+    board->setSize(80, 40);
+    board->setPicture(Picture::blank(8, 8));
+    shell->add(board);
+    shell->createFrame(100, 100);
+    const Rect patchOnScreen = Rect::fromOriginSize(130, 110, 20, 10);
+    ASSERT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0u)) << "the board before";
+
+    auto* patch = new ColourPatch(20, 10, 0xc03020);
+    patch->moveTo(30, 10);
+    board->addChild(patch);
+    EXPECT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0xc03020u)) << "the child added";
+
+    board->removeChild(patch);
+    EXPECT_EQ(screen.pixelsIn(patchOnScreen), std::vector<uint32_t>(200, 0u)) << "the child taken out";
+    delete patch;
+}
+
+// A background picture is tiled on a grid anchored at the port's origin,
+// whatever the widget's corner and whatever part of it is drawn again.
+TEST_F(WidgetTest, BackgroundTiles_LieOnTheGridOfThePortsOrigin) {
+    constexpr int32_t tileWide = 4, tileHigh = 3;
+    Picture* tile = Picture::blank(tileWide, tileHigh);
+    const auto colourAt = [](int32_t x, int32_t y) {
+        return 0x204000u + uint32_t(x) * 0x100000u + uint32_t(y) * 0x11u;
+    };
+    for (int32_t y = 0; y < tileHigh; ++y)
+        for (int32_t x = 0; x < tileWide; ++x) {
+            uint8_t* pixel = tile->pixels().pixelAddress(x, y);
+            const uint32_t colour = colourAt(x, y);
+            pixel[0] = uint8_t(colour);
+            pixel[1] = uint8_t(colour >> 8);
+            pixel[2] = uint8_t(colour >> 16);
+        }
+    std::unique_ptr<VXPlainShell> shell(new VXPlainShell(0, 0));
+    auto* board = new VXComposite;
+    board->setSize(41, 22);
+    board->setPicture(tile);
+    board->moveTo(3, 2);
+    auto* wrapper = new VXComposite;
+    wrapper->setSize(60, 40);
+    wrapper->add(board);
+    shell->add(wrapper);
+    shell->createFrame(100, 100);
+    const auto expectGrid = [&](const char* when) {
+        const Rect r = board->bounds();
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = r.left; x <= r.right; ++x)
+                ASSERT_EQ(screen.pixel(100 + x, 100 + y), colourAt(x % tileWide, y % tileHigh))
+                    << when << " at " << x << "," << y;
+    };
+    expectGrid("the board as its window opened");
+    // A part uncovered (painted over here) and drawn again, its corner off
+    // the grid both ways.
+    const Rect part(11, 8, 32, 18);
+    board->refresh();
+    eraseRectWhite(part, 0x123456);
+    board->draw(part);
+    expectGrid("a part drawn again");
 }
 
 TEST_F(WidgetTest, ShellLayout_TakesItsChildsBoundsAndASecondChildIsIgnored) {
