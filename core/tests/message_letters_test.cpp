@@ -128,6 +128,23 @@ TEST(MessageLetters, AdvertisementFlagsStayReadable) {
     EXPECT_EQ(hostParser, &under.parser);
 }
 
+// The advertisement window's every state: the texts are taken only once the
+// shown advertisement has finished (3) or its view was closed (4).
+TEST(MessageLetters, AdvertisementTextsAreTakenOnlyWhenNoAdvertisementShows) {
+    const struct {
+        int state;
+        bool taken;
+    } rows[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        ParserUnderTest under;
+        under.recorder.answers.adWindowState = row.state;
+        const std::vector<std::string> taken{"setAdTexts(\"a\", \"b\")"};
+        EXPECT_EQ(under.feed(concat({{'8', 0x00}, {'a', 0, 'b', 0}})),
+                  row.taken ? taken : std::vector<std::string>{});
+    }
+}
+
 TEST(MessageLetters, TextsKeepTheir2999FirstBytes) {
     ParserUnderTest under;
     under.feed(concat({{'1'}, repeated(3500, 'a'), {0}}));

@@ -17,6 +17,7 @@
 #include "map/tests/map_fixture.h"
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,6 +218,11 @@ struct Script {
     std::string cursor;
 };
 
+// Scripts show by their names in failure reports.
+void PrintTo(const Script& script, std::ostream* out) {
+    *out << script.name;
+}
+
 class MapScripts : public MapInputScene, public ::testing::WithParamInterface<Script> {
   public:
     void place(int32_t n, int32_t cell, int32_t flags, uint8_t kind, uint32_t id) {
@@ -324,6 +330,25 @@ const Script scripts[] = {
      {{true, 42, 32, 32}},
      "\x02prices 5\r",
      {},
+     "",
+     "default"},
+    {"AKeeperOfTheOtherPriceListKind",
+     [](MapInputScene& s, MapView&) { static_cast<MapScripts&>(s).place(7, 42, 0, 15, 1); },
+     {{true, 42, 32, 32}},
+     "\x02prices 7\r",
+     {},
+     "",
+     "default"},
+    {"ATargetedClickEndsTheDoorMode",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile, 0, 77);
+         m.setCellFlags(41, cellMoveTarget);
+         setCursorMode(cursorDoor);
+     },
+     // The next click on a cell is a move again.
+     {{true, 42, 32, 32}, {true, 41, 32, 32}},
+     "\x02M 5 4\r",
+     {"attack #77"},
      "",
      "default"},
     {"ATrainerSendsItsList",
@@ -560,6 +585,56 @@ TEST_F(MapInputScene, EveryModeValueClicksAndHoversByItsMasks) {
         EXPECT_EQ(shownCursor(), cursor);
         moveTo(43);
     }
+}
+
+// The cursor over a creature by the armed macro's icon: from 2560 on an
+// attack spell, 2525 a touch, any other the target; the macro waiting for a
+// target wins over the one last run; the door and default modes show the
+// macro's cursor too; a friendly creature with the preference off shows
+// none of its own.
+TEST_F(MapInputScene, TheCursorOverACreatureFollowsTheArmedMacrosIcon) {
+    constexpr int32_t none = -1;
+    const struct Row {
+        uint32_t mode;
+        int32_t pendingIcon, lastIcon;
+        int32_t flags;
+        uint16_t allowFriendly;
+        const char* cursor;
+    } rows[] = {
+        {cursorNormal, none, 2560, critterHostile, 0, "atkspll"},
+        {cursorNormal, none, 2559, critterHostile, 0, "target"},
+        {cursorNormal, none, 65535, critterHostile, 0, "atkspll"},
+        {cursorNormal, none, 2525, critterHostile, 0, "touch"},
+        {cursorNormal, none, 2524, critterHostile, 0, "target"},
+        {cursorNormal, none, 2526, critterHostile, 0, "target"},
+        {cursorNormal, 2560, 2525, critterHostile, 0, "atkspll"},
+        {cursorNormal, 2525, 2560, critterHostile, 0, "touch"},
+        {cursorNormal, 2559, 2560, critterHostile, 0, "target"},
+        {cursorDoor, none, 2560, critterHostile, 0, "atkspll"},
+        {0x800000, none, 2525, critterHostile, 0, "touch"},
+        // Leaving the empty cell showed "default"; the creature keeps it.
+        {cursorNormal, none, 2560, 0, 0, "default"},
+        {cursorNormal, none, 2560, 0, 1, "atkspll"},
+    };
+    placeCritter(5, 42, critterHostile, 0, 77);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.mode << std::dec << " " << row.pendingIcon << " "
+                                        << row.lastIcon << " flags " << row.flags);
+        placeCritter(5, 42, row.flags, 0, 77);
+        prefs.allowNonHostileTargetting = row.allowFriendly;
+        keySet.macro(1).icon = static_cast<uint16_t>(row.lastIcon);
+        keySet.macro(2).icon = static_cast<uint16_t>(row.pendingIcon == none ? 0 : row.pendingIcon);
+        keySet.targetingMacro = row.pendingIcon == none ? 0 : 2;
+        moveTo(43);
+        setCursorMode(row.mode);
+        manager.setCursor("wait");
+        moveTo(42);
+        EXPECT_EQ(shownCursor(), row.cursor);
+    }
+    // Leaving the creature shows the default cursor again.
+    moveTo(43);
+    EXPECT_EQ(shownCursor(), "default");
+    keySet.targetingMacro = 0;
 }
 
 TEST_F(MapInputScene, AKeeperWhoDiscussesSendsPricesThenTheTalk) {

@@ -136,9 +136,14 @@ TEST_F(CommandLineTable, ChatAndYellAreEchoedOnANewLineBeforeTheySend) {
     typeCharacters("hello");
     run("enter");
     const TextLine* line = messages->store().newestLine();
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(TextStore::lineText(line), "hello");
     EXPECT_EQ(line->first.colour, 0x0000ffu);
-    EXPECT_EQ(TextStore::lineText(line->previous).back(), '\r');
+    // The line before the echo ends in its line break.
+    ASSERT_NE(line->previous, nullptr);
+    const std::string before = TextStore::lineText(line->previous);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), '\r');
     // Held, the echo waits for the release.
     run("busy");
     openBar();
