@@ -239,9 +239,11 @@ TEST_F(CommandLineTable, TheLineShowsItsTextInTheColourOfItsMode) {
         ASSERT_EQ(inked(row.ink), 0);
         commandLine->typeText("mmmm");
         EXPECT_GT(inked(row.ink), 20);
-        for (const auto& other : rows)
-            if (other.ink != row.ink)
+        for (const auto& other : rows) {
+            if (other.ink != row.ink) {
                 EXPECT_EQ(inked(other.ink), 0) << std::hex << other.ink;
+            }
+        }
     }
 }
 
