@@ -727,10 +727,14 @@ TEST_F(MapInputScene, AnObjectHighlightsOnlyOverItsPixels) {
     map->redrawDirty(false);
     moveTo(50, 5, 5);
     EXPECT_EQ(map->cells[50].highlighted, 0u);
+    EXPECT_FALSE(whiteOnRow(50, 30));
     moveTo(50, 20, 20); // the shape's corner pixel
     EXPECT_EQ(map->cells[50].highlighted, 1u);
+    // The object's white outline shows on the screen, and goes with the pointer.
+    EXPECT_TRUE(whiteOnRow(50, 30));
     moveTo(50, 19, 20);
     EXPECT_EQ(map->cells[50].highlighted, 0u);
+    EXPECT_FALSE(whiteOnRow(50, 30));
     // Without the flag nothing highlights.
     map->setCellFlags(50, 0);
     moveTo(50, 30, 30);
