@@ -16,6 +16,7 @@
 #include "map/run_time_random.h"
 #include "map/tests/map_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -764,6 +765,16 @@ TEST_F(MapInputScene, TheTickFlashesThePlayersCellWhileAHostileSharesIt) {
     screen.advanceTicks(10);
     screen.runUntilIdle();
     EXPECT_EQ(cellPixel(40, 32, 32), ground);
+    // A hostile creature between friendly ones in the cell flashes it too.
+    placeCritter(5, 40, 0, 0, 77);
+    placeCritter(6, 40, critterHostile, 0, 78);
+    placeCritter(7, 40, 0, 0, 79);
+    ASSERT_EQ(map->cells[40].critters.first(), map->critterRecords().record(5));
+    screen.advanceTicks(10);
+    screen.runUntilIdle();
+    const uint32_t shown = cellPixel(40, 32, 32);
+    EXPECT_TRUE(std::find(std::begin(flashColours), std::end(flashColours), shown) != std::end(flashColours))
+        << std::hex << shown;
     MapTickTimer::remove(tick);
 }
 
@@ -862,9 +873,12 @@ TEST_F(MapInputScene, EveryRoadOfTheIdlePose) {
     for (const Row& row : rows) {
         ++second;
         links.state = row.before;
+        map->cells[40].dirty = 0;
         runTimeRandom().seed(seedFor(row.numbers));
         tick.tick();
         EXPECT_EQ(links.state, row.after) << "from " << row.before;
+        // Every change of pose draws the player's cell again.
+        EXPECT_EQ(map->cells[40].dirty != 0, row.after != row.before) << "from " << row.before;
     }
 }
 
