@@ -380,6 +380,37 @@ const Script scripts[] = {
      {},
      "",
      "default"},
+    {"AnObjectWithoutTheHighlightFlagIsAMove",
+     [](MapInputScene&, MapView& m) {
+         m.setAdornment(50, pointableObject);
+         m.setCellFlags(50, cellMoveTarget);
+     },
+     {{true, 50, 32, 32}},
+     "\x02M 5 5\r",
+     {},
+     "",
+     "default"},
+    {"AHiddenCreaturesFigureShowsItsCursor",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile | critterHidden, 0, 77);
+         m.setCellId(44, critterPicture);
+     },
+     {{false, 44, 32, 32}},
+     "",
+     {},
+     "",
+     "target"},
+    {"AHiddenCreaturesFigureIsTargeted",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile | critterHidden, 0, 77);
+         m.setCellId(44, critterPicture);
+         m.setCellFlags(44, cellMoveTarget);
+     },
+     {{true, 44, 32, 32}},
+     "",
+     {"attack #77"},
+     "",
+     "default"},
     {"AnObjectCellClickedOffTheShapeMoves",
      [](MapInputScene&, MapView& m) {
          m.setAdornment(50, pointableObject);
@@ -405,6 +436,17 @@ const Script scripts[] = {
      [](MapInputScene&, MapView& m) {
          m.setDrawID(39, doorTile);
          setCursorMode(cursorDoor);
+     },
+     {{true, 39, 32, 32}},
+     "",
+     {"open W"},
+     "",
+     "default"},
+    {"TheDoorModeEmptiesTheLineFirst",
+     [](MapInputScene& s, MapView& m) {
+         m.setDrawID(39, doorTile);
+         setCursorMode(cursorDoor);
+         static_cast<MapScripts&>(s).commandLine().line = "look";
      },
      {{true, 39, 32, 32}},
      "",
@@ -659,6 +701,9 @@ TEST_F(MapInputScene, TheLockerBesideThePlayerOpensItsWindow) {
 }
 
 TEST_F(MapInputScene, ClearMarksGivesThePlayersNeighboursTheirDirections) {
+    keySet.targetingMacro = 3;
+    map->clearMarks();
+    EXPECT_EQ(keySet.targetingMacro, 0) << "no macro waits for a target any more";
     for (int32_t n = 0; n < 81; ++n) {
         int32_t expected = -1;
         for (int32_t d = 0; d < 8; ++d)
@@ -688,12 +733,24 @@ TEST_F(MapInputScene, ThePathStopsGrowingAfterSixSteps) {
 
 TEST_F(MapInputScene, LeavingACreatureRestoresTheDefaultCursor) {
     placeCritter(5, 42, critterHostile, 0, 77);
+    // The hovered creature's yellow name box shows at the cell's top, and
+    // goes when the pointer leaves.
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
     moveTo(42);
     EXPECT_EQ(shownCursor(), "target");
     EXPECT_EQ(map->cells[42].hovered, 1u);
+    EXPECT_EQ(cellPixel(42, 32, 2), 0xffff00u);
     moveTo(43);
     EXPECT_EQ(shownCursor(), "default");
     EXPECT_EQ(map->cells[42].hovered, 0u);
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
+    // Leaving the map altogether puts it out as well.
+    moveTo(42);
+    ASSERT_EQ(cellPixel(42, 32, 2), 0xffff00u);
+    screen.movePointer(790, 590);
+    screen.runUntilIdle();
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
+    EXPECT_EQ(shownCursor(), "default");
     // In a targeting mode the cursor stays as the mode set it.
     setCursorMode(0x2);
     manager.setCursor("fire");
@@ -719,6 +776,13 @@ TEST_F(MapInputScene, ADoubleDoorHighlightsAsOneShapeWhileThePointerIsOnIt) {
     EXPECT_EQ(map->cells[39].doorNub, 0u);
     EXPECT_EQ(map->cells[40].openSide, 3);
     EXPECT_EQ(map->cells[39].openSide, 4);
+    EXPECT_FALSE(whiteOnRow(40, 32));
+    // Leaving the cell from the door's shape puts the highlight out too.
+    moveTo(40, 10, 32);
+    ASSERT_TRUE(whiteOnRow(40, 32));
+    moveTo(41);
+    EXPECT_EQ(map->cells[40].highlighted, 0u);
+    EXPECT_EQ(map->cells[39].doorNub, 0u);
     EXPECT_FALSE(whiteOnRow(40, 32));
 }
 
