@@ -382,6 +382,31 @@ TEST_F(CellDrawing, HoveredCreatureShowsNameBoxIconsBarAndMarks) {
     EXPECT_NE(bufferPixel(x0 + 32 + 20, iconRow + 17 + 5), 0x00aaaau);
 }
 
+// Health beyond 0 to 100 is drawn as its nearest end: an empty or a full
+// bar, never wider than its frame.
+TEST_F(CellDrawing, HealthOutsideItsRangeDrawsAsItsEnds) {
+    const struct {
+        int32_t health;
+        bool empty;
+    } rows[] = {{-40, true}, {0, true}, {100, false}, {250, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.health);
+        critterOn(2, 30, critterHostile, row.health, "Rat");
+        map->setHovered(30, 1);
+        map->redrawDirty(false);
+        const int32_t x0 = map->cells[30].rect.left, y0 = map->cells[30].rect.top;
+        FontText name("Rat");
+        const int32_t bx = x0 + 32 - 15, by = y0 + name.height() + 4;
+        // 100 health empties nothing; 0 empties 25 pixels, from the bar's left.
+        EXPECT_EQ(bufferPixel(bx + 1, by + 1), row.empty ? 0xffffffu : 0x0d0e0fu);
+        EXPECT_EQ(bufferPixel(bx + 24, by + 1), row.empty ? 0xffffffu : 0x0d0e0fu);
+        EXPECT_NE(bufferPixel(bx - 1, by + 1), 0xffffffu) << "nothing left of the bar";
+        map->setHovered(30, 0);
+        map->removeCritter(2);
+        map->redrawDirty(false);
+    }
+}
+
 TEST_F(CellDrawing, ATallNameFontKeepsTheAnnotationsInsideTheirCell) {
     // The name box alone takes 44 of the cell's 64 rows: the bar, the marks
     // and the icons below it reach past the cell's bottom.
