@@ -14,12 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -122,13 +117,7 @@ TEST_F(MacroListTest, EachFlagBoxStoresItsOwnField) {
 
 // Ok writes the macros to the character's key file at once.
 TEST_F(MacroListTest, OkWritesTheMacrosToTheCharacterFile) {
-    // The character files are relative to the working folder: a folder of
-    // the test's own (tests run side by side).
-    const std::filesystem::path previous = std::filesystem::current_path();
-    const std::string folder = std::string("macros-") + std::to_string(::getpid());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
+    panels_test::OwnFolder folder("macros");
     char savedName[sizeof prefs.characterName];
     std::memcpy(savedName, prefs.characterName, sizeof savedName);
     prefs.setCharacterName("Tester");
@@ -137,12 +126,9 @@ TEST_F(MacroListTest, OkWritesTheMacrosToTheCharacterFile) {
     editor->nameField()->setText("Bow low");
     editor->apply();
     close(editor->titleWindow());
-    std::ifstream file("crts/Tester.key", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes = panels_test::OwnFolder::bytesOf("crts/Tester.key");
     EXPECT_NE(bytes.find("Bow low"), std::string::npos) << bytes.size() << " bytes";
     std::memcpy(prefs.characterName, savedName, sizeof savedName);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MacroListTest, AnEditorWhoseMacroWentStoresNothing) {
