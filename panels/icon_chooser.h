@@ -80,6 +80,7 @@ class IconChooser : public VXRowColumn {
     ChoiceMenu* macroMenu() const { return menu; }
     PreviousIconButton* previousButton() const { return previous; }
     NextIconButton* nextButton() const { return next; }
+    IconPicture* iconPicture() const { return picture; }
 
   private:
     void repaint();

@@ -64,6 +64,10 @@ const LetterCase messageCases[] = {
      {'7', 0x00, 0x00, 0x00, 'H', 'i', 0x00},
      {"beginDraw(0, 0, 0, 0)", "setAdvisorTimeout(1, 4)", "setAdvisorFace(1, 10001, \"ADVS\")",
       "showAdvisorMessage(1, \"Hi\")", "endDraw()"}},
+    {"AdvisorMessageWithItsOwnFace",
+     {'7', 0x00, 0x27, 0x12, 'H', 'i', 0x00},
+     {"beginDraw(0, 0, 0, 0)", "setAdvisorTimeout(1, 4)", "setAdvisorFace(1, 10002, \"ADVS\")",
+      "showAdvisorMessage(1, \"Hi\")", "endDraw()"}},
     {"AdvisorMessageOfAnotherKindEndsAfterTheFace", {'7', 0x02, 0x00, 0x05, 'b'}, {"setHostReady(false)"}},
     {"AdvertisementTexts",
      concat({{'8', 0x00}, textBytes("one"), {0}, textBytes("two"), {0}}),
@@ -126,6 +130,23 @@ TEST(MessageLetters, AdvertisementFlagsStayReadable) {
     EXPECT_STREQ(under.parser.adText(0), "a");
     EXPECT_STREQ(under.parser.adText(1), "b");
     EXPECT_EQ(hostParser, &under.parser);
+}
+
+// The advertisement window's every state: the texts are taken only once the
+// shown advertisement has finished (3) or its view was closed (4).
+TEST(MessageLetters, AdvertisementTextsAreTakenOnlyWhenNoAdvertisementShows) {
+    const struct {
+        int state;
+        bool taken;
+    } rows[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true}, {5, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        ParserUnderTest under;
+        under.recorder.answers.adWindowState = row.state;
+        const std::vector<std::string> taken{"setAdTexts(\"a\", \"b\")"};
+        EXPECT_EQ(under.feed(concat({{'8', 0x00}, {'a', 0, 'b', 0}})),
+                  row.taken ? taken : std::vector<std::string>{});
+    }
 }
 
 TEST(MessageLetters, TextsKeepTheir2999FirstBytes) {

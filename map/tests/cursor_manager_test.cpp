@@ -46,16 +46,36 @@ TEST_F(Cursors, SelectingTwiceOrAddingAgainChangesNothing) {
 
 TEST_F(Cursors, AnimatedCursorChangesFrameOnlyAfterMoreThan33Ticks) {
     manager.setCursor("wfire");
-    platform::setTickCount(1033);
-    manager.animateCurrent();
+    // The clock at each idle call and the frame the window then shows.
+    const struct {
+        int32_t ticks;
+        const char* shown;
+    } steps[] = {{1033, "wfire1"}, {1034, "wfire2"}, {1034, "wfire2"}, {1067, "wfire2"},
+                 {1068, "wfire3"}, {1102, "wfire1"}, {1136, "wfire2"}};
+    for (const auto& step : steps) {
+        platform::setTickCount(step.ticks);
+        manager.animateCurrent();
+        EXPECT_EQ(recentCursorNames().back(), step.shown) << step.ticks;
+    }
+    EXPECT_EQ(recentCursorNames(),
+              (std::vector<std::string>{"wfire1", "wfire2", "wfire3", "wfire1", "wfire2"}));
+}
+
+// Selected again, an animated cursor shows the frame it stood at and then
+// starts its frames afresh from that moment.
+TEST_F(Cursors, AnAnimatedCursorSelectedAgainRestartsItsFrames) {
+    manager.setCursor("wwall");
     platform::setTickCount(1034);
     manager.animateCurrent();
+    manager.setCursor("target");
+    platform::setTickCount(1050);
+    clearRecentCursorNames();
+    manager.setCursor("wwall");
+    platform::setTickCount(1083); // 33 ticks after the selection: no frame yet
     manager.animateCurrent();
-    platform::setTickCount(1068);
+    platform::setTickCount(1084);
     manager.animateCurrent();
-    platform::setTickCount(1102);
-    manager.animateCurrent();
-    EXPECT_EQ(recentCursorNames(), (std::vector<std::string>{"wfire1", "wfire2", "wfire3", "wfire1"}));
+    EXPECT_EQ(recentCursorNames(), (std::vector<std::string>{"wwall2", "wwall2"}));
 }
 
 TEST_F(Cursors, CrossedVariantShowsAtOnceOnTheCurrentCursor) {

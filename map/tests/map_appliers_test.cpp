@@ -23,6 +23,8 @@ struct ApplierCase {
     Bytes bytes;
     std::set<int32_t> dirty;
     std::function<void(MapView&)> check;
+    // Sets what the host bytes cannot, before them.
+    std::function<void(MapView&)> arrange = nullptr;
 };
 
 void PrintTo(const ApplierCase& c, std::ostream* out) {
@@ -98,6 +100,22 @@ const ApplierCase applierCases[] = {
          EXPECT_EQ(m.cells[40].multiPart, 5);
          EXPECT_EQ(m.cells[40].doorNub, 0u);
          EXPECT_EQ(m.cells[40].highlighted, 0u);
+     },
+     [](MapView& m) {
+         m.cells[40].doorNub = 0x21a0;
+         m.cells[40].highlighted = 1;
+     }},
+    {"AnUnchangedMultiPartKeepsTheDoorNubAndHighlight",
+     {'o', 0x20 + 40, 0x05, 0x00},
+     {'o', 0x20 + 40, 0x05, 0x00},
+     {},
+     [](MapView& m) {
+         EXPECT_EQ(m.cells[40].doorNub, 0x21a0u);
+         EXPECT_EQ(m.cells[40].highlighted, 1u);
+     },
+     [](MapView& m) {
+         m.cells[40].doorNub = 0x21a0;
+         m.cells[40].highlighted = 1;
      }},
     {"ItemsAddedAndTheFirstOfACodeRemoved",
      {'I', cellByte(7), 0x41, 0x42, 0x43, 0x44, 0x41, 0x42, 0x00},
@@ -166,6 +184,8 @@ TEST_P(MapAppliers, Apply) {
     const ApplierCase& c = GetParam();
     feed(c.before);
     clearMarks();
+    if (c.arrange)
+        c.arrange(*map);
     feed(c.bytes);
     std::set<int32_t> dirty;
     for (int32_t n = 0; n < 81; ++n)

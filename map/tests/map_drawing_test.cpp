@@ -357,12 +357,54 @@ TEST_F(CellDrawing, HoveredCreatureShowsNameBoxIconsBarAndMarks) {
     EXPECT_EQ(bufferPixel(bx + 1, by + 1), 0xffffffu);
     EXPECT_EQ(bufferPixel(bx + 24, by + 7), 0xffffffu);
     EXPECT_EQ(bufferPixel(bx + 25, by + 1), 0x0d0e0fu);
-    // Marks 1 and 8, six pixels apart, under the bar.
+    // Marks 1 and 8 (4 pixels wide), six pixels apart, under the bar.
     EXPECT_EQ(bufferPixel(bx, by + 9), 0x111111u);
+    EXPECT_EQ(bufferPixel(bx + 3, by + 9), 0x111111u);
+    for (const int32_t gap : {4, 5}) {
+        EXPECT_NE(bufferPixel(bx + gap, by + 9), 0x111111u) << gap;
+        EXPECT_NE(bufferPixel(bx + gap, by + 9), 0x555555u) << gap;
+    }
     EXPECT_EQ(bufferPixel(bx + 6, by + 9), 0x555555u);
-    // Icons: the first below the bar's row, the third in it.
-    EXPECT_EQ(bufferPixel(x0 + 8 + 5, by + 10 + 17 + 5), 0x00aaaau);
-    EXPECT_EQ(bufferPixel(x0 + 20 + 5, by + 10 + 5), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(bx + 9, by + 9), 0x555555u);
+    EXPECT_NE(bufferPixel(bx + 10, by + 9), 0x555555u);
+    // Icons: the first below the bar's row, the third in it, each from its
+    // corner; no second icon, its code being none.
+    const int32_t iconRow = by + 10;
+    EXPECT_EQ(bufferPixel(x0 + 8 + 5, iconRow + 17 + 5), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(x0 + 20 + 5, iconRow + 5), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(x0 + 20, iconRow + 5), 0x00aaaau);
+    EXPECT_NE(bufferPixel(x0 + 19, iconRow + 5), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(x0 + 30, iconRow), 0x00aaaau);
+    EXPECT_NE(bufferPixel(x0 + 30, iconRow - 1), 0x00aaaau);
+    EXPECT_EQ(bufferPixel(x0 + 8, iconRow + 17), 0x00aaaau);
+    EXPECT_NE(bufferPixel(x0 + 7, iconRow + 17), 0x00aaaau);
+    EXPECT_NE(bufferPixel(x0 + 8, iconRow + 16), 0x00aaaau);
+    EXPECT_NE(bufferPixel(x0 + 32 + 20, iconRow + 17 + 5), 0x00aaaau);
+}
+
+// Health beyond 0 to 100 is drawn as its nearest end: an empty or a full
+// bar, never wider than its frame.
+TEST_F(CellDrawing, HealthOutsideItsRangeDrawsAsItsEnds) {
+    const struct {
+        int32_t health;
+        bool empty;
+    } rows[] = {{-40, true}, {0, true}, {100, false}, {250, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.health);
+        critterOn(2, 30, critterHostile, row.health, "Rat");
+        map->setHovered(30, 1);
+        map->redrawDirty(false);
+        const int32_t x0 = map->cells[30].rect.left, y0 = map->cells[30].rect.top;
+        FontText name("Rat");
+        const int32_t bx = x0 + 32 - 15, by = y0 + name.height() + 4;
+        // 100 health empties nothing; 0 empties 25 pixels, from the bar's left.
+        EXPECT_EQ(bufferPixel(bx + 1, by + 1), row.empty ? 0xffffffu : 0x0d0e0fu);
+        EXPECT_EQ(bufferPixel(bx + 24, by + 1), row.empty ? 0xffffffu : 0x0d0e0fu);
+        EXPECT_NE(bufferPixel(bx - 1, by + 1), 0xffffffu) << "nothing left of the bar";
+        map->setHovered(30, 0);
+        map->removeCritter(2);
+        map->redrawDirty(false);
+    }
 }
 
 TEST_F(CellDrawing, ATallNameFontKeepsTheAnnotationsInsideTheirCell) {
@@ -410,6 +452,15 @@ TEST_F(CellDrawing, OptionsShowTheAnnotationsWithoutHover) {
     prefs.showCritterNames = 1;
     map->redrawCritterCells();
     EXPECT_EQ(bufferPixel(x0 + 32, y0 + 1), 0xffff00u);
+    // A short name's box is the text's width and 2 pixels each side, centred.
+    FontText name("Cat");
+    const int32_t w = name.width() + 4;
+    const int32_t left = x0 + 32 - w / 2;
+    EXPECT_EQ(bufferPixel(left, y0 + 2), 0u);
+    EXPECT_EQ(bufferPixel(left + 1, y0 + 2), 0xffff00u);
+    EXPECT_EQ(bufferPixel(left + w - 1, y0 + 2), 0u);
+    EXPECT_NE(bufferPixel(left - 1, y0 + 2), 0u);
+    EXPECT_NE(bufferPixel(left + w, y0 + 2), 0u);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include "map/run_time_random.h"
 #include "map/tests/map_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,6 +219,11 @@ struct Script {
     std::string cursor;
 };
 
+// Scripts show by their names in failure reports.
+void PrintTo(const Script& script, std::ostream* out) {
+    *out << script.name;
+}
+
 class MapScripts : public MapInputScene, public ::testing::WithParamInterface<Script> {
   public:
     void place(int32_t n, int32_t cell, int32_t flags, uint8_t kind, uint32_t id) {
@@ -326,6 +333,25 @@ const Script scripts[] = {
      {},
      "",
      "default"},
+    {"AKeeperOfTheOtherPriceListKind",
+     [](MapInputScene& s, MapView&) { static_cast<MapScripts&>(s).place(7, 42, 0, 15, 1); },
+     {{true, 42, 32, 32}},
+     "\x02prices 7\r",
+     {},
+     "",
+     "default"},
+    {"ATargetedClickEndsTheDoorMode",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile, 0, 77);
+         m.setCellFlags(41, cellMoveTarget);
+         setCursorMode(cursorDoor);
+     },
+     // The next click on a cell is a move again.
+     {{true, 42, 32, 32}, {true, 41, 32, 32}},
+     "\x02M 5 4\r",
+     {"attack #77"},
+     "",
+     "default"},
     {"ATrainerSendsItsList",
      [](MapInputScene& s, MapView&) { static_cast<MapScripts&>(s).place(6, 42, 0, 50, 1); },
      {{true, 42, 32, 32}},
@@ -354,6 +380,37 @@ const Script scripts[] = {
      {},
      "",
      "default"},
+    {"AnObjectWithoutTheHighlightFlagIsAMove",
+     [](MapInputScene&, MapView& m) {
+         m.setAdornment(50, pointableObject);
+         m.setCellFlags(50, cellMoveTarget);
+     },
+     {{true, 50, 32, 32}},
+     "\x02M 5 5\r",
+     {},
+     "",
+     "default"},
+    {"AHiddenCreaturesFigureShowsItsCursor",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile | critterHidden, 0, 77);
+         m.setCellId(44, critterPicture);
+     },
+     {{false, 44, 32, 32}},
+     "",
+     {},
+     "",
+     "target"},
+    {"AHiddenCreaturesFigureIsTargeted",
+     [](MapInputScene& s, MapView& m) {
+         static_cast<MapScripts&>(s).place(5, 42, critterHostile | critterHidden, 0, 77);
+         m.setCellId(44, critterPicture);
+         m.setCellFlags(44, cellMoveTarget);
+     },
+     {{true, 44, 32, 32}},
+     "",
+     {"attack #77"},
+     "",
+     "default"},
     {"AnObjectCellClickedOffTheShapeMoves",
      [](MapInputScene&, MapView& m) {
          m.setAdornment(50, pointableObject);
@@ -379,6 +436,17 @@ const Script scripts[] = {
      [](MapInputScene&, MapView& m) {
          m.setDrawID(39, doorTile);
          setCursorMode(cursorDoor);
+     },
+     {{true, 39, 32, 32}},
+     "",
+     {"open W"},
+     "",
+     "default"},
+    {"TheDoorModeEmptiesTheLineFirst",
+     [](MapInputScene& s, MapView& m) {
+         m.setDrawID(39, doorTile);
+         setCursorMode(cursorDoor);
+         static_cast<MapScripts&>(s).commandLine().line = "look";
      },
      {{true, 39, 32, 32}},
      "",
@@ -562,6 +630,56 @@ TEST_F(MapInputScene, EveryModeValueClicksAndHoversByItsMasks) {
     }
 }
 
+// The cursor over a creature by the armed macro's icon: from 2560 on an
+// attack spell, 2525 a touch, any other the target; the macro waiting for a
+// target wins over the one last run; the door and default modes show the
+// macro's cursor too; a friendly creature with the preference off shows
+// none of its own.
+TEST_F(MapInputScene, TheCursorOverACreatureFollowsTheArmedMacrosIcon) {
+    constexpr int32_t none = -1;
+    const struct Row {
+        uint32_t mode;
+        int32_t pendingIcon, lastIcon;
+        int32_t flags;
+        uint16_t allowFriendly;
+        const char* cursor;
+    } rows[] = {
+        {cursorNormal, none, 2560, critterHostile, 0, "atkspll"},
+        {cursorNormal, none, 2559, critterHostile, 0, "target"},
+        {cursorNormal, none, 65535, critterHostile, 0, "atkspll"},
+        {cursorNormal, none, 2525, critterHostile, 0, "touch"},
+        {cursorNormal, none, 2524, critterHostile, 0, "target"},
+        {cursorNormal, none, 2526, critterHostile, 0, "target"},
+        {cursorNormal, 2560, 2525, critterHostile, 0, "atkspll"},
+        {cursorNormal, 2525, 2560, critterHostile, 0, "touch"},
+        {cursorNormal, 2559, 2560, critterHostile, 0, "target"},
+        {cursorDoor, none, 2560, critterHostile, 0, "atkspll"},
+        {0x800000, none, 2525, critterHostile, 0, "touch"},
+        // Leaving the empty cell showed "default"; the creature keeps it.
+        {cursorNormal, none, 2560, 0, 0, "default"},
+        {cursorNormal, none, 2560, 0, 1, "atkspll"},
+    };
+    placeCritter(5, 42, critterHostile, 0, 77);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.mode << std::dec << " " << row.pendingIcon << " "
+                                        << row.lastIcon << " flags " << row.flags);
+        placeCritter(5, 42, row.flags, 0, 77);
+        prefs.allowNonHostileTargetting = row.allowFriendly;
+        keySet.macro(1).icon = static_cast<uint16_t>(row.lastIcon);
+        keySet.macro(2).icon = static_cast<uint16_t>(row.pendingIcon == none ? 0 : row.pendingIcon);
+        keySet.targetingMacro = row.pendingIcon == none ? 0 : 2;
+        moveTo(43);
+        setCursorMode(row.mode);
+        manager.setCursor("wait");
+        moveTo(42);
+        EXPECT_EQ(shownCursor(), row.cursor);
+    }
+    // Leaving the creature shows the default cursor again.
+    moveTo(43);
+    EXPECT_EQ(shownCursor(), "default");
+    keySet.targetingMacro = 0;
+}
+
 TEST_F(MapInputScene, AKeeperWhoDiscussesSendsPricesThenTheTalk) {
     placeCritter(5, 42, 0, 18, 1);
     clickAt(42);
@@ -583,6 +701,9 @@ TEST_F(MapInputScene, TheLockerBesideThePlayerOpensItsWindow) {
 }
 
 TEST_F(MapInputScene, ClearMarksGivesThePlayersNeighboursTheirDirections) {
+    keySet.targetingMacro = 3;
+    map->clearMarks();
+    EXPECT_EQ(keySet.targetingMacro, 0) << "no macro waits for a target any more";
     for (int32_t n = 0; n < 81; ++n) {
         int32_t expected = -1;
         for (int32_t d = 0; d < 8; ++d)
@@ -612,12 +733,24 @@ TEST_F(MapInputScene, ThePathStopsGrowingAfterSixSteps) {
 
 TEST_F(MapInputScene, LeavingACreatureRestoresTheDefaultCursor) {
     placeCritter(5, 42, critterHostile, 0, 77);
+    // The hovered creature's yellow name box shows at the cell's top, and
+    // goes when the pointer leaves.
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
     moveTo(42);
     EXPECT_EQ(shownCursor(), "target");
     EXPECT_EQ(map->cells[42].hovered, 1u);
+    EXPECT_EQ(cellPixel(42, 32, 2), 0xffff00u);
     moveTo(43);
     EXPECT_EQ(shownCursor(), "default");
     EXPECT_EQ(map->cells[42].hovered, 0u);
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
+    // Leaving the map altogether puts it out as well.
+    moveTo(42);
+    ASSERT_EQ(cellPixel(42, 32, 2), 0xffff00u);
+    screen.movePointer(790, 590);
+    screen.runUntilIdle();
+    EXPECT_NE(cellPixel(42, 32, 2), 0xffff00u);
+    EXPECT_EQ(shownCursor(), "default");
     // In a targeting mode the cursor stays as the mode set it.
     setCursorMode(0x2);
     manager.setCursor("fire");
@@ -644,6 +777,13 @@ TEST_F(MapInputScene, ADoubleDoorHighlightsAsOneShapeWhileThePointerIsOnIt) {
     EXPECT_EQ(map->cells[40].openSide, 3);
     EXPECT_EQ(map->cells[39].openSide, 4);
     EXPECT_FALSE(whiteOnRow(40, 32));
+    // Leaving the cell from the door's shape puts the highlight out too.
+    moveTo(40, 10, 32);
+    ASSERT_TRUE(whiteOnRow(40, 32));
+    moveTo(41);
+    EXPECT_EQ(map->cells[40].highlighted, 0u);
+    EXPECT_EQ(map->cells[39].doorNub, 0u);
+    EXPECT_FALSE(whiteOnRow(40, 32));
 }
 
 TEST_F(MapInputScene, AnObjectHighlightsOnlyOverItsPixels) {
@@ -652,10 +792,14 @@ TEST_F(MapInputScene, AnObjectHighlightsOnlyOverItsPixels) {
     map->redrawDirty(false);
     moveTo(50, 5, 5);
     EXPECT_EQ(map->cells[50].highlighted, 0u);
+    EXPECT_FALSE(whiteOnRow(50, 30));
     moveTo(50, 20, 20); // the shape's corner pixel
     EXPECT_EQ(map->cells[50].highlighted, 1u);
+    // The object's white outline shows on the screen, and goes with the pointer.
+    EXPECT_TRUE(whiteOnRow(50, 30));
     moveTo(50, 19, 20);
     EXPECT_EQ(map->cells[50].highlighted, 0u);
+    EXPECT_FALSE(whiteOnRow(50, 30));
     // Without the flag nothing highlights.
     map->setCellFlags(50, 0);
     moveTo(50, 30, 30);
@@ -685,6 +829,16 @@ TEST_F(MapInputScene, TheTickFlashesThePlayersCellWhileAHostileSharesIt) {
     screen.advanceTicks(10);
     screen.runUntilIdle();
     EXPECT_EQ(cellPixel(40, 32, 32), ground);
+    // A hostile creature between friendly ones in the cell flashes it too.
+    placeCritter(5, 40, 0, 0, 77);
+    placeCritter(6, 40, critterHostile, 0, 78);
+    placeCritter(7, 40, 0, 0, 79);
+    ASSERT_EQ(map->cells[40].critters.first(), map->critterRecords().record(5));
+    screen.advanceTicks(10);
+    screen.runUntilIdle();
+    const uint32_t shown = cellPixel(40, 32, 32);
+    EXPECT_TRUE(std::find(std::begin(flashColours), std::end(flashColours), shown) != std::end(flashColours))
+        << std::hex << shown;
     MapTickTimer::remove(tick);
 }
 
@@ -783,9 +937,12 @@ TEST_F(MapInputScene, EveryRoadOfTheIdlePose) {
     for (const Row& row : rows) {
         ++second;
         links.state = row.before;
+        map->cells[40].dirty = 0;
         runTimeRandom().seed(seedFor(row.numbers));
         tick.tick();
         EXPECT_EQ(links.state, row.after) << "from " << row.before;
+        // Every change of pose draws the player's cell again.
+        EXPECT_EQ(map->cells[40].dirty != 0, row.after != row.before) << "from " << row.before;
     }
 }
 

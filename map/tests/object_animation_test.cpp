@@ -136,6 +136,29 @@ TEST_F(Animation, TerrainOfOneGroupTakesOverTheLowestOtherCellsPhase) {
     EXPECT_EQ(map->cells[3].terrainAnimation.lastBeat(), map->cells[5].terrainAnimation.lastBeat());
 }
 
+// The second terrain and the effect take over their group's phase the same
+// way, each among the animations of its own layer.
+TEST_F(Animation, SecondTerrainAndEffectsOfOneGroupAnimateInStep) {
+    using Setter = void (MapView::*)(int32_t, uint16_t);
+    const struct {
+        const char* layer;
+        Setter set;
+        ObjectAnimation MapCell::*animation;
+    } layers[] = {{"second terrain", &MapView::setSecondTerrain, &MapCell::secondTerrainAnimation},
+                  {"effect", &MapView::setEffect, &MapCell::effectAnimation}};
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.layer);
+        uint32_t ticks = 2000;
+        platform::setTickCount(static_cast<int32_t>(ticks));
+        (map->*layer.set)(5, 250);
+        // Later, so that a phase of its own would differ.
+        ticks += 17;
+        platform::setTickCount(static_cast<int32_t>(ticks));
+        (map->*layer.set)(9, 250);
+        EXPECT_EQ((map->cells[9].*layer.animation).lastBeat(), (map->cells[5].*layer.animation).lastBeat());
+    }
+}
+
 TEST_F(Animation, TheMapIsDueAtTheEarliestBeatOfItsCells) {
     EXPECT_EQ(map->ticksUntilNextAnimation(1000), idleNotDue) << "nothing animates";
     map->setTerrain(10, 150);

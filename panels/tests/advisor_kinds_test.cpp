@@ -15,10 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The default face picture "ADVS" 10001.
+constexpr uint32_t faceColour = 0xff00ff;
 
 struct Typing final : CommandLineInput, CursorManagerControls, MapCursorControls {
     void typeText(const char* text) override { typed += text; }
@@ -39,6 +45,7 @@ class AdvisorKindsTest : public panels_test::PanelTest {
         for (uint16_t id : {1001, 1002, 1003, 1004})
             archive.putSolid("ADVS", id, 60, 30, 0x20a020);
         archive.putSolid("DOBS", 2321, 432, 132, 0x202060);
+        archive.putSolid("ADVS", 10001, 64, 64, faceColour);
         archive.putSolid("DOBS", 2341, 431, 131, 0x206020);
         for (uint16_t id = 2322; id <= 2340; ++id)
             archive.putSolid("DOBS", id, 50, 50, 0x808000u + id);
@@ -70,6 +77,52 @@ class AdvisorKindsTest : public panels_test::PanelTest {
     Typing typing;
     AdvisorCommands commands;
 };
+
+// A notice stays 4 seconds, a look of the second kind 5, and a host look
+// with no face shows the default one.
+TEST_F(AdvisorKindsTest, NoticesStayFourSecondsAndLooksFive) {
+    const struct {
+        const char* name;
+        std::function<void()> post;
+        int32_t ticks;
+    } rows[] = {{"notice", [&] { postNotice(*manager, "Your sack is full.", 10001); }, 400},
+                {"host look", [&] { postHostLook(*manager, "a rat", 0); }, 400},
+                {"look", [&] { manager->showMessage(advisor::look, "a bat"); }, 500}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.post();
+        screen.runUntilIdle();
+        ASSERT_NE(manager->popup(), nullptr);
+        wait(row.ticks - 50);
+        EXPECT_NE(manager->popup(), nullptr) << "still shown";
+        wait(60);
+        EXPECT_EQ(manager->popup(), nullptr) << "closed by its time-out";
+    }
+    postHostLook(*manager, "a rat", 0);
+    EXPECT_EQ(manager->find(advisor::notice)->faceShown.number, 10001);
+    manager->closeCurrent(AdvisorManager::always);
+}
+
+// The host's message board opens over the middle of the map; the wand bars
+// show their background with no face on it.
+TEST_F(AdvisorKindsTest, TheBoardOpensOverTheMapAndTheBarsShowNoFace) {
+    postBoardText(*manager, "News of the realm");
+    screen.runUntilIdle();
+    ASSERT_NE(manager->popup(), nullptr);
+    const Rect board = manager->popup()->frame()->screenRect();
+    EXPECT_EQ(board.left, advisor::boardX);
+    EXPECT_EQ(board.top, advisor::boardY);
+    manager->closeCurrent(AdvisorManager::always);
+    for (const auto post : {postTerrainWands, postCreatureWands}) {
+        post(*manager);
+        screen.runUntilIdle();
+        ASSERT_NE(manager->popup(), nullptr);
+        const Rect bar = manager->popup()->frame()->screenRect();
+        const std::vector<uint32_t> pixels = screen.pixelsIn(bar);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), faceColour), 0);
+        manager->closeCurrent(AdvisorManager::always);
+    }
+}
 
 TEST_F(AdvisorKindsTest, TheWandBarsTypeTheirCommandsAndCloseOnlyThroughTheirButtons) {
     struct Case {

@@ -6,6 +6,7 @@
 #include "core/tests/solid_drag_picture.h"
 #include "panels/tests/command_fixture.h"
 #include "toolkit/picture.h"
+#include "toolkit/tests/dialogs_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ using toolkit_test::CountCallback;
 
 constexpr int32_t wx = 200, wy = 200;
 constexpr uint32_t upColour = 0x112233, downColour = 0x223344, dropColour = 0x33ff44, offColour = 0x555555;
+// Pictures 60 to 63: another up, down, highlight and disabled set.
+constexpr uint32_t otherSet[4] = {0x0a0a0a, 0x0b0b0b, 0x0c0c0c, 0x0d0d0d};
 
 class PanelButtonTest : public panels_test::PanelTest {
   protected:
@@ -23,6 +26,8 @@ class PanelButtonTest : public panels_test::PanelTest {
         archive.putSolid("DOBS", 41, 24, 24, downColour);
         archive.putSolid("DOBS", 42, 24, 24, dropColour);
         archive.putSolid("DOBS", 43, 24, 24, offColour);
+        for (uint16_t i = 0; i < 4; ++i)
+            archive.putSolid("DOBS", static_cast<uint16_t>(60 + i), 24, 24, otherSet[i]);
         archive.putSolid("DOBS", 2334, 78, 32, 0x884400);
         archive.putSolid("DOBS", 2319, 78, 20, 0x004488);
         archive.open();
@@ -94,7 +99,28 @@ TEST_F(PanelButtonTest, TheHighlightDrawsUnderTheDraggedPictureAndItsDropLeavesT
     EXPECT_EQ(screen.pixel(wx + 20, wy + 20), dropColour);
     picture.drop();
     EXPECT_EQ(screen.pixel(wx + 5, wy + 5), dropColour) << "the saved patch put the unlit button back";
+    // The drop ends the drag: the button under the pointer is unlit at once.
     holdings.dragging = false;
+    PanelPictureButton::dragEnded();
+    EXPECT_EQ(screen.pixel(wx + 20, wy + 20), upColour);
+    EXPECT_EQ(screen.pixel(wx + 5, wy + 5), upColour);
+}
+
+// Another picture set brings its own highlight and disabled pictures.
+TEST_F(PanelButtonTest, AnotherPictureSetBringsAllFourPictures) {
+    button->setAllPictures(archive.file(), archive.handle(ArchiveTag::dobs), 60);
+    redraw();
+    EXPECT_EQ(shown(), otherSet[3]) << "disabled";
+    button->setSensitive(1);
+    redraw();
+    EXPECT_EQ(shown(), otherSet[0]);
+    holdings.dragging = true;
+    screen.movePointer(wx + 10, wy + 10);
+    screen.runUntilIdle();
+    EXPECT_EQ(shown(), otherSet[2]) << "lit under a dragged item";
+    holdings.dragging = false;
+    screen.movePointer(wx + 100, wy + 100);
+    screen.runUntilIdle();
 }
 
 TEST_F(PanelButtonTest, ClicksCountOnlyUnderTheDefaultAndTouchCursors) {
@@ -142,6 +168,38 @@ TEST_F(PanelButtonTest, AMenuShowsItsSelectedEntryOnItsBackground) {
     openWith(menu, 400, 300);
     EXPECT_EQ(menu->selectedIndex(), 0);
     EXPECT_EQ(screen.pixel(400 + 2, 300 + 16), 0x004488u); // the entry's background inside the box
+}
+
+// In the popped column the entry under the pointer shows a white bevel
+// inside its edge; the others show none.
+TEST_F(PanelButtonTest, TheEntryUnderThePointerInThePoppedColumnIsBevelled) {
+    auto* menu = new ChoiceMenu(10, 78, 32);
+    auto* first = new ChoiceMenuItem("one", nullptr);
+    auto* second = new ChoiceMenuItem("two", nullptr);
+    menu->addChild(first);
+    menu->addChild(second);
+    openWith(menu, 400, 300);
+    const Point at = toolkit_test::centreOnScreen(menu);
+    screen.press(at.x, at.y);
+    screen.runUntilIdle();
+    ASSERT_TRUE(second->isShowing());
+    // White on the entry's middle row, where its bevel crosses it.
+    const auto bevelled = [&](VXWidget* entry) {
+        const Point centre = toolkit_test::centreOnScreen(entry);
+        const int32_t half = entry->bounds().width() / 2;
+        int32_t white = 0;
+        for (int32_t x = centre.x - half; x <= centre.x + half; ++x)
+            white += screen.pixel(x, centre.y) == 0xffffffu ? 1 : 0;
+        return white >= 2;
+    };
+    const Point over = toolkit_test::centreOnScreen(second);
+    screen.movePointer(over.x, over.y);
+    screen.runUntilIdle();
+    EXPECT_TRUE(bevelled(second));
+    EXPECT_FALSE(bevelled(first));
+    screen.release(over.x, over.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(menu->selectedIndex(), 1);
 }
 
 } // namespace

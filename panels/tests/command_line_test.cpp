@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -136,9 +137,14 @@ TEST_F(CommandLineTable, ChatAndYellAreEchoedOnANewLineBeforeTheySend) {
     typeCharacters("hello");
     run("enter");
     const TextLine* line = messages->store().newestLine();
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(TextStore::lineText(line), "hello");
     EXPECT_EQ(line->first.colour, 0x0000ffu);
-    EXPECT_EQ(TextStore::lineText(line->previous).back(), '\r');
+    // The line before the echo ends in its line break.
+    ASSERT_NE(line->previous, nullptr);
+    const std::string before = TextStore::lineText(line->previous);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), '\r');
     // Held, the echo waits for the release.
     run("busy");
     openBar();
@@ -193,12 +199,52 @@ TEST_F(CommandLineTable, TheBarOpensOnAPrintableKeyAndClosesAfterALine) {
     EXPECT_EQ(prefs.commandBarPosition[0], x);
     EXPECT_EQ(prefs.commandBarPosition[1], y);
     EXPECT_EQ(wire.bytes, "l\r");
-    // Esc on an empty line closes it again without storing the position.
+    // Esc on a line with text empties it and keeps the bar open; on an
+    // empty line it closes the bar without storing the position. Both clear
+    // the map's marks.
     prefs.commandBarPosition[0] = 1;
+    typeCharacters("ab");
+    const int32_t marks = map.marksCleared;
+    run("esc");
+    EXPECT_TRUE(bar->shell->isMapped());
+    EXPECT_STREQ(commandLine->text(), "");
+    EXPECT_EQ(map.marksCleared, marks + 1);
     typeCharacters(" ");
     run("esc");
     EXPECT_FALSE(bar->shell->isMapped());
     EXPECT_EQ(prefs.commandBarPosition[0], 1);
+    EXPECT_EQ(map.marksCleared, marks + 2);
+}
+
+// The line shows its text in the colour of the input mode, drawn as soon as
+// the text is typed into it.
+TEST_F(CommandLineTable, TheLineShowsItsTextInTheColourOfItsMode) {
+    const struct {
+        uint16_t mode;
+        uint32_t ink;
+    } rows[] = {{commandMode, 0x000000}, {chatMode, 0x0000ff}, {yellMode, 0xff0000}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        prefs.inputMode = row.mode;
+        buildBar();
+        openBar();
+        const int32_t x = bar->shell->windowX() + commandLine->bounds().left;
+        const int32_t y = bar->shell->windowY() + commandLine->bounds().top;
+        const Rect area =
+            Rect::fromOriginSize(x, y, commandLine->bounds().width(), commandLine->bounds().height());
+        const auto inked = [&](uint32_t colour) {
+            const std::vector<uint32_t> pixels = screen.pixelsIn(area);
+            return std::count(pixels.begin(), pixels.end(), colour);
+        };
+        ASSERT_EQ(inked(row.ink), 0);
+        commandLine->typeText("mmmm");
+        EXPECT_GT(inked(row.ink), 20);
+        for (const auto& other : rows) {
+            if (other.ink != row.ink) {
+                EXPECT_EQ(inked(other.ink), 0) << std::hex << other.ink;
+            }
+        }
+    }
 }
 
 // Only the printable characters 0x20 to 0x7e open the closed bar (no key

@@ -112,6 +112,48 @@ TEST_F(GameMenuTest, PressDragAndReleaseOnQuitClosesTheMenusThenSendsQuit) {
     EXPECT_TRUE(eventManager->noPointerGrab());
 }
 
+// What the screen shows while browsing: the pressed title and the entry
+// under the pointer in their highlighted pictures, the title staying lit
+// while its pull-down is open, another title taking the light over, and a
+// chosen entry plain again when its pull-down next opens.
+TEST_F(GameMenuTest, TheHighlightedPicturesShowWhileBrowsing) {
+    const auto shown = [&](VXWidget* widget) {
+        const Point p = at(widget);
+        return screen.pixel(p.x, p.y);
+    };
+    const auto plainTitle = [](uint32_t id) { return 0x600000u + id; };
+    const auto litTitle = [](uint32_t id) { return 0x006000u + id; };
+    const auto plainEntry = [](uint32_t id) { return 0x000060u + id; };
+    const auto litEntry = [](uint32_t id) { return 0x606000u + id; };
+    EXPECT_EQ(shown(title(3)), plainTitle(1026));
+    const Point titlePoint = at(title(3));
+    screen.press(titlePoint.x, titlePoint.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(shown(title(3)), litTitle(1026));
+    EXPECT_EQ(shown(entry(3, 1012)), plainEntry(1012));
+    moveTo(at(entry(3, 1012)));
+    EXPECT_EQ(shown(entry(3, 1012)), litEntry(1012));
+    EXPECT_EQ(shown(title(3)), litTitle(1026)) << "lit while its pull-down is open";
+    moveTo(at(entry(3, 1014)));
+    EXPECT_EQ(shown(entry(3, 1012)), plainEntry(1012));
+    EXPECT_EQ(shown(entry(3, 1014)), litEntry(1014));
+    moveTo(at(title(2)));
+    EXPECT_EQ(shown(title(3)), plainTitle(1026));
+    EXPECT_EQ(shown(title(2)), litTitle(1024));
+    moveTo(at(title(3)));
+    const Point chosen = at(entry(3, 1012));
+    moveTo(chosen);
+    screen.release(chosen.x, chosen.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(commands.calls, std::vector<std::string>{"macro list"});
+    EXPECT_EQ(shown(title(3)), plainTitle(1026));
+    click(at(title(3)));
+    ASSERT_TRUE(title(3)->isPosted());
+    EXPECT_EQ(shown(entry(3, 1012)), plainEntry(1012));
+    click({400, 400});
+    EXPECT_FALSE(anyPosted());
+}
+
 TEST_F(GameMenuTest, AClickOnATitleKeepsItsMenuOpenForAClickOnAnEntry) {
     struct Case {
         int32_t titleIndex;

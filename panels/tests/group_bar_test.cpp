@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -335,6 +336,58 @@ TEST_F(GroupBarTest, TheStarKeyRepeatsTheLastDiscipline) {
     EXPECT_EQ(cursors.current, "default");
     EXPECT_EQ(keySet.abilityArmed, 1u);
     EXPECT_EQ(std::string(bar->disciplineIcon()->tipText()->chars()), "Active Disc: m21");
+
+    // A selected ability that has become target-locked is only shown.
+    keySet.macros[21].targetLock = 1;
+    keySet.selectedAbilityName[1] = '9';
+    commandLine->setText(nullptr);
+    keySet.abilityArmed = 0;
+    bar->repeatLastDiscipline();
+    EXPECT_STREQ(commandLine->text(), "");
+    EXPECT_EQ(keySet.abilityArmed, 0u);
+    EXPECT_EQ(std::string(bar->disciplineIcon()->tipText()->chars()), "Active Disc: m91");
+}
+
+// What the bar shows as its state changes: the discipline icon takes the
+// armed slot's picture at once, a second target-locked slot takes the pressed
+// look from the first, and a slot whose macro is available again loses its
+// dimmed look.
+TEST_F(GroupBarTest, TheScreenShowsTheDisciplineAndTheSlotsAsTheyChange) {
+    put(0, 0, 20, "*a", 2620).targetLock = 1;
+    put(0, 1, 21, "*b", 2700).targetLock = 1;
+    put(0, 2, 22, "*c", 2600).unavailable = 1;
+    show(0);
+    const auto pixelAt = [&](VXWidget* widget) {
+        const Point at = toolkit_test::centreOnScreen(widget);
+        return screen.pixel(at.x, at.y);
+    };
+    const auto squareOf = [&](VXWidget* widget) {
+        const Point at = toolkit_test::centreOnScreen(widget);
+        return screen.pixelsIn(Rect::fromOriginSize(at.x - 10, at.y - 10, 20, 20));
+    };
+    const auto up = [](uint16_t icon) { return 0x800000u + icon; };
+    const auto down = [](uint16_t icon) { return 0x008000u + icon; };
+    const std::vector<uint32_t> dimmed = squareOf(bar->slot(2));
+    EXPECT_NE(std::count(dimmed.begin(), dimmed.end(), up(2600)), static_cast<long>(dimmed.size()))
+        << "the unavailable slot is drawn dimmed";
+    EXPECT_EQ(pixelAt(bar->disciplineIcon()), up(2521));
+
+    clickSlot(0);
+    EXPECT_EQ(pixelAt(bar->disciplineIcon()), up(2620));
+    EXPECT_EQ(pixelAt(bar->slot(0)), down(2620));
+    clickSlot(1);
+    EXPECT_EQ(pixelAt(bar->disciplineIcon()), up(2700));
+    EXPECT_EQ(pixelAt(bar->slot(1)), down(2700));
+    EXPECT_EQ(pixelAt(bar->slot(0)), up(2620));
+
+    // Shown at once, before the toolkit's next pass.
+    bar->setActiveDiscipline("Freeze", 2600);
+    EXPECT_EQ(pixelAt(bar->disciplineIcon()), up(2600));
+
+    keySet.macros[22].unavailable = 0;
+    bar->refreshSlot(2);
+    const std::vector<uint32_t> plain = squareOf(bar->slot(2));
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), up(2600)), static_cast<long>(plain.size()));
 }
 
 } // namespace

@@ -371,6 +371,25 @@ TEST_F(GroupEditorTest, OkStoresTheShownGroupWithItsIconsValidated) {
     EXPECT_EQ(bar->slot(0)->icon(), 2509u);
 }
 
+// Ok writes the groups to the character's file at once.
+TEST_F(GroupEditorTest, OkWritesTheGroupsToTheCharacterFile) {
+    panels_test::OwnFolder folder("groups");
+    char savedName[sizeof prefs.characterName];
+    std::memcpy(savedName, prefs.characterName, sizeof savedName);
+    prefs.setCharacterName("Tester");
+    makeGroups(2, 1);
+    GroupEditorDialog* editor = openOn(1);
+    editor->chooser(0)->set(5, 2509);
+    editor->apply();
+    const std::string bytes = panels_test::OwnFolder::bytesOf("crts/Tester.ply");
+    ASSERT_EQ(bytes.size(), keySetRecordSize);
+    KeySet reread;
+    reread.fromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+    EXPECT_EQ(reread.groups[1].buttonMacros[0], 5);
+    EXPECT_EQ(reread.groups[1].buttonIconIds[0], 2509);
+    std::memcpy(prefs.characterName, savedName, sizeof savedName);
+}
+
 TEST_F(GroupEditorTest, OpeningAgainRaisesTheOpenEditor) {
     makeGroups(2, 0);
     GroupEditorDialog* first = openOn(0);

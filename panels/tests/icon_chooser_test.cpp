@@ -76,6 +76,64 @@ TEST_F(IconChooserTest, AHeldArrowRepeatsFasterAndStopsOnAReleaseOutside) {
     EXPECT_TRUE(eventManager->noPointerGrab());
 }
 
+// Held long, the arrow steps at its top speed: every 5 ticks.
+TEST_F(IconChooserTest, AHeldArrowStepsNoFasterThanEveryFiveTicks) {
+    auto* chooser = new IconChooser(2, 2501);
+    openWith(chooser, 100, 100);
+    const Point at = toolkit_test::centreOnScreen(chooser->nextButton());
+    screen.press(at.x, at.y);
+    screen.runUntilIdle();
+    for (int32_t tick = 0; tick < 1000; ++tick) {
+        screen.advanceTicks(1);
+        screen.runUntilIdle();
+    }
+    EXPECT_EQ(chooser->nextButton()->currentSpeed(), 20);
+    int32_t steps = 0;
+    for (int32_t tick = 0; tick < 100; ++tick) {
+        const int16_t before = chooser->icon();
+        screen.advanceTicks(1);
+        screen.runUntilIdle();
+        steps += chooser->icon() != before ? 1 : 0;
+    }
+    EXPECT_EQ(steps, 20) << "one step every 5 ticks";
+    screen.release(at.x, at.y);
+    screen.runUntilIdle();
+}
+
+// The screen shows the icon of every step at once, and the held arrow in
+// its pressed picture until the release.
+TEST_F(IconChooserTest, TheScreenShowsEachNewIconAndTheHeldArrow) {
+    keySet.macros[0].icon = 2507;
+    auto* chooser = new IconChooser(2, 2501);
+    openWith(chooser, 100, 100);
+    const auto shown = [&](VXWidget* widget) {
+        const Point p = toolkit_test::centreOnScreen(widget);
+        return screen.pixel(p.x, p.y);
+    };
+    const auto icon = [](uint32_t id) { return 0x800000u + id; };
+    const auto arrow = [](uint32_t id) { return 0x404040u + id; };
+    EXPECT_EQ(shown(chooser->iconPicture()), icon(2501));
+    for (const auto& [button, picture] : {std::pair<VXWidget*, uint32_t>{chooser->nextButton(), 1003},
+                                          std::pair<VXWidget*, uint32_t>{chooser->previousButton(), 1001}}) {
+        SCOPED_TRACE(picture);
+        const Point at = toolkit_test::centreOnScreen(button);
+        EXPECT_EQ(shown(button), arrow(picture));
+        screen.press(at.x, at.y);
+        screen.runUntilIdle();
+        EXPECT_EQ(shown(button), arrow(picture + 1));
+        EXPECT_EQ(shown(chooser->iconPicture()), icon(static_cast<uint32_t>(chooser->icon())));
+        screen.release(at.x, at.y);
+        screen.runUntilIdle();
+        EXPECT_EQ(shown(button), arrow(picture));
+    }
+    EXPECT_EQ(shown(chooser->iconPicture()), icon(2501));
+    chooser->set(2, 2521);
+    EXPECT_EQ(shown(chooser->iconPicture()), icon(2521));
+    chooser->macroMenu()->selectIndex(0);
+    chooser->pickMacro();
+    EXPECT_EQ(shown(chooser->iconPicture()), icon(2507));
+}
+
 TEST_F(IconChooserTest, APickedMacroBringsItsIconValidated) {
     auto* chooser = new IconChooser(0, 2580);
     openWith(chooser, 100, 100);

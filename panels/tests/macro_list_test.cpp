@@ -5,6 +5,7 @@
 #include "panels/macro_list.h"
 
 #include "core/key_set.h"
+#include "core/preferences.h"
 #include "panels/tests/panel_fixture.h"
 #include "panels/text_field.h"
 #include "toolkit/modal_dialog.h"
@@ -94,6 +95,40 @@ TEST_F(MacroListTest, TheEditorStoresItsFieldsAndSavesThem) {
     EXPECT_STREQ(keySet.macros[2].command, "~a");
     EXPECT_EQ(keySet.macros[2].key, 7);
     close(system->titleWindow());
+}
+
+// Each of the six boxes, on alone, sets its own field of the macro.
+TEST_F(MacroListTest, EachFlagBoxStoresItsOwnField) {
+    uint8_t Macro::*const fields[6] = {&Macro::ctrl,       &Macro::alt,        &Macro::shift,
+                                       &Macro::autoReturn, &Macro::targetLock, &Macro::needsPath};
+    for (int32_t box = 0; box < 6; ++box) {
+        SCOPED_TRACE(box);
+        MacroEditor* editor = MacroEditor::open(0);
+        screen.runUntilIdle();
+        for (int32_t other = 0; other < 6; ++other)
+            editor->flag(other)->setOff();
+        editor->flag(box)->setOn();
+        editor->apply();
+        for (int32_t field = 0; field < 6; ++field)
+            EXPECT_EQ(keySet.macros[0].*fields[field], field == box ? 1 : 0) << field;
+        close(editor->titleWindow());
+    }
+}
+
+// Ok writes the macros to the character's key file at once.
+TEST_F(MacroListTest, OkWritesTheMacrosToTheCharacterFile) {
+    panels_test::OwnFolder folder("macros");
+    char savedName[sizeof prefs.characterName];
+    std::memcpy(savedName, prefs.characterName, sizeof savedName);
+    prefs.setCharacterName("Tester");
+    MacroEditor* editor = MacroEditor::open(0);
+    screen.runUntilIdle();
+    editor->nameField()->setText("Bow low");
+    editor->apply();
+    close(editor->titleWindow());
+    const std::string bytes = panels_test::OwnFolder::bytesOf("crts/Tester.key");
+    EXPECT_NE(bytes.find("Bow low"), std::string::npos) << bytes.size() << " bytes";
+    std::memcpy(prefs.characterName, savedName, sizeof savedName);
 }
 
 TEST_F(MacroListTest, AnEditorWhoseMacroWentStoresNothing) {

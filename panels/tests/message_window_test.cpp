@@ -5,6 +5,7 @@
 
 #include "core/host_stream_parser.h"
 #include "core/tests/solid_drag_picture.h"
+#include "graphics/grafport.h"
 #include "panels/tests/panel_fixture.h"
 #include "toolkit/font.h"
 
@@ -134,6 +135,67 @@ TEST_F(MessageWindowTest, ArrowPicturesShowHowFarTheViewLiesFromEachEnd) {
     }
     window->scrollUp(); // already at the oldest text
     EXPECT_EQ(window->scrollPosition(), 138);
+}
+
+// Each step redraws the view and flips both arrows' frames on the screen; a
+// step back down shows the screen as it was.
+TEST_F(MessageWindowTest, EachScrollStepShowsTheViewAndFlipsTheArrows) {
+    for (int32_t i = 0; i < 19; ++i)
+        window->appendText("line\r", 0x202020, false);
+    window->appendText("mmm", 0xff0000, false);
+    window->flush();
+    const Rect area = Rect::fromOriginSize(wx, wy, 226, 191);
+    const std::vector<uint32_t> newest = screen.pixelsIn(area);
+    ASSERT_NE(inkRow(0xff0000), -1);
+    const int32_t frame = window->animationFrame();
+    // 20 lines in use, 12 visible: the upper arrow one step from its base.
+    EXPECT_EQ(screen.pixel(wx + 100, wy + 5), arrowColour(static_cast<uint16_t>(2305 + frame)));
+    EXPECT_EQ(screen.pixel(wx + 100, wy + 180), arrowColour(static_cast<uint16_t>(2315 + frame)));
+    window->scrollUp();
+    EXPECT_EQ(inkRow(0xff0000), -1) << "the newest line lies below the view";
+    EXPECT_EQ(screen.pixel(wx + 100, wy + 5), arrowColour(static_cast<uint16_t>(2305 + (frame ^ 1))));
+    EXPECT_EQ(screen.pixel(wx + 100, wy + 180), arrowColour(static_cast<uint16_t>(2313 + (frame ^ 1))));
+    window->scrollDown();
+    EXPECT_EQ(screen.pixelsIn(area), newest);
+}
+
+// A flush with nothing owed still copies the window to the screen (its
+// arrows and its text area; the rows around them are see-through).
+TEST_F(MessageWindowTest, AFlushWithNothingOwedShowsTheWindowAgain) {
+    const Rect area = Rect::fromOriginSize(wx + 1, wy + 2, 224, 185);
+    const std::vector<uint32_t> shown = screen.pixelsIn(area);
+    ASSERT_EQ(messageRedrawPending, 0);
+    grafport* previous = currentPort();
+    selectPort(screenPort);
+    eraseRectWhite(area, 0x00ff00);
+    selectPort(previous);
+    ASSERT_EQ(screen.pixel(wx + 100, wy + 100), 0x00ff00u);
+    window->flush();
+    EXPECT_EQ(screen.pixelsIn(area), shown);
+}
+
+// The step between arrow pictures is a third of the lines beyond the view,
+// rounded up: 16 lines with 12 visible give a step of 2.
+TEST_F(MessageWindowTest, TheArrowStepIsAThirdOfTheLinesBeyondTheViewRoundedUp) {
+    MessageWindow small(archive.file(), 226, 149, 16, systemFont, 226, 21, "DOBS", 2317, upperBase, lowerBase,
+                        13, 21);
+    for (int32_t i = 0; i < 15; ++i)
+        small.appendText("line\r", 0x202020, false);
+    small.appendText("last", 0x202020, true);
+    ASSERT_EQ(small.store().linesUsed(), 16);
+    // (16 - 12 - 1) / 2 steps of lines above the view.
+    EXPECT_EQ(small.upperArrow()->pictureId() - small.animationFrame(), upperBase - 2 - 2);
+    for (int32_t i = 0; i < 3; ++i)
+        small.scrollUp();
+    EXPECT_EQ(small.lowerArrow()->pictureId() - small.animationFrame(), lowerBase - 2 - 2);
+}
+
+// A font change redraws the window and shows it at once.
+TEST_F(MessageWindowTest, AFontChangeShowsTheWindowAnew) {
+    window->appendText("mmm", 0xff0000, false);
+    ASSERT_EQ(inkRow(0xff0000), -1);
+    window->setFont(systemFont);
+    EXPECT_NE(inkRow(0xff0000), -1);
 }
 
 TEST_F(MessageWindowTest, HoldingAnArrowScrollsAtOnceThenAfter25Ticks) {

@@ -12,12 +12,14 @@
 #include "toolkit/font.h"
 #include "toolkit/tests/dialogs_fixture.h"
 #include "toolkit/tests/font_fixture.h"
+#include "toolkit/vx_widget.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -195,7 +197,14 @@ TEST_F(OptionDialogsTest, TheClientOptionsApplyWhatChangedAndRewriteThePreferenc
         EXPECT_EQ(prefs.fontSize, c.fontSize);
         EXPECT_EQ(prefs.animationLevel, c.animationLevel);
         EXPECT_EQ(messages->currentFont() == targets.messageFonts[0], c.refonted);
-        EXPECT_EQ(!noted.calls.empty() && noted.calls[0] == "restart animations", c.animationsRestarted);
+        // A new animation level restarts the map's animations, then the
+        // holdings' (reopening their windows and drawing the pile lists
+        // again), then the hand views of the status panel.
+        std::vector<std::string> restarts = noted.calls;
+        restarts.erase(std::remove(restarts.begin(), restarts.end(), "close ads"), restarts.end());
+        const std::vector<std::string> allRestarts{"restart animations", "restart animations",
+                                                   "reopen windows", "pile lists", "hand views"};
+        EXPECT_EQ(restarts, c.animationsRestarted ? allRestarts : std::vector<std::string>{});
         EXPECT_EQ(prmExists(), c.saved);
         if (c.saved) {
             Preferences reread;
@@ -266,20 +275,24 @@ TEST_F(OptionDialogsTest, EveryClientControlStoresItsOwnField) {
         {"Dynamic", {168, 356}, &Preferences::lightingMode, 1, 0},
         {"smooth edges", {258, 356}, &Preferences::smoothEdges, 0, 1},
     };
+    const uint16_t shownTips = tooltips.enabled;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         prefs.setDefaults();
         prefs.*row.field = row.before;
         Preferences expected = prefs;
         expected.*row.field = row.after;
+        setTooltipsEnabled(prefs.tooltips); // as the game shows them before the dialog
         answer({row.place, ok});
         showClientOptions(targets);
         EXPECT_EQ(prefs.*row.field, row.after);
+        EXPECT_EQ(tooltips.enabled, prefs.tooltips) << "the tips follow the box at once";
         for (const Row& other : rows)
             if (other.field != row.field) {
                 EXPECT_EQ(prefs.*other.field, expected.*other.field) << other.name;
             }
     }
+    setTooltipsEnabled(shownTips);
 }
 
 } // namespace

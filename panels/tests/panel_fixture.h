@@ -16,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +81,34 @@ class TestGameArchive {
   private:
     std::string base;
     std::unique_ptr<ResourceFile> writer;
+};
+
+// While it lives, the working folder is an empty folder of its own under
+// the test program's (the game's files are relative to it; programs run
+// side by side); the character files written there are read back whole.
+class OwnFolder {
+  public:
+    explicit OwnFolder(const char* name)
+        : previous(std::filesystem::current_path()),
+          folder(std::string(name) + "-" + std::to_string(::getpid())) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~OwnFolder() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    static std::string bytesOf(const char* path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    std::filesystem::path previous;
+    std::string folder;
 };
 
 struct PlayedEffect {

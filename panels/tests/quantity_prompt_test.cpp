@@ -78,6 +78,8 @@ TEST_F(QuantityPromptTest, OnlyAnExplicitChoiceAsksForAQuantity) {
         {"2147483647", Ending::enter, Kind::typed, 2147483647},
         {"2147483648", Ending::enter, Kind::none, 0},
         {"9999999999999999999", Ending::enter, Kind::none, 0},
+        // Past the range, also where the low 32 bits would read as a number.
+        {"4294967297", Ending::enter, Kind::none, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " ending " + std::to_string(static_cast<int>(c.ending)));
@@ -143,7 +145,16 @@ TEST_F(QuantityPromptTest, TheWindowIsCentredWithItsBackgroundAndFace) {
     EXPECT_EQ(r.left, (800 - backgroundWidth) / 2);
     EXPECT_EQ(r.top, (600 - backgroundHeight) / 2);
     EXPECT_EQ(screen.pixel(r.left + 2, r.top + 2), backgroundColour);
-    EXPECT_EQ(screen.pixel(r.left + 65 + 10, r.top + 69 + 10), faceColour);
+    // The face's corner at (65, 69), the background beside it.
+    EXPECT_EQ(screen.pixel(r.left + 65, r.top + 69), faceColour);
+    EXPECT_EQ(screen.pixel(r.left + 64, r.top + 69), backgroundColour);
+    EXPECT_EQ(screen.pixel(r.left + 65, r.top + 68), backgroundColour);
+    EXPECT_EQ(screen.pixel(r.left + 65 + 63, r.top + 69 + 63), faceColour);
+    // The entry at (61, 211), the text area at (200, 60).
+    EXPECT_EQ(prompt.entryField()->bounds().left, 61);
+    EXPECT_EQ(prompt.entryField()->bounds().top, 211);
+    EXPECT_EQ(prompt.textArea()->bounds().left, 200);
+    EXPECT_EQ(prompt.textArea()->bounds().top, 60);
     prompt.shell->destroyWindow();
 }
 

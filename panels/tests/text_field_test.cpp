@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,54 @@ TEST_F(TextFieldTest, CaretBlinksThroughItsSixPicturesEvery12Ticks) {
     field->getShell()->setFocus(nullptr);
     EXPECT_FALSE(field->caretShown());
     EXPECT_NE(screen.pixel(x, y), caretColours[1]);
+}
+
+// After every edit the field on the screen shows its text from its scroll
+// position: what a whole redraw would show, away from the caret.
+TEST_F(TextFieldTest, EveryEditShowsTheTextAsItNowStands) {
+    REQUIRE_SIX_BY_TWELVE();
+    // 60 pixels: 54 for text (9 characters).
+    TextField* field = openField(20, 60);
+    screen.runUntilIdle();
+    const Rect area = Rect::fromOriginSize(wx, wy, 200, 80);
+    const auto isCaret = [](uint32_t pixel) {
+        return std::find(std::begin(caretColours), std::end(caretColours), pixel) != std::end(caretColours);
+    };
+    const auto showsItsText = [&]() -> testing::AssertionResult {
+        const std::vector<uint32_t> shown = screen.pixelsIn(area);
+        field->draw(field->bounds());
+        const std::vector<uint32_t> whole = screen.pixelsIn(area);
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (!isCaret(shown[i]) && shown[i] != whole[i])
+                return testing::AssertionFailure()
+                       << "\"" << field->text() << "\" from " << field->scrollPosition() << ": pixel " << i
+                       << " of the board differs";
+        return testing::AssertionSuccess();
+    };
+    for (const char c : std::string("abcdefghijklmno")) {
+        press(field, static_cast<uint8_t>(c));
+        ASSERT_TRUE(showsItsText()) << "typed " << c;
+    }
+    // Typing past the edge scrolls one character at a time.
+    EXPECT_EQ(field->scrollPosition(), 6);
+    const uint8_t keys[] = {
+        KeyCode::left,      KeyCode::left,      KeyCode::left,      KeyCode::left,  KeyCode::left,
+        KeyCode::left,      KeyCode::left,      KeyCode::left,      KeyCode::left,  KeyCode::left,
+        KeyCode::right,     KeyCode::right,     KeyCode::right,     KeyCode::right, KeyCode::right,
+        KeyCode::right,     KeyCode::right,     KeyCode::right,     KeyCode::right, KeyCode::right,
+        KeyCode::home,      KeyCode::home,      KeyCode::end,       KeyCode::end,   KeyCode::home,
+        KeyCode::home,      KeyCode::deleteKey, KeyCode::deleteKey, KeyCode::end,   KeyCode::backspace,
+        KeyCode::backspace, KeyCode::left,      KeyCode::deleteKey};
+    int32_t step = 0;
+    for (const uint8_t key : keys) {
+        press(field, key);
+        ASSERT_TRUE(showsItsText()) << "step " << step << " key " << int{key};
+        ++step;
+    }
+    field->setText("abcdefghijklmnopqrst");
+    field->setCaret(0);
+    field->setCaret(20);
+    EXPECT_TRUE(showsItsText());
 }
 
 // Every edit puts back what lay under the caret it moves, also where the

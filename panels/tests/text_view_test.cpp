@@ -105,10 +105,16 @@ TEST_F(TextViewTest, WrapsAtBlanksAndCarriageReturnsAndCutsLongWords) {
     for (const Case& c : cases) {
         shells.clear();
         openView(c.text, 30, glyphHeight * 4, 0);
-        for (size_t line = 0; line < 4; ++line)
-            EXPECT_EQ(spelled(wx, wy + glyphHeight * static_cast<int32_t>(line) + 5, 30),
+        for (size_t line = 0; line < 4; ++line) {
+            int32_t first = -1;
+            EXPECT_EQ(spelled(wx, wy + glyphHeight * static_cast<int32_t>(line) + 5, 30, &first),
                       line < c.lines.size() ? c.lines[line] : "")
                 << c.text << " line " << line;
+            // Every line begins at the left edge: its leading blanks are gone.
+            if (line < c.lines.size()) {
+                EXPECT_EQ(first, 0) << c.text << " line " << line;
+            }
+        }
     }
 }
 
@@ -122,6 +128,32 @@ TEST_F(TextViewTest, LinesCentredVerticallyWithTheEmptyClip) {
     EXPECT_EQ(spelled(400, 300 + 8, 100), "");
     EXPECT_EQ(spelled(400, 300 + 9 + 13, 100), "cd");
     EXPECT_EQ(spelled(400, 300 + 9 + 26, 100), "ef");
+}
+
+// Lines beyond the rectangle's height are not counted for the centring:
+// five lines in a rectangle of three start one pixel above it.
+TEST_F(TextViewTest, OnlyTheLinesThatFitAreCentred) {
+    TextView view(1, nullptr, 0, 0);
+    view.setText("ab\rcd\ref\rgh\rOk");
+    const Rect area = Rect::fromOriginSize(400, 300, 100, 3 * glyphHeight);
+    view.drawWrapped(area, 0, emptyRect);
+    EXPECT_EQ(spelled(400, 300 - 1 + 5, 100), "ab");
+    EXPECT_EQ(spelled(400, 300 - 1 + 13 + 5, 100), "cd");
+    EXPECT_EQ(spelled(400, 300 - 1 + 26 + 5, 100), "ef");
+}
+
+// A view lower than a line still shows its first line; a new text shows at
+// once, over the backdrop, in a view on the screen.
+TEST_F(TextViewTest, TheFirstLineAlwaysShowsAndANewTextAtOnce) {
+    std::unique_ptr<Picture> backdrop(
+        Picture::fromResource(archive.file(), archive.handle(ArchiveTag::dobs), 1));
+    screen.movePointer(790, 590); // the pointer's picture off the view
+    screen.runUntilIdle();
+    TextView* view = openView("Ok", 50, glyphHeight - 3, 0, backdrop.get());
+    EXPECT_EQ(spelled(wx, wy + 5, 50), "Ok");
+    view->setText("bg");
+    EXPECT_EQ(spelled(wx, wy + 5, 50), "bg");
+    shells.clear();
 }
 
 TEST_F(TextViewTest, AnUnknownAlignmentDrawsOnlyTheBackdrop) {
