@@ -30,7 +30,8 @@ class HostConnectionEnds : public ::testing::Test {
     void SetUp() override {
         home = fs::absolute("connection-ends-" + std::to_string(::getpid()));
         fs::create_directories(home / "system");
-        fs::copy_file(BXICOM_LIBRARY_FILE, home / "system" / "libbxicom.so", fs::copy_options::overwrite_existing);
+        fs::copy_file(BXICOM_LIBRARY_FILE, home / "system" / "libbxicom.so",
+                      fs::copy_options::overwrite_existing);
         platform::registryClear();
         platform::registryWrite("FRONTEND", "home", home.string());
     }
