@@ -12,18 +12,26 @@
 #include "frontend/sound/sound_call_recorder.h"
 #include "graphics/grafmap.h"
 #include "persistence_test_support.h"
+#include "platform/bxicom/bxicom.h"
 #include "platform/presenter.h"
 #include "platform/registry.h"
+#include "support/spawned_host.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/vx_widget.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -222,4 +230,40 @@ TEST_F(GameMainSwitches, HostLettersReachTheApplicationsOwnWiring) {
     keySet = KeySet();
 }
 
+// The game's own start-up on a live host: the version text first and
+// without the prefix, then the first command, the prefix byte and "\r"
+// alone; and nothing more by the exit.
+TEST_F(GameMainSwitches, TheHostHearsTheVersionThenThePrefixAndACarriageReturn) {
+    std::filesystem::create_directories("system");
+    std::filesystem::copy_file(BXICOM_LIBRARY_FILE, "system/libbxicom.so");
+    platform::registryWrite("FRONTEND", "home", std::filesystem::current_path().string());
+    const std::string log = (std::filesystem::current_path() / "sent.log").string();
+    const scripted_host::SpawnedHost host =
+        scripted_host::spawnHost(SCRIPTED_HOST_FILE, {"--timeout", "30", "--log", log});
+    ASSERT_GT(host.pid, 0);
+    ::setenv(bxiCommAddressVariable, ("127.0.0.1:" + std::to_string(host.port)).c_str(), 1);
+
+    StartRunningScreen screen;
+    screen.atStart = [](HostByteSink&) { postAppMessage(morvaneApp, quitMessage); };
+    AbsentHoldings holdings;
+    AbsentCharacter character;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameMain(GameParts{screen, holdings, character}), 0);
+    testing::internal::GetCapturedStderr();
+
+    // The host logs what it hears as it hears it.
+    const std::string expected("V3.36R\n\r\x02\r");
+    std::string heard;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (heard.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::ifstream in(log, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        heard = bytes.str();
+    }
+    ::kill(host.pid, SIGTERM);
+    ::waitpid(host.pid, nullptr, 0);
+    EXPECT_EQ(heard, expected);
+}
 } // namespace

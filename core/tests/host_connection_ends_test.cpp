@@ -65,6 +65,9 @@ TEST_F(HostConnectionEnds, ADestroyedConnectionLeavesTheLibraryNothingToSignal) 
         arrival = HostConnection::arrivalEvent();
         ASSERT_NE(arrival, 0);
     }
+    // The named event outlives every connection of the process: what an
+    // earlier one left signalled is taken first.
+    platform::isEventSet(arrival);
     // The library stays loaded and connected: the opening goes out through
     // its own entries, and the host answers.
     const std::string path = home.string() + "\\system\\BXICom.dll";
