@@ -1,6 +1,7 @@
 // The game's main routine on a saved preferences file whose switches are off:
 // what the start-up applies of them before the loop runs, and what the exit
-// writes back; and the host's letters through the application's own wiring.
+// writes back (the container windows' places among it); and the host's letters through the application's own
+// wiring.
 #include "core/host_call_recorder.h"
 #include "core/ignored_letters.h"
 #include "core/key_set.h"
@@ -87,6 +88,18 @@ class RecordedHoldings final : public GameHoldings {
     HostCallRecorder& letters;
 };
 
+// Records the sack window open at (40, 50) as the holdings do at exit.
+class SackOpenHoldings final : public GameHoldings {
+  public:
+    void saveAndCloseWindows() override {
+        prefs.sackWindow.open = 1;
+        prefs.sackWindow.x = 40;
+        prefs.sackWindow.y = 50;
+    }
+    HoldingsMessageSink& holdingsSink() override { return letters; }
+    IgnoredHoldingsLetters letters;
+};
+
 class RecordedCharacter final : public GameCharacter {
   public:
     explicit RecordedCharacter(HostCallRecorder& letters) : letters(letters) {}
@@ -139,14 +152,17 @@ TEST_F(GameMainSwitches, SavedSwitchesOffAreAppliedAtStartAndTheExitMarkIsCleare
     StartRunningScreen screen;
     uint32_t musicVolume = 99, effectsVolume = 99;
     uint16_t tooltipsOn = 99;
+    int32_t hotKeysOff = 99;
+    const int32_t hotKeysBefore = hotKeysDisabled;
     screen.atStart = [&](HostByteSink&) {
+        hotKeysOff = hotKeysDisabled;
         ASSERT_NE(soundController, nullptr);
         musicVolume = soundController->musicVolume;
         effectsVolume = soundController->effectsVolume;
         tooltipsOn = tooltips.enabled;
         postAppMessage(morvaneApp, quitMessage);
     };
-    AbsentHoldings holdings;
+    SackOpenHoldings holdings;
     AbsentCharacter character;
     testing::internal::CaptureStderr();
     EXPECT_EQ(gameMain(GameParts{screen, holdings, character}), 0);
@@ -155,6 +171,8 @@ TEST_F(GameMainSwitches, SavedSwitchesOffAreAppliedAtStartAndTheExitMarkIsCleare
     EXPECT_EQ(musicVolume, 0u);
     EXPECT_EQ(effectsVolume, 0u);
     EXPECT_EQ(tooltipsOn, 0);
+    EXPECT_EQ(hotKeysOff, 1); // Alt+X and Alt+C do nothing in the game
+    hotKeysDisabled = hotKeysBefore;
     // The music player was stopped and never set to a volume, the samples killed.
     const std::vector<std::string>& calls = sound.calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "BXIPlayMusic(null)"), calls.end());
@@ -167,6 +185,10 @@ TEST_F(GameMainSwitches, SavedSwitchesOffAreAppliedAtStartAndTheExitMarkIsCleare
     EXPECT_EQ(file[0x5e] | file[0x5f] << 8, 0); // the switches stay off
     EXPECT_EQ(file[0x60] | file[0x61] << 8, 0);
     EXPECT_EQ(file[0x62] | file[0x63] << 8, 0);
+    // The sack window's place, written as its window closed, is in the file.
+    EXPECT_EQ(file[0x2a] | file[0x2b] << 8, 1);
+    EXPECT_EQ(file[0x2c] | file[0x2d] << 8, 40);
+    EXPECT_EQ(file[0x2e] | file[0x2f] << 8, 50);
 }
 
 // The application's own answers and work for the parser: the switches it
