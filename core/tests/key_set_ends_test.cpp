@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,14 @@ class KeySetEnds : public persistence_test::InOwnFolder {
         InOwnFolder::TearDown();
     }
     // Character files of "Ann": two macros in use, one group, and every
-    // macro slot marked a system macro.
-    void writeAnn() {
+    // macro slot marked a system macro; change alters the set before it is
+    // written.
+    void writeAnn(const std::function<void(KeySet&)>& change = nullptr) {
         KeySet set;
         set.macroCount = 2;
         set.groupCount = 1;
+        if (change)
+            change(set);
         for (Macro& each : set.macros)
             each.editable = 0;
         std::vector<uint8_t> ply(keySetRecordSize);
@@ -128,6 +132,34 @@ TEST_F(KeySetEnds, NewGroupsReachTheFileAndADeletionKeepsTheCurrentGroup) {
     keySet.deleteGroup(0);
     EXPECT_EQ(keySet.groupCount, 2);
     EXPECT_EQ(keySet.currentGroup, 2);
+}
+
+// A ".ply" whose counts or group numbers point outside the key set's tables
+// is not taken: the defaults stand. The last group as the current one is.
+TEST_F(KeySetEnds, PlyFilesWhoseGroupsPointOutsideTheTablesGiveTheDefaults) {
+    const struct {
+        const char* what;
+        std::function<void(KeySet&)> change;
+        int16_t macroCount; // 2: the file stands; 24: the defaults
+    } cases[] = {
+        {"the last group current", [](KeySet& set) { set.groupCount = 2, set.currentGroup = 1; }, 2},
+        {"the group past the last current", [](KeySet& set) { set.currentGroup = 1; }, 24},
+        {"a negative group current", [](KeySet& set) { set.currentGroup = -1; }, 24},
+        {"eleven groups", [](KeySet& set) { set.groupCount = 11; }, 24},
+        {"no groups and group 1 current", [](KeySet& set) { set.groupCount = 0, set.currentGroup = 1; }, 24},
+        {"a button naming macro 150", [](KeySet& set) { set.groups[0].buttonMacros[14] = 150; }, 24},
+        {"a button naming macro 149", [](KeySet& set) { set.groups[0].buttonMacros[14] = 149; }, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        writeAnn(each.change);
+        keySet = KeySet();
+        keySetLoaded = 0;
+        keySet.load("Ann");
+        EXPECT_EQ(keySet.macroCount, each.macroCount);
+        EXPECT_GE(keySet.currentGroup, 0);
+        EXPECT_LT(keySet.currentGroup, std::max<int16_t>(keySet.groupCount, 1));
+    }
 }
 
 } // namespace
