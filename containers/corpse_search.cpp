@@ -94,6 +94,10 @@ void CorpseSearchDialog::step() {
     sendSearch();
 }
 
+const std::string& CorpseSearchDialog::statusText() const {
+    return statusLabel->text();
+}
+
 void CorpseSearchDialog::sendSearch() {
     std::snprintf(corpseNumberText, sizeof corpseNumberText, "%d", nextCorpse);
     char status[32];

@@ -10,6 +10,7 @@
 #include "toolkit/dialog_holder.h"
 
 #include <cstdint>
+#include <string>
 
 class CommandSender;
 class GameButton;
@@ -31,6 +32,8 @@ class CorpseSearchDialog : public DialogHolder {
 
     int16_t total() const { return corpseTotal; }
     int16_t next() const { return nextCorpse; }
+    // What the window's line says now.
+    const std::string& statusText() const;
 
   private:
     void sendSearch();

@@ -104,8 +104,10 @@ class AdPanelTest : public NetworkTest {
     template <typename Done> bool runUntil(Done done) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp)
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "gave up after 30 s; the front end's trace:\n" << KeptTrace::text();
                 return false;
+            }
             screen.pass();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

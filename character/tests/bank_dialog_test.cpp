@@ -94,6 +94,7 @@ TEST_F(BankDialogTest, DepositsAndWithdrawalsSendTheTradingCommands) {
         {"withdrawal of the whole amount", 1, nullptr, 0, emptyItemCode, emptyItemCode,
          prefix + "buy 4 500000\r" + prefix + "prices 4\r", 1},
         {"withdrawal with both hands full", 1, "10", 0, shield, sword, "", 0},
+        {"withdrawal of nothing", 1, "0", 0, emptyItemCode, emptyItemCode, "", 1},
     };
     openBank(120);
     ASSERT_NE(bank(), nullptr);

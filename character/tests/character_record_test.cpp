@@ -90,10 +90,16 @@ TEST_F(CharacterRecordTest, WithoutAClassTheReminderPlaysEveryFiveMinutesUntilAC
     cellDraw.arm();
     screen.advanceTicks(1);
     screen.runUntilIdle();
-    screen.advanceTicks(1999);
+    screen.advanceTicks(999);
     screen.runUntilIdle();
     EXPECT_EQ(soundsPlayed(), Sounds{});
+    // The draw done, the reminder still waits out the 20 seconds.
     cellDraw.pending = 0;
+    screen.runUntilIdle();
+    EXPECT_EQ(soundsPlayed(), Sounds{});
+    screen.advanceTicks(1000);
+    screen.runUntilIdle();
+    EXPECT_EQ(soundsPlayed(), Sounds{});
     screen.advanceTicks(1);
     screen.runUntilIdle();
     EXPECT_EQ(soundsPlayed(), Sounds{10000});

@@ -5,6 +5,7 @@
 #include "character/choice_dialog.h"
 
 #include "character/tests/commerce_fixture.h"
+#include "core/draw_bracket.h"
 #include "panels/game_button.h"
 #include "toolkit/vx_shell.h"
 
@@ -25,6 +26,20 @@ std::string optionReply(uint8_t k) {
 class ChoiceDialogTest : public CommerceTest {
   protected:
     ChoiceDialog* dialog() { return commerce->currentChoiceDialog(); }
+    // The body's lines on the screen.
+    std::vector<uint32_t> shownBody() {
+        screen.runUntilIdle();
+        DialogTextPanel& panel = *dialog()->textPanel();
+        return screen.pixelsIn(screenAreaOf(panel, panel.bounds()));
+    }
+    // The body on the screen is what a whole repaint of the window shows.
+    void expectBodyShownAsARepaint(const char* after) {
+        const std::vector<uint32_t> shown = shownBody();
+        VXWidget* shell = commerce->choiceDialogShell();
+        shell->refresh();
+        shell->draw(emptyRect);
+        EXPECT_EQ(shown, shownBody()) << "after " << after;
+    }
     std::vector<std::string> lines() {
         std::vector<std::string> texts;
         for (int32_t i = 0; i < ChoiceDialog::buttonCount; ++i)
@@ -82,6 +97,11 @@ TEST_F(ChoiceDialogTest, ASecondQuestionRefillsTheSameWindowAndCountsFromZero) {
     EXPECT_EQ(commerce->choiceDialogShell(), shell);
     EXPECT_EQ(lines(), (std::vector<std::string>{"D", "Go"}));
     EXPECT_EQ(dialog()->textPanel()->line(0), "Second?");
+    expectBodyShownAsARepaint("the second question");
+    const std::vector<uint32_t> before = shownBody();
+    dialog()->setBody("Another body altogether.");
+    EXPECT_NE(shownBody(), before);
+    expectBodyShownAsARepaint("a new body");
     clickOn(dialog()->option(0));
     EXPECT_EQ(sent(), optionReply(0));
     clickOn(dialog()->option(1));
@@ -213,6 +233,7 @@ TEST_F(ChoiceDialogTest, HoldingTheDownArrowScrollsALineEveryTwelveTicksUntilThe
     screen.release(top.x, top.y);
     screen.runUntilIdle();
     EXPECT_EQ(panel->firstLine(), count - perPage - 1);
+    expectBodyShownAsARepaint("a step up");
 }
 
 TEST_F(ChoiceDialogTest, ABodyKeepsItsFirstFiftyLines) {

@@ -95,6 +95,13 @@ TEST_F(CountersPanelTest, AChangeShowsInItsFontUntilFourSecondsAfterTheFirst) {
     screen.advanceTicks(100);
     EXPECT_EQ(shown(&font), "2700");
     EXPECT_EQ(font, 9);
+    // The next change has a clear of its own: nothing left of the one before
+    // ends it early.
+    record->setCounterValue(2800);
+    screen.advanceTicks(350);
+    EXPECT_EQ(shown(), "+100");
+    screen.advanceTicks(50);
+    EXPECT_EQ(shown(), "2800");
     record->setCounterValue(250000.0);
     screen.advanceTicks(400);
     EXPECT_EQ(shown(), "250K");
@@ -116,6 +123,8 @@ TEST_F(CountersPanelTest, AClickShowsTheLevelBesideItsIconAndDropsChangesMeanwhi
     record->setCounterValue(90);
     EXPECT_EQ(shown(), "23");
     EXPECT_EQ(panel->shownChange(), 0.0);
+    record->setLevel(24);
+    EXPECT_EQ(shown(), "24");
     screen.click(px + 50, py + 9);
     EXPECT_EQ(countersPanelMode, 0);
     EXPECT_EQ(shown(&font), "90");

@@ -18,6 +18,7 @@
 #include "containers/pile_object.h"
 #include "containers/tests/holdings_fixture.h"
 #include "core/draw_bracket.h"
+#include "frontend/services/client_size.h"
 #include "map/map_cell.h"
 #include "map/map_view.h"
 #include "map/picture_cache.h"
@@ -158,6 +159,25 @@ TEST_F(HandSlotViewTest, AFullContainerRefusesAllButCoins) {
     record->setHeldItem(Hand::left, coinItemCode);
     drag(record->statusPanel->leftHand, 160, 160);
     EXPECT_EQ(sent(), "\x02LTS\r");
+    // Each full container says its own name.
+    for (int slot = 0; slot < holdingsranges::lockerSlotCount; ++slot)
+        holdings.setLockerSlot(slot, sword, ActionMask{});
+    for (int slot = 0; slot < holdingsranges::beltSlotCount; ++slot) {
+        holdings.setBeltSlot(slot, sword);
+        holdings.setPouchSlot(slot, sword);
+    }
+    const std::pair<HandDropTarget, const char*> others[] = {
+        {HandDropTarget::pouch, "Your pouch is full."},
+        {HandDropTarget::belt, "Your belt is full."},
+        {HandDropTarget::locker, "Your locker is full."}};
+    record->setHeldItem(Hand::left, sword);
+    for (const auto& [target, text] : others) {
+        refusals.refusals.clear();
+        targets.target = target;
+        drag(record->statusPanel->leftHand, 160, 160);
+        EXPECT_EQ(sent(), "");
+        EXPECT_EQ(refusals.refusals, std::vector<std::string>{text});
+    }
     playerHoldings = nullptr;
     gameApplication = &application;
 }
@@ -200,11 +220,22 @@ TEST_F(HandSlotViewTest, ASecondClickWithinTheDoubleClickTimeAsksForADescription
     screen.click(at.x, at.y);
     screen.runUntilIdle();
     EXPECT_EQ(sent(), "");
+    // The press selected the hand; its release lets it go again.
+    EXPECT_FALSE(record->statusPanel->leftHand->isSelected());
     screen.advanceTicks(10);
     screen.click(at.x, at.y);
     screen.runUntilIdle();
     EXPECT_EQ(sent(), "\x02"
                       "DESCRIBE L\r");
+    // Two clicks the system's double-click time apart are two single clicks.
+    const int32_t doubleClickTicks = static_cast<int32_t>(BXIGetDoubleClickTime()) * 100 / 1000;
+    screen.advanceTicks(100);
+    screen.click(at.x, at.y);
+    screen.runUntilIdle();
+    screen.advanceTicks(doubleClickTicks);
+    screen.click(at.x, at.y);
+    screen.runUntilIdle();
+    EXPECT_EQ(sent(), "");
     EXPECT_EQ(record->leftHandCode(), sword);
     record->setHeldItem(Hand::left, emptyItemCode);
     EXPECT_EQ(record->leftHandCode(), emptyItemCode);

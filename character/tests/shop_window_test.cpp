@@ -257,6 +257,7 @@ TEST_F(ShopWindowTest, APurchaseChoosesItsHandAfterThePrompt) {
     drag(&stock().row(0), window()->sackButton);
     EXPECT_EQ(sent(), "");
     EXPECT_EQ(application.refusals.back(), "You can't do that with your hands full!");
+    EXPECT_EQ(advisorTexts(), std::vector<std::string>{"Your hands are full"});
 }
 
 TEST_F(ShopWindowTest, ClosingTheWindowLeavesNoDragStatePointingIntoIt) {

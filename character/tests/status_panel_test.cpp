@@ -106,8 +106,8 @@ TEST_F(StatusPanelTest, TheFigureShowsThePoseOfTheFirstStatusBitElseTheIdlePose)
     const struct {
         uint8_t flags, idle, pose;
     } cases[] = {
-        {0x41, 3, 6}, {0x40, 3, 0}, {0x02, 8, 4},   {0x08, 3, 5}, {0x18, 3, 5},
-        {0x10, 3, 7}, {0x20, 9, 9}, {0x80, 10, 10}, {0x00, 8, 8},
+        {0x41, 3, 6}, {0x40, 3, 0}, {0x02, 8, 4}, {0x0a, 3, 4},   {0x08, 3, 5},
+        {0x18, 3, 5}, {0x10, 3, 7}, {0x20, 9, 9}, {0x80, 10, 10}, {0x00, 8, 8},
     };
     for (const auto& c : cases) {
         record->setState(c.idle);

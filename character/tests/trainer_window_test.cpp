@@ -6,10 +6,12 @@
 #include "character/trainer_window.h"
 
 #include "character/tests/commerce_fixture.h"
+#include "core/draw_bracket.h"
 #include "panels/text_view.h"
 #include "toolkit/event_manager.h"
 #include "toolkit/input_event.h"
 #include "toolkit/vx_shell.h"
+#include "toolkit/widget_support.h"
 
 #include <gtest/gtest.h>
 
@@ -172,9 +174,9 @@ TEST_F(TrainerWindowTest, TheFirstTrainerClassInOrderChoosesBackgroundAndFace) {
         uint16_t background, face;
     };
     const Case cases[] = {
-        {0x21, 8003, 10013}, {0x90, 8007, 10014}, {0x10, 8007, 10014},
-        {0x03, 8006, 10009}, {0x02, 8005, 10012}, {0x04, 8004, 10011},
-        {0x48, 8002, 10010}, {0x40, 8001, 10008}, {0x00, 8006, 10009},
+        {0x21, 8003, 10013}, {0x90, 8007, 10014}, {0x10, 8007, 10014}, {0x03, 8006, 10009},
+        {0x02, 8005, 10012}, {0x04, 8004, 10011}, {0x48, 8002, 10010}, {0x40, 8001, 10008},
+        {0x00, 8006, 10009}, {0xa0, 8003, 10013},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classes);
@@ -298,6 +300,11 @@ TEST_F(TrainerWindowTest, TheAmountPromptTrainsTheSelectedSkillForTheTypedAmount
                       "TRAIN 7 6 125\r");
     EXPECT_NE(window(), nullptr);
 
+    // An amount past 32 bits stops at the largest.
+    clickIntoPrompt(window()->amountButton(), typeAmount("99999999999"));
+    EXPECT_EQ(sent(), "\x02"
+                      "TRAIN 7 6 2147483647\r");
+
     // An empty entry is 0 and goes out as it is; the cancel key sends nothing.
     clickIntoPrompt(window()->amountButton(), typeAmount(""));
     EXPECT_EQ(sent(), "\x02"
@@ -343,6 +350,30 @@ TEST_F(TrainerWindowTest, TheGoldFollowsTheSackAndAClassChangeSwitchesOnTheClass
     EXPECT_TRUE(window()->cell(8)->isSensitive());
     EXPECT_FALSE(window()->dedicateButton()->isSensitive());
     EXPECT_TRUE(window()->trainButton()->isSensitive());
+    EXPECT_FALSE(window()->cell(9)->isSensitive());
+    record->setClassMask(classbits::thief);
+    EXPECT_TRUE(window()->cell(9)->isSensitive());
+}
+
+// A cell or button the player cannot use is hatched over its picture.
+TEST_F(TrainerWindowTest, WhatCannotBeUsedIsHatched) {
+    openAt(classbits::warrior, skillBit(1));
+    ASSERT_FALSE(window()->cell(2)->isSensitive());
+    ASSERT_FALSE(window()->trainButton()->isSensitive());
+    for (VXWidget* widget :
+         {static_cast<VXWidget*>(window()->cell(2)), static_cast<VXWidget*>(window()->trainButton())}) {
+        screen.runUntilIdle();
+        const Rect area = screenAreaOf(*widget, widget->bounds());
+        const std::vector<uint32_t> hatched = screen.pixelsIn(area);
+        widget->setSensitive(1);
+        redrawIfShowing(*widget);
+        screen.runUntilIdle();
+        EXPECT_NE(screen.pixelsIn(area), hatched);
+        widget->setSensitive(0);
+        redrawIfShowing(*widget);
+        screen.runUntilIdle();
+        EXPECT_EQ(screen.pixelsIn(area), hatched);
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ struct DropRow {
     std::vector<std::string> sends;
     std::vector<std::string> refusals = {};
     int thanks = 0;
+    // What else must hold once the drop is done.
+    std::function<void(DropTableTest&)> after = {};
 };
 
 void PrintTo(const DropRow& row, std::ostream* out) {
@@ -176,6 +178,42 @@ const DropRow dropRows[] = {
       "STR 4\r",
       "\x02"
       "RTP\r"}},
+    // Only the inventory puts more than one item into a hand.
+    {"TwoSelectedSackItemsOntoTheRightHandTakeOnlyTheFirst",
+     [](DropTableTest& t) {
+         t.holdings->setSackSlot(4, redItem, ActionMask{});
+         t.holdings->setSackSlot(7, greenItem, ActionMask{});
+         t.holdings->openSackWindow();
+         t.screen.runUntilIdle();
+         t.clickWith(t.holdings->sackSlots[7], shiftKeys);
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->sackSlots[4]; },
+     [](DropTableTest& t) { return DropTableTest::centre(*t.rightHandCell); },
+     shiftKeys,
+     {"\x02"
+      "STR 4\r"}},
+    // A Shift selection of two dragged back onto its own cell stays.
+    {"TwoShiftSelectedBeltItemsDroppedOnTheirOwnCellStaySelected",
+     [](DropTableTest& t) {
+         t.holdings->setBeltSlot(1, redItem);
+         t.holdings->setBeltSlot(3, greenItem);
+         t.holdings->openBeltWindow();
+         t.screen.runUntilIdle();
+         t.clickWith(t.holdings->beltSlots[3], shiftKeys);
+     },
+     [](DropTableTest& t) -> ContainerSlotView& { return t.holdings->beltSlots[1]; },
+     [](DropTableTest& t) {
+         const Point c = DropTableTest::centre(t.holdings->beltSlots[1]);
+         return Point(static_cast<int16_t>(c.x + 12), static_cast<int16_t>(c.y + 12));
+     },
+     shiftKeys,
+     {},
+     {},
+     0,
+     [](DropTableTest& t) {
+         EXPECT_TRUE(t.holdings->beltSlots[1].isSelected());
+         EXPECT_TRUE(t.holdings->beltSlots[3].isSelected());
+     }},
     {"BeltItemOntoAFullSackSendsNothing",
      [](DropTableTest& t) {
          t.holdings->setBeltSlot(1, redItem);
@@ -441,6 +479,8 @@ TEST_P(DropTableTest, SendsExactly) {
     EXPECT_EQ(sender.sends, row.sends);
     EXPECT_EQ(application.refusals, row.refusals);
     EXPECT_EQ(application.thanks, row.thanks);
+    if (row.after)
+        row.after(*this);
     EXPECT_EQ(dragSource, nullptr);
     EXPECT_EQ(dropView, nullptr);
 }

@@ -108,11 +108,32 @@ TEST_F(WindowsTest, TheInventoryShowsElevenSlotsAndItsPictureByFigure) {
     EXPECT_EQ(holdings->inventorySlots[13].parent(), nullptr);
 }
 
+// Opening a window that is open already brings it to the front.
+TEST_F(WindowsTest, OpeningAnOpenWindowRaisesIt) {
+    prefs.pouchWindow = {0, 100, 100};
+    prefs.beltWindow = {0, 100, 100};
+    prefs.groundWindow = {0, 100, 100};
+    holdings->openPouchWindow();
+    holdings->openBeltWindow();
+    holdings->openGroundWindow();
+    screen.runUntilIdle();
+    const Point overlap(110, 110);
+    ASSERT_EQ(windowManager->shellAt(overlap), holdings->groundDropWidget());
+    holdings->openPouchWindow();
+    screen.runUntilIdle();
+    EXPECT_EQ(windowManager->shellAt(overlap), holdings->pouchDropWidget());
+    holdings->openGroundWindow();
+    screen.runUntilIdle();
+    EXPECT_EQ(windowManager->shellAt(overlap), holdings->groundDropWidget());
+    holdings->saveAndCloseWindows();
+}
+
 TEST_F(WindowsTest, ShutdownRecordsTheOpenWindowsAndTheirPlaces) {
     prefs.pouchWindow.x = 70;
     holdings->openPouchWindow();
     holdings->openBeltWindow();
     screen.runUntilIdle();
+    prefs.sackWindow.open = 1; // from an earlier run: the sack is closed now
     holdings->saveAndCloseWindows();
     EXPECT_EQ(prefs.pouchWindow.open, 1);
     EXPECT_EQ(prefs.beltWindow.open, 1);

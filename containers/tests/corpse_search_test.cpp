@@ -52,14 +52,17 @@ TEST_P(CorpseSearchLines, OneLinePerReadyLetterThenTheLook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corpses, CorpseSearchLines,
-    ::testing::Values(SearchCase{"None", 0, {"\x02look g\r"}},
-                      SearchCase{"Two", 2, {"search 1 corpse;search 2 corpse\r\x02look g\r"}},
-                      SearchCase{
-                          "Three", 3, {"search 1 corpse;search 2 corpse;search 3 corpse\r\x02look g\r"}},
-                      SearchCase{"Five",
-                                 5,
-                                 {"search 1 corpse;search 2 corpse;search 3 corpse\r",
-                                  "search 4 corpse;search 5 corpse\r\x02look g\r"}}),
+    ::testing::Values(
+        SearchCase{"None", 0, {"\x02look g\r"}},
+        SearchCase{"Two", 2, {"search 1 corpse;search 2 corpse\r\x02look g\r"}},
+        SearchCase{"Three", 3, {"search 1 corpse;search 2 corpse;search 3 corpse\r\x02look g\r"}},
+        SearchCase{"Four",
+                   4,
+                   {"search 1 corpse;search 2 corpse;search 3 corpse\r", "search 4 corpse\r\x02look g\r"}},
+        SearchCase{"Five",
+                   5,
+                   {"search 1 corpse;search 2 corpse;search 3 corpse\r",
+                    "search 4 corpse;search 5 corpse\r\x02look g\r"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CorpseSearchTest, EachSearchIsThreeTextsAndTheLineWaitsForTheTimer) {
@@ -75,6 +78,21 @@ TEST_F(CorpseSearchTest, EachSearchIsThreeTextsAndTheLineWaitsForTheTimer) {
     EXPECT_EQ(sender.sends,
               (std::vector<std::string>{"search ", "1", " corpse", ";", "search ", "2", " corpse"}));
     runLine();
+}
+
+// The window names the corpse being searched; the total is read at the
+// first step, so corpses reported later change nothing.
+TEST_F(CorpseSearchTest, TheWindowNamesEachCorpseAndTheTotalIsReadOnce) {
+    holdings->setCorpseCount(5);
+    ASSERT_TRUE(holdings->startCorpseSearch());
+    EXPECT_EQ(holdings->corpseSearch->statusText(), "Searching Corpse 1");
+    EXPECT_EQ(runLine(), "search 1 corpse;search 2 corpse;search 3 corpse\r");
+    EXPECT_EQ(holdings->corpseSearch->statusText(), "Searching Corpse 3");
+    holdings->setCorpseCount(9);
+    hostReady();
+    EXPECT_EQ(holdings->corpseSearch->statusText(), "Searching Corpse 4");
+    EXPECT_EQ(runLine(), "search 4 corpse;search 5 corpse\r\x02look g\r");
+    EXPECT_FALSE(holdings->corpseSearchRunning());
 }
 
 TEST_F(CorpseSearchTest, CancelAfterTheFirstLineOfSevenSendsNothingMore) {

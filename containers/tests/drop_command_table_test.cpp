@@ -159,9 +159,10 @@ std::vector<DropCase> everyCase() {
     return cases;
 }
 
-// The keeper, selected, and the creature drawn under the pointer.
+// The keeper, selected, and the creature drawn under the pointer, the
+// first of the table: its number 0 is a creature's like any other.
 constexpr int32_t keeperIndex = 40;
-constexpr int32_t creatureIndex = 7;
+constexpr int32_t creatureIndex = 0;
 constexpr int32_t coinsEntered = 25;
 const Point creaturePoint(650, 450);
 const Point openGround(700, 580);

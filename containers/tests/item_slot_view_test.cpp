@@ -3,7 +3,9 @@
 // double-click describes, and a cell that empties or goes during a drag.
 #include "containers/tests/item_cells_fixture.h"
 #include "map/cursor_manager.h"
+#include "toolkit/screen_cursor.h"
 
+using containers_test::green;
 using containers_test::greenItem;
 using containers_test::ItemCellsTest;
 using containers_test::missingItem;
@@ -228,6 +230,79 @@ TEST_F(DragTest, AMissingPictureDragsTheFallback) {
     releaseAt(centreX + 100, centreY);
 }
 
+// Whether the cell on the screen shows the selected look's dotted frame
+// (the window through its dots) rather than the item's plain picture.
+bool showsSelectedLook(ItemCellsTest& test, ContainerSlotView& cell, uint32_t itemColour) {
+    Point corner(cell.bounds().left, cell.bounds().top);
+    cell.refresh();
+    corner.localToGlobal();
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            if (test.screen.pixel(corner.x + x, corner.y + y) != itemColour)
+                return true;
+    return false;
+}
+
+TEST_F(DragTest, ThePointerOverAFullCellTouchesItAndADragEndsWithTheDefaultCursor) {
+    CursorManager manager;
+    manager.addGameCursors();
+    cursorManager = &manager;
+    auto name = [&] { return manager.currentRecord()->resourceName(); };
+    RecordingCell* cell = makeCell();
+    RecordingCell* empty = makeCell(emptyItemCode);
+    openCells(100, 100, {cell, empty});
+    const Point full = centre(*cell);
+    const Point bare = centre(*empty);
+    moveTo(bare.x, bare.y);
+    EXPECT_EQ(name(), "default") << "an empty cell";
+    moveTo(full.x, full.y);
+    EXPECT_EQ(name(), "touch") << "entering a full cell";
+    moveTo(bare.x, bare.y);
+    EXPECT_EQ(name(), "default") << "leaving it";
+    moveTo(full.x, full.y);
+    centreX = full.x;
+    centreY = full.y;
+    pressCell();
+    moveTo(full.x + 150, full.y + 150);
+    EXPECT_EQ(name(), "touch") << "a press in progress changes no cursor";
+    releaseAt(full.x + 150, full.y + 150);
+    EXPECT_EQ(name(), "default") << "after the drag";
+    cursorManager = nullptr;
+}
+
+TEST_F(DragTest, APlainClickClearsTheSelectionAndShiftClicksKeepIt) {
+    holdings->setBeltSlot(0, redItem);
+    holdings->setBeltSlot(1, redItem);
+    holdings->setBeltSlot(2, greenItem);
+    openCells(100, 100, {&holdings->beltSlots[0], &holdings->beltSlots[1], &holdings->beltSlots[2]});
+    auto press = [&](ContainerSlotView& cell, uint16_t modifiers) {
+        const Point p = centre(cell);
+        screen.keyDown(42, 0, modifiers);
+        screen.press(p.x, p.y);
+        screen.runUntilIdle();
+    };
+    auto release = [&](ContainerSlotView& cell) {
+        const Point p = centre(cell);
+        screen.release(p.x, p.y);
+        screen.runUntilIdle();
+        screen.advanceTicks(100); // no double click
+    };
+    auto selectedLooks = [&] {
+        return std::vector<bool>{showsSelectedLook(*this, holdings->beltSlots[0], red),
+                                 showsSelectedLook(*this, holdings->beltSlots[1], red),
+                                 showsSelectedLook(*this, holdings->beltSlots[2], green)};
+    };
+    press(holdings->beltSlots[2], 0);
+    release(holdings->beltSlots[2]);
+    EXPECT_FALSE(holdings->beltSlots[2].isSelected());
+    EXPECT_EQ(selectedLooks(), (std::vector<bool>{false, false, false})) << "after a plain click";
+    for (int cell : {0, 2}) {
+        press(holdings->beltSlots[cell], modifierShiftLeft);
+        release(holdings->beltSlots[cell]);
+    }
+    EXPECT_EQ(selectedLooks(), (std::vector<bool>{true, false, true})) << "after two Shift clicks";
+}
+
 TEST_F(DragTest, CtrlSelectsTheBeltCellsOfTheKindAndAPlainPressClearsThem) {
     holdings->setBeltSlot(0, redItem);
     holdings->setBeltSlot(1, redItem);
@@ -252,9 +327,14 @@ TEST_F(DragTest, CtrlSelectsTheBeltCellsOfTheKindAndAPlainPressClearsThem) {
     screen.keyUp(29, 0, 0);
     screen.runUntilIdle();
 
+    EXPECT_TRUE(showsSelectedLook(*this, holdings->beltSlots[0], red));
     const Point second = centreOf(holdings->beltSlots[1]);
     screen.press(second.x, second.y);
     screen.runUntilIdle();
+    // The press itself clears the kind, the pressed cell included.
+    EXPECT_FALSE(holdings->beltSlots[0].isSelected());
+    EXPECT_FALSE(holdings->beltSlots[1].isSelected());
+    EXPECT_FALSE(showsSelectedLook(*this, holdings->beltSlots[0], red));
     screen.release(second.x, second.y);
     screen.runUntilIdle();
     EXPECT_FALSE(holdings->beltSlots[0].isSelected());

@@ -187,6 +187,41 @@ TEST_F(PileStripTest, TheArrowsScrollOneEntryAtATimeWithinTheListing) {
     EXPECT_EQ(window.entryCell(0).count(), 1);
 }
 
+// Six red piles and a green seventh: each scroll shows the cells' new
+// pictures, and a scroll during a drag from a cell ends the drag.
+TEST_F(PileStripTest, AScrollRedrawsTheCellsAndEndsADragFromOne) {
+    std::vector<uint8_t> listing{'L', 1};
+    for (uint8_t i = 1; i <= 7; ++i)
+        listing.insert(listing.end(), {i, static_cast<uint8_t>(i == 7 ? 'D' : 'B'),
+                                       static_cast<uint8_t>(i == 7 ? 'C' : 'A'), 1});
+    listing.push_back(0);
+    holdings->setGroundLookPending();
+    feed(listing);
+    PileWindow& window = *holdings->openPile(PilePlace::ground);
+    const Point lastCell = screenPoint(window.entryCell(4), 30, 40);
+    ASSERT_EQ(screen.pixel(lastCell.x, lastCell.y), red);
+    ScrollStrip& strip = window.entryScroll();
+    clickOn(*strip.downArrow());
+    clickOn(*strip.downArrow());
+    EXPECT_EQ(screen.pixel(lastCell.x, lastCell.y), containers_test::green);
+    clickOn(*strip.upArrow());
+    EXPECT_EQ(screen.pixel(lastCell.x, lastCell.y), red);
+
+    const Point first = screenPoint(window.entryCell(0), 32, 32);
+    screen.press(first.x, first.y);
+    screen.runUntilIdle();
+    screen.movePointer(first.x + 40, first.y + 40);
+    screen.runUntilIdle();
+    ASSERT_EQ(dragSource, &window.entryCell(0));
+    ground.entryList.scrollForward(1);
+    screen.runUntilIdle();
+    EXPECT_EQ(dragSource, nullptr);
+    EXPECT_EQ(dragPicture, nullptr);
+    screen.release(first.x + 40, first.y + 40);
+    screen.runUntilIdle();
+    EXPECT_EQ(dragSource, nullptr);
+}
+
 TEST_F(PileStripTest, FiveEntriesFillTheTroughAndDoNotScroll) {
     PileWindow& window = groundWith(5);
     ScrollStrip& strip = window.entryScroll();

@@ -125,6 +125,61 @@ TEST_F(ParsedHoldingsTest, AFullSackSoundsAtEveryListing) {
     EXPECT_EQ(playedSounds, (std::vector<int32_t>{10010, 10010}));
 }
 
+namespace {
+
+// A run of sack listings and the sounds each one plays, nothing more.
+struct SackSoundStep {
+    std::vector<uint8_t> listing;
+    std::vector<int32_t> sounds;
+};
+
+struct SackSoundCase {
+    const char* name;
+    std::vector<SackSoundStep> steps;
+};
+
+// A sack listing of slots first to last (one-based), each holding the code
+// whose bytes are given as the host sends them (second character first).
+std::vector<uint8_t> sackListing(uint8_t first, uint8_t last, uint8_t low, uint8_t high) {
+    std::vector<uint8_t> bytes{'O', 1};
+    for (uint8_t slot = first; slot <= last; ++slot)
+        bytes.insert(bytes.end(), {slot, low, high});
+    bytes.push_back(0);
+    return bytes;
+}
+
+const SackSoundCase sackSoundCases[] = {
+    {"SpecialItemGoingSoundsOnceAndNotAgain",
+     {{sackListing(3, 3, 'x', 'c'), {}}, {sackListing(3, 3, 0, 0), {10009}}, {sackListing(3, 3, 0, 0), {}}}},
+    // The item's going is the only sound of that listing though the sack is
+    // full; the next listing of the full sack sounds full again.
+    {"SpecialItemLeavingAFullSackSoundsOnlyItsGoing",
+     {{sackListing(1, 29, 'B', 'A'), {}},
+      {sackListing(30, 30, 'x', 'c'), {10010}},
+      {sackListing(30, 30, 'B', 'A'), {10009}},
+      {sackListing(30, 30, 'B', 'A'), {10010}}}},
+    {"FillingTheLastSlotSoundsFullEveryListing",
+     {{sackListing(1, 29, 'B', 'A'), {}},
+      {sackListing(30, 30, 'B', 'A'), {10010}},
+      {sackListing(30, 30, 'B', 'A'), {10010}},
+      {sackListing(30, 30, 0, 0), {}}}},
+};
+
+} // namespace
+
+class SackSoundTest : public ParsedHoldingsTest, public ::testing::WithParamInterface<SackSoundCase> {};
+
+TEST_P(SackSoundTest, EachListingPlaysItsOwnSounds) {
+    for (size_t step = 0; step < GetParam().steps.size(); ++step) {
+        playedSounds.clear();
+        feed(GetParam().steps[step].listing);
+        EXPECT_EQ(playedSounds, GetParam().steps[step].sounds) << "listing " << step + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listings, SackSoundTest, ::testing::ValuesIn(sackSoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ParsedHoldingsTest, NoSackSoundBeforeTheFirstRedraw) {
     application.awaitingRedraw = true;
     feed({'O', 1, 3, 'x', 'c', 0, 'O', 1, 3, 0, 0, 0});

@@ -64,7 +64,7 @@ std::string inHome(const char* folder) {
     if (home.empty())
         return {};
     const std::string path = home + folder;
-    return path.size() < maxPath ? path : std::string();
+    return adPathFits(path) ? path : std::string();
 }
 
 enum class Missing { fails, isMade };
@@ -86,7 +86,7 @@ std::string cacheFileOf(const char* host, const char* path) {
     if (folder.empty())
         return {};
     const std::string file = folder + "/" + name;
-    return file.size() < maxPath ? file : std::string();
+    return adPathFits(file) ? file : std::string();
 }
 
 bool isCachedFile(const std::string& file) {

@@ -1,6 +1,8 @@
 // Copies and temporary files for the advertisement download and its cache.
 #include "frontend/network/file_copy.h"
 
+#include "frontend/services/front_trace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
+
+bool adPathFits(const std::string& path) {
+    constexpr size_t maxPath = 260;
+    if (path.size() < maxPath)
+        return true;
+    frontTrace("Path refused, %zu characters where at most %zu fit: %s", path.size(), maxPath - 1,
+               path.c_str());
+    return false;
+}
 
 bool writeAll(int file, const char* bytes, size_t size) {
     while (size > 0) {
@@ -75,7 +86,7 @@ int makeTempFile(const std::string& folder, std::string& name) {
         return -1;
     }
     std::string pattern = folder + "/adXXXXXX";
-    if (pattern.size() >= 260)
+    if (!adPathFits(pattern))
         return -1;
     const int file = ::mkstemp(pattern.data());
     if (file < 0)

@@ -9,6 +9,10 @@ enum class CopyTarget {
     replace,   // the target is made anew, replacing any file of that name
 };
 
+// Paths of the download and the cache are held in 260 bytes: whether path
+// fits; one that does not is traced by name as refused.
+bool adPathFits(const std::string& path);
+
 // Copies a regular file; false when either cannot be opened or the copy
 // fails (a replaced target is then removed).
 bool copyFile(const char* from, const char* to, CopyTarget target);

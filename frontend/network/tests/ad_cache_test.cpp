@@ -154,8 +154,51 @@ TEST_F(AdCache, TheLongestNameThatFitsThePathLimitIsPlacedAndFoundOneMoreIsRefus
         writeFile(home / "download", "reply");
         char fileName[260];
         std::strcpy(fileName, (home / "download").c_str());
+        KeptTrace::clear();
         EXPECT_EQ(BXIPlaceAdInCache(&request, fileName), total == longest ? 1 : 0);
         EXPECT_EQ(BXIIsAdInCache(request.host, request.path), total == longest ? 1 : 0);
+        // The refused path is named in the trace.
+        EXPECT_EQ(KeptTrace::has("Path refused, 260 characters where at most 259 fit: " + home.string() +
+                                 "/ads/_h_p"),
+                  total != longest)
+            << KeptTrace::text();
+    }
+}
+
+// The length limits of host and path together, with a home so short (a
+// folder of the test's working folder, named relatively) that no cache path
+// comes near 260 bytes: 244 is placed and found, from 245 the name is placed
+// but never found, from 250 it is not placed.
+TEST_F(AdCache, HostAndPathAreFoundBelow245AndPlacedBelow250) {
+    fs::create_directories("h/temp");
+    ASSERT_EQ(BXISetRegStr("FRONTEND", "home", "h"), 0);
+    forgetFrontendCaches();
+    const struct {
+        size_t length;
+        bool placed;
+        bool found;
+    } cases[] = {{244, true, true}, {245, true, false}, {249, true, false}, {250, false, false}};
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(std::to_string(sample.length) + " characters");
+        KeptTrace::clear();
+        AdRequest request;
+        request.flags = adUseCache;
+        std::strcpy(request.host, "h");
+        std::strcpy(request.path, ("/" + std::string(sample.length - 6, 'p') + ".gif").c_str());
+        ASSERT_EQ(std::strlen(request.host) + std::strlen(request.path), sample.length);
+        writeFile("h/download", "reply");
+        char fileName[260] = "h/download";
+        char name[260];
+        ASSERT_EQ(BXIAdCacheName(request.host, request.path, name, sizeof name), 1);
+        EXPECT_EQ(BXIPlaceAdInCache(&request, fileName), sample.placed ? 1 : 0);
+        EXPECT_EQ(fs::exists(fs::path("h/ads") / name), sample.placed);
+        EXPECT_EQ(BXIIsAdInCache(request.host, request.path), sample.found ? 1 : 0);
+        writeFile("h/fetched", "");
+        EXPECT_EQ(BXIGetAdFromCache(&request, "h/fetched"), sample.found ? 1 : 0);
+        EXPECT_EQ(fileContents("h/fetched"), sample.found ? "reply" : "");
+        EXPECT_EQ(KeptTrace::has("Filename greater than max path"), !sample.found) << KeptTrace::text();
+        EXPECT_FALSE(KeptTrace::has("Path refused")) << KeptTrace::text();
+        fs::remove_all("h/ads");
     }
 }
 

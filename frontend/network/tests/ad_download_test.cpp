@@ -202,6 +202,8 @@ std::vector<HostileCase> hostileCases() {
          600},
         {"a 404", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", Ending::close,
          adStatusNotSuccess, 1, 600},
+        {"a 300 without a Location", "HTTP/1.1 300 Multiple Choices\r\nContent-Length: 2\r\n\r\nno",
+         Ending::close, adStatusNotSuccess, 1, 600},
         {"no status line", "GIF89a\r\n\r\n", Ending::close, adStatusNotSuccess, 1, 600},
         {"20 MB with its length", "HTTP/1.1 200 OK\r\nContent-Length: 20971520\r\n\r\n" + body20MB,
          Ending::close, adStatusRefused, 1, 600},

@@ -6,6 +6,7 @@
 #include "frontend/network/ad_request.h"
 #include "frontend/network/tcp_socket.h"
 #include "frontend/network/tests/http_test_server.h"
+#include "frontend/services/front_trace.h"
 #include "frontend/services/registry_settings.h"
 #include "platform/registry.h"
 #include "testing/wait_until.h"
@@ -17,9 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <stdlib.h>
 
 // Two frames of one pixel, looping: header, screen with a two-colour table,
 // the looping extension, then per frame a delay, an image and its data.
@@ -119,6 +124,65 @@ struct BoundedReply {
 // The User-Agent line every request of these tests carries.
 constexpr const char* testUserAgentLine = "User-Agent: VXR-Net QUILN (4.12)\r\n";
 
+// The front end's trace lines of the running test, kept so that a test that
+// gives up can say what the front end refused.
+class KeptTrace {
+  public:
+    static void keep(const char* line) {
+        std::lock_guard<std::mutex> guard(lock());
+        lines().emplace_back(line);
+    }
+    static void clear() {
+        std::lock_guard<std::mutex> guard(lock());
+        lines().clear();
+    }
+    static bool has(const std::string& part) {
+        std::lock_guard<std::mutex> guard(lock());
+        for (const auto& line : lines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    static std::string text() {
+        std::lock_guard<std::mutex> guard(lock());
+        std::string all;
+        for (const auto& line : lines())
+            all += "  " + line + "\n";
+        return all.empty() ? "  (nothing traced)\n" : all;
+    }
+
+  private:
+    static std::mutex& lock() {
+        static std::mutex keeper;
+        return keeper;
+    }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+};
+
+// A home folder of the test's own directly under /tmp, whatever TMPDIR says,
+// so that the 260-byte path limit leaves room for the longest cache names;
+// it goes with the test.
+class ShortHome {
+  public:
+    ShortHome() {
+        char pattern[] = "/tmp/ah-XXXXXX";
+        if (::mkdtemp(pattern))
+            path = pattern;
+    }
+    ~ShortHome() {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    ShortHome(const ShortHome&) = delete;
+    ShortHome& operator=(const ShortHome&) = delete;
+
+    std::filesystem::path path;
+};
+
 class NetworkTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -126,12 +190,18 @@ class NetworkTest : public ::testing::Test {
         forgetFrontendCaches();
         forgetAdCacheLimits();
         forgetResolvedHosts();
-        home = testFolder("home");
+        KeptTrace::clear();
+        setFrontTraceSink(KeptTrace::keep);
+        ASSERT_FALSE(shortHome.path.empty()) << "no folder could be made under /tmp";
+        home = shortHome.path;
         ASSERT_EQ(BXISetRegStr("FRONTEND", "home", home.c_str()), 0);
         ASSERT_EQ(BXISetRegStr("FRONTEND", "version", "4.12"), 0);
         setNetworkTimeouts(shortTimeouts);
     }
-    void TearDown() override { setNetworkTimeouts(NetworkTimeouts{}); }
+    void TearDown() override {
+        setNetworkTimeouts(NetworkTimeouts{});
+        setFrontTraceSink(nullptr);
+    }
 
     // Polls as the game thread does until the first non-zero answer.
     template <typename Check> int32_t waitFor(AdRequest* request, Check check, std::string& result) {
@@ -144,7 +214,7 @@ class NetworkTest : public ::testing::Test {
                 return answer;
             }
             if (std::chrono::steady_clock::now() > giveUp) {
-                ADD_FAILURE() << "the request never ended";
+                ADD_FAILURE() << "the request never ended; the front end's trace:\n" << KeptTrace::text();
                 return 0;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -162,5 +232,6 @@ class NetworkTest : public ::testing::Test {
 
     // Short enough for a fast suite, long enough for a loaded machine.
     const NetworkTimeouts shortTimeouts{1000, 600, 2500};
+    ShortHome shortHome;
     std::filesystem::path home;
 };

@@ -71,10 +71,13 @@ TEST_F(TcpSocket, ConnectToAPeerThatNeverAcceptsEndsWithinItsBound) {
     // A connect time-out a twentieth of the built-in one, and a bound at half
     // the built-in one: a connect that kept to the built-in time-out in place
     // of the one set ends far past the bound, a loaded machine far within it.
+    // The receive and request time-outs lie twenty times past the bound, so
+    // that a connect keeping to either of them ends far past it too.
     constexpr int32_t connectMilliseconds = 250;
     const auto halfTheBuiltIn = std::chrono::milliseconds(NetworkTimeouts{}.connectMilliseconds / 2);
     static_assert(connectMilliseconds * 20 <= NetworkTimeouts{}.connectMilliseconds);
-    setNetworkTimeouts({connectMilliseconds, 500, 2000});
+    constexpr int32_t farPastTheBound = NetworkTimeouts{}.connectMilliseconds / 2 * 20;
+    setNetworkTimeouts({connectMilliseconds, farPastTheBound, farPastTheBound});
     // A listener with a full queue of connections it never accepts drops
     // further connection attempts.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

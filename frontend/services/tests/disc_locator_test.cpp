@@ -76,6 +76,8 @@ TEST_F(DiscLocator, PathThatDoesNotFitAnswersMinusOneAndLeavesTheBuffer) {
     char buffer[300] = "kept";
     EXPECT_EQ(BXIFindVolume("MORVANE2", buffer, 5), -1);
     EXPECT_STREQ(buffer, "kept");
+    EXPECT_EQ(BXIFindVolume("MORVANE2", buffer, 8), -1); // no room for the zero
+    EXPECT_STREQ(buffer, "kept");
     EXPECT_EQ(BXIFindVolume("MORVANE2", buffer, 9), 1); // "E:\data\" and its zero
     EXPECT_STREQ(buffer, "E:\\data\\");
 }

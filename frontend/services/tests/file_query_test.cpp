@@ -91,9 +91,16 @@ TEST_F(FileQuery, RecordsHoldFullNamesSizesAttributesAndLocalDosTimes) {
     EXPECT_EQ(entry.date, (44 << 9) | (3 << 5) | 15);
     EXPECT_EQ(entry.time, (13 << 11) | (45 << 5) | 15);
 
+    EXPECT_EQ(entry.attributes & fileAttributeHidden, 0);
+
     ASSERT_EQ(BXIListFiles(pattern("SUB").c_str(), &entry, 1), 1);
     EXPECT_NE(entry.attributes & fileAttributeFolder, 0);
     EXPECT_STREQ(entry.name, "sub");
+
+    // A name that begins with a dot is hidden, as the system's own files are.
+    makeFile(".hidden");
+    ASSERT_EQ(BXIListFiles(pattern(".HIDDEN").c_str(), &entry, 1), 1);
+    EXPECT_NE(entry.attributes & fileAttributeHidden, 0);
 }
 
 TEST_F(FileQuery, NothingMatchingOrNoFolderAnswersZero) {
