@@ -68,14 +68,7 @@ constexpr struct {
     uint32_t colour;
 } solidIcons[] = {{'h' << 8 | 's', 8, 0x20c040}, {'w' << 8 | 's', 32, 0xc04020}};
 
-// The screen's pixels inside a rectangle, row by row.
-std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
-    std::vector<uint32_t> pixels;
-    for (int32_t y = area.top; y <= area.bottom; ++y)
-        for (int32_t x = area.left; x <= area.right; ++x)
-            pixels.push_back(screen.pixel(x, y));
-    return pixels;
-}
+using game_test::pixelsOf;
 
 // The key colour of the toolkit's ports: pictures drawn in mode 32 leave
 // out their pixels of this value.

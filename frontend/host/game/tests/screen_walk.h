@@ -5,6 +5,7 @@
 #pragma once
 
 #include "character/choice_dialog.h"
+#include "containers/player_holdings.h"
 #include "core/host_byte_sink.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
@@ -22,6 +23,7 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_widget.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -274,6 +276,39 @@ inline void leaveRun(scripted_host::SpawnedHost& host, const std::filesystem::pa
     std::error_code ignored;
     if (!root.empty())
         std::filesystem::remove_all(root, ignored);
+}
+
+// A test of the whole game with the player on grass and the first map: its
+// run made before the test and gone after it.
+class GrassRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            enterRun(run, (playerOnGrass + firstMapAndReady).c_str(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+    }
+    void TearDown() override { leaveRun(run.host, run.previous, run.root); }
+    GameRun run;
+};
+
+// Every container window of the holdings and both pile windows opened.
+inline void openEveryWindow(PlayerHoldings& holdings) {
+    holdings.openInventoryWindow();
+    holdings.openSackWindow();
+    holdings.openPouchWindow();
+    holdings.openBeltWindow();
+    holdings.openLockerWindow();
+    holdings.openGroundWindow();
+    holdings.openCounterWindow();
+}
+
+// The headless screen's pixels inside a rectangle, its right and bottom
+// edges with it, row by row.
+inline std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x)
+            pixels.push_back(screen.pixel(x, y));
+    return pixels;
 }
 
 } // namespace game_test

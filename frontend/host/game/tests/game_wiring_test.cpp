@@ -1,0 +1,351 @@
+// The game's wiring alone, the whole client on the headless screen against
+// the scripted host: what each of its answers is for each state of the
+// windows, the holdings and the character it reads, and where each of its
+// calls goes.
+#include "character/character_record.h"
+#include "character/commerce_windows.h"
+#include "character/status_panel.h"
+#include "containers/container_windows.h"
+#include "containers/pile_windows.h"
+#include "containers/player_holdings.h"
+#include "frontend/host/game/game_wiring.h"
+#include "frontend/host/game/tests/screen_walk.h"
+#include "map/map_links.h"
+#include "panels/advisor_manager.h"
+#include "panels/main_panel.h"
+#include "panels/message_window.h"
+#include "panels/panel_links.h"
+#include "toolkit/frame_shell.h"
+#include "toolkit/tests/harness/toolkit_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_test::pixelsOf;
+
+class WiringLinks : public game_test::GrassRun {
+  protected:
+    // The game played with the first map drawn and the host ready.
+    void playReady(const std::function<void(MainPanel&, GameWiring&, toolkit_test::ToolkitScreen&)>& body) {
+        game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+            ASSERT_TRUE(game_test::runUntil(screen, [] { return game_test::gameReady(); }));
+            body(panel, wiring, screen);
+        });
+    }
+};
+
+// The commerce windows a row opens before the wiring is asked.
+struct OpenWindows {
+    const char* name;
+    bool trainer, bank, choice, shop;
+};
+
+void openWindows(CommerceWindows& commerce, const OpenWindows& row) {
+    if (row.trainer)
+        commerce.openTrainerWindow(0);
+    if (row.bank)
+        commerce.openBankWindow();
+    if (row.choice) {
+        commerce.openChoiceDialog(1, 0, 0, "Will you rest here?", "Leave");
+        commerce.addChoiceOption("Yes");
+        commerce.showChoiceDialog();
+    }
+    if (row.shop)
+        commerce.openShopWindow();
+}
+
+// The map takes no click while the trainer's or the bank's window is open
+// (either alone is enough) or a choice dialog is; the containers' drop
+// rules get the shells of the open shop, bank and choice dialog.
+TEST_F(WiringLinks, TheMapsAndTheContainersQuestionsFollowTheOpenCommerceWindows) {
+    const OpenWindows rows[] = {
+        {"none", false, false, false, false},
+        {"the trainer", true, false, false, false},
+        {"the bank", false, true, false, false},
+        {"the trainer and the bank", true, true, false, false},
+        {"a choice dialog", false, false, true, false},
+        {"the shop", false, false, false, true},
+        {"every window", true, true, true, true},
+    };
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        CommerceWindows& commerce = *wiring.commerce();
+        MapHoldingsLink& mapHoldings = wiring;
+        MapCharacterLink& mapCharacter = wiring;
+        ASSERT_EQ(gameApplication, static_cast<GameApplication*>(&wiring));
+        for (const OpenWindows& row : rows) {
+            SCOPED_TRACE(row.name);
+            openWindows(commerce, row);
+            screen.runUntilIdle();
+            ASSERT_EQ(commerce.trainerWindowOpen(), row.trainer);
+            ASSERT_EQ(commerce.bankDialogOpen(), row.bank);
+            ASSERT_EQ(commerce.choiceDialogOpen(), row.choice);
+            ASSERT_EQ(commerce.shopWindowOpen(), row.shop);
+            EXPECT_EQ(mapHoldings.dealingWindowOpen(), row.trainer || row.bank);
+            EXPECT_EQ(mapCharacter.choiceDialogOpen(), row.choice);
+            EXPECT_EQ(gameApplication->choiceDialogOpen(), row.choice);
+            EXPECT_EQ(gameApplication->shopShell(), row.shop ? commerce.shopShell() : nullptr);
+            EXPECT_EQ(gameApplication->bankShell(), row.bank ? commerce.bankShell() : nullptr);
+            EXPECT_EQ(gameApplication->choiceDialogShell(),
+                      row.choice ? commerce.choiceDialogShell() : nullptr);
+            for (VXWidget* shell : {gameApplication->shopShell(), gameApplication->bankShell(),
+                                    gameApplication->choiceDialogShell()})
+                if (shell) {
+                    EXPECT_NE(shell, gameApplication->mainWindow());
+                }
+            commerce.closeServiceWindows();
+            screen.runUntilIdle();
+        }
+    });
+}
+
+// The map's idle pose goes to the character and back: each state it sets
+// is the one the map reads next.
+TEST_F(WiringLinks, TheFigureStatePassesBetweenTheMapAndTheCharacter) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
+        MapCharacterLink& link = wiring;
+        EXPECT_EQ(link.figureState(), 3);
+        for (const int32_t state : {10, 8, 9, 3, 10}) {
+            link.setFigureState(state);
+            EXPECT_EQ(wiring.character()->state, state);
+            EXPECT_EQ(link.figureState(), state);
+        }
+    });
+}
+
+// The panel's buttons as the containers ask for them, and the main screen.
+TEST_F(WiringLinks, EachPanelButtonTheContainersAskForIsThatButton) {
+    playReady([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen&) {
+        const struct {
+            MainPanelButton asked;
+            ContainerButton shown;
+        } rows[] = {{MainPanelButton::sack, ContainerButton::sack},
+                    {MainPanelButton::belt, ContainerButton::belt},
+                    {MainPanelButton::pouch, ContainerButton::pouch},
+                    {MainPanelButton::inventory, ContainerButton::inventory},
+                    {MainPanelButton::locker, ContainerButton::locker},
+                    {MainPanelButton::counter, ContainerButton::counter}};
+        for (const auto& row : rows) {
+            ASSERT_NE(panel.button(row.shown), nullptr);
+            EXPECT_EQ(gameApplication->panelButton(row.asked), panel.button(row.shown))
+                << static_cast<int>(row.asked);
+        }
+        EXPECT_EQ(gameApplication->mainWindow(), panel.shell());
+    });
+}
+
+// The locker button as the containers set it: its state and its picture.
+TEST_F(WiringLinks, TheLockerButtonTheContainersSetIsThePanelsAndIsDrawnSo) {
+    playReady([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        const Rect area = game_test::screenRect(*panel.button(ContainerButton::locker));
+        const auto pixels = [&] { return pixelsOf(screen, area); };
+        // The host's first redraw set the button; it goes over and back.
+        const bool first = panel.lockerButtonEnabled();
+        EXPECT_EQ(gameApplication->lockerButtonEnabled(), first);
+        const std::vector<uint32_t> firstLook = pixels();
+        for (const bool enabled : {!first, first}) {
+            gameApplication->setLockerButton(enabled);
+            screen.runUntilIdle();
+            EXPECT_EQ(panel.lockerButtonEnabled(), enabled);
+            EXPECT_EQ(gameApplication->lockerButtonEnabled(), enabled);
+            EXPECT_EQ(pixels() == firstLook, enabled == first) << "enabled " << enabled;
+        }
+    });
+}
+
+// A refusal shows with the character's advisor face, the thanks with the
+// shop keeper's (none chosen yet).
+TEST_F(WiringLinks, TheRefusalShowsTheCharactersFaceAndTheThanksTheKeepers) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        wiring.character()->setAdvisorPicture(10015);
+        ASSERT_EQ(advisorManager->queued(), 0);
+        gameApplication->showRefusal("Not with your hands full");
+        screen.runUntilIdle();
+        ASSERT_EQ(advisorManager->queued(), 1);
+        EXPECT_STREQ(advisorManager->head()->text, "Not with your hands full");
+        EXPECT_EQ(advisorManager->find(1)->faceShown.number, 10015);
+        advisorManager->closeCurrent(AdvisorManager::byTimeout);
+        screen.runUntilIdle();
+        ASSERT_EQ(advisorManager->queued(), 0);
+        gameApplication->showThanks();
+        screen.runUntilIdle();
+        ASSERT_EQ(advisorManager->queued(), 1);
+        EXPECT_STREQ(advisorManager->head()->text, "Thank you for your business");
+        EXPECT_EQ(advisorManager->find(1)->faceShown.number, 0);
+    });
+}
+
+// The containers' window calls, as the function keys and the panel's
+// buttons make them: each opens its own window and no other; a toggle
+// closes the open window and opens the closed one.
+TEST_F(WiringLinks, EachContainerCallOpensOrTogglesItsOwnWindow) {
+    const struct {
+        const char* name;
+        void (HoldingsControls::*open)();
+        void (HoldingsControls::*toggle)();
+        ContainerWindow* PlayerHoldings::*window;
+    } rows[] = {
+        {"inventory", &HoldingsControls::openInventoryWindow, &HoldingsControls::toggleInventoryWindow,
+         &PlayerHoldings::inventoryWindow},
+        {"sack", &HoldingsControls::openSackWindow, &HoldingsControls::toggleSackWindow,
+         &PlayerHoldings::sackWindow},
+        {"pouch", &HoldingsControls::openPouchWindow, &HoldingsControls::togglePouchWindow,
+         &PlayerHoldings::pouchWindow},
+        {"belt", &HoldingsControls::openBeltWindow, &HoldingsControls::toggleBeltWindow,
+         &PlayerHoldings::beltWindow},
+        {"locker", &HoldingsControls::openLockerWindow, &HoldingsControls::toggleLockerWindow,
+         &PlayerHoldings::lockerWindow},
+        {"counter", &HoldingsControls::openCounterWindow, nullptr, &PlayerHoldings::counterWindow},
+    };
+    ContainerWindow* PlayerHoldings::*const windows[] = {
+        &PlayerHoldings::inventoryWindow, &PlayerHoldings::sackWindow,   &PlayerHoldings::pouchWindow,
+        &PlayerHoldings::beltWindow,      &PlayerHoldings::lockerWindow, &PlayerHoldings::groundWindow,
+        &PlayerHoldings::counterWindow};
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_EQ(holdingsControls, static_cast<HoldingsControls*>(&wiring));
+        PlayerHoldings& holdings = *wiring.holdings();
+        // The windows open, as the names of the rows' windows.
+        const auto opened = [&] {
+            std::vector<std::string> names;
+            for (const auto& row : rows)
+                if (holdings.*row.window)
+                    names.push_back(row.name);
+            if (holdings.groundWindow)
+                names.push_back("ground");
+            return names;
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            const std::vector<std::string> alone{row.name};
+            (holdingsControls->*row.open)();
+            screen.runUntilIdle();
+            EXPECT_EQ(opened(), alone);
+            EXPECT_EQ(holdingsControls->inventoryWindowOpen(),
+                      row.window == &PlayerHoldings::inventoryWindow);
+            if (row.toggle) {
+                (holdingsControls->*row.toggle)();
+                screen.runUntilIdle();
+                EXPECT_EQ(opened(), std::vector<std::string>{});
+                EXPECT_FALSE(holdingsControls->inventoryWindowOpen());
+                (holdingsControls->*row.toggle)();
+                screen.runUntilIdle();
+                EXPECT_EQ(opened(), alone);
+            }
+            holdings.saveAndCloseWindows();
+            screen.runUntilIdle();
+            for (ContainerWindow* PlayerHoldings::*window : windows)
+                ASSERT_EQ(holdings.*window, nullptr);
+        }
+    });
+}
+
+// The ground's and the counter's views: a toggle with the window closed
+// asks the host to look and waits for its answer; the look calls set the
+// wait of their own pile only.
+TEST_F(WiringLinks, TheGroundAndCounterCallsAskTheHostAndMarkTheirOwnLook) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        PlayerHoldings& holdings = *wiring.holdings();
+        const auto pending = [&] {
+            return std::vector<bool>{holdings.lookPending(PilePlace::ground),
+                                     holdings.lookPending(PilePlace::counter)};
+        };
+        ASSERT_EQ(pending(), (std::vector<bool>{false, false}));
+        holdingsControls->setGroundLookPending();
+        EXPECT_EQ(pending(), (std::vector<bool>{true, false}));
+        holdings.clearLookPending(PilePlace::ground);
+        holdingsControls->setCounterLookPending();
+        EXPECT_EQ(pending(), (std::vector<bool>{false, true}));
+        holdings.clearLookPending(PilePlace::counter);
+
+        const std::string before = game_test::readFile(game_test::hostLog);
+        const auto sent = [&](const std::string& added) {
+            return [&, added] {
+                return game_test::readFile(game_test::hostLog) == before + added && game_test::hostAnswered();
+            };
+        };
+        holdingsControls->toggleGroundView();
+        EXPECT_EQ(pending(), (std::vector<bool>{true, false}));
+        EXPECT_TRUE(game_test::runUntil(screen, sent("\x02look g\r")));
+        holdings.clearLookPending(PilePlace::ground);
+        holdingsControls->toggleCounterView();
+        EXPECT_EQ(pending(), (std::vector<bool>{false, true}));
+        EXPECT_TRUE(game_test::runUntil(screen, sent("\x02look g\r\x02look c\r")));
+    });
+}
+
+// The command bar's corner call moves every open container window to the
+// screen's top-left corner.
+TEST_F(WiringLinks, TheCornerCallMovesEveryOpenContainerWindowToTheCorner) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        PlayerHoldings& holdings = *wiring.holdings();
+        game_test::openEveryWindow(holdings);
+        screen.runUntilIdle();
+        const struct {
+            const char* name;
+            ContainerWindow* window;
+        } rows[] = {{"inventory", holdings.inventoryWindow}, {"sack", holdings.sackWindow},
+                    {"pouch", holdings.pouchWindow},         {"belt", holdings.beltWindow},
+                    {"locker", holdings.lockerWindow},       {"ground", holdings.groundWindow},
+                    {"counter", holdings.counterWindow}};
+        for (const auto& row : rows) {
+            ASSERT_NE(row.window, nullptr) << row.name;
+            ASSERT_NE(row.window->frame(), nullptr) << row.name;
+            row.window->frame()->moveTo(100, 120);
+        }
+        screen.runUntilIdle();
+        holdingsControls->moveWindowsToCorner();
+        screen.runUntilIdle();
+        for (const auto& row : rows) {
+            const Rect at = row.window->frame()->screenRect();
+            EXPECT_EQ(at.left, 0) << row.name;
+            EXPECT_EQ(at.top, 0) << row.name;
+        }
+        holdings.saveAndCloseWindows();
+    });
+}
+
+// A line for the player shows at the foot of the message window.
+TEST_F(WiringLinks, AHelpNoticeShowsInTheMessageWindow) {
+    playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_EQ(currentHelpNotices(), static_cast<HelpNotices*>(&wiring));
+        const Rect area = game_test::screenRect(*panel.messages());
+        const auto pixels = [&] { return pixelsOf(screen, area); };
+        const std::vector<uint32_t> before = pixels();
+        currentHelpNotices()->tellPlayer("Click on a window for its help");
+        const std::string text = game_test::messageText(panel);
+        const std::string line = "Click on a window for its help";
+        ASSERT_GE(text.size(), line.size());
+        EXPECT_EQ(text.substr(text.size() - line.size()), line);
+        EXPECT_NE(pixels(), before) << "the line is not drawn";
+    });
+}
+
+// The group bar's sheets: each call opens its own sheet.
+TEST_F(WiringLinks, EachSheetCallOpensItsOwnSheet) {
+    const struct {
+        const char* name;
+        void (CharacterSheetControls::*open)();
+        bool attributes;
+    } rows[] = {{"attributes", &CharacterSheetControls::openAttributesSheet, true},
+                {"skills", &CharacterSheetControls::openSkillsSheet, false}};
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        CharacterRecord& character = *wiring.character();
+        CharacterSheetControls& sheets = wiring;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            (sheets.*row.open)();
+            screen.runUntilIdle();
+            EXPECT_EQ(character.attributesSheet != nullptr, row.attributes);
+            EXPECT_EQ(character.skillsSheet != nullptr, !row.attributes);
+            character.closeAttributesSheet();
+            character.closeSkillsSheet();
+            screen.runUntilIdle();
+        }
+    });
+}
+
+} // namespace
