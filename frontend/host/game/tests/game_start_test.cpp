@@ -68,8 +68,6 @@ constexpr struct {
     uint32_t colour;
 } solidIcons[] = {{'h' << 8 | 's', 8, 0x20c040}, {'w' << 8 | 's', 32, 0xc04020}};
 
-using game_test::pixelsOf;
-
 // The key colour of the toolkit's ports: pictures drawn in mode 32 leave
 // out their pixels of this value.
 constexpr uint32_t keyColour = 0x010101;
@@ -138,15 +136,15 @@ TEST_F(GameStart, AButtonRedrawnAloneShowsThePanelTextureWhereItsPictureIsClear)
             ASSERT_NE(button, nullptr);
             const Rect area = game_test::screenRect(*button);
             const Rect leftHalf{area.left, area.top, static_cast<int16_t>(area.left + 15), area.bottom};
-            const std::vector<uint32_t> oldPicture = pixelsOf(screen, leftHalf);
+            const std::vector<uint32_t> oldPicture = screen.pixelsIn(leftHalf);
             button->setAllPictures(&clear, clear.findType("DOBS"), 1);
             screen.runUntilIdle();
-            const std::vector<uint32_t> alone = pixelsOf(screen, area);
+            const std::vector<uint32_t> alone = screen.pixelsIn(area);
             panel.board()->refresh();
             panel.board()->draw(Rect{});
             screen.runUntilIdle();
-            EXPECT_EQ(alone, pixelsOf(screen, area)) << "the lone redraw differs from the panel's";
-            EXPECT_NE(pixelsOf(screen, leftHalf), oldPicture) << "the old picture stays";
+            EXPECT_EQ(alone, screen.pixelsIn(area)) << "the lone redraw differs from the panel's";
+            EXPECT_NE(screen.pixelsIn(leftHalf), oldPicture) << "the old picture stays";
             const uint32_t right = screen.pixel(area.right - 1, area.bottom - 1);
             EXPECT_EQ(right, 0x20c040u) << "the new picture's own half";
         }
@@ -160,7 +158,7 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         ASSERT_TRUE(runUntil(screen, ready));
         StatusPanel& status = *wiring.character()->statusPanel;
         const Rect light = game_test::screenRect(*status.readyLight);
-        const std::vector<uint32_t> readyLook = pixelsOf(screen, light);
+        const std::vector<uint32_t> readyLook = screen.pixelsIn(light);
         const auto lights = [&status] {
             return std::vector<int32_t>{status.readyLight->currentState(),
                                         status.firstSideLight->currentState(),
@@ -171,11 +169,11 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         hostReady = 0;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{0, 0, 0}));
-        EXPECT_NE(pixelsOf(screen, light), readyLook) << "the ready light still shows ready";
+        EXPECT_NE(screen.pixelsIn(light), readyLook) << "the ready light still shows ready";
         hostReady = 1;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
-        EXPECT_EQ(pixelsOf(screen, light), readyLook);
+        EXPECT_EQ(screen.pixelsIn(light), readyLook);
     });
 }
 

@@ -6,14 +6,17 @@
 #include "character/commerce_windows.h"
 #include "character/status_panel.h"
 #include "containers/container_windows.h"
+#include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
+#include "graphics/grafmap.h"
 #include "map/map_links.h"
 #include "panels/advisor_manager.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
+#include "panels/option_dialogs.h"
 #include "panels/panel_links.h"
 #include "toolkit/frame_shell.h"
 #include "toolkit/tests/harness/toolkit_harness.h"
@@ -26,8 +29,6 @@
 
 namespace {
 
-using game_test::pixelsOf;
-
 class WiringLinks : public game_test::GrassRun {
   protected:
     // The game played with the first map drawn and the host ready.
@@ -38,6 +39,18 @@ class WiringLinks : public game_test::GrassRun {
         });
     }
 };
+
+// Paints a rectangle of the screen (inclusive edges) behind the windows'
+// backs, as a stale picture would.
+void paintOver(const Rect& area, uint32_t colour) {
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x) {
+            uint8_t* at = screenGrafmap->rows[y] + x * 3;
+            at[0] = static_cast<uint8_t>(colour);
+            at[1] = static_cast<uint8_t>(colour >> 8);
+            at[2] = static_cast<uint8_t>(colour >> 16);
+        }
+}
 
 // The commerce windows a row opens before the wiring is asked.
 struct OpenWindows {
@@ -142,7 +155,7 @@ TEST_F(WiringLinks, EachPanelButtonTheContainersAskForIsThatButton) {
 TEST_F(WiringLinks, TheLockerButtonTheContainersSetIsThePanelsAndIsDrawnSo) {
     playReady([&](MainPanel& panel, GameWiring&, toolkit_test::ToolkitScreen& screen) {
         const Rect area = game_test::screenRect(*panel.button(ContainerButton::locker));
-        const auto pixels = [&] { return pixelsOf(screen, area); };
+        const auto pixels = [&] { return screen.pixelsIn(area); };
         // The host's first redraw set the button; it goes over and back.
         const bool first = panel.lockerButtonEnabled();
         EXPECT_EQ(gameApplication->lockerButtonEnabled(), first);
@@ -313,7 +326,7 @@ TEST_F(WiringLinks, AHelpNoticeShowsInTheMessageWindow) {
     playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
         ASSERT_EQ(currentHelpNotices(), static_cast<HelpNotices*>(&wiring));
         const Rect area = game_test::screenRect(*panel.messages());
-        const auto pixels = [&] { return pixelsOf(screen, area); };
+        const auto pixels = [&] { return screen.pixelsIn(area); };
         const std::vector<uint32_t> before = pixels();
         currentHelpNotices()->tellPlayer("Click on a window for its help");
         const std::string text = game_test::messageText(panel);
@@ -343,6 +356,57 @@ TEST_F(WiringLinks, EachSheetCallOpensItsOwnSheet) {
             EXPECT_EQ(character.skillsSheet != nullptr, !row.attributes);
             character.closeAttributesSheet();
             character.closeSkillsSheet();
+            screen.runUntilIdle();
+        }
+    });
+}
+
+// A new animation level: the client options' calls start the open
+// container windows', the pile lists' and the hands' animations again, and
+// each draws what it shows afresh.
+TEST_F(WiringLinks, TheAnimationLevelsCallsDrawTheOpenWindowsThePileListsAndTheStatusPanelAgain) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        PlayerHoldings& holdings = *wiring.holdings();
+        HoldingsOptionControls& holdingsOptions = wiring;
+        StatusPanelOptionControls& statusOptions = wiring;
+        // A pile of one sword on the ground, with the sword in it.
+        constexpr uint16_t sword = 'w' << 8 | 's';
+        holdings.clearPileEntries(PilePlace::ground);
+        holdings.appendPileEntry(PilePlace::ground, 0, sword, 1, ActionMask{});
+        holdings.clearPileItems(PilePlace::ground);
+        holdings.addPileItem(PilePlace::ground, sword, 1);
+        const struct {
+            const char* name;
+            std::function<void()> open;
+            std::function<void()> call;
+            std::function<VXWidget*()> shown;
+        } rows[] = {
+            {"the sack window", [&] { holdings.openSackWindow(); },
+             [&] { holdingsOptions.restartAnimations(); }, [&] { return holdings.sackWindow; }},
+            {"the ground's piles", [&] { holdings.openGroundWindow(); },
+             [&] { holdingsOptions.redrawPileLists(); }, [&] { return &groundPile->entryList.cell(0); }},
+            {"the ground's items", [&] { holdings.openGroundWindow(); },
+             [&] { holdingsOptions.redrawPileLists(); }, [&] { return &groundPile->slotList.cell(0); }},
+            {"the status panel", [] {}, [&] { statusOptions.restartHandAnimations(); },
+             [&] { return wiring.character()->statusPanel; }},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            row.open();
+            holdings.refreshEntries(PilePlace::ground);
+            holdings.refreshItems(PilePlace::ground);
+            screen.runUntilIdle();
+            ASSERT_NE(row.shown(), nullptr);
+            Rect area = game_test::screenRect(*row.shown());
+            area.right = std::min<int16_t>(area.right, 799);
+            area.bottom = std::min<int16_t>(area.bottom, 599);
+            const std::vector<uint32_t> shown = screen.pixelsIn(area);
+            paintOver(area, 0x123456);
+            ASSERT_NE(screen.pixelsIn(area), shown);
+            row.call();
+            screen.runUntilIdle();
+            EXPECT_EQ(screen.pixelsIn(area), shown);
+            holdings.saveAndCloseWindows();
             screen.runUntilIdle();
         }
     });

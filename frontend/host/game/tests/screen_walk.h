@@ -301,14 +301,4 @@ inline void openEveryWindow(PlayerHoldings& holdings) {
     holdings.openCounterWindow();
 }
 
-// The headless screen's pixels inside a rectangle, its right and bottom
-// edges with it, row by row.
-inline std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
-    std::vector<uint32_t> pixels;
-    for (int32_t y = area.top; y <= area.bottom; ++y)
-        for (int32_t x = area.left; x <= area.right; ++x)
-            pixels.push_back(screen.pixel(x, y));
-    return pixels;
-}
-
 } // namespace game_test
