@@ -3,6 +3,9 @@
 // acts.
 #include "frontend/host/game/tests/demo_run.h"
 
+#include "containers/container_windows.h"
+#include "containers/item_slot_view.h"
+#include "panels/choice_menu.h"
 #include "toolkit/frame_shell.h"
 
 namespace {
@@ -73,3 +76,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DealingWindow>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The sack's coins dropped on the open bank: the bank asks how many, and
+// the amount typed is deposited as its first line deposits, through the
+// free left hand.
+TEST_F(DemoRun, TheSacksCoinsDroppedOnTheBankAreDeposited) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    CommerceWindows* commerce = nullptr;
+    std::string atDrop, deposited;
+    // The bank, west of the sack window that opens in front of it.
+    const Point onTheBank(200, 300);
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addClick(steps, [] { return cellPoint(3, 1); });
+    steps.push_back([&] {
+        commerce = wiring.commerce();
+        return commerce->bankDialogOpen() && hostAnswered();
+    });
+    // F2 opens the sack.
+    steps.push_back([] {
+        pressKey(60, KeyCode::f1 + 1);
+        return true;
+    });
+    steps.push_back([&] {
+        return wiring.holdings()->openSack() && wiring.holdings()->openSack()->coinCell()->isShowing();
+    });
+    steps.push_back([&] {
+        EXPECT_EQ(windowManager->shellAt(onTheBank), commerce->bankShell());
+        return true;
+    });
+    steps.push_back(logMark(atDrop));
+    addDrag(
+        steps, [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); },
+        [&] { return onTheBank; });
+    // The bank asks the amount.
+    steps.push_back(amountPromptShown);
+    steps.push_back(amountTyped("20"));
+    steps.push_back(logGrew(atDrop, "take 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r"));
+    steps.push_back(logMark(deposited));
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_EQ(deposited, atDrop + "take 20 coins from sack\r\x02SELLL 4\r\x02prices 4\r");
+}

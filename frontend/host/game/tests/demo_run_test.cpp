@@ -272,6 +272,50 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
+// The coins' prompt left without a usable amount (its entry emptied, or 0)
+// drops nothing: no coin leaves the sack.
+TEST_F(DemoRun, CoinsDroppedOnTheGroundStayInTheSackWhenThePromptGetsNoAmount) {
+    for (const std::string amount : {"", "0"}) {
+        SCOPED_TRACE("typed \"" + amount + "\"");
+        if (!amount.empty()) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(startHost());
+        ScriptTask task;
+        ScriptedScreen screen(task);
+        GameWiring wiring(screen.panel);
+        std::string beforeCoins, afterPrompt;
+        int32_t coinsAfter = -1;
+        std::vector<Step> steps = {gameReady};
+        addBoardClose(steps);
+        addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+        steps.push_back([&] {
+            return wiring.holdings()->openSack() && wiring.holdings()->openSack()->coinCell()->isShowing();
+        });
+        steps.push_back(logMark(beforeCoins));
+        // A cell of the pond with no creature, on the main screen.
+        addDrag(
+            steps, [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); },
+            [] { return Point(350, 480); });
+        steps.push_back(amountPromptShown);
+        steps.push_back(amountTyped(amount));
+        steps.push_back([&] { return !amountPromptShown() && hostAnswered(); });
+        steps.push_back([&] {
+            afterPrompt = readFile(log);
+            coinsAfter = wiring.holdings()->sackCoinCount();
+            return true;
+        });
+        steps.push_back(quitStep());
+        task.steps = std::move(steps);
+        EXPECT_EQ(play(screen, wiring), 0);
+
+        EXPECT_EQ(afterPrompt, beforeCoins);
+        EXPECT_EQ(coinsAfter, 125);
+        EXPECT_EQ(readFile(log), beforeCoins + "quit\r");
+    }
+}
+
 TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersWindow) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
@@ -327,18 +371,8 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     // Its first line deposits: the amount prompt's "1" becomes 20.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).front()); });
     // The amount prompt stands over the bank once its modal run has begun.
-    steps.push_back([&] {
-        VXWidget* top = windowManager->shellAt(Point(400, 300));
-        return top && top != commerce->bankShell() && top != screen.panel.shell();
-    });
-    steps.push_back([] {
-        pressKey(79, KeyCode::end);
-        pressKey(14, KeyCode::backspace);
-        pressKey(3, '2');
-        pressKey(11, '0');
-        pressKey(28, KeyCode::enter);
-        return true;
-    });
+    steps.push_back(amountPromptShown);
+    steps.push_back(amountTyped("20"));
     steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLR 4\r\x02prices 4\r"));
     steps.push_back(logMark(afterDeposit));
     // Its last line leaves the bank.

@@ -9,6 +9,7 @@
 #include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
+#include "core/morvane_app.h"
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
 #include "graphics/grafmap.h"
@@ -113,6 +114,18 @@ TEST_F(WiringLinks, TheMapsAndTheContainersQuestionsFollowTheOpenCommerceWindows
             commerce.closeServiceWindows();
             screen.runUntilIdle();
         }
+    });
+}
+
+// The containers and the character keep their sounds back until the host's
+// first map is drawn: the wiring answers as the application stands.
+TEST_F(WiringLinks, TheFirstRedrawIsAwaitedUntilTheFirstMapIsDrawn) {
+    game_test::playGame([&](MainPanel&, GameWiring&, toolkit_test::ToolkitScreen& screen) {
+        ASSERT_NE(gameApplication, nullptr);
+        ASSERT_TRUE(morvaneApp->awaitingFirstRedraw());
+        EXPECT_TRUE(gameApplication->awaitingFirstRedraw());
+        ASSERT_TRUE(game_test::runUntil(screen, [] { return game_test::gameReady(); }));
+        EXPECT_FALSE(gameApplication->awaitingFirstRedraw());
     });
 }
 
@@ -321,19 +334,36 @@ TEST_F(WiringLinks, TheCornerCallMovesEveryOpenContainerWindowToTheCorner) {
     });
 }
 
-// A line for the player shows at the foot of the message window.
+// A line for the player shows at the foot of the message window, and
+// reaches the window at once: every pixel it changes is presented, in one
+// presentation.
 TEST_F(WiringLinks, AHelpNoticeShowsInTheMessageWindow) {
     playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
         ASSERT_EQ(currentHelpNotices(), static_cast<HelpNotices*>(&wiring));
         const Rect area = game_test::screenRect(*panel.messages());
-        const auto pixels = [&] { return screen.pixelsIn(area); };
-        const std::vector<uint32_t> before = pixels();
+        const std::vector<uint32_t> before = screen.pixelsIn(area);
+        screen.presenter().presented.clear();
         currentHelpNotices()->tellPlayer("Click on a window for its help");
         const std::string text = game_test::messageText(panel);
         const std::string line = "Click on a window for its help";
         ASSERT_GE(text.size(), line.size());
         EXPECT_EQ(text.substr(text.size() - line.size()), line);
-        EXPECT_NE(pixels(), before) << "the line is not drawn";
+        const std::vector<uint32_t> after = screen.pixelsIn(area);
+        EXPECT_NE(after, before) << "the line is not drawn";
+        int32_t unpresented = 0;
+        for (int32_t y = area.top, at = 0; y <= area.bottom; ++y)
+            for (int32_t x = area.left; x <= area.right; ++x, ++at) {
+                if (after[at] == before[at])
+                    continue;
+                bool presented = false;
+                for (const platform::PresentedRect& r : screen.presenter().presented)
+                    presented = presented || (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom);
+                unpresented += !presented;
+            }
+        EXPECT_EQ(unpresented, 0) << "changed pixels that the window was not given";
+        // In one piece: the window never shows the lines moved up without
+        // the new one.
+        EXPECT_EQ(screen.presenter().presented.size(), 1u);
     });
 }
 
