@@ -316,6 +316,59 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundStayInTheSackWhenThePromptGetsNoAmount) {
     }
 }
 
+// An item dragged over a panel button lights the button while the drag
+// goes on; the drop on it puts the light out.
+TEST_F(DemoRun, APanelButtonLightsWhileAnItemIsDraggedOverIt) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    std::vector<uint32_t> resting, lit, afterDrop;
+    bool dragging = true;
+    const auto belt = [&] { return screenBounds(screen.panel.button(ContainerButton::belt)); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back(
+        [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
+    steps.push_back([&] {
+        resting = pixelsIn(belt());
+        dragging = holdingsControls->itemBeingDragged();
+        const Point apple = middleOf(&wiring.holdings()->sackSlots[0]);
+        MovePointer(apple.x, apple.y, 0);
+        PostButtonEvent(buttonDownEvent, buttonLeft);
+        return true;
+    });
+    for (int step = 1; step <= 8; ++step)
+        steps.push_back([&, step] {
+            const Point a = middleOf(&wiring.holdings()->sackSlots[0]),
+                        b = middleOf(screen.panel.button(ContainerButton::belt));
+            MovePointer(static_cast<int16_t>(a.x + (b.x - a.x) * step / 8),
+                        static_cast<int16_t>(a.y + (b.y - a.y) * step / 8), buttonLeft);
+            return true;
+        });
+    steps.push_back([&] {
+        EXPECT_FALSE(dragging) << "an item was dragged before the press";
+        dragging = holdingsControls->itemBeingDragged();
+        lit = pixelsIn(belt());
+        PostButtonEvent(buttonUpEvent, 0);
+        return true;
+    });
+    steps.push_back(
+        [&] { return wiring.holdings()->beltSlots[0].itemCode() != emptyItemCode && hostAnswered(); });
+    steps.push_back([&] {
+        afterDrop = pixelsIn(belt());
+        return true;
+    });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_TRUE(dragging);
+    EXPECT_NE(lit, resting) << "the button does not light under the dragged item";
+    EXPECT_EQ(afterDrop, resting) << "the light stays after the drop";
+}
+
 TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersWindow) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;

@@ -6,6 +6,7 @@
 #include "character/commerce_windows.h"
 #include "character/status_panel.h"
 #include "containers/container_windows.h"
+#include "containers/corpse_search.h"
 #include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
@@ -439,6 +440,33 @@ TEST_F(WiringLinks, TheAnimationLevelsCallsDrawTheOpenWindowsThePileListsAndTheS
             holdings.saveAndCloseWindows();
             screen.runUntilIdle();
         }
+    });
+}
+
+// "search all" typed: the wiring starts the corpse search once and says it
+// runs, so that the command line sends a second one to the host; the
+// pile a look answers is forgotten when the command line asks.
+TEST_F(WiringLinks, TheCorpseSearchStartsOnceAndRunsUntilCancelledAndTheLastPileIsForgotten) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        PlayerHoldings& holdings = *wiring.holdings();
+        holdings.setCorpseCount(2);
+        EXPECT_FALSE(holdingsControls->corpseSearchRunning());
+        holdingsControls->startCorpseSearch();
+        screen.runUntilIdle();
+        ASSERT_NE(holdings.corpseSearch, nullptr);
+        EXPECT_TRUE(holdingsControls->corpseSearchRunning());
+        CorpseSearchDialog* first = holdings.corpseSearch;
+        holdingsControls->startCorpseSearch();
+        EXPECT_EQ(holdings.corpseSearch, first);
+        holdings.corpseSearch->cancel();
+        screen.runUntilIdle();
+        EXPECT_EQ(holdings.corpseSearch, nullptr);
+        EXPECT_FALSE(holdingsControls->corpseSearchRunning());
+
+        lastPileNumber = 7;
+        ASSERT_EQ(holdings.lastPileNumber(), 7u);
+        holdingsControls->clearLastPileNumber();
+        EXPECT_EQ(holdings.lastPileNumber(), 0u);
     });
 }
 
