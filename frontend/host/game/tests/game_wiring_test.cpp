@@ -4,6 +4,7 @@
 // calls goes.
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
+#include "character/hand_slot_view.h"
 #include "character/status_panel.h"
 #include "containers/container_windows.h"
 #include "containers/corpse_search.h"
@@ -135,7 +136,9 @@ TEST_F(WiringLinks, TheFirstRedrawIsAwaitedUntilTheFirstMapIsDrawn) {
 TEST_F(WiringLinks, TheFigureStatePassesBetweenTheMapAndTheCharacter) {
     playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
         MapCharacterLink& link = wiring;
-        EXPECT_EQ(link.figureState(), 3);
+        // The map's tick may have posed the figure already; no pass runs
+        // between a state set and its reading below.
+        EXPECT_EQ(link.figureState(), wiring.character()->state);
         for (const int32_t state : {10, 8, 9, 3, 10}) {
             link.setFigureState(state);
             EXPECT_EQ(wiring.character()->state, state);
@@ -418,8 +421,9 @@ TEST_F(WiringLinks, TheAnimationLevelsCallsDrawTheOpenWindowsThePileListsAndTheS
              [&] { holdingsOptions.redrawPileLists(); }, [&] { return &groundPile->entryList.cell(0); }},
             {"the ground's items", [&] { holdings.openGroundWindow(); },
              [&] { holdingsOptions.redrawPileLists(); }, [&] { return &groundPile->slotList.cell(0); }},
-            {"the status panel", [] {}, [&] { statusOptions.restartHandAnimations(); },
-             [&] { return wiring.character()->statusPanel; }},
+            // The hand, away from the figure, whose idle poses come with the clock.
+            {"the status panel's right hand", [] {}, [&] { statusOptions.restartHandAnimations(); },
+             [&] { return wiring.character()->statusPanel->rightHand; }},
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.name);
