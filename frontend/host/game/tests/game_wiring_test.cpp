@@ -14,7 +14,6 @@
 #include "core/morvane_app.h"
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
-#include "graphics/grafmap.h"
 #include "map/map_links.h"
 #include "panels/advisor_manager.h"
 #include "panels/main_panel.h"
@@ -42,18 +41,6 @@ class WiringLinks : public game_test::GrassRun {
         });
     }
 };
-
-// Paints a rectangle of the screen (inclusive edges) behind the windows'
-// backs, as a stale picture would.
-void paintOver(const Rect& area, uint32_t colour) {
-    for (int32_t y = area.top; y <= area.bottom; ++y)
-        for (int32_t x = area.left; x <= area.right; ++x) {
-            uint8_t* at = screenGrafmap->rows[y] + x * 3;
-            at[0] = static_cast<uint8_t>(colour);
-            at[1] = static_cast<uint8_t>(colour >> 8);
-            at[2] = static_cast<uint8_t>(colour >> 16);
-        }
-}
 
 // The commerce windows a row opens before the wiring is asked.
 struct OpenWindows {
@@ -436,7 +423,7 @@ TEST_F(WiringLinks, TheAnimationLevelsCallsDrawTheOpenWindowsThePileListsAndTheS
             area.right = std::min<int16_t>(area.right, 799);
             area.bottom = std::min<int16_t>(area.bottom, 599);
             const std::vector<uint32_t> shown = screen.pixelsIn(area);
-            paintOver(area, 0x123456);
+            game_test::paintOver(area, 0x123456);
             ASSERT_NE(screen.pixelsIn(area), shown);
             row.call();
             screen.runUntilIdle();

@@ -10,6 +10,7 @@
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
+#include "graphics/grafmap.h"
 #include "map/map_view.h"
 #include "panels/command_line.h"
 #include "panels/main_panel.h"
@@ -289,6 +290,18 @@ class GrassRun : public ::testing::Test {
     void TearDown() override { leaveRun(run.host, run.previous, run.root); }
     GameRun run;
 };
+
+// Paints a rectangle of the screen (inclusive edges) behind the windows'
+// backs, as a stale picture would.
+inline void paintOver(const Rect& area, uint32_t colour) {
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x) {
+            uint8_t* at = screenGrafmap->rows[y] + x * 3;
+            at[0] = static_cast<uint8_t>(colour);
+            at[1] = static_cast<uint8_t>(colour >> 8);
+            at[2] = static_cast<uint8_t>(colour >> 16);
+        }
+}
 
 // Every container window of the holdings and both pile windows opened.
 inline void openEveryWindow(PlayerHoldings& holdings) {
