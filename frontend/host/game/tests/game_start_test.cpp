@@ -157,8 +157,16 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
     game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
         ASSERT_TRUE(runUntil(screen, ready));
         StatusPanel& status = *wiring.character()->statusPanel;
-        const Rect light = game_test::screenRect(*status.readyLight);
-        const std::vector<uint32_t> readyLook = screen.pixelsIn(light);
+        // Each of the three lights' pixels.
+        const auto shown = [&] {
+            std::vector<std::vector<uint32_t>> pixels;
+            for (VXWidget* light :
+                 {static_cast<VXWidget*>(status.readyLight), static_cast<VXWidget*>(status.firstSideLight),
+                  static_cast<VXWidget*>(status.secondSideLight)})
+                pixels.push_back(screen.pixelsIn(game_test::screenRect(*light)));
+            return pixels;
+        };
+        const std::vector<std::vector<uint32_t>> readyLook = shown();
         const auto lights = [&status] {
             return std::vector<int32_t>{status.readyLight->currentState(),
                                         status.firstSideLight->currentState(),
@@ -169,11 +177,13 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         hostReady = 0;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{0, 0, 0}));
-        EXPECT_NE(screen.pixelsIn(light), readyLook) << "the ready light still shows ready";
+        const std::vector<std::vector<uint32_t>> waiting = shown();
+        for (size_t light = 0; light < readyLook.size(); ++light)
+            EXPECT_NE(waiting[light], readyLook[light]) << "light " << light << " still shows ready";
         hostReady = 1;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
-        EXPECT_EQ(screen.pixelsIn(light), readyLook);
+        EXPECT_EQ(shown(), readyLook);
     });
 }
 

@@ -4,6 +4,7 @@
 // calls goes.
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
+#include "character/counters_panel.h"
 #include "character/hand_slot_view.h"
 #include "character/status_panel.h"
 #include "containers/container_windows.h"
@@ -15,6 +16,7 @@
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
 #include "map/map_links.h"
+#include "map/map_view.h"
 #include "panels/advisor_manager.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
@@ -458,6 +460,52 @@ TEST_F(WiringLinks, TheCorpseSearchStartsOnceAndRunsUntilCancelledAndTheLastPile
         ASSERT_EQ(holdings.lastPileNumber(), 7u);
         holdingsControls->clearLastPileNumber();
         EXPECT_EQ(holdings.lastPileNumber(), 0u);
+    });
+}
+
+// The character made by the wiring reaches the game's advisors and the
+// map's flashing of the player's cell: the host's death flag puts up the
+// death prompt, and its fight attribute arms the flashing and ends it.
+TEST_F(WiringLinks, TheCharacterReachesTheAdvisorsAndThePlayersCellFlashing) {
+    playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        CharacterRecord& character = *wiring.character();
+        ASSERT_EQ(advisorManager->queued(), 0);
+        character.setStatusFlags(CharacterRecord::deadFlag);
+        screen.runUntilIdle();
+        ASSERT_EQ(advisorManager->queued(), 1);
+        EXPECT_STREQ(advisorManager->head()->text,
+                     "You have died.  Would you like to be restored at this time?");
+
+        // Attribute 49, bit 0x04: the character fights.
+        ASSERT_EQ(panel.pendingCellDraw().pending, 0u);
+        character.setAttribute(49, 0x04);
+        EXPECT_EQ(panel.pendingCellDraw().pending, 1u);
+        character.setAttribute(49, 0);
+        EXPECT_EQ(panel.pendingCellDraw().pending, 0u);
+    });
+}
+
+// The character's widgets the wiring hands the panel each take their own
+// help topic and tip: the figure, each hand, the counters and the lights.
+TEST_F(WiringLinks, EachStatusWidgetTheWiringPlacesHasItsOwnHelpTopicAndTip) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
+        StatusPanel& status = *wiring.character()->statusPanel;
+        const struct {
+            const char* name;
+            VXWidget* widget;
+            uint32_t topic;
+        } rows[] = {{"the figure", status.figureView, 1025},
+                    {"the left hand", status.leftHand, 1026},
+                    {"the right hand", status.rightHand, 1027},
+                    {"the counters", status.counters, 1024},
+                    {"the ready light", status.readyLight, 1031},
+                    {"the first side light", status.firstSideLight, 1031},
+                    {"the second side light", status.secondSideLight, 1031}};
+        for (const auto& row : rows) {
+            ASSERT_NE(row.widget, nullptr) << row.name;
+            EXPECT_EQ(row.widget->helpId(), row.topic) << row.name;
+            EXPECT_NE(row.widget->tipText(), nullptr) << row.name;
+        }
     });
 }
 
