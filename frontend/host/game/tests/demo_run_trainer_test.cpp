@@ -68,6 +68,40 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     EXPECT_EQ(notices, std::vector<std::string>{"A lesson in Shortsword costs 35 gold"});
 }
 
+// The trainer's window follows the character's classes: before the
+// dedication her Train button is dim and Dedicate lit; after it, the other
+// way round.
+TEST_F(DemoRun, TheDedicationLightsTheTrainersTrainButtonAndDimsHerDedicateButton) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    const auto trainer = [&] { return wiring.commerce()->currentTrainerWindow(); };
+    std::vector<uint32_t> trainBefore, dedicateBefore, trainAfter, dedicateAfter;
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addTrainerOpen(steps, wiring);
+    steps.push_back([&] {
+        trainBefore = pixelsIn(screenBounds(trainer()->trainButton()));
+        dedicateBefore = pixelsIn(screenBounds(trainer()->dedicateButton()));
+        return true;
+    });
+    addDedication(steps, wiring);
+    steps.push_back([&] {
+        trainAfter = pixelsIn(screenBounds(trainer()->trainButton()));
+        dedicateAfter = pixelsIn(screenBounds(trainer()->dedicateButton()));
+        return true;
+    });
+    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
+    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_NE(trainAfter, trainBefore) << "the Train button did not light";
+    EXPECT_NE(dedicateAfter, dedicateBefore) << "the Dedicate button did not dim";
+}
+
 // A lesson the trainer refuses: asked for before the character is her
 // student, or offered too little gold for.
 struct TrainerRefusal {

@@ -509,4 +509,19 @@ TEST_F(WiringLinks, EachStatusWidgetTheWiringPlacesHasItsOwnHelpTopicAndTip) {
     });
 }
 
+// The preferences saved take the status panel's display words, which the
+// wiring hands them: each word set on the panel is the one saved.
+TEST_F(WiringLinks, ThePreferencesSaveTheStatusPanelsDisplayWords) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
+        StatusPanel& status = *wiring.character()->statusPanel;
+        const uint16_t counters = status.countersDisplay() == 0 ? 1 : 0;
+        const uint16_t health = status.healthGaugeDisplay() == 0 ? 1 : 0;
+        status.setCountersDisplay(counters);
+        status.setHealthGaugeDisplay(health);
+        prefs.save();
+        EXPECT_EQ(prefs.countersDisplay, counters);
+        EXPECT_EQ(prefs.healthGaugeDisplay, health);
+    });
+}
+
 } // namespace
