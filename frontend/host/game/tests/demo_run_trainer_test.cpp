@@ -17,6 +17,13 @@ void addTrainerOpen(std::vector<Step>& steps, GameWiring& wiring) {
     steps.push_back([&] { return wiring.commerce()->trainerWindowOpen() && hostAnswered(); });
 }
 
+// Her window closed by its corner button, then the run's end.
+void addTrainerCloseAndQuit(std::vector<Step>& steps, GameWiring& wiring) {
+    addClick(steps, [&] { return middleOf(wiring.commerce()->currentTrainerWindow()->cornerButton(0)); });
+    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
+    steps.push_back(quitStep());
+}
+
 TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheSkillsValue) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
@@ -49,9 +56,7 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     std::vector<std::string> notices;
     steps.push_back(noticesRead(notices));
     addNoticesClose(steps, 1);
-    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
-    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
-    steps.push_back(quitStep());
+    addTrainerCloseAndQuit(steps, wiring);
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -92,9 +97,7 @@ TEST_F(DemoRun, TheDedicationLightsTheTrainersTrainButtonAndDimsHerDedicateButto
         dedicateAfter = pixelsIn(screenBounds(trainer()->dedicateButton()));
         return true;
     });
-    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
-    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
-    steps.push_back(quitStep());
+    addTrainerCloseAndQuit(steps, wiring);
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -176,9 +179,7 @@ TEST_P(DemoRunTrainerRefusal, ShowsOverHerWindowAndLeavesItAsItWas) {
         afterNotice = pixelsIn(Rect(0, 0, 800, 600));
         return true;
     });
-    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
-    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
-    steps.push_back(quitStep());
+    addTrainerCloseAndQuit(steps, wiring);
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
