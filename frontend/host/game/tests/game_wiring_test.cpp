@@ -524,4 +524,28 @@ TEST_F(WiringLinks, ThePreferencesSaveTheStatusPanelsDisplayWords) {
     });
 }
 
+// The map draws the player's own square from the character the wiring
+// hands the panel: another figure picture shows there once it is drawn.
+TEST_F(WiringLinks, TheMapDrawsThePlayersFigureFromTheCharacter) {
+    playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
+        MapView& map = *panel.mapWidget();
+        CharacterRecord& character = *wiring.character();
+        const Point middle = game_test::cellPoint(4, 4);
+        const Rect square{static_cast<int16_t>(middle.x - 32), static_cast<int16_t>(middle.y - 32),
+                          static_cast<int16_t>(middle.x + 31), static_cast<int16_t>(middle.y + 31)};
+        const auto drawn = [&] {
+            map.cells[40].dirty = 1;
+            map.redrawDirty(true);
+            screen.runUntilIdle();
+            return screen.pixelsIn(square);
+        };
+        const std::vector<uint32_t> own = drawn();
+        ASSERT_NE(character.figureId, 0u);
+        const uint32_t figure = character.figureId;
+        character.setFigurePicture(0);
+        EXPECT_NE(drawn(), own) << "the square does not show the character's figure";
+        character.setFigurePicture(static_cast<int32_t>(figure));
+    });
+}
+
 } // namespace
