@@ -12,12 +12,15 @@
 #include "containers/pile_object.h"
 #include "containers/pile_windows.h"
 #include "containers/player_holdings.h"
+#include "core/draw_bracket.h"
 #include "core/morvane_app.h"
+#include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
 #include "frontend/host/game/tests/screen_walk.h"
 #include "map/map_links.h"
 #include "map/map_view.h"
 #include "panels/advisor_manager.h"
+#include "panels/click_sound.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
 #include "panels/option_dialogs.h"
@@ -546,6 +549,33 @@ TEST_F(WiringLinks, TheMapDrawsThePlayersFigureFromTheCharacter) {
         EXPECT_NE(drawn(), own) << "the square does not show the character's figure";
         character.setFigurePicture(static_cast<int32_t>(figure));
     });
+}
+
+// Once the game has stopped and the wiring is gone, no link the lower
+// parts hold points at it or at the objects it made.
+TEST_F(WiringLinks, TheWiringGoneLeavesNoLinkToItOrToWhatItMade) {
+    playReady([&](MainPanel&, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
+        ASSERT_EQ(handDropTargets, static_cast<HandDropTargets*>(&wiring));
+        ASSERT_NE(playerHoldings, nullptr);
+    });
+    const struct {
+        const char* name;
+        const void* link;
+    } rows[] = {{"the help notices", currentHelpNotices()},
+                {"the hands' drop targets", handDropTargets},
+                {"the game application", gameApplication},
+                {"the buttons' click", clickSoundPlayer},
+                {"the holdings' controls", holdingsControls},
+                {"the hands", handSlots},
+                {"the status controls", statusControls},
+                {"the preferences' controls", prefs.controls},
+                {"the service windows", serviceWindows},
+                {"the holdings", playerHoldings},
+                {"the ground pile", groundPile},
+                {"the counter pile", counterPile},
+                {"the running drag's source", holdingsDragSource}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.link, nullptr) << row.name;
 }
 
 } // namespace
