@@ -2,6 +2,7 @@
 // the scripted host: what each of its answers is for each state of the
 // windows, the holdings and the character it reads, and where each of its
 // calls goes.
+#include "character/ad_window.h"
 #include "character/character_record.h"
 #include "character/commerce_windows.h"
 #include "character/counters_panel.h"
@@ -576,6 +577,20 @@ TEST_F(WiringLinks, TheWiringGoneLeavesNoLinkToItOrToWhatItMade) {
                 {"the running drag's source", holdingsDragSource}};
     for (const auto& row : rows)
         EXPECT_EQ(row.link, nullptr) << row.name;
+}
+
+// The host's advertisement texts and its question for the advertisement's
+// state reach the main screen's shell the wiring made.
+TEST_F(WiringLinks, TheCharactersAdvertisementCallsReachTheMainScreensShell) {
+    playReady([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen&) {
+        auto* shell = dynamic_cast<AdWindow*>(panel.shell());
+        ASSERT_NE(shell, nullptr);
+        CharacterRecord& character = *wiring.character();
+        EXPECT_EQ(character.adWindowState(), shell->adState());
+        ASSERT_STREQ(shell->pictureHostText(), "");
+        character.setAdTexts("http://ads.example/banner.gif", "http://ads.example/");
+        EXPECT_STRNE(shell->pictureHostText(), "");
+    });
 }
 
 } // namespace
