@@ -23,6 +23,7 @@
 #include "panels/game_menu.h"
 #include "panels/main_panel.h"
 #include "panels/message_window.h"
+#include "panels/quantity_prompt.h"
 #include "panels/text_store.h"
 #include "platform/registry.h"
 #include "resources/record_types.h"
@@ -31,6 +32,7 @@
 #include "support/spawned_host.h"
 #include "toolkit/callback.h"
 #include "toolkit/event_manager.h"
+#include "toolkit/frame_shell.h"
 #include "toolkit/input_event.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,24 @@ inline void addBoardClose(std::vector<Step>& steps) {
 inline void pressKey(uint16_t scanCode, uint8_t key) {
     PostKeyEvent(keyDownEvent, scanCode, key, 0);
     PostKeyEvent(keyUpEvent, scanCode, key, 0);
+}
+
+// The amount prompt in front at the screen's middle: its modal run has begun.
+inline bool amountPromptShown() {
+    return dynamic_cast<PromptShell*>(windowManager->shellAt(Point(400, 300))) != nullptr;
+}
+
+// A step that types amount over the prompt's entry, its "1" erased first,
+// and Enter.
+inline Step amountTyped(const std::string& amount) {
+    return [amount] {
+        pressKey(79, KeyCode::end);
+        pressKey(14, KeyCode::backspace);
+        for (const char digit : amount)
+            pressKey(digit == '0' ? 11 : digit - '0' + 1, static_cast<uint8_t>(digit));
+        pressKey(28, KeyCode::enter);
+        return true;
+    };
 }
 
 // The front advisor notice closed by a click on it.

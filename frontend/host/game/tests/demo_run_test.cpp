@@ -272,6 +272,103 @@ TEST_F(DemoRun, CoinsDroppedOnTheGroundAskTheAmountAndAdvisorOneRefusesWhileBoth
     EXPECT_EQ(readFile(log), afterAll + "quit\r");
 }
 
+// The coins' prompt left without a usable amount (its entry emptied, or 0)
+// drops nothing: no coin leaves the sack.
+TEST_F(DemoRun, CoinsDroppedOnTheGroundStayInTheSackWhenThePromptGetsNoAmount) {
+    for (const std::string amount : {"", "0"}) {
+        SCOPED_TRACE("typed \"" + amount + "\"");
+        if (!amount.empty()) {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(startHost());
+        ScriptTask task;
+        ScriptedScreen screen(task);
+        GameWiring wiring(screen.panel);
+        std::string beforeCoins, afterPrompt;
+        int32_t coinsAfter = -1;
+        std::vector<Step> steps = {gameReady};
+        addBoardClose(steps);
+        addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+        steps.push_back([&] {
+            return wiring.holdings()->openSack() && wiring.holdings()->openSack()->coinCell()->isShowing();
+        });
+        steps.push_back(logMark(beforeCoins));
+        // A cell of the pond with no creature, on the main screen.
+        addDrag(
+            steps, [&] { return middleOf(wiring.holdings()->openSack()->coinCell()); },
+            [] { return Point(350, 480); });
+        steps.push_back(amountPromptShown);
+        steps.push_back(amountTyped(amount));
+        steps.push_back([&] { return !amountPromptShown() && hostAnswered(); });
+        steps.push_back([&] {
+            afterPrompt = readFile(log);
+            coinsAfter = wiring.holdings()->sackCoinCount();
+            return true;
+        });
+        steps.push_back(quitStep());
+        task.steps = std::move(steps);
+        EXPECT_EQ(play(screen, wiring), 0);
+
+        EXPECT_EQ(afterPrompt, beforeCoins);
+        EXPECT_EQ(coinsAfter, 125);
+        EXPECT_EQ(readFile(log), beforeCoins + "quit\r");
+    }
+}
+
+// An item dragged over a panel button lights the button while the drag
+// goes on; the drop on it puts the light out.
+TEST_F(DemoRun, APanelButtonLightsWhileAnItemIsDraggedOverIt) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    std::vector<uint32_t> resting, lit, afterDrop;
+    bool dragging = true;
+    const auto belt = [&] { return screenBounds(screen.panel.button(ContainerButton::belt)); };
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addClick(steps, [&] { return middleOf(screen.panel.button(ContainerButton::sack)); });
+    steps.push_back(
+        [&] { return wiring.holdings()->openSack() && wiring.holdings()->sackSlots[0].isShowing(); });
+    steps.push_back([&] {
+        resting = pixelsIn(belt());
+        dragging = holdingsControls->itemBeingDragged();
+        const Point apple = middleOf(&wiring.holdings()->sackSlots[0]);
+        MovePointer(apple.x, apple.y, 0);
+        PostButtonEvent(buttonDownEvent, buttonLeft);
+        return true;
+    });
+    for (int step = 1; step <= 8; ++step)
+        steps.push_back([&, step] {
+            const Point a = middleOf(&wiring.holdings()->sackSlots[0]),
+                        b = middleOf(screen.panel.button(ContainerButton::belt));
+            MovePointer(static_cast<int16_t>(a.x + (b.x - a.x) * step / 8),
+                        static_cast<int16_t>(a.y + (b.y - a.y) * step / 8), buttonLeft);
+            return true;
+        });
+    steps.push_back([&] {
+        EXPECT_FALSE(dragging) << "an item was dragged before the press";
+        dragging = holdingsControls->itemBeingDragged();
+        lit = pixelsIn(belt());
+        PostButtonEvent(buttonUpEvent, 0);
+        return true;
+    });
+    steps.push_back(
+        [&] { return wiring.holdings()->beltSlots[0].itemCode() != emptyItemCode && hostAnswered(); });
+    steps.push_back([&] {
+        afterDrop = pixelsIn(belt());
+        return true;
+    });
+    steps.push_back(quitStep());
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_TRUE(dragging);
+    EXPECT_NE(lit, resting) << "the button does not light under the dragged item";
+    EXPECT_EQ(afterDrop, resting) << "the light stays after the drop";
+}
+
 TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersWindow) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
@@ -327,18 +424,8 @@ TEST_F(DemoRun, TheKeepersOpenTheShopTheBankTheInnkeepersQuestionAndTheTrainersW
     // Its first line deposits: the amount prompt's "1" becomes 20.
     addClick(steps, [&] { return middleOf(choiceLines(commerce->bankShell()).front()); });
     // The amount prompt stands over the bank once its modal run has begun.
-    steps.push_back([&] {
-        VXWidget* top = windowManager->shellAt(Point(400, 300));
-        return top && top != commerce->bankShell() && top != screen.panel.shell();
-    });
-    steps.push_back([] {
-        pressKey(79, KeyCode::end);
-        pressKey(14, KeyCode::backspace);
-        pressKey(3, '2');
-        pressKey(11, '0');
-        pressKey(28, KeyCode::enter);
-        return true;
-    });
+    steps.push_back(amountPromptShown);
+    steps.push_back(amountTyped("20"));
     steps.push_back(logGrew(atBank, "\x02prices 4\rtake 20 coins from sack\r\x02SELLR 4\r\x02prices 4\r"));
     steps.push_back(logMark(afterDeposit));
     // Its last line leaves the bank.

@@ -17,6 +17,13 @@ void addTrainerOpen(std::vector<Step>& steps, GameWiring& wiring) {
     steps.push_back([&] { return wiring.commerce()->trainerWindowOpen() && hostAnswered(); });
 }
 
+// Her window closed by its corner button, then the run's end.
+void addTrainerCloseAndQuit(std::vector<Step>& steps, GameWiring& wiring) {
+    addClick(steps, [&] { return middleOf(wiring.commerce()->currentTrainerWindow()->cornerButton(0)); });
+    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
+    steps.push_back(quitStep());
+}
+
 TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheSkillsValue) {
     ASSERT_NO_FATAL_FAILURE(startHost());
     ScriptTask task;
@@ -49,9 +56,7 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     std::vector<std::string> notices;
     steps.push_back(noticesRead(notices));
     addNoticesClose(steps, 1);
-    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
-    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
-    steps.push_back(quitStep());
+    addTrainerCloseAndQuit(steps, wiring);
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 
@@ -66,6 +71,38 @@ TEST_F(DemoRun, TheTrainersValuesAreUnknownUntilAssessedAndAnAssessmentShowsTheS
     EXPECT_TRUE(logHas("\x02TRAIN 1 0 0\r\x02"
                        "ASSESS 1 2\r"));
     EXPECT_EQ(notices, std::vector<std::string>{"A lesson in Shortsword costs 35 gold"});
+}
+
+// The trainer's window follows the character's classes: before the
+// dedication her Train button is dim and Dedicate lit; after it, the other
+// way round.
+TEST_F(DemoRun, TheDedicationLightsTheTrainersTrainButtonAndDimsHerDedicateButton) {
+    ASSERT_NO_FATAL_FAILURE(startHost());
+    ScriptTask task;
+    ScriptedScreen screen(task);
+    GameWiring wiring(screen.panel);
+    const auto trainer = [&] { return wiring.commerce()->currentTrainerWindow(); };
+    std::vector<uint32_t> trainBefore, dedicateBefore, trainAfter, dedicateAfter;
+    std::vector<Step> steps = {gameReady};
+    addBoardClose(steps);
+    addTrainerOpen(steps, wiring);
+    steps.push_back([&] {
+        trainBefore = pixelsIn(screenBounds(trainer()->trainButton()));
+        dedicateBefore = pixelsIn(screenBounds(trainer()->dedicateButton()));
+        return true;
+    });
+    addDedication(steps, wiring);
+    steps.push_back([&] {
+        trainAfter = pixelsIn(screenBounds(trainer()->trainButton()));
+        dedicateAfter = pixelsIn(screenBounds(trainer()->dedicateButton()));
+        return true;
+    });
+    addTrainerCloseAndQuit(steps, wiring);
+    task.steps = std::move(steps);
+    EXPECT_EQ(play(screen, wiring), 0);
+
+    EXPECT_NE(trainAfter, trainBefore) << "the Train button did not light";
+    EXPECT_NE(dedicateAfter, dedicateBefore) << "the Dedicate button did not dim";
 }
 
 // A lesson the trainer refuses: asked for before the character is her
@@ -142,9 +179,7 @@ TEST_P(DemoRunTrainerRefusal, ShowsOverHerWindowAndLeavesItAsItWas) {
         afterNotice = pixelsIn(Rect(0, 0, 800, 600));
         return true;
     });
-    addClick(steps, [&] { return middleOf(trainer()->cornerButton(0)); });
-    steps.push_back([&] { return !wiring.commerce()->trainerWindowOpen(); });
-    steps.push_back(quitStep());
+    addTrainerCloseAndQuit(steps, wiring);
     task.steps = std::move(steps);
     EXPECT_EQ(play(screen, wiring), 0);
 

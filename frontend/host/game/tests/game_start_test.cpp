@@ -68,15 +68,6 @@ constexpr struct {
     uint32_t colour;
 } solidIcons[] = {{'h' << 8 | 's', 8, 0x20c040}, {'w' << 8 | 's', 32, 0xc04020}};
 
-// The screen's pixels inside a rectangle, row by row.
-std::vector<uint32_t> pixelsOf(const toolkit_test::ToolkitScreen& screen, const Rect& area) {
-    std::vector<uint32_t> pixels;
-    for (int32_t y = area.top; y <= area.bottom; ++y)
-        for (int32_t x = area.left; x <= area.right; ++x)
-            pixels.push_back(screen.pixel(x, y));
-    return pixels;
-}
-
 // The key colour of the toolkit's ports: pictures drawn in mode 32 leave
 // out their pixels of this value.
 constexpr uint32_t keyColour = 0x010101;
@@ -145,15 +136,15 @@ TEST_F(GameStart, AButtonRedrawnAloneShowsThePanelTextureWhereItsPictureIsClear)
             ASSERT_NE(button, nullptr);
             const Rect area = game_test::screenRect(*button);
             const Rect leftHalf{area.left, area.top, static_cast<int16_t>(area.left + 15), area.bottom};
-            const std::vector<uint32_t> oldPicture = pixelsOf(screen, leftHalf);
+            const std::vector<uint32_t> oldPicture = screen.pixelsIn(leftHalf);
             button->setAllPictures(&clear, clear.findType("DOBS"), 1);
             screen.runUntilIdle();
-            const std::vector<uint32_t> alone = pixelsOf(screen, area);
+            const std::vector<uint32_t> alone = screen.pixelsIn(area);
             panel.board()->refresh();
             panel.board()->draw(Rect{});
             screen.runUntilIdle();
-            EXPECT_EQ(alone, pixelsOf(screen, area)) << "the lone redraw differs from the panel's";
-            EXPECT_NE(pixelsOf(screen, leftHalf), oldPicture) << "the old picture stays";
+            EXPECT_EQ(alone, screen.pixelsIn(area)) << "the lone redraw differs from the panel's";
+            EXPECT_NE(screen.pixelsIn(leftHalf), oldPicture) << "the old picture stays";
             const uint32_t right = screen.pixel(area.right - 1, area.bottom - 1);
             EXPECT_EQ(right, 0x20c040u) << "the new picture's own half";
         }
@@ -166,8 +157,16 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
     game_test::playGame([&](MainPanel& panel, GameWiring& wiring, toolkit_test::ToolkitScreen& screen) {
         ASSERT_TRUE(runUntil(screen, ready));
         StatusPanel& status = *wiring.character()->statusPanel;
-        const Rect light = game_test::screenRect(*status.readyLight);
-        const std::vector<uint32_t> readyLook = pixelsOf(screen, light);
+        // Each of the three lights' pixels.
+        const auto shown = [&] {
+            std::vector<std::vector<uint32_t>> pixels;
+            for (VXWidget* light :
+                 {static_cast<VXWidget*>(status.readyLight), static_cast<VXWidget*>(status.firstSideLight),
+                  static_cast<VXWidget*>(status.secondSideLight)})
+                pixels.push_back(screen.pixelsIn(game_test::screenRect(*light)));
+            return pixels;
+        };
+        const std::vector<std::vector<uint32_t>> readyLook = shown();
         const auto lights = [&status] {
             return std::vector<int32_t>{status.readyLight->currentState(),
                                         status.firstSideLight->currentState(),
@@ -178,11 +177,13 @@ TEST_F(GameStart, TheMapsRedrawShowsTheHostReadyFlagOnTheStatusLights) {
         hostReady = 0;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{0, 0, 0}));
-        EXPECT_NE(pixelsOf(screen, light), readyLook) << "the ready light still shows ready";
+        const std::vector<std::vector<uint32_t>> waiting = shown();
+        for (size_t light = 0; light < readyLook.size(); ++light)
+            EXPECT_NE(waiting[light], readyLook[light]) << "light " << light << " still shows ready";
         hostReady = 1;
         panel.mapWidget()->redrawDirty(true);
         EXPECT_EQ(lights(), (std::vector<int32_t>{1, 1, 1}));
-        EXPECT_EQ(pixelsOf(screen, light), readyLook);
+        EXPECT_EQ(shown(), readyLook);
     });
 }
 

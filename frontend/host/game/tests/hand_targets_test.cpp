@@ -21,19 +21,11 @@
 
 namespace {
 
-// The player on grass and the first map.
-const std::string sessionText = game_test::playerOnGrass + game_test::firstMapAndReady;
-
-class HandTargets : public ::testing::Test {
+class HandTargets : public game_test::GrassRun {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(game_test::enterRun(run, sessionText.c_str(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
-    }
-    void TearDown() override { game_test::leaveRun(run.host, run.previous, run.root); }
     static bool runUntil(toolkit_test::ToolkitScreen& screen, const std::function<bool()>& done) {
         return game_test::runUntil(screen, done);
     }
-    game_test::GameRun run;
 };
 
 TEST_F(HandTargets, EveryRowOfTheHandsDropTableNamesItsTarget) {
@@ -43,13 +35,7 @@ TEST_F(HandTargets, EveryRowOfTheHandsDropTableNamesItsTarget) {
         PlayerHoldings& holdings = *wiring.holdings();
         // No locker listing came: the locker button is disabled.
         ASSERT_FALSE(holdings.lockerReachable());
-        holdings.openInventoryWindow();
-        holdings.openSackWindow();
-        holdings.openPouchWindow();
-        holdings.openBeltWindow();
-        holdings.openLockerWindow();
-        holdings.openGroundWindow();
-        holdings.openCounterWindow();
+        game_test::openEveryWindow(holdings);
         screen.runUntilIdle();
         PileWindow* ground = holdings.openPile(PilePlace::ground);
         PileWindow* counter = holdings.openPile(PilePlace::counter);

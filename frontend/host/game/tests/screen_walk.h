@@ -5,10 +5,12 @@
 #pragma once
 
 #include "character/choice_dialog.h"
+#include "containers/player_holdings.h"
 #include "core/host_byte_sink.h"
 #include "core/morvane_app.h"
 #include "core/preferences.h"
 #include "frontend/host/game/game_wiring.h"
+#include "graphics/grafmap.h"
 #include "map/map_view.h"
 #include "panels/command_line.h"
 #include "panels/main_panel.h"
@@ -22,6 +24,7 @@
 #include "toolkit/tests/harness/toolkit_harness.h"
 #include "toolkit/vx_widget.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -274,6 +277,41 @@ inline void leaveRun(scripted_host::SpawnedHost& host, const std::filesystem::pa
     std::error_code ignored;
     if (!root.empty())
         std::filesystem::remove_all(root, ignored);
+}
+
+// A test of the whole game with the player on grass and the first map: its
+// run made before the test and gone after it.
+class GrassRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(
+            enterRun(run, (playerOnGrass + firstMapAndReady).c_str(), DEMO_DATA_TOOL, SCRIPTED_HOST_TOOL));
+    }
+    void TearDown() override { leaveRun(run.host, run.previous, run.root); }
+    GameRun run;
+};
+
+// Paints a rectangle of the screen (inclusive edges) behind the windows'
+// backs, as a stale picture would.
+inline void paintOver(const Rect& area, uint32_t colour) {
+    for (int32_t y = area.top; y <= area.bottom; ++y)
+        for (int32_t x = area.left; x <= area.right; ++x) {
+            uint8_t* at = screenGrafmap->rows[y] + x * 3;
+            at[0] = static_cast<uint8_t>(colour);
+            at[1] = static_cast<uint8_t>(colour >> 8);
+            at[2] = static_cast<uint8_t>(colour >> 16);
+        }
+}
+
+// Every container window of the holdings and both pile windows opened.
+inline void openEveryWindow(PlayerHoldings& holdings) {
+    holdings.openInventoryWindow();
+    holdings.openSackWindow();
+    holdings.openPouchWindow();
+    holdings.openBeltWindow();
+    holdings.openLockerWindow();
+    holdings.openGroundWindow();
+    holdings.openCounterWindow();
 }
 
 } // namespace game_test

@@ -763,12 +763,28 @@ TEST_F(WholeScreen, ANewAnimationLevelReopensTheContainerWindowsThePreferencesMa
                 }
             return Point(0, 0);
         });
+        // The left hand, clear of the dialog and of the windows, painted over
+        // as a stale picture: the status panel drawn again shows it afresh.
+        auto hand = std::make_shared<std::pair<Rect, std::vector<uint32_t>>>();
+        steps.push_back({"", [this, hand] {
+                             hand->first = game_test::screenRect(*wiring->character()->statusPanel->leftHand);
+                             EXPECT_EQ(windowManager->shellAt(Point(hand->first.left, hand->first.top)),
+                                       panel->shell());
+                             hand->second = screen->pixelsIn(hand->first);
+                             game_test::paintOver(hand->first, 0x123456);
+                             return true;
+                         }});
         addClick(
             steps, "the saved windows open again", [shell] { return middleOf(buttonAt(*shell, 138, 371)); },
             [this] {
                 return settled() && holdings().sackDropWidget() && holdings().beltDropWidget() &&
                        !holdings().pouchDropWidget();
             });
+        steps.push_back({"", [this, hand] {
+                             EXPECT_EQ(screen->pixelsIn(hand->first), hand->second)
+                                 << "the status panel is not drawn again";
+                             return true;
+                         }});
     });
     EXPECT_EQ(prefs.animationLevel, 1);
 }
