@@ -5,6 +5,7 @@
 // download can leave.
 #include "character/ad_view.h"
 #include "character/ad_window.h"
+#include "testing/refusing_port.h"
 
 #include "core/preferences.h"
 #include "frontend/network/http_reply.h"
@@ -66,19 +67,6 @@ std::string twoFrameGif(int32_t width, int32_t height) {
 
 std::string okReply(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// A port of this machine on which nothing listens.
-uint16_t closedPort() {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(listener);
-    return ntohs(address.sin_port);
 }
 
 class AdPanelTest : public NetworkTest {
@@ -275,7 +263,8 @@ uint32_t resolvesNothing(const char*) {
 // Whatever way a download fails, the server (or the name service) is not
 // asked again for a minute: no storm of requests against a failing host.
 TEST_F(AdPanelTest, EveryFailedDownloadWaitsAMinuteBeforeTheNextRequest) {
-    const std::string refused = "127.0.0.1:" + std::to_string(closedPort());
+    const RefusingPort refusing;
+    const std::string refused = "127.0.0.1:" + std::to_string(refusing.port);
     server.route("/moved", {"HTTP/1.1 302 Found\r\nLocation: nowhere\r\n\r\n"});
     server.route("/ftp", {"HTTP/1.1 302 Found\r\nLocation: ftp://" + refused + "/a.gif\r\n\r\n"});
     server.route("/missing.gif", {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"});

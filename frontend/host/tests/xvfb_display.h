@@ -148,7 +148,10 @@ class XvfbServer {
     // servers starting at once try the same numbers, and one that loses a
     // number can remove the socket file of the one that won it, so that no
     // client reaches it. A number that another server holds makes Xvfb end
-    // without a word on the pipe: the next is tried.
+    // without a word on the pipe: the next is tried. The server never resets
+    // when its last client leaves: the test's own xdotool and import clients
+    // come and go while a game opens its connection, and a reset then closes
+    // that connection before the server has set it up.
     void startServer(const std::vector<std::string>& extra = {}) {
         static std::minstd_rand pick(
             static_cast<uint32_t>(::getpid()) * 2654435761u ^
@@ -162,7 +165,7 @@ class XvfbServer {
             posix_spawn_file_actions_addclose(&actions, pipe[0]);
             std::vector<std::string> words = {"Xvfb",    ":" + number, "-displayfd",  std::to_string(pipe[1]),
                                               "-screen", "0",          "1024x768x24", "-nolisten",
-                                              "tcp"};
+                                              "tcp",     "-noreset"};
             words.insert(words.end(), extra.begin(), extra.end());
             server = spawn(words, {}, &actions);
             posix_spawn_file_actions_destroy(&actions);

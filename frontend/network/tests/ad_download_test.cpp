@@ -1,6 +1,7 @@
 // The advertisement download against the local server: the exact requests,
 // the status, the delivered file and the cache for every kind of reply.
 #include "frontend/network/ad_download.h"
+#include "testing/refusing_port.h"
 
 #include "frontend/network/tests/http_test_server.h"
 #include "frontend/network/tests/network_fixture.h"
@@ -293,12 +294,9 @@ TEST_F(AdDownload, LongHeaderLinesAreReadInPiecesAndDeliverThePicture) {
 }
 
 TEST_F(AdDownload, UnreachableHostEndsWithConnectFailure) {
-    const uint16_t closedPort = [] {
-        HttpTestServer gone;
-        return gone.port;
-    }();
-    AdRequest* request = BXIRequestAdvertisement(nullptr, ("127.0.0.1:" + std::to_string(closedPort)).c_str(),
-                                                 "/ad.gif", adUseCache);
+    const RefusingPort refusing;
+    AdRequest* request = BXIRequestAdvertisement(
+        nullptr, ("127.0.0.1:" + std::to_string(refusing.port)).c_str(), "/ad.gif", adUseCache);
     ASSERT_NE(request, nullptr);
     std::string result;
     EXPECT_EQ(waitFor(request, BXICheckAdvertisement, result), adStatusConnectFailed);

@@ -1,6 +1,7 @@
 // The link resolution against the local server: the requests it sends, the
 // prefix, the one redirect it follows and the replies that end it.
 #include "frontend/network/url_resolution.h"
+#include "testing/refusing_port.h"
 
 #include "frontend/network/tests/http_test_server.h"
 #include "frontend/network/tests/network_fixture.h"
@@ -217,12 +218,9 @@ TEST_F(UrlResolution, WithoutAVersionTheUserAgentSaysUnknown) {
 TEST_F(UrlResolution, RefusedTextsAndAnUnreachableHost) {
     EXPECT_EQ(BXIRequestURLResolution(nullptr, "h\r\nX: y", "/"), nullptr);
     EXPECT_EQ(BXIRequestURLResolution(nullptr, "h", "/\n"), nullptr);
-    const uint16_t closedPort = [] {
-        HttpTestServer gone;
-        return gone.port;
-    }();
+    const RefusingPort refusing;
     AdRequest* request =
-        BXIRequestURLResolution(nullptr, ("127.0.0.1:" + std::to_string(closedPort)).c_str(), "/click");
+        BXIRequestURLResolution(nullptr, ("127.0.0.1:" + std::to_string(refusing.port)).c_str(), "/click");
     ASSERT_NE(request, nullptr);
     std::string address;
     EXPECT_EQ(waitFor(request, BXICheckURLResolution, address), adStatusConnectFailed);

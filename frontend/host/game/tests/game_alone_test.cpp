@@ -3,6 +3,7 @@
 // error begins with "morvane: ", those of the communication library too.
 #include "frontend/host/tests/xvfb_display.h"
 #include "frontend/host/window_host.h"
+#include "testing/refusing_port.h"
 #include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,6 @@ namespace {
 
 using xvfb::fileText;
 
-// A loopback port that nothing listens on: one the system gave and took back.
-int closedPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
 TEST(GameAlone, WithoutDataOrHostEveryLineOnStandardErrorBeginsWithTheGamesName) {
     const fs::path root = fs::absolute("game-alone");
     fs::remove_all(root);
@@ -53,7 +39,8 @@ TEST(GameAlone, WithoutDataOrHostEveryLineOnStandardErrorBeginsWithTheGamesName)
     fs::create_directories(home / "system");
     fs::create_directories(root / "config");
     fs::copy_file(BXICOM_LIBRARY_FILE, home / "system" / "libbxicom.so");
-    const int port = closedPort();
+    const RefusingPort refusing;
+    const int port = refusing.port;
     ASSERT_GT(port, 0);
     const std::string address = "127.0.0.1:" + std::to_string(port);
 

@@ -176,11 +176,7 @@ class GameWindow : public ::testing::Test, protected xvfb::XvfbServer {
         host = scripted_host::spawnHost(SCRIPTED_HOST_TOOL, {"--session", (root / "town.session").string(),
                                                              "--log", log.string(), "--timeout", "90"});
         ASSERT_GT(host.port, 0);
-        // The server must not reset when its last client leaves: the test's
-        // own xdotool and import clients come and go while the game opens its
-        // connection, and a reset then closes the game's connection before
-        // the server has set it up, so that the game cannot open the display.
-        ASSERT_NO_FATAL_FAILURE(startServer({"-noreset"}));
+        ASSERT_NO_FATAL_FAILURE(startServer());
         std::vector<std::string> environment = onDisplay();
         environment.insert(environment.end(),
                            {"MORVANE_HOME=" + game.string(), "XDG_CONFIG_HOME=" + (root / "config").string(),
