@@ -278,9 +278,11 @@ ChoiceDialog::ChoiceDialog(int32_t count, uint32_t first, uint32_t second, const
     panel->moveTo(panelPlaceX, panelPlaceY);
     board = new VXBulletinBoard(background->width(), background->height(), 0);
     delete board->setPicture(background);
-    board->add(panel);
+    // The panel writes its last lines over the down arrow; the arrows go on
+    // the board under it, so a whole repaint shows what a scroll step shows.
     board->add(panel->upArrow());
     board->add(panel->downArrow());
+    board->add(panel);
     for (int32_t i = 0; i < buttonCount; ++i) {
         buttons[i] = new ChoiceButton(i, this, background);
         buttons[i]->moveTo(optionsX, optionsY + i * buttons[i]->bounds().height());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -32,13 +33,15 @@ class ChoiceDialogTest : public CommerceTest {
         DialogTextPanel& panel = *dialog()->textPanel();
         return screen.pixelsIn(screenAreaOf(panel, panel.bounds()));
     }
-    // The body on the screen is what a whole repaint of the window shows.
-    void expectBodyShownAsARepaint(const char* after) {
-        const std::vector<uint32_t> shown = shownBody();
+    // The screen is what a whole repaint of the window shows: the body, both
+    // arrows and whatever of the text lies over them.
+    void expectShownAsARepaint(const char* after) {
+        screen.runUntilIdle();
+        const toolkit_test::ExpectedScreen shown(screen);
         VXWidget* shell = commerce->choiceDialogShell();
         shell->refresh();
         shell->draw(emptyRect);
-        EXPECT_EQ(shown, shownBody()) << "after " << after;
+        EXPECT_EQ(shown.differences(screen), "") << "after " << after;
     }
     std::vector<std::string> lines() {
         std::vector<std::string> texts;
@@ -97,11 +100,11 @@ TEST_F(ChoiceDialogTest, ASecondQuestionRefillsTheSameWindowAndCountsFromZero) {
     EXPECT_EQ(commerce->choiceDialogShell(), shell);
     EXPECT_EQ(lines(), (std::vector<std::string>{"D", "Go"}));
     EXPECT_EQ(dialog()->textPanel()->line(0), "Second?");
-    expectBodyShownAsARepaint("the second question");
+    expectShownAsARepaint("the second question");
     const std::vector<uint32_t> before = shownBody();
     dialog()->setBody("Another body altogether.");
     EXPECT_NE(shownBody(), before);
-    expectBodyShownAsARepaint("a new body");
+    expectShownAsARepaint("a new body");
     clickOn(dialog()->option(0));
     EXPECT_EQ(sent(), optionReply(0));
     clickOn(dialog()->option(1));
@@ -218,6 +221,7 @@ TEST_F(ChoiceDialogTest, HoldingTheDownArrowScrollsALineEveryTwelveTicksUntilThe
     }
     EXPECT_EQ(panel->firstLine(), count - perPage);
     EXPECT_EQ(panel->downArrow()->pictureId(), 2020);
+    expectShownAsARepaint("the steps down to the end");
     screen.release(at.x, at.y);
     screen.runUntilIdle();
     EXPECT_FALSE(panel->downArrow()->isHeld());
@@ -233,7 +237,14 @@ TEST_F(ChoiceDialogTest, HoldingTheDownArrowScrollsALineEveryTwelveTicksUntilThe
     screen.release(top.x, top.y);
     screen.runUntilIdle();
     EXPECT_EQ(panel->firstLine(), count - perPage - 1);
-    expectBodyShownAsARepaint("a step up");
+    expectShownAsARepaint("a step up");
+    // The last shown line reaches over the down arrow, and the panel writes
+    // its lines after the arrows.
+    const std::vector<uint32_t> arrow =
+        screen.pixelsIn(screenAreaOf(*panel->downArrow(), panel->downArrow()->bounds()));
+    EXPECT_GT(std::count(arrow.begin(), arrow.end(), DialogTextPanel::textColour), 20);
+    EXPECT_GT(std::count(arrow.begin(), arrow.end(), arrowColour + panel->downArrow()->pictureId() - 2006),
+              500);
 }
 
 TEST_F(ChoiceDialogTest, ABodyKeepsItsFirstFiftyLines) {
