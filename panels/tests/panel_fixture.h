@@ -29,6 +29,17 @@
 
 namespace panels_test {
 
+// Columns from to end - 1 of a 24-bit picture record, in one colour.
+inline void paintColumns(std::vector<uint8_t>& record, int32_t from, int32_t end, uint32_t colour) {
+    const int32_t height = loadU16(&record[4]), rowBytes = loadU16(&record[8]);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = from; x < end; ++x) {
+            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
+            p[0] = static_cast<uint8_t>(colour), p[1] = static_cast<uint8_t>(colour >> 8),
+            p[2] = static_cast<uint8_t>(colour >> 16);
+        }
+}
+
 // A 24-bit picture record of one colour; rows padded to an even width.
 inline std::vector<uint8_t> solidPicture(int32_t width, int32_t height, uint32_t colour) {
     const int32_t rowBytes = (width + 1) / 2 * 2 * 3;
@@ -38,12 +49,17 @@ inline std::vector<uint8_t> solidPicture(int32_t width, int32_t height, uint32_t
     storeU16(&record[8], static_cast<uint16_t>(rowBytes));
     storeU16(&record[10], 24);
     storeU16(&record[12], 1);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = &record[14 + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * 3];
-            p[0] = static_cast<uint8_t>(colour), p[1] = static_cast<uint8_t>(colour >> 8),
-            p[2] = static_cast<uint8_t>(colour >> 16);
-        }
+    paintColumns(record, 0, width, colour);
+    return record;
+}
+
+// A glyph of a glyph font: a cell of the font's one size whose first `ink`
+// columns are the colour, the rest the key colour that text leaves out. The
+// glyphs of a font must share one size: the text view loads them all into
+// one picture, which keeps its size (and row length) for a record that fits.
+inline std::vector<uint8_t> glyphCell(int32_t cellWidth, int32_t ink, int32_t height, uint32_t colour) {
+    std::vector<uint8_t> record = solidPicture(cellWidth, height, 0x010101);
+    paintColumns(record, 0, ink, colour);
     return record;
 }
 

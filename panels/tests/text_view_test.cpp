@@ -1,7 +1,7 @@
 // The text view's glyph measures, alignment, wrapping and vertical
-// centring, read back from the screen: every glyph picture is a solid block
-// of its own colour, as wide as its table width, so a row of the screen
-// spells the line drawn there.
+// centring, read back from the screen: every glyph picture is a cell of the
+// font's one size, solid in a colour of its own over its table width and the
+// key colour beyond, so a row of the screen spells the line drawn there.
 #include "panels/text_view.h"
 
 #include "panels/tests/panel_fixture.h"
@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32_t glyphHeight = 13;
+constexpr int32_t cellWidth = 17; // the widest glyph, 'W'
 constexpr int32_t wx = 100, wy = 100;
 constexpr uint32_t backdropColour = 0x336633;
 constexpr char glyphs[] = "OkabcdefghWrp";
@@ -26,10 +27,11 @@ class TextViewTest : public panels_test::PanelTest {
   protected:
     void SetUp() override {
         for (const char* c = glyphs; *c; ++c)
-            archive.putSolid("FONT", static_cast<uint16_t>(128 + *c),
-                             glyphWidthTable[0][static_cast<uint8_t>(*c)], glyphHeight, glyphColour(*c));
-        archive.putSolid("FONT", 128 + ' ', 4, glyphHeight, 0x010101); // the key colour: nothing shows
-        archive.putSolid("FONT", 128, 4, glyphHeight, 0x010101);
+            archive.put("FONT", static_cast<uint16_t>(128 + *c),
+                        panels_test::glyphCell(cellWidth, glyphWidthTable[0][static_cast<uint8_t>(*c)],
+                                               glyphHeight, glyphColour(*c)));
+        archive.put("FONT", 128 + ' ', panels_test::glyphCell(cellWidth, 0, glyphHeight, 0)); // nothing shows
+        archive.put("FONT", 128, panels_test::glyphCell(cellWidth, 0, glyphHeight, 0));
         archive.putSolid("DOBS", 1, 200, 100, backdropColour);
         archive.open();
     }
@@ -149,10 +151,19 @@ TEST_F(TextViewTest, TheFirstLineAlwaysShowsAndANewTextAtOnce) {
         Picture::fromResource(archive.file(), archive.handle(ArchiveTag::dobs), 1));
     screen.movePointer(790, 590); // the pointer's picture off the view
     screen.runUntilIdle();
+    // Every row of the view spells the text, the backdrop after its last glyph.
+    const auto expectShown = [&](const char* text, int32_t end) {
+        for (int32_t y = 0; y < glyphHeight - 3; ++y) {
+            EXPECT_EQ(spelled(wx, wy + y, 50), text) << "row " << y;
+            for (int32_t x = end; x < 50; ++x)
+                ASSERT_EQ(screen.pixel(wx + x, wy + y), backdropColour) << text << " at " << x << "," << y;
+        }
+    };
     TextView* view = openView("Ok", 50, glyphHeight - 3, 0, backdrop.get());
-    EXPECT_EQ(spelled(wx, wy + 5, 50), "Ok");
-    view->setText("bg");
-    EXPECT_EQ(spelled(wx, wy + 5, 50), "bg");
+    expectShown("Ok", 13 + 8);
+    // Two glyphs 7 pixels wide, loaded into the picture that held the wider ones.
+    view->setText("ra");
+    expectShown("ra", 8 + 7);
     shells.clear();
 }
 
