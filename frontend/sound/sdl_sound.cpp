@@ -272,7 +272,9 @@ class SdlSound final : public SoundServices {
     void soundRelease() override {
         std::lock_guard guard(lock);
         stopMusic();
+        // The player goes, and its volume with it: the next one starts at full.
         musicPlayer = false;
+        musicVolume = MIX_MAX_VOLUME;
         failureSaid = false;
         if (!mixerOpen)
             return;
@@ -417,7 +419,8 @@ class SdlSound final : public SoundServices {
     Mix_Music* music = nullptr;
     Mix_Chunk* loopedSamples = nullptr;
     std::unique_ptr<LoopedTrack> loopedTrack;
-    // Kept for the next track, as the mixer keeps its music volume.
+    // Kept for the next track, as the mixer keeps its music volume, until
+    // the release.
     int musicVolume = MIX_MAX_VOLUME;
 };
 

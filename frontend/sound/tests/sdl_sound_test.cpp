@@ -283,6 +283,8 @@ TEST_P(DiskMusic, AreaTrackLoopsWithoutAGapAtItsVolume) {
                                           channel->begin() + offset + long(twice.size()));
         // The volume is set just after the start: the second round has it for sure.
         EXPECT_NEAR(matchAt(second, 0, once).gain, gain, 0.05 * gain);
+        // The player of an earlier test went with its volume at the release:
+        // at full volume the first round is the decode from its first sample.
         if (row.mixerVolume == MIX_MAX_VOLUME) {
             EXPECT_TRUE(first == mixerRound) << "the first round differs from the mixer's decode";
         }
@@ -336,6 +338,34 @@ TEST_F(SdlSound, AreaTrackRestartsFromItsBeginningAndStops) {
     EXPECT_GT(matchAt(recording.left, next, opening).correlation, 0.999);
     const std::vector<int16_t> tail(recording.left.end() - sampleRate / 5, recording.left.end());
     EXPECT_EQ(std::count(tail.begin(), tail.end(), 0), long(tail.size()));
+}
+
+// The release takes the player's volume with it: a track started after the
+// device opens again plays at full volume from its first sample, before any
+// volume is set.
+TEST_F(SdlSound, TheVolumeGoesWithTheReleasedPlayer) {
+    REQUIRE_LAME();
+    fs::create_directories("Music");
+    const std::vector<uint8_t> image = toneMp3("Music/town.mp3", 0.5);
+    ASSERT_FALSE(image.empty());
+    openOn("disk", (folder / "before.raw").string());
+    ASSERT_EQ(BXIPlayMusic("town"), 1);
+    ASSERT_EQ(BXISetMusicVolume(50), 1);
+    BXISoundRelease();
+
+    openOn("disk", (folder / "out.raw").string());
+    const std::vector<int16_t> round = mixerLeft(image, MIX_MAX_VOLUME);
+    ASSERT_GT(round.size(), 10000u);
+    ASSERT_EQ(BXIPlayMusic("town"), 1);
+    waitForAudio(double(round.size()) / sampleRate + 0.25);
+    BXISoundRelease();
+
+    const Recording recording = readDiskAudio((folder / "out.raw").string());
+    const long offset = bestOffset(recording.left, round);
+    ASSERT_GE(offset, 0) << "the recording holds " << recording.left.size() << " frames";
+    for (const std::vector<int16_t>* channel : {&recording.left, &recording.right})
+        EXPECT_TRUE(std::equal(round.begin(), round.end(), channel->begin() + offset))
+            << "the first round differs from the mixer's decode at full volume";
 }
 
 // The mixer's audio device, the one open (0 when none is).
