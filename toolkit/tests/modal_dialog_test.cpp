@@ -68,8 +68,9 @@ TEST_F(ModalDialogTest, EitherHolder_EndsTheRunWithTheButtonAndStartsEachRunFrom
         EXPECT_TRUE(shownOnDialogLayer);
         EXPECT_EQ(dialog->result, ok);
         EXPECT_FALSE(dialog->shell->isMapped()) << "the window goes, the shell stays";
-        if (auto* titled = dynamic_cast<ModalDialog*>(dialog.get()))
+        if (auto* titled = dynamic_cast<ModalDialog*>(dialog.get())) {
             EXPECT_EQ(titled->closeAction(), nullptr);
+        }
 
         // A second run starts from result 0; alt+F4 answers 0.
         script(*dialog, {[&] { screen.typeKey(toolkit_test::scan::f4, 0, modifierAlt); }});

@@ -188,8 +188,9 @@ TEST_F(ScrolledListOnScreen, EachScrollRedrawsTheRowsAndTheThumb) {
 
         // Each slot, edge to edge, in its row's colour.
         for (int32_t slot = 0; slot < slotCount; ++slot) {
-            const Rect shown{area.left + 3, area.top + 3 + slot * rowPixels, area.left + 3 + 59,
-                             area.top + 3 + slot * rowPixels + rowPixels - 1};
+            const int32_t left = area.left + 3, top = area.top + 3 + slot * rowPixels;
+            const Rect shown{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                             static_cast<int16_t>(left + 59), static_cast<int16_t>(top + rowPixels - 1)};
             const std::vector<uint32_t> pixels = screen.pixelsIn(shown);
             EXPECT_EQ(std::count(pixels.begin(), pixels.end(), ColourRow::colourOf(c.position + slot)),
                       static_cast<std::ptrdiff_t>(pixels.size()))
@@ -204,8 +205,9 @@ TEST_F(ScrolledListOnScreen, EachScrollRedrawsTheRowsAndTheThumb) {
                 << "row " << row << " is left on the screen";
         }
         EXPECT_EQ(screen.pixelsIn(thumbAt(c.position)), thumbLook) << "the thumb at its value";
-        if (c.position != before)
+        if (c.position != before) {
             EXPECT_NE(screen.pixelsIn(thumbBefore), thumbLook) << "the thumb left where it was";
+        }
         before = c.position;
     }
 }
